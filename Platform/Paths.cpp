@@ -1,0 +1,76 @@
+#include "Platform/Paths.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace Platform {
+
+template <>
+std::shared_ptr<Paths> Seam<Paths>::makeDefault()
+{
+    return std::make_shared<LinuxPaths>();
+}
+
+QString Paths::system(const QString& absoluteMacPath) const
+{
+    return systemRoot() + absoluteMacPath;
+}
+
+QString Paths::inHome(const QString& relativePath) const
+{
+    return QDir(home()).filePath(relativePath);
+}
+
+QString Paths::withoutSystemRoot(const QString& path) const
+{
+    const QString root = systemRoot();
+    if (root.isEmpty() || !path.startsWith(root))
+        return path;
+    const QString rest = path.mid(root.size());
+    if (rest.isEmpty())
+        return QStringLiteral("/");
+    return rest.startsWith(u'/') ? rest : path;
+}
+
+QString LinuxPaths::home() const
+{
+    return QDir::homePath();
+}
+
+QString LinuxPaths::applicationSupport() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString LinuxPaths::desktop() const
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return QDir(desktop).exists() ? desktop : home();
+}
+
+QString LinuxPaths::temporary() const
+{
+    return QDir::tempPath();
+}
+
+QString LinuxPaths::macTemporaryDirectory() const
+{
+    return system(QStringLiteral("/private/var/folders/zb/uid%1/T").arg(::getuid()));
+}
+
+QString LinuxPaths::macUserCacheDirectory() const
+{
+    return {};
+}
+
+QString LinuxPaths::systemRoot() const
+{
+    QString root = qEnvironmentVariable("ZORBELIN_SYSTEM_ROOT");
+    while (root.endsWith(u'/'))
+        root.chop(1);
+    return root;
+}
+
+} // namespace Platform

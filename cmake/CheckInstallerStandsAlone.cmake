@@ -1,0 +1,17 @@
+# Fails when the installer links a library of the application or includes one of its files.
+foreach(library IN LISTS LINKED)
+    if(library MATCHES "zorbelin_(core|ui)")
+        message(FATAL_ERROR "OrveluneInstaller links ${library}")
+    endif()
+endforeach()
+
+file(GLOB_RECURSE sources "${INSTALLER_DIR}/*.cpp" "${INSTALLER_DIR}/*.h")
+foreach(source IN LISTS sources)
+    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS includes)
+        if(line MATCHES "Zorbelin/|Services/|Models/|DesignSystem3?/|Views3?/")
+            message(FATAL_ERROR "${source} includes application code: ${line}")
+        endif()
+    endforeach()
+endforeach()
+message(STATUS "OrveluneInstaller uses nothing of the application")
