@@ -12,7 +12,7 @@ std::shared_ptr<SystemLog> Seam<SystemLog>::makeDefault()
 
 void LinuxSystemLog::info(const QString& subsystem, const QString& category, const QString& line)
 {
-    const QByteArray text = (subsystem + u'[' + category + u"] " + line).toUtf8();
+    const QByteArray text = (subsystem + QLatin1Char('[') + category + QLatin1String("] ") + line).toUtf8();
     ::syslog(LOG_USER | LOG_INFO, "%s", text.constData());
 }
 

@@ -4,7 +4,7 @@ function(zorbelin_target_defaults target)
     if(ZORBELIN_WARNINGS_AS_ERRORS)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
-    target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
+    target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
 endfunction()
 
 # Sources of a library are every .cpp below its folders; new files need no edit here.

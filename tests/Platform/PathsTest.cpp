@@ -1,0 +1,49 @@
+#include "Platform/Paths.h"
+#include "Platform/Settings.h"
+#include "support/MacHomeBuilder.h"
+#include "support/TestEnvironment.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(Paths, LinuxPathsFollowTheTestEnvironment)
+{
+    Platform::LinuxPaths paths;
+    EXPECT_EQ(paths.home(), TestEnvironment::home());
+    EXPECT_EQ(paths.systemRoot(), TestEnvironment::root());
+    EXPECT_EQ(paths.system("/Library/Caches"), TestEnvironment::root() + "/Library/Caches");
+    EXPECT_EQ(paths.applicationSupport(), TestEnvironment::home() + "/.local/share");
+    EXPECT_TRUE(paths.macUserCacheDirectory().isEmpty());
+    EXPECT_TRUE(paths.macTemporaryDirectory().startsWith(TestEnvironment::root() + "/private/var/folders/"));
+}
+
+TEST(Paths, WithoutSystemRootGivesTheMacForm)
+{
+    MacHomeBuilder mac;
+    const auto& paths = *mac.paths();
+    EXPECT_EQ(paths.withoutSystemRoot(mac.system("/Volumes/Data")), "/Volumes/Data");
+    EXPECT_EQ(paths.withoutSystemRoot(mac.root()), "/");
+    // A sibling folder whose name merely begins with the root is not inside it.
+    EXPECT_EQ(paths.withoutSystemRoot(mac.root() + "x/Volumes"), mac.root() + "x/Volumes");
+    EXPECT_EQ(paths.withoutSystemRoot("/elsewhere"), "/elsewhere");
+}
+
+TEST(Settings, TellsAbsentFromFalseAndSurvivesReopening)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("settings.ini");
+    {
+        Platform::LinuxSettings settings(file);
+        EXPECT_FALSE(settings.contains("orvelune.flag"));
+        EXPECT_TRUE(settings.boolValue("orvelune.flag", true));
+        settings.setValue("orvelune.flag", false);
+        settings.setValue("orvelune.lastScanPath", "/Users/tester/Documents");
+    }
+    Platform::LinuxSettings reopened(file);
+    ASSERT_TRUE(reopened.contains("orvelune.flag"));
+    EXPECT_FALSE(reopened.boolValue("orvelune.flag", true));
+    EXPECT_EQ(reopened.stringValue("orvelune.lastScanPath"), "/Users/tester/Documents");
+    reopened.remove("orvelune.flag");
+    EXPECT_FALSE(reopened.contains("orvelune.flag"));
+}
