@@ -1,0 +1,385 @@
+#include "Platform/ProcessRunner.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace Platform
+{
+
+template <> std::shared_ptr<ProcessRunner> Seam<ProcessRunner>::makeDefault()
+{
+    return std::make_shared<LinuxProcessRunner>();
+}
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+// Closes the descriptor it holds when it goes out of scope.
+class Fd
+{
+public:
+    Fd() = default;
+    explicit Fd(int fd)
+        : fd_(fd)
+    {
+    }
+    ~Fd() { reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    void reset(int fd = -1)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+struct Pipe {
+    Fd read;
+    Fd write;
+};
+
+bool makePipe(Pipe& pipe)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return false;
+    pipe.read.reset(fds[0]);
+    pipe.write.reset(fds[1]);
+    return true;
+}
+
+// A socket pair rather than a pipe for standard input, so that writing to a child that
+// has stopped reading gives EPIPE instead of a SIGPIPE that would end this process.
+bool makeInputChannel(Pipe& channel)
+{
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
+        return false;
+    channel.read.reset(fds[0]);
+    channel.write.reset(fds[1]);
+    ::shutdown(fds[0], SHUT_WR);
+    return true;
+}
+
+void setNonBlocking(int fd)
+{
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+// A descriptor that becomes readable when the child ends, so the wait never depends on
+// grandchildren closing the output pipes. None on kernels before 5.3.
+int openPidFd(pid_t pid)
+{
+#ifdef SYS_pidfd_open
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
+}
+
+// Reads what is there without blocking; false once the writer has closed its end.
+bool drain(Fd& fd, QByteArray& into)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n > 0) {
+            into.append(buffer, n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        fd.reset();
+        return false;
+    }
+}
+
+class Spawner
+{
+public:
+    Spawner()
+    {
+        posix_spawn_file_actions_init(&actions_);
+        posix_spawnattr_init(&attributes_);
+    }
+    ~Spawner()
+    {
+        posix_spawn_file_actions_destroy(&actions_);
+        posix_spawnattr_destroy(&attributes_);
+    }
+    Spawner(const Spawner&) = delete;
+    Spawner& operator=(const Spawner&) = delete;
+
+    posix_spawn_file_actions_t* actions() { return &actions_; }
+
+    // The child starts with every signal at its default and none blocked, and in a process
+    // group of its own so that a time-out also ends what it started.
+    void prepareAttributes()
+    {
+        sigset_t none;
+        sigemptyset(&none);
+        sigset_t all;
+        sigfillset(&all);
+        sigdelset(&all, SIGKILL);
+        sigdelset(&all, SIGSTOP);
+        posix_spawnattr_setsigmask(&attributes_, &none);
+        posix_spawnattr_setsigdefault(&attributes_, &all);
+        posix_spawnattr_setpgroup(&attributes_, 0);
+        posix_spawnattr_setflags(
+            &attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    }
+
+    int spawn(pid_t* pid, const QByteArray& program, const QList<QByteArray>& arguments)
+    {
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.constData()));
+        for (const QByteArray& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.constData()));
+        argv.push_back(nullptr);
+        return posix_spawn(pid, program.constData(), &actions_, &attributes_, argv.data(), environ);
+    }
+
+private:
+    posix_spawn_file_actions_t actions_;
+    posix_spawnattr_t attributes_;
+};
+
+ProcessResult notStarted(const QString& reason)
+{
+    ProcessResult result;
+    result.startError = reason;
+    return result;
+}
+
+void applyWaitStatus(int status, ProcessResult& result)
+{
+    if (WIFEXITED(status)) {
+        result.exitCode = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        result.exitCode = 128 + WTERMSIG(status);
+        result.crashed = true;
+    }
+}
+
+int waitForChild(pid_t pid)
+{
+    int status = 0;
+    pid_t reaped;
+    while ((reaped = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) { }
+    return reaped == pid ? status : SIGKILL;
+}
+
+// None while the child runs. When someone else reaped it (SIGCHLD ignored) its status is
+// lost, which counts as ended by SIGKILL rather than as a success.
+std::optional<int> endStatus(pid_t pid)
+{
+    int status = 0;
+    pid_t reaped;
+    while ((reaped = ::waitpid(pid, &status, WNOHANG)) < 0 && errno == EINTR) { }
+    if (reaped < 0)
+        return SIGKILL;
+    if (reaped == pid)
+        return status;
+    return std::nullopt;
+}
+
+// Moves output and input between this process and the child until the child has ended
+// (or the time-out has passed) and both output pipes are drained.
+class Exchange
+{
+public:
+    Exchange(pid_t pid, Pipe& out, Pipe& err, Pipe& in, const ProcessOptions& options)
+        : pid_(pid)
+        , out_(out.read)
+        , err_(err.read)
+        , in_(in.write)
+        , pidFd_(openPidFd(pid))
+    {
+        if (options.standardInput)
+            input_ = *options.standardInput;
+        if (options.timeout)
+            deadline_ = Clock::now() + *options.timeout;
+        for (Fd* fd : { &out_, &err_, &in_ })
+            if (fd->valid())
+                setNonBlocking(fd->get());
+        if (in_.valid() && input_.isEmpty())
+            in_.reset();
+    }
+
+    ProcessResult run()
+    {
+        ProcessResult result;
+        result.started = true;
+        std::optional<int> status;
+        while (!status) {
+            if (deadline_ && Clock::now() >= *deadline_) {
+                ::kill(-pid_, SIGKILL);
+                ::kill(pid_, SIGKILL);
+                result.timedOut = true;
+                status = waitForChild(pid_);
+                break;
+            }
+            pollOnce();
+            status = endStatus(pid_);
+        }
+        // What the child wrote before it ended is still in the pipes.
+        if (out_.valid())
+            drain(out_, result.standardOutput);
+        if (err_.valid())
+            drain(err_, result.standardError);
+        result.standardOutput.prepend(output_);
+        result.standardError.prepend(error_);
+        applyWaitStatus(*status, result);
+        return result;
+    }
+
+private:
+    void pollOnce()
+    {
+        std::vector<pollfd> fds;
+        auto watch = [&fds](const Fd& fd, short events) {
+            if (fd.valid())
+                fds.push_back({ fd.get(), events, 0 });
+        };
+        watch(out_, POLLIN);
+        watch(err_, POLLIN);
+        watch(in_, POLLOUT);
+        watch(pidFd_, POLLIN);
+        // Without a pid descriptor the end of the child is noticed by looking again.
+        int wait = pidFd_.valid() ? -1 : 50;
+        if (deadline_) {
+            const auto left
+                = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline_ - Clock::now());
+            const int leftMs = static_cast<int>(std::max<qint64>(0, left.count() + 1));
+            wait = wait < 0 ? leftMs : std::min(wait, leftMs);
+        }
+        if (::poll(fds.data(), fds.size(), wait) <= 0)
+            return;
+        for (const pollfd& entry : fds) {
+            if (entry.revents == 0)
+                continue;
+            if (entry.fd == out_.get())
+                drain(out_, output_);
+            else if (entry.fd == err_.get())
+                drain(err_, error_);
+            else if (entry.fd == in_.get())
+                feedInput();
+        }
+    }
+
+    void feedInput()
+    {
+        while (written_ < input_.size()) {
+            const ssize_t n = ::send(
+                in_.get(), input_.constData() + written_, input_.size() - written_, MSG_NOSIGNAL);
+            if (n > 0) {
+                written_ += n;
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return;
+            break; // the child stopped reading: the rest is dropped
+        }
+        in_.reset();
+    }
+
+    pid_t pid_;
+    Fd& out_;
+    Fd& err_;
+    Fd& in_;
+    Fd pidFd_;
+    QByteArray input_;
+    qsizetype written_ = 0;
+    QByteArray output_;
+    QByteArray error_;
+    std::optional<Clock::time_point> deadline_;
+};
+
+} // namespace
+
+ProcessResult LinuxProcessRunner::run(
+    const QString& program, const QStringList& arguments, const ProcessOptions& options)
+{
+    if (!program.startsWith(u'/'))
+        return notStarted(QStringLiteral("not an absolute path: %1").arg(program));
+
+    Pipe out, err, in;
+    if (!makePipe(out) || !makePipe(err))
+        return notStarted(QString::fromLocal8Bit(std::strerror(errno)));
+    const bool feedsInput = options.standardInput.has_value();
+    if (feedsInput && !makeInputChannel(in))
+        return notStarted(QString::fromLocal8Bit(std::strerror(errno)));
+
+    Spawner spawner;
+    spawner.prepareAttributes();
+    auto* actions = spawner.actions();
+    if (feedsInput)
+        posix_spawn_file_actions_adddup2(actions, in.read.get(), STDIN_FILENO);
+    else
+        posix_spawn_file_actions_addopen(actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(actions, out.write.get(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(actions, err.write.get(), STDERR_FILENO);
+
+    QList<QByteArray> encoded;
+    encoded.reserve(arguments.size());
+    for (const QString& argument : arguments)
+        encoded.append(argument.toLocal8Bit());
+
+    pid_t pid = -1;
+    // glibc reports a failed exec here, in the parent, before any output exists.
+    const int error = spawner.spawn(&pid, program.toLocal8Bit(), encoded);
+    if (error != 0)
+        return notStarted(QString::fromLocal8Bit(std::strerror(error)));
+
+    out.write.reset();
+    err.write.reset();
+    in.read.reset();
+    return Exchange(pid, out, err, in, options).run();
+}
+
+std::optional<QString> decodeOutput(const QByteArray& bytes, OutputDecoding decoding)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (!decoder.hasError())
+        return text;
+    switch (decoding) {
+    case OutputDecoding::Repair:
+        return text;
+    case OutputDecoding::EmptyOnInvalid:
+        return QString();
+    case OutputDecoding::Reject:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace Platform

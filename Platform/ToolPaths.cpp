@@ -1,0 +1,58 @@
+#include "Platform/ToolPaths.h"
+
+#include <QByteArray>
+
+#include <array>
+#include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Platform
+{
+
+template <> std::shared_ptr<ToolPaths> Seam<ToolPaths>::makeDefault()
+{
+    return std::make_shared<LinuxToolPaths>();
+}
+
+namespace
+{
+
+// The macOS tools whose Linux namesakes take the same arguments and answer the same way.
+constexpr std::array<std::pair<const char*, const char*>, 6> kSameTools { {
+    { "/bin/sh", "sh" },
+    { "/bin/mv", "mv" },
+    { "/usr/sbin/chown", "chown" },
+    { "/usr/bin/grep", "grep" },
+    { "/usr/bin/curl", "curl" },
+    { "/usr/bin/sqlite3", "sqlite3" },
+} };
+
+} // namespace
+
+std::optional<QString> LinuxToolPaths::tool(const QString& macPath) const
+{
+    for (const auto& [mac, name] : kSameTools) {
+        if (macPath != QLatin1String(mac))
+            continue;
+        for (const char* folder : { "/usr/bin/", "/bin/" }) {
+            const QString candidate = QLatin1String(folder) + QLatin1String(name);
+            if (isExecutable(candidate))
+                return candidate;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool LinuxToolPaths::isExecutable(const QString& path) const
+{
+    const QByteArray native = path.toLocal8Bit();
+    struct stat info {
+    };
+    return ::stat(native.constData(), &info) == 0 && S_ISREG(info.st_mode)
+        && ::access(native.constData(), X_OK) == 0;
+}
+
+} // namespace Platform

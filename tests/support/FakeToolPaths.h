@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Platform/ToolPaths.h"
+
+#include <QMap>
+#include <QSet>
+
+// Tool locations a test chooses: a tool is present only when mapped, a file is executable
+// only when listed.
+class FakeToolPaths : public Platform::ToolPaths
+{
+public:
+    QMap<QString, QString> tools;
+    QSet<QString> executables;
+
+    std::optional<QString> tool(const QString& macPath) const override
+    {
+        if (!tools.contains(macPath))
+            return std::nullopt;
+        return tools.value(macPath);
+    }
+    bool isExecutable(const QString& path) const override { return executables.contains(path); }
+};
