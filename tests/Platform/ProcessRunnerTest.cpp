@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <thread>
 #include <vector>
 
 using Platform::LinuxProcessRunner;
@@ -142,17 +143,24 @@ TEST(ProcessRunner, AProgramThatCannotStartIsReportedBeforeAnyOutput)
 
 TEST(ProcessRunner, ATimeOutKillsTheChildAndWhatItStarted)
 {
+    QTemporaryDir dir(TestEnvironment::root() + QStringLiteral("/runner-XXXXXX"));
+    const QString pidFile = dir.filePath(QStringLiteral("grandchild"));
     ProcessOptions options;
-    options.timeout = std::chrono::milliseconds(300);
-    const ProcessResult result
-        = sh(QStringLiteral("sleep 60 & echo $!; wait; echo finished"), options);
+    options.timeout = std::chrono::milliseconds(1000);
+    const ProcessResult result = sh(
+        QStringLiteral("sleep 60 & echo $! > '%1'; wait; echo finished").arg(pidFile), options);
     EXPECT_TRUE(result.started);
     EXPECT_TRUE(result.timedOut);
     EXPECT_FALSE(result.succeeded());
     EXPECT_EQ(result.exitCode, 128 + SIGKILL);
-    const QString grandchild = QString::fromLatin1(result.standardOutput).trimmed();
-    ASSERT_FALSE(grandchild.isEmpty());
     EXPECT_FALSE(result.standardOutput.contains("finished"));
+
+    QFile file(pidFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the shell never started its child";
+    const QString grandchild = QString::fromLatin1(file.readAll()).trimmed();
+    // SIGKILL is delivered asynchronously: give the grandchild time to end, not to live.
+    for (int i = 0; i < 500 && isRunning(grandchild); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(isRunning(grandchild));
 }
 
