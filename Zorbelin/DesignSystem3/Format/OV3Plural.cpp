@@ -1,0 +1,25 @@
+#include "DesignSystem3/Format/OV3Plural.h"
+
+#include "DesignSystem3/Format/OV3Format.h"
+
+namespace
+{
+
+const QString& pluralForm(qint64 n, const QString& one, const QString& few, const QString& many)
+{
+    if (n == 1)
+        return one;
+    // C++ remainders truncate towards zero, so no negative number reaches the `few` range.
+    const qint64 lastDigit = n % 10;
+    const qint64 lastTwo = n % 100;
+    if (lastDigit >= 2 && lastDigit <= 4 && !(lastTwo >= 12 && lastTwo <= 14))
+        return few;
+    return many;
+}
+
+} // namespace
+
+QString ov3Plural(qint64 n, const QString& one, const QString& few, const QString& many)
+{
+    return OV3::Format::count(n) + u' ' + pluralForm(n, one, few, many);
+}
