@@ -1,0 +1,108 @@
+#include "Services/Core/ScanLogger.h"
+
+#include "Platform/Paths.h"
+#include "Services/Core/LogFiles.h"
+#include "Services/Core/SerialQueue.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+ScanLogger& ScanLogger::shared()
+{
+    // Never released: walker tasks may still log while other statics are torn down.
+    static ScanLogger* logger = new ScanLogger(LogFiles::folder(), Platform::paths().home());
+    return *logger;
+}
+
+ScanLogger::ScanLogger(const QString& logFolder, const QString& homePath)
+    : logFolder_(logFolder)
+    , homePath_(homePath)
+    , queue_(std::make_unique<SerialQueue>())
+{
+    // A home of "/" would turn every separator into "~".
+    while (homePath_.endsWith(u'/'))
+        homePath_.chop(1);
+    QDir().mkpath(logFolder_);
+}
+
+ScanLogger::~ScanLogger()
+{
+    queue_.reset();
+    closeFile();
+}
+
+QString ScanLogger::logPath() const
+{
+    return QDir(logFolder_).filePath(QStringLiteral("Orvelune_scan.log"));
+}
+
+QString ScanLogger::previousLogPath() const
+{
+    return QDir(logFolder_).filePath(QStringLiteral("Orvelune_scan.previous.log"));
+}
+
+void ScanLogger::startSession()
+{
+    queue_->sync([this] {
+        closeFile();
+        rotatePreviousLogIfNeeded();
+        const QByteArray path = QFile::encodeName(logPath());
+        fd_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd_ >= 0)
+            ::fchmod(fd_, 0600);
+        writeLine(QStringLiteral("==== Zorbelin scan session started ===="));
+    });
+}
+
+void ScanLogger::endSession()
+{
+    queue_->sync([this] {
+        writeLine(QStringLiteral("==== session ended ===="));
+        closeFile();
+    });
+}
+
+void ScanLogger::log(const QString& message)
+{
+    queue_->post([this, message] { writeLine(message); });
+}
+
+void ScanLogger::flush()
+{
+    queue_->flush();
+}
+
+void ScanLogger::rotatePreviousLogIfNeeded() const
+{
+    const QByteArray current = QFile::encodeName(logPath());
+    if (::access(current.constData(), F_OK) != 0)
+        return;
+    const QByteArray previous = QFile::encodeName(previousLogPath());
+    ::unlink(previous.constData());
+    ::rename(current.constData(), previous.constData());
+    ::chmod(previous.constData(), 0600);
+}
+
+void ScanLogger::writeLine(const QString& message)
+{
+    if (fd_ < 0)
+        return;
+    QString text = message;
+    if (!homePath_.isEmpty())
+        text.replace(homePath_, QStringLiteral("~"));
+    const QString line = u'[' + LogFiles::timestamp() + QStringLiteral("] ")
+        + LogFiles::escapeLineBreaks(text) + u'\n';
+    if (const auto bytes = LogFiles::encodeUtf8(line))
+        LogFiles::writeAll(fd_, *bytes);
+}
+
+void ScanLogger::closeFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
