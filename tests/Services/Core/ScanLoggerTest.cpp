@@ -2,11 +2,14 @@
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -66,6 +69,17 @@ TEST_F(ScanLoggerTest, EachSessionTurnsTheLastIntoThePreviousLog)
         messages(logger.logPath()), (QStringList { started, QStringLiteral("trzecia"), ended }));
     EXPECT_EQ(TestFiles::permissions(logger.logPath()), 0600);
     EXPECT_EQ(TestFiles::permissions(logger.previousLogPath()), 0600);
+}
+
+TEST_F(ScanLoggerTest, AnEarlierRunsLogBecomesAPrivatePreviousLog)
+{
+    TestFiles::write(logger.logPath(), "[2026-01-01T10:00:00Z] stary\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(logger.logPath()).constData(), 0644), 0);
+    logger.startSession();
+    EXPECT_EQ(
+        TestFiles::read(logger.previousLogPath()), QByteArray("[2026-01-01T10:00:00Z] stary\n"));
+    EXPECT_EQ(TestFiles::permissions(logger.previousLogPath()), 0600);
+    EXPECT_EQ(messages(logger.logPath()), QStringList { started });
 }
 
 TEST_F(ScanLoggerTest, ANewSessionClosesAnUnendedOne)
