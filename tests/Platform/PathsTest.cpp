@@ -15,7 +15,8 @@ TEST(Paths, LinuxPathsFollowTheTestEnvironment)
     EXPECT_EQ(paths.system("/Library/Caches"), TestEnvironment::root() + "/Library/Caches");
     EXPECT_EQ(paths.applicationSupport(), TestEnvironment::home() + "/.local/share");
     EXPECT_TRUE(paths.macUserCacheDirectory().isEmpty());
-    EXPECT_TRUE(paths.macTemporaryDirectory().startsWith(TestEnvironment::root() + "/private/var/folders/"));
+    EXPECT_TRUE(paths.macTemporaryDirectory().startsWith(
+        TestEnvironment::root() + "/private/var/folders/"));
 }
 
 TEST(Paths, WithoutSystemRootGivesTheMacForm)

@@ -6,7 +6,8 @@
 
 // Bundle information a test sets key by key; a value may be of any type, so "not text"
 // cases can be tried.
-class FakeBundleInfo : public Platform::BundleInfo {
+class FakeBundleInfo : public Platform::BundleInfo
+{
 public:
     QMap<QString, QVariant> values;
     QString identifier = QStringLiteral("pl.orvelune.zorbelin");

@@ -3,7 +3,8 @@
 #include "Platform/Paths.h"
 
 // Folders a test chooses; each field is answered as it stands.
-class FakePaths : public Platform::Paths {
+class FakePaths : public Platform::Paths
+{
 public:
     QString homeFolder;
     QString applicationSupportFolder;

@@ -1,0 +1,167 @@
+#include "Platform/Trash.h"
+#include "support/MacHomeBuilder.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using Platform::LinuxTrash;
+using Platform::ScopedSeam;
+
+namespace
+{
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat info {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+class TrashTest : public ::testing::Test
+{
+protected:
+    MacHomeBuilder mac;
+    ScopedSeam<Platform::Paths> paths { mac.paths() };
+    QString trash() const { return mac.inHome(QStringLiteral(".Trash")); }
+};
+
+} // namespace
+
+TEST_F(TrashTest, MovesByRenameIntoAPrivateHomeTrashAndSaysWhere)
+{
+    const QString folder = mac.folder(QStringLiteral("Documents/Projekt"));
+    mac.file(QStringLiteral("Documents/Projekt/notes.txt"), "notatki");
+    const ino_t before = inodeOf(folder);
+
+    const auto moved = LinuxTrash().moveToTrash(folder + QStringLiteral("/"));
+    ASSERT_TRUE(moved.location) << moved.error.toStdString();
+    EXPECT_EQ(*moved.location, trash() + QStringLiteral("/Projekt"));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    // The same inode: renamed, not copied and deleted.
+    EXPECT_EQ(inodeOf(*moved.location), before);
+    EXPECT_EQ(TestFiles::read(*moved.location + QStringLiteral("/notes.txt")), "notatki");
+    EXPECT_EQ(TestFiles::permissions(trash()), 0700);
+}
+
+TEST_F(TrashTest, ATakenNameGetsTheNextFreeNumberBeforeTheExtension)
+{
+    struct Case {
+        QString name;
+        QStringList alreadyInTrash;
+        QString expected;
+    };
+    const Case cases[] = {
+        { "Report.pdf", { "Report.pdf" }, "Report 2.pdf" },
+        { "Report.pdf", { "Report.pdf", "Report 2.pdf" }, "Report 3.pdf" },
+        { "Report.pdf", { "Report 2.pdf" }, "Report.pdf" },
+        { "archive.tar.gz", { "archive.tar.gz" }, "archive.tar 2.gz" },
+        { ".hidden", { ".hidden" }, ".hidden 2" },
+        { "README", { "README" }, "README 2" },
+        { "dangling", { "dangling" }, "dangling 2" },
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QDir(trash()).removeRecursively();
+        for (const QString& taken : c.alreadyInTrash) {
+            if (taken == QStringLiteral("dangling"))
+                mac.symlink(".Trash/" + taken, "/nonexistent/target");
+            else
+                mac.file(".Trash/" + taken, "old " + taken.toUtf8());
+        }
+        const QString item = mac.file(QStringLiteral("Run%1/%2").arg(++run).arg(c.name), "new");
+
+        const auto moved = LinuxTrash().moveToTrash(item);
+        ASSERT_TRUE(moved.location) << moved.error.toStdString();
+        EXPECT_EQ(*moved.location, trash() + u'/' + c.expected);
+        EXPECT_EQ(TestFiles::read(*moved.location), "new");
+        // What was there before is left as it was.
+        for (const QString& taken : c.alreadyInTrash) {
+            const QString path = trash() + u'/' + taken;
+            if (taken == QStringLiteral("dangling"))
+                EXPECT_TRUE(QFileInfo(path).isSymLink());
+            else
+                EXPECT_EQ(TestFiles::read(path), "old " + taken.toUtf8());
+        }
+    }
+}
+
+TEST_F(TrashTest, ALinkIsTrashedItselfAndItsTargetStays)
+{
+    const QString target = mac.file(QStringLiteral("Documents/real.txt"), "treść");
+    const QString link = mac.symlink(QStringLiteral("Desktop/real.txt"), target);
+
+    const auto moved = LinuxTrash().moveToTrash(link);
+    ASSERT_TRUE(moved.location);
+    EXPECT_TRUE(QFileInfo(*moved.location).isSymLink());
+    EXPECT_EQ(TestFiles::read(target), "treść");
+}
+
+TEST_F(TrashTest, AnItemOnAnotherVolumeGoesToThatVolumesOwnTrash)
+{
+    const QString volume = mac.folder(QStringLiteral("/Volumes/USB"));
+    const QString item = mac.file(QStringLiteral("/Volumes/USB/Zdjęcia/IMG 1.jpg"), "jpeg");
+    LinuxTrash trashOnVolumes([&](const QString& path) {
+        return path.startsWith(volume + u'/') ? volume : QStringLiteral("/");
+    });
+
+    const auto moved = trashOnVolumes.moveToTrash(item);
+    ASSERT_TRUE(moved.location) << moved.error.toStdString();
+    const QString own = QStringLiteral("%1/.Trashes/%2").arg(volume).arg(::getuid());
+    EXPECT_EQ(*moved.location, own + QStringLiteral("/IMG 1.jpg"));
+    EXPECT_EQ(TestFiles::read(*moved.location), "jpeg");
+    EXPECT_EQ(TestFiles::permissions(volume + QStringLiteral("/.Trashes")), 01333);
+    EXPECT_EQ(TestFiles::permissions(own), 0700);
+    EXPECT_FALSE(QFileInfo::exists(trash()));
+}
+
+TEST_F(TrashTest, WhatCannotBeMovedGivesNoLocationAndAReason)
+{
+    for (const QString& path : { mac.inHome(QStringLiteral("missing.txt")),
+             QStringLiteral("relative/file.txt"), QString() }) {
+        SCOPED_TRACE(path.toStdString());
+        const auto moved = LinuxTrash().moveToTrash(path);
+        EXPECT_FALSE(moved.location);
+        EXPECT_FALSE(moved.error.isEmpty());
+    }
+}
+
+TEST_F(TrashTest, ConcurrentMovesOfOneNameNeverReplaceEachOther)
+{
+    constexpr int kCount = 12;
+    QStringList items;
+    for (int i = 0; i < kCount; ++i)
+        items << mac.file(QStringLiteral("Folder%1/same.txt").arg(i), QByteArray::number(i));
+    std::vector<std::future<Platform::TrashResult>> moves;
+    for (const QString& item : items)
+        moves.push_back(
+            std::async(std::launch::async, [item] { return LinuxTrash().moveToTrash(item); }));
+
+    QSet<QByteArray> contents;
+    QSet<QString> locations;
+    for (auto& move : moves) {
+        const auto moved = move.get();
+        ASSERT_TRUE(moved.location) << moved.error.toStdString();
+        locations.insert(*moved.location);
+    }
+    for (const QString& location : locations)
+        contents.insert(TestFiles::read(location));
+    EXPECT_EQ(locations.size(), kCount);
+    EXPECT_EQ(contents.size(), kCount);
+    EXPECT_EQ(QDir(trash()).entryList(QDir::Files | QDir::Hidden).size(), kCount);
+}
+
+TEST(TrashVolumes, TheMountPointIsWhereTheDeviceChanges)
+{
+    EXPECT_EQ(LinuxTrash::mountPointOf(QStringLiteral("/proc/self/status")), "/proc");
+    EXPECT_EQ(LinuxTrash::mountPointOf(QStringLiteral("/proc")), "/proc");
+}
