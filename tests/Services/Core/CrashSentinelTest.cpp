@@ -1,0 +1,167 @@
+#include "Services/Core/CrashSentinel.h"
+
+#include "Services/Core/AppLogger.h"
+#include "support/FakePaths.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+
+QString signalLine(int signalNumber)
+{
+    char buffer[256];
+    const std::size_t length = CrashSentinel::signalLine(signalNumber, buffer, sizeof buffer);
+    return QString::fromUtf8(buffer, static_cast<qsizetype>(length));
+}
+
+QByteArray readMarker()
+{
+    QFile marker(CrashSentinel::markerURL());
+    return marker.open(QIODevice::ReadOnly) ? marker.readAll() : QByteArray();
+}
+
+// Runs body in a forked child that has the sentinel installed and returns how it ended.
+template <typename Body> int crashInChild(Body body)
+{
+    QFile::remove(CrashSentinel::markerURL());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        CrashSentinel::install();
+        body();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+// An exception that leaves a thread's function is uncaught; on the test's own thread the
+// test framework would catch it.
+template <typename Exception> void throwOnAThread(const char* what)
+{
+    std::thread([what] { throw Exception(what); }).join();
+}
+
+TEST(CrashSentinel, SignalLinesAreKeyedBySignalConstant)
+{
+    struct Case {
+        int signal;
+        QString line;
+    };
+    const Case cases[] = {
+        { SIGSEGV, "Awaria: SIGSEGV (błąd pamięci)\n" },
+        { SIGABRT, "Awaria: SIGABRT (przerwanie)\n" },
+        // SIGBUS is 7 here and 10 on the Mac: the label follows the signal, not the number.
+        { SIGBUS, "Awaria: SIGBUS\n" },
+        { SIGILL, "Awaria: SIGILL\n" },
+        { SIGFPE, "Awaria: SIGFPE\n" },
+        { SIGUSR1, "Awaria: sygnał " + QString::number(SIGUSR1) + "\n" },
+        { 64, "Awaria: sygnał 64\n" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(signalLine(c.signal), c.line) << c.signal;
+
+    const QString trap = signalLine(SIGTRAP);
+    EXPECT_TRUE(trap.startsWith("Awaria: SIGTRAP (")) << trap.toStdString();
+    EXPECT_TRUE(trap.endsWith(")\n")) << trap.toStdString();
+}
+
+TEST(CrashSentinel, SignalLineNeverRunsPastItsBuffer)
+{
+    char buffer[12];
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(CrashSentinel::signalLine(SIGSEGV, buffer, 10), 10u);
+    EXPECT_EQ(QByteArray(buffer, 12), QByteArray("Awaria: SI##"));
+}
+
+TEST(CrashSentinel, ExceptionTextKeepsTheFirst25CallStackLines)
+{
+    QStringList stack;
+    for (int i = 0; i < 30; ++i)
+        stack.append(QStringLiteral("%1 Zorbelin 0x%2").arg(i).arg(i * 16, 0, 16));
+    const QString text = CrashSentinel::exceptionText("std::out_of_range", "vector", stack);
+    const QStringList lines = text.split(u'\n');
+    ASSERT_EQ(lines.size(), 26);
+    EXPECT_EQ(lines.first(), "Wyjątek: std::out_of_range - vector");
+    EXPECT_EQ(lines.last(), stack.at(24));
+
+    EXPECT_EQ(CrashSentinel::exceptionText("Oops", "", {}), "Wyjątek: Oops - \n");
+}
+
+TEST(CrashSentinel, MarkerLivesInTheDataFolderOrTheHome)
+{
+    EXPECT_EQ(CrashSentinel::markerURL(), TestEnvironment::dataFolder() + "/crash.marker");
+    auto paths = std::make_shared<FakePaths>();
+    paths->homeFolder = TestEnvironment::home();
+    Platform::ScopedSeam<Platform::Paths> seam(paths);
+    EXPECT_EQ(CrashSentinel::markerURL(), TestEnvironment::home() + "/Orvelune/crash.marker");
+}
+
+TEST(CrashSentinel, AMemoryFaultLeavesTheSignalLine)
+{
+    const int status = crashInChild([] {
+        // Volatile both ways, so the store is neither folded nor dropped as dead.
+        volatile int* volatile nowhere = nullptr;
+        *nowhere = 1;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV) << "the default action still ends the process";
+    EXPECT_EQ(readMarker(), QByteArray("Awaria: SIGSEGV (błąd pamięci)\n"));
+    struct stat info {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(CrashSentinel::markerURL()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(CrashSentinel, AnUncaughtExceptionIsRecordedThenReplacedByTheAbort)
+{
+    // With abort() left to its default, the exception's own text stays in the marker.
+    int status = crashInChild([] {
+        std::signal(SIGABRT, SIG_DFL);
+        throwOnAThread<std::runtime_error>("zły stan dziennika");
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGABRT);
+    const QStringList lines = QString::fromUtf8(readMarker()).split(u'\n');
+    EXPECT_EQ(lines.first(), "Wyjątek: std::runtime_error - zły stan dziennika");
+    EXPECT_GT(lines.size(), 1) << "the call stack follows";
+
+    // With the sentinel's own handler, the abort that ends the exception truncates the marker.
+    status = crashInChild([] { throwOnAThread<std::logic_error>("x"); });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGABRT);
+    EXPECT_EQ(readMarker(), QByteArray("Awaria: SIGABRT (przerwanie)\n"));
+}
+
+TEST(CrashSentinel, ConsumingReturnsTheTrimmedTextOnceAndDeletesTheMarker)
+{
+    AppLogger::shared(); // makes the data folder the marker lives in
+    QFile::remove(CrashSentinel::markerURL());
+    EXPECT_EQ(CrashSentinel::consumePreviousCrash(), std::nullopt);
+
+    for (const auto& [contents, expected] :
+        { std::pair<QByteArray, QString> { " \nAwaria: SIGBUS\n\n", "Awaria: SIGBUS" },
+            { "", "" } }) {
+        QFile marker(CrashSentinel::markerURL());
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+        marker.write(contents);
+        marker.close();
+        EXPECT_EQ(CrashSentinel::consumePreviousCrash(), std::optional<QString>(expected));
+        EXPECT_FALSE(QFile::exists(CrashSentinel::markerURL()));
+        EXPECT_EQ(CrashSentinel::consumePreviousCrash(), std::nullopt);
+    }
+}
+
+} // namespace
