@@ -1,0 +1,107 @@
+#include "Models/CleanupEntry.h"
+
+#include "Platform/FileSystem.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+// 2001-01-01 00:00:00 UTC, the reference date of the journal's time stamps.
+constexpr qint64 referenceEpochMs = 978'307'200'000;
+
+std::optional<qint64> integerOf(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    const qint64 integer = value.toInteger();
+    // toInteger() answers 0 for fractions and for numbers beyond qint64.
+    if (integer == 0 && number != 0)
+        return std::nullopt;
+    return integer;
+}
+
+std::optional<QString> stringOf(const QJsonValue& value)
+{
+    if (!value.isString())
+        return std::nullopt;
+    return value.toString();
+}
+
+std::optional<QUuid> uuidOf(const QJsonValue& value)
+{
+    static const QString nil = QUuid().toString(QUuid::WithoutBraces);
+    const QString text = value.toString();
+    if (!value.isString() || text.size() != nil.size())
+        return std::nullopt;
+    const QUuid uuid(text);
+    if (uuid.isNull() && text != nil)
+        return std::nullopt;
+    return uuid;
+}
+
+std::optional<QList<CleanupEntry::Moved>> movedOf(const QJsonValue& value)
+{
+    if (!value.isArray())
+        return std::nullopt;
+    QList<CleanupEntry::Moved> moved;
+    for (const QJsonValue& item : value.toArray()) {
+        const auto original = stringOf(item[QLatin1String("original")]);
+        const auto trashed = stringOf(item[QLatin1String("trashed")]);
+        if (!item.isObject() || !original || !trashed)
+            return std::nullopt;
+        moved.append({ *original, *trashed });
+    }
+    return moved;
+}
+
+} // namespace
+
+bool CleanupEntry::canUndo() const
+{
+    return !undone && std::ranges::any_of(moved, [](const Moved& item) {
+        return Platform::FileSystem::exists(item.trashed);
+    });
+}
+
+QJsonObject CleanupEntry::toJson() const
+{
+    QJsonArray movedArray;
+    for (const Moved& item : moved)
+        movedArray.append(QJsonObject { { QLatin1String("original"), item.original },
+            { QLatin1String("trashed"), item.trashed } });
+    const double seconds = double(date.toMSecsSinceEpoch() - referenceEpochMs) / 1000.0;
+    return {
+        { QLatin1String("id"), id.toString(QUuid::WithoutBraces).toUpper() },
+        { QLatin1String("date"), seconds },
+        { QLatin1String("module"), module },
+        { QLatin1String("bytes"), bytes },
+        { QLatin1String("moved"), movedArray },
+        { QLatin1String("count"), count },
+        { QLatin1String("undone"), undone },
+    };
+}
+
+std::optional<CleanupEntry> CleanupEntry::fromJson(const QJsonValue& value)
+{
+    const auto id = uuidOf(value[QLatin1String("id")]);
+    const QJsonValue date = value[QLatin1String("date")];
+    const auto module = stringOf(value[QLatin1String("module")]);
+    const auto bytes = integerOf(value[QLatin1String("bytes")]);
+    const auto moved = movedOf(value[QLatin1String("moved")]);
+    const auto count = integerOf(value[QLatin1String("count")]);
+    const QJsonValue undone = value[QLatin1String("undone")];
+    if (!value.isObject() || !id || !date.isDouble() || !module || !bytes || !moved || !count
+        || !undone.isBool())
+        return std::nullopt;
+
+    const double ms = date.toDouble() * 1000.0 + double(referenceEpochMs);
+    if (!std::isfinite(ms) || std::abs(ms) > 8.64e18)
+        return std::nullopt;
+    return CleanupEntry { *id, QDateTime::fromMSecsSinceEpoch(std::llround(ms), Qt::UTC), *module,
+        *bytes, *moved, *count, undone.toBool() };
+}

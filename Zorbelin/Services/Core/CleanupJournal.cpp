@@ -1,0 +1,179 @@
+#include "Services/Core/CleanupJournal.h"
+
+#include "DesignSystem3/Format/OV3Format.h"
+#include "Platform/FileSystem.h"
+#include "Platform/Paths.h"
+#include "Services/Core/AppLogger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace
+{
+
+QString defaultFolder()
+{
+    const Platform::Paths& paths = Platform::paths();
+    QString support = paths.applicationSupport();
+    if (support.isEmpty())
+        support = paths.inHome(QStringLiteral("Library/Application Support"));
+    return QDir(support).filePath(QStringLiteral("Orvelune"));
+}
+
+std::optional<QList<CleanupEntry>> decode(const QByteArray& data)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(data);
+    if (!document.isArray())
+        return std::nullopt;
+    QList<CleanupEntry> entries;
+    for (const QJsonValue& value : document.array()) {
+        auto entry = CleanupEntry::fromJson(value);
+        if (!entry)
+            return std::nullopt;
+        entries.append(std::move(*entry));
+    }
+    return entries;
+}
+
+} // namespace
+
+CleanupJournal& CleanupJournal::shared()
+{
+    static CleanupJournal* journal = new CleanupJournal();
+    return *journal;
+}
+
+CleanupJournal::CleanupJournal(const std::optional<QString>& directory, QObject* parent)
+    : QObject(parent)
+{
+    const QString folder = directory.value_or(defaultFolder());
+    QDir().mkpath(folder);
+    filePath_ = QDir(folder).filePath(QStringLiteral("cleanup-journal.json"));
+    load();
+}
+
+void CleanupJournal::load()
+{
+    QFile file(filePath_);
+    if (!Platform::FileSystem::exists(filePath_))
+        return;
+    std::optional<QList<CleanupEntry>> decoded;
+    if (file.open(QIODevice::ReadOnly))
+        decoded = decode(file.readAll());
+    if (decoded)
+        entries_ = std::move(*decoded);
+    else
+        keepAsideBeforeSave_ = true;
+}
+
+void CleanupJournal::keepUnreadableFileAside()
+{
+    if (!Platform::FileSystem::exists(filePath_)) {
+        keepAsideBeforeSave_ = false;
+        return;
+    }
+    const QString base = filePath_ + QStringLiteral(".corrupt");
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        const QString aside = attempt == 1 ? base : base + u'.' + QString::number(attempt);
+        if (Platform::FileSystem::moveWithoutReplacing(filePath_, aside)) {
+            QFile::setPermissions(aside, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            keepAsideBeforeSave_ = false;
+            return;
+        }
+        if (!Platform::FileSystem::exists(aside))
+            return; // the move failed for another reason; a later save tries again
+    }
+}
+
+void CleanupJournal::append(const CleanupEntry& entry)
+{
+    entries_.append(entry);
+    if (entries_.size() > maxEntries)
+        entries_.remove(0, entries_.size() - maxEntries);
+    save();
+    Q_EMIT entriesChanged();
+}
+
+void CleanupJournal::save()
+{
+    if (keepAsideBeforeSave_)
+        keepUnreadableFileAside();
+    QJsonArray array;
+    for (const CleanupEntry& entry : std::as_const(entries_))
+        array.append(entry.toJson());
+    QSaveFile file(filePath_);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(array).toJson(QJsonDocument::Compact));
+        file.commit();
+    }
+}
+
+int CleanupJournal::moveBack(const QList<CleanupEntry::Moved>& moved)
+{
+    int restored = 0;
+    for (const CleanupEntry::Moved& item : moved) {
+        // Gone from the Trash, or its old place taken: an existing item is never replaced.
+        if (!Platform::FileSystem::exists(item.trashed)
+            || Platform::FileSystem::exists(item.original))
+            continue;
+        QDir().mkpath(QFileInfo(item.original).absolutePath());
+        if (Platform::FileSystem::moveWithoutReplacing(item.trashed, item.original))
+            ++restored;
+    }
+    return restored;
+}
+
+int CleanupJournal::undo(const QUuid& id)
+{
+    const auto found = std::ranges::find(entries_, id, &CleanupEntry::id);
+    if (found == entries_.end() || found->undone)
+        return 0;
+    const int restored = moveBack(found->moved);
+    found->undone = true;
+    save();
+    Q_EMIT entriesChanged();
+    AppLogger::shared().write(QStringLiteral("INFO"), QStringLiteral("trash"),
+        QStringLiteral("cleanup undo entry=%1 restored=%2")
+            .arg(id.toString(QUuid::WithoutBraces).toUpper())
+            .arg(restored));
+    return restored;
+}
+
+qint64 CleanupJournal::totalReclaimed() const
+{
+    qint64 total = 0;
+    for (const CleanupEntry& entry : entries_)
+        if (!entry.undone)
+            total += entry.bytes;
+    return total;
+}
+
+std::optional<CleanupEntry> CleanupJournal::lastCleanup() const
+{
+    std::optional<CleanupEntry> latest;
+    for (const CleanupEntry& entry : entries_)
+        if (!entry.undone && (!latest || entry.date > latest->date))
+            latest = entry;
+    return latest;
+}
+
+QString CleanupJournal::relativeLabel(const QDateTime& date, const QDateTime& now)
+{
+    const QDate day = date.toLocalTime().date();
+    const QDate today = now.toLocalTime().date();
+    if (day == today)
+        return QStringLiteral("dziś o ") + OV3::Format::time(date);
+    if (day == today.addDays(-1))
+        return QStringLiteral("wczoraj");
+    const qint64 days = day.daysTo(today);
+    if (days > 6)
+        return QLocale(QLocale::Polish, QLocale::Poland).toString(day, QStringLiteral("d.MM.yyyy"));
+    return QString::number(days) + QStringLiteral(" dni temu");
+}

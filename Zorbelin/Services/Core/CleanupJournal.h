@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Models/CleanupEntry.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+// The journal of junk, duplicate and large-file cleanups, kept in cleanup-journal.json in
+// the per-user data folder and saved at every change. A main-thread object: appends, undo
+// and the views' reads all happen there.
+class CleanupJournal : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr qsizetype maxEntries = 200;
+
+    // The process-wide journal in the per-user data folder, created at first use.
+    static CleanupJournal& shared();
+
+    // A journal in `directory`; without one, in the per-user data folder. Loads the file.
+    explicit CleanupJournal(
+        const std::optional<QString>& directory = std::nullopt, QObject* parent = nullptr);
+
+    // Oldest first. A file from an older version may hold more than maxEntries; they are
+    // kept until the next append.
+    const QList<CleanupEntry>& entries() const { return entries_; }
+    QString filePath() const { return filePath_; }
+
+    // Adds the entry, keeps the newest maxEntries, saves.
+    void append(const CleanupEntry& entry);
+    // Writes the whole list atomically; a failure leaves the file as it was.
+    void save();
+    // Moves the entry's items back from the Trash where their old place is free and marks
+    // the entry undone, even when nothing could be moved. Returns how many came back.
+    int undo(const QUuid& id);
+
+    // Bytes freed by the entries that were not undone.
+    qint64 totalReclaimed() const;
+    // The latest entry that was not undone; the earlier one in the list on equal dates.
+    std::optional<CleanupEntry> lastCleanup() const;
+
+    // "dziś o 9:05", "wczoraj", "3 dni temu" or "5.03.2025", by calendar days before `now`.
+    static QString relativeLabel(const QDateTime& date, const QDateTime& now);
+
+Q_SIGNALS:
+    void entriesChanged();
+
+private:
+    void load();
+    void keepUnreadableFileAside();
+    static int moveBack(const QList<CleanupEntry::Moved>& moved);
+
+    QString filePath_;
+    QList<CleanupEntry> entries_;
+    // A file was there that could not be read: it is kept aside before the first save
+    // replaces it, so nothing the user might still need is lost.
+    bool keepAsideBeforeSave_ = false;
+};

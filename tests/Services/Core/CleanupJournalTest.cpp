@@ -1,0 +1,373 @@
+#include "Services/Core/CleanupJournal.h"
+
+#include "Platform/Paths.h"
+#include "Services/Core/AppLogger.h"
+#include "support/MacHomeBuilder.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QDateTime warsaw(int y, int m, int d, int h = 12, int min = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min), QTimeZone("Europe/Warsaw"));
+}
+
+class CleanupJournalTest : public ::testing::Test
+{
+protected:
+    QString journalFile() const { return mac.dataFolder() + "/cleanup-journal.json"; }
+    QString trash(const QString& name) const { return mac.inHome(".Trash/" + name); }
+
+    // Puts a file at `original` (below the home) and moves it into the Trash as a cleanup
+    // would, returning the pair the journal records.
+    CleanupEntry::Moved trashed(const QString& original, const QByteArray& contents = "data")
+    {
+        const QString from = mac.file(original, contents);
+        const QString to = trash(QFileInfo(from).fileName());
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        EXPECT_TRUE(QFile::rename(from, to));
+        return { from, to };
+    }
+
+    static CleanupEntry entry(
+        qint64 bytes, const QDateTime& date, QList<CleanupEntry::Moved> moved = {})
+    {
+        return { QUuid::createUuid(), date, QStringLiteral("junk"), bytes, std::move(moved), 1,
+            false };
+    }
+
+    MacHomeBuilder mac;
+};
+
+} // namespace
+
+TEST_F(CleanupJournalTest, WritesExactlyTheSevenMembersWithDatesSince2001)
+{
+    CleanupJournal journal(mac.dataFolder());
+    const QUuid id("{6f1c2e0a-9b3d-4c5e-8f7a-1b2c3d4e5f60}");
+    journal.append({ id, QDateTime::fromMSecsSinceEpoch(978'307'201'500, Qt::UTC), "dup", 4096,
+        { { "/Users/tester/a.bin", "/Users/tester/.Trash/a.bin" } }, 2, false });
+    journal.append({ QUuid::createUuid(), QDateTime(QDate(2025, 3, 5), QTime(8, 5), Qt::UTC),
+        "large", 9'000'000'000, {}, 0, false });
+
+    const QByteArray data = TestFiles::read(journalFile());
+    EXPECT_FALSE(data.contains('\n') || data.contains(": ")) << "written compactly";
+    const QJsonArray array = QJsonDocument::fromJson(data).array();
+    ASSERT_EQ(array.size(), 2);
+
+    const QJsonObject first = array[0].toObject();
+    EXPECT_EQ(
+        first.keys(), QStringList({ "bytes", "count", "date", "id", "module", "moved", "undone" }));
+    EXPECT_EQ(first["id"].toString(), "6F1C2E0A-9B3D-4C5E-8F7A-1B2C3D4E5F60");
+    EXPECT_DOUBLE_EQ(first["date"].toDouble(), 1.5);
+    EXPECT_EQ(first["module"].toString(), "dup");
+    EXPECT_EQ(first["bytes"].toInteger(), 4096);
+    EXPECT_EQ(first["count"].toInteger(), 2);
+    EXPECT_TRUE(first["undone"].isBool());
+    const QJsonObject moved = first["moved"].toArray().at(0).toObject();
+    EXPECT_EQ(moved.keys(), QStringList({ "original", "trashed" }));
+    EXPECT_EQ(moved["trashed"].toString(), "/Users/tester/.Trash/a.bin");
+
+    EXPECT_DOUBLE_EQ(array[1].toObject()["date"].toDouble(), 762'854'700.0);
+    EXPECT_EQ(array[1].toObject()["bytes"].toInteger(), 9'000'000'000);
+
+    // What one journal writes, the next one reads back unchanged.
+    CleanupJournal reopened(mac.dataFolder());
+    EXPECT_EQ(reopened.entries(), journal.entries());
+}
+
+TEST_F(CleanupJournalTest, ReadsAFileAsStoredWithoutRewritingIt)
+{
+    const QByteArray file = R"([
+        {"undone": true, "count": 3, "moved": [{"trashed": "/t/x", "original": "/o/x"}],
+         "bytes": 1200, "module": "junk", "date": -86400.25,
+         "id": "00000000-0000-0000-0000-000000000000", "comment": "ignored"}
+    ])";
+    TestFiles::write(journalFile(), file);
+
+    CleanupJournal journal(mac.dataFolder());
+    ASSERT_EQ(journal.entries().size(), 1);
+    const CleanupEntry& read = journal.entries()[0];
+    EXPECT_TRUE(read.id.isNull());
+    EXPECT_EQ(read.date, QDateTime(QDate(2000, 12, 31), QTime(0, 0), Qt::UTC).addMSecs(-250));
+    EXPECT_EQ(read.module, "junk");
+    EXPECT_EQ(read.bytes, 1200);
+    EXPECT_EQ(read.moved, (QList<CleanupEntry::Moved> { { "/o/x", "/t/x" } }));
+    EXPECT_EQ(read.count, 3);
+    EXPECT_TRUE(read.undone);
+    EXPECT_EQ(TestFiles::read(journalFile()), file);
+}
+
+TEST_F(CleanupJournalTest, AnyFaultyEntryMakesTheWholeFileUnreadable)
+{
+    const QByteArray good = R"({"id":"6F1C2E0A-9B3D-4C5E-8F7A-1B2C3D4E5F60","date":1,)"
+                            R"("module":"junk","bytes":1,"moved":[],"count":1,"undone":false})";
+    const auto list = [](const QByteArray& entries) { return "[" + entries + "]"; };
+    // Each fault below is one change to an entry that reads well.
+    const auto with = [&](const char* from, const char* to) {
+        return list(QByteArray(good).replace(from, to));
+    };
+    TestFiles::write(journalFile(), list(good));
+    ASSERT_EQ(CleanupJournal(mac.dataFolder()).entries().size(), 1);
+
+    const struct {
+        const char* name;
+        QByteArray data;
+    } cases[] = {
+        { "no undone", with(R"(,"undone":false)", "") },
+        { "no id", with(R"("id":"6F1C2E0A-9B3D-4C5E-8F7A-1B2C3D4E5F60",)", "") },
+        { "bytes as text", with(R"("bytes":1)", R"("bytes":"1")") },
+        { "fractional count", with(R"("count":1)", R"("count":1.5)") },
+        { "date as text", with(R"("date":1)", R"("date":"2025-03-05")") },
+        { "undone as number", with(R"("undone":false)", R"("undone":0)") },
+        { "id not a UUID", with("6F1C2E0A-", "6F1C2E0A_") },
+        { "moved pair short", with(R"("moved":[])", R"("moved":[{"original":"/a"}])") },
+        { "moved not a list", with(R"("moved":[])", R"("moved":{})") },
+        { "good and bad", list(good + "," + QByteArray(good).replace(R"(,"count":1)", "")) },
+        { "an object", good },
+        { "empty", "" },
+        { "cut short", list(good).left(40) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFiles::write(journalFile(), c.data);
+        CleanupJournal journal(mac.dataFolder());
+        EXPECT_TRUE(journal.entries().isEmpty());
+        EXPECT_EQ(TestFiles::read(journalFile()), c.data)
+            << "an unreadable file is left alone on load";
+    }
+}
+
+TEST_F(CleanupJournalTest, UnreadableFileIsKeptAsidePrivatelyBeforeTheFirstSave)
+{
+    const QString aside = journalFile() + ".corrupt";
+    const struct {
+        QByteArray garbage;
+        QString kept;
+        QString next;
+    } runs[] = {
+        { "[{\"id\":", aside, aside + ".2" },
+        // A copy kept earlier is never overwritten: the next one gets a number.
+        { "not json at all", aside + ".2", aside + ".3" },
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.garbage.constData());
+        TestFiles::write(journalFile(), run.garbage);
+
+        CleanupJournal journal(mac.dataFolder());
+        journal.append(entry(10, QDateTime::currentDateTimeUtc()));
+        journal.append(entry(20, QDateTime::currentDateTimeUtc()));
+
+        EXPECT_EQ(TestFiles::read(run.kept), run.garbage);
+        EXPECT_EQ(TestFiles::permissions(run.kept), 0600);
+        EXPECT_FALSE(QFile::exists(run.next)) << "only the first save keeps a copy";
+        EXPECT_EQ(CleanupJournal(mac.dataFolder()).entries(), journal.entries());
+    }
+    EXPECT_EQ(TestFiles::read(aside), runs[0].garbage);
+}
+
+TEST_F(CleanupJournalTest, KeepsTheNewest200OnAppendButAllEntriesReadFromAnOlderFile)
+{
+    QJsonArray older;
+    QList<CleanupEntry> written;
+    for (int i = 0; i < 205; ++i) {
+        written.append(entry(i, QDateTime::fromSecsSinceEpoch(1'700'000'000 + i, Qt::UTC)));
+        older.append(written.last().toJson());
+    }
+    TestFiles::write(journalFile(), QJsonDocument(older).toJson());
+
+    CleanupJournal journal(mac.dataFolder());
+    ASSERT_EQ(journal.entries(), written);
+    journal.undo(written[3].id);
+    EXPECT_EQ(journal.entries().size(), 205) << "only an append trims";
+
+    const CleanupEntry newest = entry(999, QDateTime::currentDateTimeUtc());
+    journal.append(newest);
+    ASSERT_EQ(journal.entries().size(), CleanupJournal::maxEntries);
+    EXPECT_EQ(journal.entries().front(), written[6]);
+    EXPECT_EQ(journal.entries().back(), newest);
+    EXPECT_EQ(CleanupJournal(mac.dataFolder()).entries(), journal.entries());
+
+    journal.append(entry(1000, QDateTime::currentDateTimeUtc()));
+    EXPECT_EQ(journal.entries().size(), CleanupJournal::maxEntries);
+    EXPECT_EQ(journal.entries().front(), written[7]);
+}
+
+TEST_F(CleanupJournalTest, UndoMovesItemsBackRecreatingMissingFolders)
+{
+    const CleanupEntry::Moved cache = trashed("Library/Caches/com.example/cache.db", "cache");
+    const CleanupEntry::Moved log = trashed("Library/Logs/app.log", "log");
+    QDir(mac.inHome("Library/Caches/com.example")).removeRecursively();
+    mac.file("Projects/build/out/obj.o", "object");
+    const QString project = mac.inHome("Projects/build");
+    const CleanupEntry::Moved folder { project, trash("build") };
+    ASSERT_TRUE(QFile::rename(project, folder.trashed));
+
+    CleanupJournal journal(mac.dataFolder());
+    const CleanupEntry cleanup
+        = entry(3000, QDateTime::currentDateTimeUtc(), { cache, log, folder });
+    journal.append(cleanup);
+    EXPECT_TRUE(journal.entries()[0].canUndo());
+    QSignalSpy changed(&journal, &CleanupJournal::entriesChanged);
+
+    EXPECT_EQ(journal.undo(cleanup.id), 3);
+    EXPECT_EQ(TestFiles::read(cache.original), "cache");
+    EXPECT_EQ(TestFiles::read(log.original), "log");
+    EXPECT_EQ(TestFiles::read(project + "/out/obj.o"), "object");
+    for (const auto& item : { cache, log, folder })
+        EXPECT_FALSE(QFileInfo::exists(item.trashed)) << item.trashed.toStdString();
+
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(journal.entries()[0].undone);
+    EXPECT_FALSE(journal.entries()[0].canUndo());
+    EXPECT_TRUE(CleanupJournal(mac.dataFolder()).entries()[0].undone) << "undo is saved";
+
+    AppLogger::shared().flush();
+    const QString logText = QString::fromUtf8(TestFiles::read(AppLogger::shared().logPath()));
+    EXPECT_TRUE(logText.contains(
+        QRegularExpression(R"(\[INFO\] \[trash\] cleanup undo entry=\S+ restored=3\n)")));
+}
+
+TEST_F(CleanupJournalTest, UndoNeverReplacesAnItemAndSkipsWhatLeftTheTrash)
+{
+    const CleanupEntry::Moved emptied = trashed("Library/Caches/gone.tmp");
+    QFile::remove(emptied.trashed);
+    const CleanupEntry::Moved recreated = trashed("Library/Caches/again.tmp", "old");
+    mac.file("Library/Caches/again.tmp", "new");
+    const CleanupEntry::Moved linkInPlace = trashed("Library/Caches/link.tmp", "kept");
+    mac.symlink("Library/Caches/link.tmp", "/nonexistent/target");
+    const CleanupEntry::Moved free = trashed("Library/Caches/free.tmp", "free");
+
+    CleanupJournal journal(mac.dataFolder());
+    const CleanupEntry cleanup
+        = entry(40, QDateTime::currentDateTimeUtc(), { emptied, recreated, linkInPlace, free });
+    journal.append(cleanup);
+
+    EXPECT_EQ(journal.undo(cleanup.id), 1);
+    EXPECT_EQ(TestFiles::read(free.original), "free");
+    EXPECT_EQ(TestFiles::read(recreated.original), "new");
+    EXPECT_EQ(TestFiles::read(recreated.trashed), "old");
+    EXPECT_TRUE(QFileInfo(linkInPlace.original).isSymLink()) << "a dangling link is an item too";
+    EXPECT_EQ(TestFiles::read(linkInPlace.trashed), "kept");
+    EXPECT_FALSE(QFileInfo::exists(emptied.original));
+}
+
+TEST_F(CleanupJournalTest, UndoOfAnEmptiedTrashStillMarksTheEntryUndoneOnce)
+{
+    const CleanupEntry::Moved a = trashed("Downloads/a.dmg");
+    const CleanupEntry::Moved b = trashed("Downloads/b.dmg");
+    QDir(mac.inHome(".Trash")).removeRecursively();
+
+    CleanupJournal journal(mac.dataFolder());
+    const CleanupEntry cleanup = entry(500, QDateTime::currentDateTimeUtc(), { a, b });
+    journal.append(cleanup);
+    EXPECT_FALSE(journal.entries()[0].canUndo());
+
+    EXPECT_EQ(journal.undo(cleanup.id), 0);
+    EXPECT_TRUE(journal.entries()[0].undone);
+    EXPECT_FALSE(journal.entries()[0].canUndo());
+    EXPECT_TRUE(CleanupJournal(mac.dataFolder()).entries()[0].undone);
+
+    // Neither a second undo nor an unknown identifier changes anything.
+    const QByteArray saved = TestFiles::read(journalFile());
+    QSignalSpy changed(&journal, &CleanupJournal::entriesChanged);
+    EXPECT_EQ(journal.undo(cleanup.id), 0);
+    EXPECT_EQ(journal.undo(QUuid::createUuid()), 0);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(TestFiles::read(journalFile()), saved);
+}
+
+TEST_F(CleanupJournalTest, CanUndoWhileAnyItemIsStillInTheTrash)
+{
+    const CleanupEntry::Moved gone = trashed("a.txt");
+    const CleanupEntry::Moved there = trashed("b.txt");
+    QFile::remove(gone.trashed);
+    CleanupEntry cleanup = entry(1, QDateTime::currentDateTimeUtc(), { gone, there });
+    EXPECT_TRUE(cleanup.canUndo());
+    cleanup.undone = true;
+    EXPECT_FALSE(cleanup.canUndo());
+    EXPECT_FALSE(entry(1, QDateTime::currentDateTimeUtc()).canUndo()) << "nothing was moved";
+}
+
+TEST_F(CleanupJournalTest, TotalsAndLastCleanupLeaveUndoneEntriesOut)
+{
+    CleanupJournal journal(mac.dataFolder());
+    EXPECT_EQ(journal.totalReclaimed(), 0);
+    EXPECT_FALSE(journal.lastCleanup());
+
+    const CleanupEntry early = entry(100, warsaw(2025, 3, 1));
+    const CleanupEntry latestButUndone = entry(50, warsaw(2025, 3, 9));
+    const CleanupEntry tiedFirst = entry(30, warsaw(2025, 3, 5));
+    const CleanupEntry tiedSecond = entry(20, warsaw(2025, 3, 5));
+    for (const auto& e : { early, latestButUndone, tiedFirst, tiedSecond })
+        journal.append(e);
+    journal.undo(latestButUndone.id);
+
+    EXPECT_EQ(journal.totalReclaimed(), 150);
+    EXPECT_EQ(journal.lastCleanup(), tiedFirst);
+
+    for (const auto& e : { early, tiedFirst, tiedSecond })
+        journal.undo(e.id);
+    EXPECT_EQ(journal.totalReclaimed(), 0);
+    EXPECT_FALSE(journal.lastCleanup());
+}
+
+TEST_F(CleanupJournalTest, RelativeLabelCountsLocalCalendarDaysBeforeNow)
+{
+    const QDateTime now = warsaw(2025, 3, 12, 10, 0);
+    const struct {
+        QDateTime date;
+        QDateTime now;
+        const char* label;
+    } cases[] = {
+        { warsaw(2025, 3, 12, 9, 5), now, "dziś o 9:05" },
+        { warsaw(2025, 3, 12, 0, 0), now, "dziś o 0:00" },
+        { warsaw(2025, 3, 12, 23, 59), now, "dziś o 23:59" },
+        { warsaw(2025, 3, 11, 23, 59), now, "wczoraj" },
+        { warsaw(2025, 3, 11, 0, 0), now, "wczoraj" },
+        { warsaw(2025, 3, 10, 23, 59), now, "2 dni temu" },
+        { warsaw(2025, 3, 6, 0, 0), now, "6 dni temu" },
+        { warsaw(2025, 3, 5, 23, 59), now, "5.03.2025" },
+        { warsaw(2024, 12, 31, 8, 0), now, "31.12.2024" },
+        // Days are the user's local ones: in UTC both of these lie on the 12th.
+        { QDateTime(QDate(2025, 3, 12), QTime(22, 0), Qt::UTC),
+            QDateTime(QDate(2025, 3, 12), QTime(23, 30), Qt::UTC), "wczoraj" },
+        // Across the change to summer time a day has 23 hours and still counts as one.
+        { warsaw(2025, 3, 29, 12, 0), warsaw(2025, 3, 31, 11, 0), "2 dni temu" },
+        { warsaw(2025, 10, 20, 23, 0), warsaw(2025, 10, 27, 0, 30), "20.10.2025" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CleanupJournal::relativeLabel(c.date, c.now), QString::fromUtf8(c.label))
+            << c.date.toString(Qt::ISODate).toStdString() << " vs "
+            << c.now.toString(Qt::ISODate).toStdString();
+}
+
+TEST(CleanupJournalFolder, LivesInOrveluneBelowTheApplicationSupportFolder)
+{
+    for (const bool reportsSupportFolder : { true, false }) {
+        SCOPED_TRACE(reportsSupportFolder);
+        MacHomeBuilder mac;
+        auto paths = mac.paths();
+        if (!reportsSupportFolder)
+            paths->applicationSupportFolder.clear();
+        Platform::ScopedSeam<Platform::Paths> seam(paths);
+
+        CleanupJournal journal;
+        EXPECT_EQ(journal.filePath(),
+            mac.home() + "/Library/Application Support/Orvelune/cleanup-journal.json");
+        EXPECT_TRUE(QFileInfo(QFileInfo(journal.filePath()).absolutePath()).isDir());
+    }
+}
