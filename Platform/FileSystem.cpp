@@ -26,7 +26,11 @@ bool moveWithoutReplacing(const QString& from, const QString& to)
     // Some file systems cannot refuse atomically; there a look before the move must do.
     if (errno != EINVAL && errno != ENOSYS)
         return false;
-    return !exists(to) && ::rename(source.constData(), target.constData()) == 0;
+    if (exists(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(source.constData(), target.constData()) == 0;
 }
 
 } // namespace Platform::FileSystem

@@ -11,7 +11,7 @@ bool exists(const QString& path);
 
 // Moves an item by rename(2), never by copy and delete, and never over an existing item:
 // false when something is already at `to`, when the two lie on different volumes, or when
-// the move fails for another reason.
+// the move fails for another reason. errno then tells why (EEXIST for an occupied place).
 bool moveWithoutReplacing(const QString& from, const QString& to);
 
 } // namespace Platform::FileSystem

@@ -1,15 +1,14 @@
 #include "Platform/Trash.h"
 
+#include "Platform/FileSystem.h"
 #include "Platform/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,13 +26,6 @@ namespace
 QString errorText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-bool exists(const QString& path)
-{
-    struct stat info {
-    };
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
 // "Report.pdf" → "Report 2.pdf"; a leading dot is part of the name, not an extension.
@@ -74,24 +66,6 @@ std::optional<QString> trashFolderFor(const QString& volume, bool onHomeVolume)
     return own;
 }
 
-// Renames without ever replacing what is there; errno tells why not.
-bool renameNoReplace(const QString& from, const QString& to)
-{
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE)
-        == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without the flag: the check and the rename are then two steps.
-    if (exists(to)) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(source.constData(), target.constData()) == 0;
-}
-
 } // namespace
 
 LinuxTrash::LinuxTrash(VolumeRoot volumeRoot)
@@ -128,7 +102,7 @@ TrashResult LinuxTrash::moveToTrash(const QString& path)
         return { std::nullopt, QStringLiteral("not an absolute path") };
     const QString item = QDir::cleanPath(path);
     const QString name = QFileInfo(item).fileName();
-    if (name.isEmpty() || name == QStringLiteral("..") || !exists(item))
+    if (name.isEmpty() || name == QStringLiteral("..") || !FileSystem::exists(item))
         return { std::nullopt, errorText(ENOENT) };
 
     const QString volume = volumeRoot_(item);
@@ -140,7 +114,7 @@ TrashResult LinuxTrash::moveToTrash(const QString& path)
 
     for (int number = 1; number < 100000; ++number) {
         const QString target = QDir(*folder).filePath(numberedName(name, number));
-        if (renameNoReplace(item, target))
+        if (FileSystem::moveWithoutReplacing(item, target))
             return { target, {} };
         if (errno != EEXIST && errno != ENOTEMPTY)
             return { std::nullopt, errorText(errno) };

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 TEST(FileSystem, ExistsCountsALinkThatPointsNowhere)
 {
     MacHomeBuilder mac;
@@ -27,6 +29,7 @@ TEST(FileSystem, MoveWithoutReplacingNeverOverwrites)
     const QString link = mac.symlink("to/link", "/nonexistent/x");
 
     EXPECT_FALSE(Platform::FileSystem::moveWithoutReplacing(file, taken));
+    EXPECT_EQ(errno, EEXIST) << "callers tell an occupied place from other failures";
     EXPECT_FALSE(Platform::FileSystem::moveWithoutReplacing(file, link));
     EXPECT_EQ(TestFiles::read(taken), "taken");
     EXPECT_TRUE(QFileInfo(link).isSymLink());
