@@ -18,3 +18,12 @@ function(zorbelin_collect_sources out)
     endforeach()
     set(${out} ${result} PARENT_SCOPE)
 endfunction()
+
+# Automoc does not notice headers that appear between two builds (its own dependencies are
+# only the headers moc read last time). Each target's source list is written to a file, and
+# scripts/build makes automoc run again for a target whose list changed.
+function(zorbelin_moc_follows_sources target)
+    list(JOIN ARGN "\n" content)
+    file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt"
+         CONTENT "${content}\n" @ONLY)
+endfunction()

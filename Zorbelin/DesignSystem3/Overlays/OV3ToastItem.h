@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+// One notice of the toast queue. Items are equal when their ids are: an action cannot be
+// compared, and the same text shown twice is two toasts.
+struct OV3ToastItem {
+    QUuid id = QUuid::createUuid();
+    QString title;
+    QString message;
+    std::optional<QString> actionTitle;
+    std::function<void()> action;
+
+    OV3ToastItem(QString title, QString message, std::optional<QString> actionTitle = std::nullopt,
+                 std::function<void()> action = {})
+        : title(std::move(title)), message(std::move(message)), actionTitle(std::move(actionTitle)),
+          action(std::move(action))
+    {
+    }
+
+    // The card shows an action button only when there is both a label and something to do.
+    bool hasAction() const { return actionTitle.has_value() && bool(action); }
+
+    bool operator==(const OV3ToastItem& other) const { return id == other.id; }
+};
