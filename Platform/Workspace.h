@@ -2,7 +2,11 @@
 
 #include "Platform/Seam.h"
 
+#include <QString>
 #include <QUrl>
+
+#include <functional>
+#include <memory>
 
 namespace Platform
 {
@@ -15,6 +19,14 @@ public:
 
     // Opens an address in the application that handles it; false when nothing took it.
     virtual bool openUrl(const QUrl& url) = 0;
+
+    // Shows the file selected in the file manager, else opens its folder; false when
+    // nothing took it.
+    virtual bool revealFile(const QString& path);
+
+    // Calls `handler` on the main thread each time the system wakes from sleep, until the
+    // returned registration is destroyed.
+    virtual std::shared_ptr<void> observeWake(std::function<void()> handler);
 };
 
 // QDesktopServices for web and mail addresses and for files. System Settings addresses are
@@ -23,6 +35,10 @@ class LinuxWorkspace : public Workspace
 {
 public:
     bool openUrl(const QUrl& url) override;
+    // The file manager's ShowItems over D-Bus, else the folder.
+    bool revealFile(const QString& path) override;
+    // logind's PrepareForSleep(false) on the system bus.
+    std::shared_ptr<void> observeWake(std::function<void()> handler) override;
 };
 
 inline Workspace& workspace()

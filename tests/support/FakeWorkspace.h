@@ -3,17 +3,55 @@
 #include "Platform/Workspace.h"
 
 #include <QList>
+#include <QStringList>
 
-// Records every address it is asked to open and answers as the test chooses.
+#include <vector>
+
+// Records every address it is asked to open and answers as the test chooses; wake-ups
+// happen when the test calls wake().
 class FakeWorkspace : public Platform::Workspace
 {
 public:
     bool opens = true;
     QList<QUrl> opened;
+    QStringList revealed;
 
     bool openUrl(const QUrl& url) override
     {
         opened.append(url);
         return opens;
     }
+
+    bool revealFile(const QString& path) override
+    {
+        revealed.append(path);
+        return opens;
+    }
+
+    std::shared_ptr<void> observeWake(std::function<void()> handler) override
+    {
+        auto registration = std::make_shared<std::function<void()>>(std::move(handler));
+        wakeHandlers_.push_back(registration);
+        return registration;
+    }
+
+    // Runs every handler whose registration is still held.
+    void wake()
+    {
+        for (const auto& weak : wakeHandlers_) {
+            if (auto handler = weak.lock())
+                (*handler)();
+        }
+    }
+
+    int wakeObservers() const
+    {
+        int live = 0;
+        for (const auto& weak : wakeHandlers_)
+            live += weak.expired() ? 0 : 1;
+        return live;
+    }
+
+private:
+    std::vector<std::weak_ptr<std::function<void()>>> wakeHandlers_;
 };

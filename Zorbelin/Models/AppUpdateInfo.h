@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+// A newer version offered by the web service. The address is always HTTPS, with a host,
+// without user name or password: a reply that breaks this is never stored.
+struct AppUpdateInfo {
+    QString latestVersion;
+    QUrl downloadURL;
+    QString releaseNotes;
+
+    bool operator==(const AppUpdateInfo&) const = default;
+};
+
+// What one "check_update" reply says, before it is applied to the state.
+struct UpdateCheckOutcome {
+    enum class Kind {
+        noUpdate,
+        update,
+        // An update was announced with an unusable version or address.
+        invalidUpdate,
+        // No usable answer at all.
+        failed,
+    };
+
+    Kind kind = Kind::failed;
+    // Only for Kind::update.
+    std::optional<AppUpdateInfo> update;
+    // The reply said that this build has no valid key, whatever its success flag says.
+    bool configurationMissing = false;
+
+    // Empty unless the check failed.
+    QString errorMessage() const;
+
+    // success and data are the reply's flag and its whole reply object.
+    static UpdateCheckOutcome fromReply(bool success, const std::optional<QJsonObject>& data);
+    // "https" in any letter case, a host, no user name, no password.
+    static bool isAcceptableDownloadURL(const QUrl& url);
+};

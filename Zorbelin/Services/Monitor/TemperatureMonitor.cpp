@@ -1,0 +1,14 @@
+#include "Services/Monitor/TemperatureMonitor.h"
+
+#include "Models/AppState.h"
+
+TemperatureMonitor& TemperatureMonitor::shared()
+{
+    static TemperatureMonitor* monitor = new TemperatureMonitor;
+    return *monitor;
+}
+
+void TemperatureMonitor::syncStatusItem()
+{
+    Q_EMIT statusItemSynced();
+}

@@ -1,0 +1,10 @@
+#include "Services/Startup/StartupOwnerResolver.h"
+
+namespace StartupOwnerResolver
+{
+
+void prewarm()
+{
+}
+
+} // namespace StartupOwnerResolver

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class CleanupJournal;
+
+// The three notifications about the state of the Mac.
+namespace PowiadomieniaStanu
+{
+
+enum class Rodzaj {
+    miejsce,
+    kosz,
+    porzadki,
+};
+
+QString rawValue(Rodzaj rodzaj);
+
+// Runs the three checks, each under its own switch and interval, off the main thread.
+// The checks come with the notifications subsystem; until then this returns at once.
+void sprawdz(CleanupJournal* journal);
+
+} // namespace PowiadomieniaStanu
+
+namespace PowiadomieniaAktualizacji
+{
+
+// The system notification about a new version; a click reaches
+// DelegatPowiadomien::poKlikniecu. Posting comes with the notifications subsystem.
+void wyslij(const QString& wersja);
+
+} // namespace PowiadomieniaAktualizacji

@@ -1,0 +1,80 @@
+#include "Views3/ShellRules.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace ShellRules;
+
+TEST(ShellRulesTest, HomeEntryStandsForTheCheckAndItsResults)
+{
+    for (OV3Screen shown : allScreens) {
+        const bool home = shown == OV3Screen::welcome || shown == OV3Screen::scan
+            || shown == OV3Screen::results;
+        EXPECT_EQ(highlightedScreen(shown), home ? OV3Screen::welcome : shown);
+    }
+    EXPECT_EQ(navigationTarget(OV3Screen::welcome, true), OV3Screen::scan);
+    EXPECT_EQ(navigationTarget(OV3Screen::welcome, false), OV3Screen::welcome);
+    EXPECT_EQ(navigationTarget(OV3Screen::junk, true), OV3Screen::junk);
+}
+
+TEST(ShellRulesTest, DiskBandsAreStrictAndTheBarKeepsItsMinimum)
+{
+    struct Case {
+        qint64 total;
+        qint64 free;
+        UsageBand band;
+    };
+    const Case cases[] = {
+        { 100, 10, UsageBand::high }, // exactly 0.9
+        { 100, 9, UsageBand::critical }, // 0.91
+        { 100, 20, UsageBand::ok }, // exactly 0.8
+        { 100, 19, UsageBand::high }, { 500, 100, UsageBand::ok }, // the fixed fallback figures
+        { 0, 0, UsageBand::ok }, { 100, 150, UsageBand::ok }, // negative ratio
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(usageBand(usageRatio(c.total, c.free)), c.band) << c.total << " " << c.free;
+    EXPECT_EQ(usageRatio(0, 10), 0.0);
+    EXPECT_LT(usageRatio(100, 150), 0.0);
+    EXPECT_EQ(usageBarWidth(0, 200), 4.0);
+    EXPECT_EQ(usageBarWidth(-0.5, 200), 4.0);
+    EXPECT_EQ(usageBarWidth(0.5, 200), 100.0);
+}
+
+TEST(ShellRulesTest, BackLinkByScreenResultAndHistory)
+{
+    const SmartCareResult none;
+    const SmartCareResult running { { { "junk", "Śmieci", TileStatus::ready } }, 0, true };
+    const SmartCareResult stillScanning { { { "junk", "Śmieci", TileStatus::scanning } }, 0,
+        false };
+    const SmartCareResult finished { { { "junk", "Śmieci", TileStatus::scanning },
+                                         { "space", "Miejsce", TileStatus::error } },
+        0, false };
+    struct Case {
+        OV3Screen shown;
+        const SmartCareResult& result;
+        bool previous;
+        BackLink link;
+    };
+    const Case cases[] = {
+        { OV3Screen::welcome, finished, true, BackLink::none },
+        { OV3Screen::scan, finished, true, BackLink::none },
+        { OV3Screen::settings, finished, true, BackLink::none },
+        { OV3Screen::results, running, false, BackLink::rescan },
+        { OV3Screen::junk, finished, true, BackLink::results },
+        { OV3Screen::junk, running, true, BackLink::back },
+        { OV3Screen::ochrona, stillScanning, true, BackLink::back },
+        { OV3Screen::dup, none, true, BackLink::back },
+        { OV3Screen::dup, none, false, BackLink::none },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(backLink(c.shown, c.result, c.previous), c.link)
+            << OV3Screens::rawValue(c.shown).toStdString();
+    }
+    EXPECT_EQ(backLinkTitle(BackLink::rescan), QStringLiteral("Skanuj ponownie"));
+    EXPECT_EQ(backLinkTitle(BackLink::results), QStringLiteral("Wyniki skanowania"));
+    EXPECT_EQ(backLinkTitle(BackLink::back), QStringLiteral("Wróć"));
+}
+
+} // namespace

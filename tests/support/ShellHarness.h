@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Models/AppState.h"
+#include "Services/Core/AppLogger.h"
+#include "Services/Core/AppearanceApplier.h"
+#include "support/FakeBundleInfo.h"
+#include "support/FakeClock.h"
+#include "support/FakePrivacyGate.h"
+#include "support/FakeVolumes.h"
+#include "support/FakeWorkspace.h"
+#include "support/ScopedTestSettings.h"
+
+#include <QJsonObject>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <memory>
+
+// Everything the application state and the main window call out to, faked: the clock, the
+// settings, the workspace, the privacy gate, the volumes, the bundle's channel, the log, and
+// a web service whose replies the test releases one by one. Every outside call is recorded
+// in `calls`, in order.
+class ShellHarness
+{
+public:
+    ShellHarness();
+    ~ShellHarness();
+
+    // Onboarding done, so the main window's rules apply.
+    void completeOnboarding();
+    void setChannel(const QString& channel);
+
+    std::unique_ptr<AppState> makeState();
+    AppState::Services services();
+
+    // Answers the oldest unanswered update check.
+    void replyToCheck(bool success, const std::optional<QJsonObject>& data);
+    void replyNoUpdate();
+    void replyUpdate(const QString& version);
+    // Answers the oldest unanswered heartbeat.
+    void replyToPing();
+    int pendingChecks() const { return int(checks_.size()); }
+    int pendingPings() const { return int(pings_.size()); }
+
+    // Every line written to the log so far, without the time stamp.
+    QStringList logLines();
+    QStringList logLines(const QString& category);
+
+    FakeClock clock;
+    bool windowOnScreen = true;
+    QStringList calls;
+    int appearanceApplied = 0;
+    std::shared_ptr<FakeWorkspace> workspace = std::make_shared<FakeWorkspace>();
+    std::shared_ptr<FakePrivacyGate> gate
+        = std::make_shared<FakePrivacyGate>(FakePrivacyGate::State::denied);
+    std::shared_ptr<FakeVolumes> volumes = std::make_shared<FakeVolumes>();
+    std::shared_ptr<FakeBundleInfo> bundle = std::make_shared<FakeBundleInfo>();
+    ScopedTestSettings settings;
+
+private:
+    class CountingAppearance;
+
+    QTemporaryDir logFolder_;
+    std::unique_ptr<AppLogger> logger_;
+    std::deque<AppState::UpdateReply> checks_;
+    std::deque<std::function<void()>> pings_;
+    Platform::ScopedSeam<Platform::Workspace> workspaceSeam_;
+    Platform::ScopedSeam<Platform::PrivacyGate> gateSeam_;
+    Platform::ScopedSeam<Platform::Volumes> volumesSeam_;
+    Platform::ScopedSeam<Platform::BundleInfo> bundleSeam_;
+    Platform::ScopedSeam<AppearanceApplier> appearanceSeam_;
+};
