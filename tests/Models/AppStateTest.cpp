@@ -37,7 +37,7 @@ TEST_F(AppStateTest, ConstructorSetsDefaultsReadsSettingsAndProbes)
     shell.settings->setValue(QStringLiteral("orvelune.theme"), QStringLiteral("light"));
     shell.settings->setValue(
         QStringLiteral("orvelune.lastScanPath"), QStringLiteral("/Users/tester/Filmy"));
-    shell.volumes->capacities.insert(QStringLiteral("/"), { 1000, 250, std::nullopt });
+    shell.setDisk(1000, 250);
     const auto state = shell.makeState();
 
     EXPECT_EQ(state->screen3(), OV3Screen::welcome);
@@ -48,7 +48,8 @@ TEST_F(AppStateTest, ConstructorSetsDefaultsReadsSettingsAndProbes)
     EXPECT_EQ(state->lastScanPath(), QStringLiteral("/Users/tester/Filmy"));
     EXPECT_FALSE(shell.settings->contains(QStringLiteral("orvelune.theme")));
     EXPECT_FALSE(state->scanToken()->isCancelled());
-    EXPECT_GT(state->scanState().diskTotal(), 0);
+    EXPECT_EQ(state->scanState().diskTotal(), 1000);
+    EXPECT_EQ(state->scanState().diskFree(), 250);
     EXPECT_EQ(state->scanState().diskTotal() - state->scanState().diskFree(),
         state->scanState().diskUsed());
 

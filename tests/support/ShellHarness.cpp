@@ -1,5 +1,6 @@
 #include "support/ShellHarness.h"
 
+#include "Platform/Paths.h"
 #include "support/TestFiles.h"
 
 #include <QJsonDocument>
@@ -46,6 +47,12 @@ void ShellHarness::setChannel(const QString& channel)
         bundle->values.remove(QStringLiteral("OrveluneDistributionChannel"));
     else
         bundle->values.insert(QStringLiteral("OrveluneDistributionChannel"), channel);
+}
+
+void ShellHarness::setDisk(qint64 total, qint64 free)
+{
+    volumes->capacities.insert(
+        Platform::paths().system(QStringLiteral("/")), { total, free, std::nullopt });
 }
 
 AppState::Services ShellHarness::services()

@@ -30,6 +30,8 @@ public:
     // Onboarding done, so the main window's rules apply.
     void completeOnboarding();
     void setChannel(const QString& channel);
+    // What the system volume reports from now on.
+    void setDisk(qint64 total, qint64 free);
 
     std::unique_ptr<AppState> makeState();
     AppState::Services services();
