@@ -1,6 +1,7 @@
 #include "Models/AppState.h"
 
 #include "Services/Core/AppLogger.h"
+#include "Services/Core/CleanupJournal.h"
 #include "Services/Updates/PowiadomieniaStanu.h"
 
 #include <QGuiApplication>
@@ -30,7 +31,7 @@ AppState::Services AppState::Services::defaults()
     services.logger = &AppLogger::shared();
     services.ping = [](std::function<void()> done) { done(); };
     services.checkUpdate = [](const QString&, UpdateReply reply) { reply(false, std::nullopt); };
-    services.macStateChecks = [] { PowiadomieniaStanu::sprawdz(nullptr); };
+    services.macStateChecks = [] { PowiadomieniaStanu::sprawdz(&CleanupJournal::shared()); };
     services.notifyUpdate
         = [](const QString& version) { PowiadomieniaAktualizacji::wyslij(version); };
     services.windowOnScreen = realWindowOnScreen;
