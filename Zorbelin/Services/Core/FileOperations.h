@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Models/DuplicateGroup.h"
+
+#include <QFuture>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The ways of getting something to the Trash so that it can be put back.
+namespace FileOperations
+{
+
+// Where the item now lies in the Trash; none when it could not be moved.
+std::optional<QString> moveToTrashReturningURL(const QString& path);
+
+// True when the item is gone from its place. An item in the system's Applications or
+// Library folder that cannot be moved as the user is moved with the administrator right.
+QFuture<bool> recycle(const QString& path);
+
+struct DuplicateDeletion {
+    int count = 0;
+    qint64 bytesFreed = 0;
+    int skipped = 0;
+    bool operator==(const DuplicateDeletion&) const = default;
+};
+
+// Moves the selected copies with trash(), but only while the copy that stays and each copy
+// to remove are still what the scan saw, are distinct files, and hold the same bytes.
+DuplicateDeletion deleteDuplicates(const QList<DuplicateGroupPtr>& groups,
+    const QSet<QString>& selectedURLs, const std::function<bool(const QString&)>& trash);
+
+// The name the administrator fallback gives an item whose name is taken in the Trash.
+QString timestampedTrashName(const QString& name, const QDateTime& now, int number = 1);
+
+} // namespace FileOperations

@@ -1,0 +1,13 @@
+#include "Services/Core/TrashedCollector.h"
+
+void TrashedCollector::add(const QString& original, const QString& trashed)
+{
+    std::lock_guard guard(lock_);
+    pairs_.append({ original, trashed });
+}
+
+QList<TrashedCollector::Pair> TrashedCollector::pairs() const
+{
+    std::lock_guard guard(lock_);
+    return pairs_;
+}

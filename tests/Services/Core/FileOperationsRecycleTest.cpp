@@ -1,0 +1,204 @@
+#include "Services/Core/AppLogger.h"
+#include "Services/Core/FileOperations.h"
+#include "support/FakePrivilegedExecutor.h"
+#include "support/FakeTrash.h"
+#include "support/MacHomeBuilder.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+using Platform::ScopedSeam;
+
+namespace
+{
+
+// The workspace refuses what the test says; the administrator right is then "granted" by
+// really running the fallback's script, without privileges, inside the fake Mac.
+class RecycleTest : public ::testing::Test
+{
+protected:
+    MacHomeBuilder mac;
+    ScopedSeam<Platform::Paths> paths { mac.paths() };
+    std::shared_ptr<FakeTrash> trash = std::make_shared<FakeTrash>();
+    ScopedSeam<Platform::Trash> trashSeam { trash };
+    std::shared_ptr<FakePrivilegedExecutor> executor
+        = std::make_shared<FakePrivilegedExecutor>(mac.root());
+    ScopedSeam<Platform::PrivilegedExecutor> executorSeam { executor };
+
+    QString homeTrash() const { return mac.inHome(QStringLiteral(".Trash")); }
+
+    bool recycle(const QString& path) { return FileOperations::recycle(path).result(); }
+
+    QString log()
+    {
+        AppLogger::shared().flush();
+        return QString::fromUtf8(TestFiles::read(AppLogger::shared().logPath()));
+    }
+};
+
+} // namespace
+
+TEST_F(RecycleTest, WhatTheTrashTakesNeedsNoAdministrator)
+{
+    const QString item = mac.file(QStringLiteral("/Library/LaunchAgents/pl.example.plist"), "p");
+    EXPECT_TRUE(recycle(item));
+    EXPECT_FALSE(QFileInfo::exists(item));
+    EXPECT_TRUE(QFileInfo::exists(homeTrash() + QStringLiteral("/pl.example.plist")));
+    EXPECT_TRUE(executor->calls().isEmpty());
+}
+
+TEST_F(RecycleTest, OnlySystemApplicationsAndLibraryGetTheFallback)
+{
+    trash->refuseAll = true;
+    const QString own = mac.file(QStringLiteral("Library/Preferences/pl.example.plist"), "p");
+    const QString elsewhere = mac.file(QStringLiteral("/opt/Library/x.plist"), "x");
+    for (const QString& item : { own, elsewhere }) {
+        SCOPED_TRACE(item.toStdString());
+        EXPECT_FALSE(recycle(item));
+        EXPECT_TRUE(QFileInfo::exists(item));
+        EXPECT_TRUE(log().contains(QStringLiteral("[Uninstaller] Trash failed: ") + item
+            + QStringLiteral(": Operation not permitted")));
+    }
+    EXPECT_FALSE(recycle(mac.system(QStringLiteral("/Library/missing.plist"))));
+    EXPECT_TRUE(executor->calls().isEmpty());
+}
+
+TEST_F(RecycleTest, TheFallbackMovesIntoTheHomeTrashWithThePartsPrompt)
+{
+    trash->refuseAll = true;
+    const QString app = mac.file(QStringLiteral("/Applications/Foo.app/Contents/Info.plist"), "i");
+    const QString bundle = mac.system(QStringLiteral("/Applications/Foo.app"));
+
+    EXPECT_TRUE(recycle(bundle));
+    EXPECT_FALSE(QFileInfo::exists(bundle));
+    EXPECT_EQ(TestFiles::read(homeTrash() + QStringLiteral("/Foo.app/Contents/Info.plist")), "i");
+    EXPECT_EQ(TestFiles::permissions(homeTrash()), 0700);
+    ASSERT_EQ(executor->calls().size(), 1);
+    EXPECT_EQ(executor->calls()[0].prompt,
+        QStringLiteral("Zorbelin chce przenieść „Foo.app” do Kosza. Ten program "
+                       "zainstalowano z uprawnieniami administratora."));
+    EXPECT_TRUE(
+        log().contains(QStringLiteral("Trash (admin) ok: ") + bundle + QStringLiteral(" exit=0")));
+}
+
+TEST_F(RecycleTest, HostileNamesReachTheShellOnlyAsArguments)
+{
+    trash->refuseAll = true;
+    const QStringList names {
+        QStringLiteral("it's \"quoted\".plist"),
+        QStringLiteral("with space $HOME ${PATH} `touch pwned` $(touch pwned).plist"),
+        QStringLiteral("-rf"),
+        QStringLiteral("--help"),
+        QStringLiteral("; touch pwned #"),
+        QStringLiteral("new\nline.plist"),
+        QStringLiteral("Zażółć gęślą.app"),
+    };
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString item
+            = mac.file(QStringLiteral("/Library/LaunchDaemons/") + name, name.toUtf8());
+        EXPECT_TRUE(recycle(item));
+        EXPECT_FALSE(QFileInfo::exists(item));
+        EXPECT_EQ(TestFiles::read(homeTrash() + u'/' + name), name.toUtf8());
+    }
+    EXPECT_EQ(
+        QDir(homeTrash()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+        names.size());
+    EXPECT_FALSE(QFileInfo::exists(mac.inHome(QStringLiteral("pwned"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("pwned"))));
+}
+
+TEST_F(RecycleTest, TheResolvedPathDecidesAndIsTheOneMoved)
+{
+    trash->refuseAll = true;
+    const QString daemons = mac.folder(QStringLiteral("/Library/LaunchDaemons"));
+    const QString documents = mac.folder(QStringLiteral("Documents"));
+    mac.symlink(QStringLiteral("Shortcut"), daemons);
+    mac.symlink(QStringLiteral("/Library/LaunchDaemons/Sneaky"), documents);
+    struct Case {
+        QString item;
+        QString real;
+        bool recycled;
+    };
+    const Case cases[] = {
+        // ".." and a link in a parent folder that lead into the system Library.
+        { mac.inHome("../../Library/LaunchDaemons/a.plist"), daemons + "/a.plist", true },
+        { mac.inHome("Shortcut/b.plist"), daemons + "/b.plist", true },
+        // Paths that only look like the system Library but lie in the home folder.
+        { daemons + "/../../Users/tester/Documents/c.txt", documents + "/c.txt", false },
+        { daemons + "/Sneaky/d.txt", documents + "/d.txt", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item.toStdString());
+        TestFiles::write(c.real, "dane");
+        EXPECT_EQ(recycle(c.item), c.recycled);
+        EXPECT_EQ(QFileInfo::exists(c.real), !c.recycled);
+        EXPECT_EQ(TestFiles::read(homeTrash() + u'/' + QFileInfo(c.real).fileName()),
+            c.recycled ? QByteArray("dane") : QByteArray());
+    }
+    // The links themselves are left where they were.
+    EXPECT_TRUE(QFileInfo(mac.inHome("Shortcut")).isSymLink());
+    EXPECT_TRUE(QFileInfo(daemons + "/Sneaky").isSymLink());
+    EXPECT_EQ(executor->calls().size(), 2);
+}
+
+TEST_F(RecycleTest, ANameTakenInTheTrashGetsATimestampAndNothingIsReplaced)
+{
+    trash->refuseAll = true;
+    mac.file(QStringLiteral(".Trash/Foo.plist"), "earlier");
+    const QString item = mac.file(QStringLiteral("/Library/Foo.plist"), "later");
+
+    EXPECT_TRUE(recycle(item));
+    EXPECT_EQ(TestFiles::read(homeTrash() + QStringLiteral("/Foo.plist")), "earlier");
+    const QStringList names = QDir(homeTrash()).entryList(QDir::Files);
+    ASSERT_EQ(names.size(), 2);
+    const QString stamped = names.filter(QStringLiteral("Z")).value(0);
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral(R"(^Foo \d{4}-\d\d-\d\dT\d\d-\d\d-\d\dZ\.plist$)"))
+            .match(stamped)
+            .hasMatch())
+        << stamped.toStdString();
+    EXPECT_EQ(TestFiles::read(homeTrash() + u'/' + stamped), "later");
+}
+
+TEST(TimestampedTrashName, PutsTheTimeBeforeTheExtensionAndAlwaysADot)
+{
+    const QDateTime at(QDate(2025, 3, 14), QTime(10, 26, 53), QTimeZone("Europe/Warsaw"));
+    struct Case {
+        const char* name;
+        int number;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "Foo.plist", 1, "Foo 2025-03-14T09-26-53Z.plist" },
+        { "Foo.plist", 2, "Foo 2025-03-14T09-26-53Z 2.plist" },
+        { "Foo.app", 3, "Foo 2025-03-14T09-26-53Z 3.app" },
+        { "README", 1, "README 2025-03-14T09-26-53Z." },
+        { ".hidden", 1, ".hidden 2025-03-14T09-26-53Z." },
+        { "archive.tar.gz", 1, "archive.tar 2025-03-14T09-26-53Z.gz" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileOperations::timestampedTrashName(QString::fromUtf8(c.name), at, c.number),
+            QString::fromUtf8(c.expected));
+}
+
+TEST_F(RecycleTest, ADismissedPromptMovesNothingAndLogsNoResult)
+{
+    trash->refuseAll = true;
+    executor->mode = FakePrivilegedExecutor::Mode::Cancel;
+    const QString item = mac.file(QStringLiteral("/Library/Bar.plist"), "b");
+    EXPECT_FALSE(recycle(item));
+    EXPECT_TRUE(QFileInfo::exists(item));
+    EXPECT_EQ(executor->calls().size(), 1);
+    EXPECT_FALSE(log().contains(QStringLiteral(": ") + item + QStringLiteral(" exit=")));
+
+    executor->mode = FakePrivilegedExecutor::Mode::Refuse;
+    EXPECT_FALSE(recycle(item));
+    EXPECT_TRUE(log().contains(
+        QStringLiteral("Trash (admin) failed: ") + item + QStringLiteral(" exit=127")));
+}
