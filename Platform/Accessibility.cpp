@@ -1,0 +1,74 @@
+#include "Platform/Accessibility.h"
+
+#include "Platform/AccessibilityPortal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace Platform
+{
+
+template <> std::shared_ptr<Accessibility> Seam<Accessibility>::makeDefault()
+{
+    return std::make_shared<LinuxAccessibility>();
+}
+
+LinuxAccessibility::LinuxAccessibility()
+    : LinuxAccessibility(Sources {})
+{
+}
+
+LinuxAccessibility::LinuxAccessibility(Sources sources)
+    : sources_(std::move(sources))
+{
+    if (sources_.usePortal)
+        portal_ = std::make_unique<AccessibilityPortal>();
+}
+
+LinuxAccessibility::~LinuxAccessibility() = default;
+
+bool LinuxAccessibility::reduceMotion() const
+{
+    if (portal_) {
+        if (const auto animations = portal_->animations())
+            return !*animations;
+    }
+    if (const auto animations = animationsFromGtkSettings())
+        return !*animations;
+    return false;
+}
+
+std::optional<bool> LinuxAccessibility::animationsFromGtkSettings() const
+{
+    QString folder = sources_.configHome;
+    if (folder.isEmpty())
+        folder = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (folder.isEmpty())
+        folder = QDir::home().filePath(QStringLiteral(".config"));
+    QFile file(QDir(folder).filePath(QStringLiteral("gtk-3.0/settings.ini")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::nullopt;
+    static const QRegularExpression line(
+        QStringLiteral("^\\s*gtk-enable-animations\\s*=\\s*(\\S+)\\s*$"),
+        QRegularExpression::MultilineOption);
+    const auto match = line.match(QString::fromUtf8(file.readAll()));
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString value = match.captured(1).toLower();
+    if (value == QLatin1String("false") || value == QLatin1String("0"))
+        return false;
+    if (value == QLatin1String("true") || value == QLatin1String("1"))
+        return true;
+    return std::nullopt;
+}
+
+bool LinuxAccessibility::lowPowerMode() const
+{
+    QFile file(sources_.platformProfile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    return file.readAll().trimmed() == "low-power";
+}
+
+} // namespace Platform

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Platform/Seam.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace Platform
+{
+
+// The two system settings that hold animations back: the user's wish for reduced motion
+// and the power saving mode. Both are read afresh on every call, so a change made while
+// the program runs takes effect at the next animation.
+class Accessibility
+{
+public:
+    virtual ~Accessibility() = default;
+
+    virtual bool reduceMotion() const = 0;
+    virtual bool lowPowerMode() const = 0;
+};
+
+// The desktop's "enable animations" setting (through the settings portal, else GTK's own
+// settings file) and the firmware's platform profile; off where neither can be read.
+class AccessibilityPortal;
+
+class LinuxAccessibility : public Accessibility
+{
+public:
+    struct Sources {
+        bool usePortal = true;
+        // The folder holding gtk-3.0/settings.ini; empty means $XDG_CONFIG_HOME or ~/.config.
+        QString configHome;
+        QString platformProfile = QStringLiteral("/sys/firmware/acpi/platform_profile");
+    };
+
+    LinuxAccessibility();
+    explicit LinuxAccessibility(Sources sources);
+    ~LinuxAccessibility() override;
+
+    bool reduceMotion() const override;
+    bool lowPowerMode() const override;
+
+private:
+    std::optional<bool> animationsFromGtkSettings() const;
+
+    Sources sources_;
+    std::unique_ptr<AccessibilityPortal> portal_;
+};
+
+inline Accessibility& accessibility()
+{
+    return Seam<Accessibility>::get();
+}
+
+} // namespace Platform

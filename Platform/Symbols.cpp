@@ -1,0 +1,234 @@
+#include "Platform/Symbols.h"
+
+#include <QFontDatabase>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <functional>
+#include <mutex>
+
+namespace Platform::Symbols
+{
+
+namespace
+{
+
+constexpr qreal inkScale = 1.25;
+
+const QString iconFontFile = QStringLiteral(
+    "/usr/share/fonts/truetype/materialdesignicons-webfont/materialdesignicons-webfont.ttf");
+
+// A four-pointed star whose sides curve in towards its centre, as in a sparkle.
+QPainterPath star(QPointF centre, qreal radius)
+{
+    const qreal waist = radius * 0.18;
+    QPainterPath path(centre + QPointF(0, -radius));
+    path.quadTo(centre + QPointF(waist, -waist), centre + QPointF(radius, 0));
+    path.quadTo(centre + QPointF(waist, waist), centre + QPointF(0, radius));
+    path.quadTo(centre + QPointF(-waist, waist), centre + QPointF(-radius, 0));
+    path.quadTo(centre + QPointF(-waist, -waist), centre + QPointF(0, -radius));
+    return path;
+}
+
+// One large and two small stars inside the unit square.
+QPainterPath sparkles()
+{
+    QPainterPath path = star({ 0.42, 0.58 }, 0.40);
+    path.addPath(star({ 0.80, 0.20 }, 0.17));
+    path.addPath(star({ 0.82, 0.80 }, 0.11));
+    return path;
+}
+
+using PathMaker = std::function<QPainterPath()>;
+
+const QHash<QString, PathMaker>& drawnSymbols()
+{
+    static const QHash<QString, PathMaker> table {
+        { QStringLiteral("sparkles"), sparkles },
+    };
+    return table;
+}
+
+// System symbol name to the code point of its Material Design Icons glyph.
+const QHash<QString, char32_t>& glyphs()
+{
+    static const QHash<QString, char32_t> table {
+        { QStringLiteral("magnifyingglass"), 0xF349 }, // magnify
+        { QStringLiteral("lock.open"), 0xF33F }, // lock-open
+        { QStringLiteral("lock.open.fill"), 0xF33F }, // lock-open
+        { QStringLiteral("lock.fill"), 0xF33E }, // lock
+        { QStringLiteral("lock.shield"), 0xF499 }, // shield-outline
+        { QStringLiteral("xmark"), 0xF156 }, // close
+        { QStringLiteral("xmark.circle"), 0xF15A }, // close-circle-outline
+        { QStringLiteral("xmark.circle.fill"), 0xF159 }, // close-circle
+        { QStringLiteral("xmark.bin"), 0xF5E8 }, // delete-forever
+        { QStringLiteral("arrow.clockwise"), 0xF450 }, // refresh
+        { QStringLiteral("trash"), 0xF1C0 }, // delete
+        { QStringLiteral("trash.fill"), 0xF1C0 }, // delete
+        { QStringLiteral("chevron.right"), 0xF142 }, // chevron-right
+        { QStringLiteral("chevron.left"), 0xF141 }, // chevron-left
+        { QStringLiteral("chevron.up"), 0xF143 }, // chevron-up
+        { QStringLiteral("chevron.down"), 0xF140 }, // chevron-down
+        { QStringLiteral("checkmark"), 0xF12C }, // check
+        { QStringLiteral("checkmark.circle"), 0xF134 }, // checkbox-marked-circle-outline
+        { QStringLiteral("checkmark.circle.fill"), 0xF133 }, // checkbox-marked-circle
+        { QStringLiteral("checkmark.seal.fill"), 0xF47A }, // seal
+        { QStringLiteral("checkmark.shield"), 0xF499 }, // shield-outline
+        { QStringLiteral("checkmark.square"), 0xF135 }, // checkbox-marked-outline
+        { QStringLiteral("square"), 0xF131 }, // checkbox-blank-outline
+        { QStringLiteral("square.on.square"), 0xF18F }, // content-copy
+        { QStringLiteral("square.and.arrow.up"), 0xF496 }, // share
+        { QStringLiteral("square.and.arrow.down"), 0xF1DA }, // download
+        { QStringLiteral("internaldrive"), 0xF2CA }, // harddisk
+        { QStringLiteral("internaldrive.fill"), 0xF2CA }, // harddisk
+        { QStringLiteral("folder"), 0xF256 }, // folder-outline
+        { QStringLiteral("folder.fill"), 0xF24B }, // folder
+        { QStringLiteral("folder.badge.plus"), 0xF257 }, // folder-plus
+        { QStringLiteral("flame"), 0xF238 }, // fire
+        { QStringLiteral("flame.fill"), 0xF238 }, // fire
+        { QStringLiteral("exclamationmark.triangle"), 0xF02A }, // alert-outline
+        { QStringLiteral("exclamationmark.triangle.fill"), 0xF026 }, // alert
+        { QStringLiteral("exclamationmark.octagon.fill"), 0xF029 }, // alert-octagon
+        { QStringLiteral("exclamationmark.circle.fill"), 0xF028 }, // alert-circle
+        { QStringLiteral("exclamationmark.bubble.fill"), 0xF17D }, // comment-alert
+        { QStringLiteral("stop.fill"), 0xF4DB }, // stop
+        { QStringLiteral("play.fill"), 0xF40A }, // play
+        { QStringLiteral("shield"), 0xF499 }, // shield-outline
+        { QStringLiteral("shield.fill"), 0xF498 }, // shield
+        { QStringLiteral("puzzlepiece.extension.fill"), 0xF431 }, // puzzle
+        { QStringLiteral("plus"), 0xF415 }, // plus
+        { QStringLiteral("house"), 0xF2DC }, // home
+        { QStringLiteral("sidebar.left"), 0xF572 }, // view-list
+        { QStringLiteral("arrow.uturn.backward"), 0xF54C }, // undo
+        { QStringLiteral("arrow.left"), 0xF04D }, // arrow-left
+        { QStringLiteral("arrow.down.circle"), 0xF048 }, // arrow-down-bold-circle-outline
+        { QStringLiteral("arrow.down.circle.fill"), 0xF047 }, // arrow-down-bold-circle
+        { QStringLiteral("arrow.down.doc"), 0xF220 }, // file-import
+        { QStringLiteral("wrench.and.screwdriver.fill"), 0xF5B7 }, // wrench
+        { QStringLiteral("wrench.adjustable"), 0xF5B7 }, // wrench
+        { QStringLiteral("wifi"), 0xF5A9 }, // wifi
+        { QStringLiteral("wifi.slash"), 0xF5AA }, // wifi-off
+        { QStringLiteral("wifi.exclamationmark"), 0xF5AA }, // wifi-off
+        { QStringLiteral("tray"), 0xF2FB }, // inbox
+        { QStringLiteral("thermometer.medium"), 0xF50F }, // thermometer
+        { QStringLiteral("tag.fill"), 0xF4F9 }, // tag
+        { QStringLiteral("stethoscope"), 0xF4D9 }, // stethoscope
+        { QStringLiteral("safari"), 0xF039 }, // apple-safari
+        { QStringLiteral("questionmark"), 0xF2D6 }, // help
+        { QStringLiteral("power"), 0xF425 }, // power
+        { QStringLiteral("paperplane.fill"), 0xF48A }, // send
+        { QStringLiteral("paintpalette.fill"), 0xF3D8 }, // palette
+        { QStringLiteral("macwindow"), 0xF614 }, // application
+        { QStringLiteral("list.bullet.rectangle.portrait"), 0xF279 }, // format-list-bulleted
+        { QStringLiteral("list.bullet.rectangle.portrait.fill"), 0xF279 }, // format-list-bulleted
+        { QStringLiteral("info.circle.fill"), 0xF2FC }, // information
+        { QStringLiteral("hand.raised.fill"), 0xF2C7 }, // hand-pointing-right
+        { QStringLiteral("gearshape.fill"), 0xF493 }, // settings
+        { QStringLiteral("fanblades.fill"), 0xF210 }, // fan
+        { QStringLiteral("ellipsis.circle"), 0xF1D8 }, // dots-horizontal
+        { QStringLiteral("doc.fill"), 0xF214 }, // file
+        { QStringLiteral("doc.text.fill"), 0xF219 }, // file-document
+        { QStringLiteral("cursorarrow"), 0xF1B4 }, // cursor-default
+        { QStringLiteral("cpu"), 0xF61A }, // chip
+        { QStringLiteral("chart.bar"), 0xF128 }, // chart-bar
+        { QStringLiteral("calendar"), 0xF0ED }, // calendar
+        { QStringLiteral("building.2"), 0xF1D7 }, // domain
+        { QStringLiteral("bolt.fill"), 0xF241 }, // flash
+        { QStringLiteral("archivebox"), 0xF03C }, // archive
+        { QStringLiteral("app.badge"), 0xF03B }, // apps
+        { QStringLiteral("app.badge.checkmark"), 0xF03B }, // apps
+        { QStringLiteral("airpods"), 0xF2CB }, // headphones
+        { QStringLiteral("battery.100"), 0xF079 }, // battery
+        { QStringLiteral("battery.75"), 0xF080 }, // battery-70
+        { QStringLiteral("battery.50"), 0xF07E }, // battery-50
+        { QStringLiteral("battery.25"), 0xF07B }, // battery-20
+        { QStringLiteral("battery.0"), 0xF08E }, // battery-outline
+        { QStringLiteral("memorychip"), 0xF35B }, // memory
+        { QStringLiteral("heart.fill"), 0xF2D1 }, // heart
+        { QStringLiteral("clock"), 0xF150 }, // clock
+        { QStringLiteral("star.fill"), 0xF4CE }, // star
+    };
+    return table;
+}
+
+qreal strokeFor(QFont::Weight weight, qreal pointSize)
+{
+    if (weight <= QFont::Normal)
+        return 0;
+    if (weight <= QFont::Medium)
+        return pointSize * 0.02;
+    if (weight <= QFont::DemiBold)
+        return pointSize * 0.035;
+    if (weight <= QFont::Bold)
+        return pointSize * 0.05;
+    return pointSize * 0.07;
+}
+
+void fillWithWeight(QPainter& painter, const QPainterPath& path, QFont::Weight weight,
+    qreal pointSize, const QColor& color)
+{
+    painter.fillPath(path, color);
+    const qreal stroke = strokeFor(weight, pointSize);
+    if (stroke > 0)
+        painter.strokePath(path, QPen(color, stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+}
+
+} // namespace
+
+QString iconFamily()
+{
+    static std::once_flag once;
+    static QString family;
+    std::call_once(once, [] {
+        const int id = QFontDatabase::addApplicationFont(iconFontFile);
+        if (id >= 0 && !QFontDatabase::applicationFontFamilies(id).isEmpty())
+            family = QFontDatabase::applicationFontFamilies(id).constFirst();
+    });
+    return family;
+}
+
+bool resolves(const QString& name)
+{
+    return glyphs().contains(name) || drawnSymbols().contains(name);
+}
+
+QStringList names()
+{
+    QStringList all = glyphs().keys() + drawnSymbols().keys();
+    all.sort();
+    return all;
+}
+
+QSizeF size(qreal pointSize)
+{
+    return { pointSize * inkScale, pointSize * inkScale };
+}
+
+void draw(QPainter& painter, const QString& name, const QRectF& box, qreal pointSize,
+    QFont::Weight weight, const QColor& color)
+{
+    const QSizeF ink = size(pointSize);
+    const QRectF target(box.center() - QPointF(ink.width() / 2, ink.height() / 2), ink);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (const auto drawn = drawnSymbols().find(name); drawn != drawnSymbols().end()) {
+        QTransform toBox;
+        toBox.translate(target.left(), target.top());
+        toBox.scale(target.width(), target.height());
+        fillWithWeight(painter, toBox.map((*drawn)()), weight, pointSize, color);
+    } else if (const auto glyph = glyphs().find(name); glyph != glyphs().end()) {
+        QFont font(iconFamily());
+        font.setPixelSize(qMax(1, qRound(ink.height())));
+        QPainterPath path;
+        const QString text = QString::fromUcs4(&*glyph, 1);
+        path.addText(0, 0, font, text);
+        // The font's glyphs fill their em square; centre the outline's own bounds in the box.
+        const QRectF bounds = path.boundingRect();
+        path.translate(target.center() - bounds.center());
+        fillWithWeight(painter, path, weight, pointSize, color);
+    }
+    painter.restore();
+}
+
+} // namespace Platform::Symbols

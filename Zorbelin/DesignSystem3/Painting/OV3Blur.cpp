@@ -1,0 +1,138 @@
+#include "DesignSystem3/Painting/OV3Blur.h"
+
+#include <QCache>
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <cmath>
+#include <vector>
+
+namespace OV3Blur
+{
+
+namespace
+{
+
+std::vector<float> kernel(qreal sigma)
+{
+    const int reach = int(std::ceil(3 * sigma));
+    std::vector<float> weights(std::size_t(2 * reach + 1));
+    float sum = 0;
+    for (int i = -reach; i <= reach; ++i) {
+        const float w = float(std::exp(-(i * i) / (2 * sigma * sigma)));
+        weights[std::size_t(i + reach)] = w;
+        sum += w;
+    }
+    for (float& w : weights)
+        w /= sum;
+    return weights;
+}
+
+// One pass along rows (horizontal) or columns, edges treated as transparent.
+QImage pass(const QImage& source, const std::vector<float>& weights, bool horizontal)
+{
+    const int reach = int(weights.size() / 2);
+    QImage result(source.size(), QImage::Format_ARGB32_Premultiplied);
+    const int width = source.width();
+    const int height = source.height();
+    const int lines = horizontal ? height : width;
+    const int length = horizontal ? width : height;
+    for (int line = 0; line < lines; ++line) {
+        for (int at = 0; at < length; ++at) {
+            float acc[4] = { 0, 0, 0, 0 };
+            for (int k = -reach; k <= reach; ++k) {
+                const int p = at + k;
+                if (p < 0 || p >= length)
+                    continue;
+                const int x = horizontal ? p : line;
+                const int y = horizontal ? line : p;
+                const QRgb px = reinterpret_cast<const QRgb*>(source.constScanLine(y))[x];
+                const float w = weights[std::size_t(k + reach)];
+                acc[0] += w * float(qAlpha(px));
+                acc[1] += w * float(qRed(px));
+                acc[2] += w * float(qGreen(px));
+                acc[3] += w * float(qBlue(px));
+            }
+            const int x = horizontal ? at : line;
+            const int y = horizontal ? line : at;
+            reinterpret_cast<QRgb*>(result.scanLine(y))[x]
+                = qRgba(qRound(acc[1]), qRound(acc[2]), qRound(acc[3]), qRound(acc[0]));
+        }
+    }
+    return result;
+}
+
+QByteArray keyFor(const QPainterPath& shape, const QColor& color, qreal radius, qreal ratio)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << shape << quint64(color.rgba64()) << radius << ratio;
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
+} // namespace
+
+QImage gaussian(const QImage& image, qreal sigma)
+{
+    QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (sigma <= 0 || source.isNull())
+        return source;
+    const auto weights = kernel(sigma);
+    QImage result = pass(pass(source, weights, true), weights, false);
+    result.setDevicePixelRatio(image.devicePixelRatio());
+    return result;
+}
+
+qreal sigmaForRadius(qreal radius)
+{
+    return radius / 2;
+}
+
+qreal shadowReach(qreal radius)
+{
+    return std::ceil(3 * sigmaForRadius(radius));
+}
+
+Shadow shadow(const QPainterPath& shape, const QColor& color, qreal radius, qreal pixelRatio)
+{
+    static QCache<QByteArray, Shadow> cache(64 * 1024 * 1024);
+    const QByteArray key = keyFor(shape, color, radius, pixelRatio);
+    if (const Shadow* hit = cache.object(key))
+        return *hit;
+
+    const qreal margin = shadowReach(radius);
+    const QRectF area = shape.boundingRect().adjusted(-margin, -margin, margin, margin);
+    QImage image(
+        (area.size() * pixelRatio).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(pixelRatio, pixelRatio);
+        painter.translate(-area.topLeft());
+        painter.fillPath(shape, color);
+    }
+    Shadow result { gaussian(image, sigmaForRadius(radius) * pixelRatio), area.topLeft() };
+    result.image.setDevicePixelRatio(pixelRatio);
+    const qsizetype bytes = result.image.sizeInBytes();
+    cache.insert(key, new Shadow(result), bytes);
+    return result;
+}
+
+void drawShadow(
+    QPainter& painter, const QPainterPath& shape, const QColor& color, qreal radius, QPointF offset)
+{
+    if (color.alpha() == 0 || shape.isEmpty())
+        return;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (radius <= 0) {
+        painter.fillPath(shape.translated(offset), color);
+        return;
+    }
+    const Shadow s = shadow(shape, color, radius, ratio);
+    painter.drawImage(s.topLeft + offset, s.image);
+}
+
+} // namespace OV3Blur

@@ -1,0 +1,109 @@
+#include "DesignSystem3/Painting/OV3Overflow.h"
+
+#include <QEvent>
+#include <QPainter>
+
+class OV3Overflow::Layer : public QWidget
+{
+public:
+    Layer(OV3Overflow* overflow, QWidget* parent)
+        : QWidget(parent)
+        , overflow_(overflow)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!overflow_)
+            return;
+        QPainter painter(this);
+        const QMargins m = overflow_->margins();
+        const QRectF body(
+            m.left(), m.top(), width() - m.left() - m.right(), height() - m.top() - m.bottom());
+        overflow_->paint_(painter, body);
+    }
+
+private:
+    QPointer<OV3Overflow> overflow_;
+};
+
+OV3Overflow::OV3Overflow(QWidget* owner, QMargins margins, Paint paint)
+    : QObject(owner)
+    , owner_(owner)
+    , margins_(margins)
+    , paint_(std::move(paint))
+{
+    owner_->installEventFilter(this);
+    attach();
+}
+
+OV3Overflow::~OV3Overflow()
+{
+    delete layer_.data();
+}
+
+void OV3Overflow::attach()
+{
+    QWidget* parent = owner_->parentWidget();
+    if (layer_ && layer_->parentWidget() == parent)
+        return;
+    delete layer_.data();
+    if (!parent)
+        return;
+    layer_ = new Layer(this, parent);
+    follow();
+}
+
+void OV3Overflow::follow()
+{
+    if (!layer_)
+        return;
+    layer_->setGeometry(owner_->geometry().marginsAdded(margins_));
+    layer_->stackUnder(owner_);
+    layer_->setVisible(!owner_->isHidden());
+}
+
+void OV3Overflow::update()
+{
+    owner_->update();
+    if (layer_)
+        layer_->update();
+}
+
+void OV3Overflow::setMargins(QMargins margins)
+{
+    margins_ = margins;
+    follow();
+    update();
+}
+
+void OV3Overflow::paintInOwner(QPainter& painter)
+{
+    if (!isActive())
+        paint_(painter, QRectF(owner_->rect()));
+}
+
+bool OV3Overflow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == owner_) {
+        switch (event->type()) {
+        case QEvent::ParentChange:
+            attach();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ZOrderChange:
+            follow();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

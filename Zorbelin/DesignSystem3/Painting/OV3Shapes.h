@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QPainterPath>
+#include <QRectF>
+
+// Outlines shared by every component.
+namespace OV3Shapes
+{
+
+// A rounded rectangle with continuous ("squircle") corners, whose curvature eases into the
+// straight edges; where the sides are too short for it, circular corners of the same radius.
+QPainterPath continuousRect(const QRectF& rect, qreal radius);
+// A rounded rectangle whose corner radius is half its shorter side.
+QPainterPath capsule(const QRectF& rect);
+// The rectangle inset by half a line width, so a stroke of that width lies inside it.
+QRectF insetForStroke(const QRectF& rect, qreal lineWidth);
+
+} // namespace OV3Shapes

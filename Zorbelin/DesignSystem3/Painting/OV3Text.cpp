@@ -1,0 +1,100 @@
+#include "DesignSystem3/Painting/OV3Text.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace OV3Text
+{
+
+namespace
+{
+
+qreal digitCell(const QFontMetricsF& metrics)
+{
+    qreal widest = 0;
+    for (char c = '0'; c <= '9'; ++c)
+        widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(c)));
+    return widest;
+}
+
+// Splits text into runs of digits and of everything else.
+template <typename Visit> void forEachRun(const QString& text, Visit visit)
+{
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const bool digits = text.at(start).isDigit();
+        qsizetype end = start;
+        while (end < text.size() && text.at(end).isDigit() == digits)
+            ++end;
+        visit(QStringView(text).mid(start, end - start), digits);
+        start = end;
+    }
+}
+
+qreal width(const OV3Font& font, const QString& text)
+{
+    const QFontMetricsF metrics(font.font);
+    if (!font.tabularDigits)
+        return metrics.horizontalAdvance(text);
+    const qreal cell = digitCell(metrics);
+    qreal total = 0;
+    forEachRun(text, [&](QStringView run, bool digits) {
+        total += digits ? cell * qreal(run.size()) : metrics.horizontalAdvance(run.toString());
+    });
+    return total;
+}
+
+} // namespace
+
+qreal lineHeight(const OV3Font& font)
+{
+    return QFontMetricsF(font.font).height();
+}
+
+QSizeF size(const OV3Font& font, const QString& text)
+{
+    return { width(font, text), lineHeight(font) };
+}
+
+void draw(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, const OV3Font& font,
+    const QString& text)
+{
+    painter.save();
+    painter.setFont(font.font);
+    if (!font.tabularDigits) {
+        painter.drawText(rect, int(alignment | Qt::TextSingleLine), text);
+        painter.restore();
+        return;
+    }
+    const QFontMetricsF metrics(font.font);
+    const QSizeF extent = size(font, text);
+    qreal x = rect.left();
+    if (alignment & Qt::AlignHCenter)
+        x = rect.center().x() - extent.width() / 2;
+    else if (alignment & Qt::AlignRight)
+        x = rect.right() - extent.width();
+    qreal top = rect.top();
+    if (alignment & Qt::AlignVCenter)
+        top = rect.center().y() - extent.height() / 2;
+    else if (alignment & Qt::AlignBottom)
+        top = rect.bottom() - extent.height();
+    const qreal baseline = top + metrics.ascent();
+    const qreal cell = digitCell(metrics);
+    forEachRun(text, [&](QStringView run, bool digits) {
+        if (!digits) {
+            painter.drawText(QPointF(x, baseline), run.toString());
+            x += metrics.horizontalAdvance(run.toString());
+            return;
+        }
+        for (QChar digit : run) {
+            const qreal advance = metrics.horizontalAdvance(digit);
+            painter.drawText(QPointF(x + (cell - advance) / 2, baseline), QString(digit));
+            x += cell;
+        }
+    });
+    painter.restore();
+}
+
+} // namespace OV3Text

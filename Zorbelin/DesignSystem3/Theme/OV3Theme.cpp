@@ -1,0 +1,72 @@
+#include "DesignSystem3/Theme/OV3Theme.h"
+
+#include "DesignSystem3/Theme/OV3Palette.h"
+
+namespace OV3
+{
+
+namespace
+{
+
+struct ThemeValues {
+    const char* raw;
+    QColor a1;
+    QColor a2;
+};
+
+ThemeValues values(Theme theme)
+{
+    switch (theme) {
+    case Theme::smart:
+        return { "smart", rgb(67, 91, 250), rgb(76, 201, 240) };
+    case Theme::junk:
+        return { "junk", rgb(47, 158, 68), rgb(148, 216, 45) };
+    case Theme::dup:
+        return { "dup", rgb(18, 184, 134), rgb(21, 170, 191) };
+    case Theme::large:
+        return { "large", rgb(240, 140, 0), rgb(255, 212, 59) };
+    case Theme::privacy:
+        return { "privacy", rgb(247, 37, 133), rgb(255, 95, 162) };
+    case Theme::autoTheme:
+        return { "auto", rgb(67, 91, 250), rgb(76, 201, 240) };
+    case Theme::health:
+        return { "health", rgb(132, 94, 247), rgb(76, 201, 240) };
+    case Theme::space:
+        return { "space", rgb(76, 201, 240), rgb(67, 91, 250) };
+    case Theme::settings:
+        return { "settings", rgb(92, 90, 120), rgb(63, 61, 92) };
+    case Theme::uninstaller:
+        return { "uninstaller", rgb(114, 9, 183), rgb(169, 139, 255) };
+    case Theme::shredder:
+        return { "shredder", rgb(224, 49, 49), rgb(255, 107, 107) };
+    }
+    return { "smart", rgb(67, 91, 250), rgb(76, 201, 240) };
+}
+
+} // namespace
+
+QString rawValue(Theme theme)
+{
+    return QString::fromLatin1(values(theme).raw);
+}
+
+std::optional<Theme> themeFromRawValue(const QString& raw)
+{
+    for (Theme theme : allThemes) {
+        if (rawValue(theme) == raw)
+            return theme;
+    }
+    return std::nullopt;
+}
+
+QColor a1(Theme theme)
+{
+    return values(theme).a1;
+}
+
+QColor a2(Theme theme)
+{
+    return values(theme).a2;
+}
+
+} // namespace OV3

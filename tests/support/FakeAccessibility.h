@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Platform/Accessibility.h"
+
+#include <atomic>
+
+// Reduce Motion and Low Power Mode as a test sets them; both may change between reads.
+class FakeAccessibility : public Platform::Accessibility
+{
+public:
+    std::atomic<bool> reduce = false;
+    std::atomic<bool> lowPower = false;
+
+    bool reduceMotion() const override { return reduce; }
+    bool lowPowerMode() const override { return lowPower; }
+};
