@@ -1,0 +1,222 @@
+#include "DesignSystem3/Painting/OV3Arcs.h"
+#include "DesignSystem3/Painting/OV3Blur.h"
+#include "DesignSystem3/Painting/OV3Fraction.h"
+#include "DesignSystem3/Painting/OV3ImageEffects.h"
+#include "DesignSystem3/Painting/OV3Overflow.h"
+#include "DesignSystem3/Painting/OV3Shapes.h"
+#include "DesignSystem3/Painting/OV3Text.h"
+#include "DesignSystem3/Theme/OV3Font2.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace
+{
+
+QImage canvas(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+QImage filled(const QPainterPath& path, int w, int h)
+{
+    QImage image = canvas(w, h);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(path, Qt::white);
+    return image;
+}
+
+qint64 alphaSum(const QImage& image)
+{
+    qint64 sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += qAlpha(image.pixel(x, y));
+    return sum;
+}
+
+} // namespace
+
+TEST(Painting, FractionsClampAndNotANumberIsZero)
+{
+    const struct {
+        double in, out;
+    } cases[] = { { -0.5, 0 }, { 0, 0 }, { 0.3, 0.3 }, { 1, 1 }, { 1.7, 1 },
+        { std::numeric_limits<double>::quiet_NaN(), 0 },
+        { std::numeric_limits<double>::infinity(), 1 },
+        { -std::numeric_limits<double>::infinity(), 0 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(ov3ClampFraction(c.in), c.out) << c.in;
+}
+
+TEST(Painting, ContinuousCornersAreTighterThanCircularOnes)
+{
+    const QRectF rect(0, 0, 100, 60);
+    const QPainterPath smooth = OV3Shapes::continuousRect(rect, 12);
+    QPainterPath circular;
+    circular.addRoundedRect(rect, 12, 12);
+    EXPECT_EQ(smooth.boundingRect(), rect);
+    // The curvature eases into the edges: where a circular corner has already met the top
+    // edge, the smooth one is still a little below it.
+    const QRectF big(0, 0, 240, 160);
+    QPainterPath circularBig;
+    circularBig.addRoundedRect(big, 40, 40);
+    const QImage smoothImage = filled(OV3Shapes::continuousRect(big, 40), 240, 160);
+    const QImage circularImage = filled(circularBig, 240, 160);
+    EXPECT_LT(qAlpha(smoothImage.pixel(40, 0)) + 40, qAlpha(circularImage.pixel(40, 0)));
+    EXPECT_EQ(qAlpha(smoothImage.pixel(100, 0)), 255);
+    // All four corners are alike.
+    const QImage image = filled(smooth, 100, 60);
+    for (const QPoint p : { QPoint(4, 4), QPoint(95, 4), QPoint(4, 55), QPoint(95, 55) })
+        EXPECT_EQ(qAlpha(image.pixel(p)), qAlpha(image.pixel(4, 4))) << p.x() << "," << p.y();
+    // Too short a side for the smooth corner falls back to a circular one; a capsule too.
+    EXPECT_EQ(
+        OV3Shapes::continuousRect(QRectF(0, 0, 100, 20), 10).boundingRect(), QRectF(0, 0, 100, 20));
+    EXPECT_TRUE(OV3Shapes::capsule(QRectF(0, 0, 80, 20)).contains(QPointF(10, 10)));
+    EXPECT_FALSE(OV3Shapes::capsule(QRectF(0, 0, 80, 20)).contains(QPointF(1, 1)));
+}
+
+TEST(Painting, BlurSpreadsAlphaEvenlyAndKeepsItsTotal)
+{
+    QImage image = canvas(41, 41);
+    image.setPixel(20, 20, qRgba(255, 255, 255, 255));
+    const QImage blurred = OV3Blur::gaussian(image, 3);
+    EXPECT_NEAR(alphaSum(blurred), 255, 40);
+    EXPECT_LT(qAlpha(blurred.pixel(20, 20)), 40);
+    EXPECT_EQ(blurred.pixel(17, 20), blurred.pixel(23, 20));
+    EXPECT_EQ(blurred.pixel(20, 17), blurred.pixel(17, 20));
+    EXPECT_EQ(qAlpha(blurred.pixel(0, 0)), 0);
+}
+
+TEST(Painting, ShadowsAreCachedAndReachBeyondTheShape)
+{
+    const QPainterPath shape = OV3Shapes::continuousRect(QRectF(0, 0, 60, 30), 10);
+    const auto first = OV3Blur::shadow(shape, QColor(255, 0, 0, 100), 13, 1);
+    const auto second = OV3Blur::shadow(shape, QColor(255, 0, 0, 100), 13, 1);
+    EXPECT_EQ(first.image.cacheKey(), second.image.cacheKey());
+    EXPECT_EQ(first.topLeft, QPointF(-OV3Blur::shadowReach(13), -OV3Blur::shadowReach(13)));
+    const QImage& img = first.image;
+    const QPoint centre(img.width() / 2, img.height() / 2);
+    EXPECT_GT(qAlpha(img.pixel(centre)), 80);
+    EXPECT_GT(qAlpha(img.pixel(centre.x(), 3 + int(OV3Blur::shadowReach(13)) - 6)), 0);
+    EXPECT_NE(OV3Blur::shadow(shape, QColor(0, 0, 255, 100), 13, 1).image.cacheKey(),
+        first.image.cacheKey());
+}
+
+TEST(Painting, ArcsRunClockwiseFromTwelve)
+{
+    const QRectF circle(0, 0, 100, 100);
+    EXPECT_TRUE(OV3Arcs::clockwiseFromTwelve(circle, 0).isEmpty());
+    EXPECT_TRUE(OV3Arcs::clockwiseFromTwelve(circle, -1).isEmpty());
+    EXPECT_TRUE(
+        OV3Arcs::clockwiseFromTwelve(circle, std::numeric_limits<double>::quiet_NaN()).isEmpty());
+
+    const QPainterPath quarter = OV3Arcs::clockwiseFromTwelve(circle, 0.25);
+    EXPECT_NEAR(quarter.pointAtPercent(0).x(), 50, 1e-6);
+    EXPECT_NEAR(quarter.pointAtPercent(0).y(), 0, 1e-6);
+    EXPECT_NEAR(quarter.pointAtPercent(1).x(), 100, 1e-6);
+    EXPECT_NEAR(quarter.pointAtPercent(1).y(), 50, 1e-6);
+    // The middle of a quarter lies up and to the right (clockwise on screen).
+    EXPECT_GT(quarter.pointAtPercent(0.5).x(), 50);
+    EXPECT_LT(quarter.pointAtPercent(0.5).y(), 50);
+
+    const QPainterPath full = OV3Arcs::clockwiseFromTwelve(circle, 3);
+    EXPECT_NEAR(full.length(), M_PI * 100, 0.5);
+}
+
+TEST(Painting, ConicGradientsRunClockwise)
+{
+    // Red at 12 o'clock turning clockwise into blue at the end of the turn.
+    const auto gradient = OV3Arcs::clockwiseConic(
+        QPointF(50, 50), -90, { { 0.0, QColor(255, 0, 0) }, { 1.0, QColor(0, 0, 255) } });
+    QImage image = canvas(100, 100);
+    QPainter(&image).fillRect(image.rect(), gradient);
+    const QColor atThree = image.pixelColor(95, 50); // a quarter turn from the start
+    const QColor atNine = image.pixelColor(5, 50); // three quarters
+    const QColor atTwelveLeft = image.pixelColor(48, 3); // just before the seam
+    EXPECT_GT(atThree.red(), atThree.blue());
+    EXPECT_GT(atNine.blue(), atNine.red());
+    EXPECT_GT(atTwelveLeft.blue(), 230);
+    EXPECT_GT(image.pixelColor(52, 3).red(), 230);
+}
+
+TEST(Painting, BrightnessLightensOnlyWhatIsVisible)
+{
+    QImage image = canvas(2, 1);
+    image.setPixelColor(0, 0, QColor(100, 50, 0));
+    OV3ImageEffects::addBrightness(image, 0.08);
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(120, 70, 20));
+    EXPECT_EQ(qAlpha(image.pixel(1, 0)), 0);
+}
+
+TEST(Painting, TabularDigitsKeepNumbersOneWidth)
+{
+    const OV3Font tabular = OV3::Font2::rowSize();
+    OV3Font proportional = tabular;
+    proportional.tabularDigits = false;
+    EXPECT_DOUBLE_EQ(
+        OV3Text::size(tabular, "111 MB").width(), OV3Text::size(tabular, "888 MB").width());
+    EXPECT_NE(
+        OV3Text::size(proportional, "111").width(), OV3Text::size(proportional, "444").width());
+
+    // Digits drawn in cells land where their widths say.
+    QImage image = canvas(200, 40);
+    {
+        QPainter painter(&image);
+        painter.setPen(Qt::white);
+        OV3Text::draw(
+            painter, QRectF(0, 0, 200, 40), Qt::AlignLeft | Qt::AlignVCenter, tabular, "1");
+    }
+    int right = 0;
+    for (int x = 0; x < 200; ++x)
+        for (int y = 0; y < 40; ++y)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                right = std::max(right, x);
+    EXPECT_GT(right, 0);
+    EXPECT_LE(right, qCeil(OV3Text::size(tabular, "1").width()) + 1);
+}
+
+TEST(Painting, OverflowLayerFollowsItsOwner)
+{
+    QWidget parent;
+    parent.resize(300, 200);
+    auto* owner = new QWidget(&parent);
+    int painted = 0;
+    QRectF lastBody;
+    auto* overflow
+        = new OV3Overflow(owner, QMargins(10, 12, 10, 20), [&](QPainter&, const QRectF& b) {
+              ++painted;
+              lastBody = b;
+          });
+    owner->setGeometry(50, 40, 100, 30);
+    ASSERT_TRUE(overflow->isActive());
+    parent.show();
+    EXPECT_EQ(overflow->layer()->geometry(), QRect(40, 28, 120, 62));
+    owner->move(60, 40);
+    EXPECT_EQ(overflow->layer()->geometry(), QRect(50, 28, 120, 62));
+    parent.grab();
+    EXPECT_GT(painted, 0);
+    EXPECT_EQ(lastBody, QRectF(10, 12, 100, 30));
+    owner->hide();
+    EXPECT_TRUE(overflow->layer()->isHidden());
+    owner->show();
+    EXPECT_FALSE(overflow->layer()->isHidden());
+    // The layer sits right under its owner, so siblings added later stay above both.
+    auto* sibling = new QWidget(&parent);
+    sibling->show();
+    const auto children = parent.children();
+    EXPECT_EQ(children.indexOf(overflow->layer()) + 1, children.indexOf(owner));
+
+    // Without a parent the owner paints itself.
+    QWidget lonely;
+    OV3Overflow alone(&lonely, QMargins(5, 5, 5, 5), [](QPainter&, const QRectF&) {});
+    EXPECT_FALSE(alone.isActive());
+    delete owner;
+    EXPECT_EQ(parent.findChildren<QWidget*>().size(), 1);
+}

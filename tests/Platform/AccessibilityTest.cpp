@@ -1,0 +1,49 @@
+#include "Platform/Accessibility.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+void write(const QString& path, const QByteArray& contents)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(contents);
+}
+
+} // namespace
+
+TEST(Accessibility, ReadsGtkAnimationsAndThePlatformProfileAfreshEachTime)
+{
+    QTemporaryDir dir;
+    Platform::LinuxAccessibility::Sources sources;
+    sources.usePortal = false;
+    sources.configHome = dir.filePath("config");
+    sources.platformProfile = dir.filePath("platform_profile");
+    const Platform::LinuxAccessibility accessibility(sources);
+
+    // Nothing to read: motion and power as usual.
+    EXPECT_FALSE(accessibility.reduceMotion());
+    EXPECT_FALSE(accessibility.lowPowerMode());
+
+    const QString settings = dir.filePath("config/gtk-3.0/settings.ini");
+    write(settings, "[Settings]\ngtk-theme-name=Adwaita\ngtk-enable-animations = false\n");
+    write(sources.platformProfile, "low-power\n");
+    EXPECT_TRUE(accessibility.reduceMotion());
+    EXPECT_TRUE(accessibility.lowPowerMode());
+
+    write(settings, "[Settings]\ngtk-enable-animations=1\n");
+    write(sources.platformProfile, "balanced\n");
+    EXPECT_FALSE(accessibility.reduceMotion());
+    EXPECT_FALSE(accessibility.lowPowerMode());
+
+    // A value it cannot read is no wish to reduce motion.
+    write(settings, "[Settings]\ngtk-enable-animations=perhaps\n");
+    EXPECT_FALSE(accessibility.reduceMotion());
+}
