@@ -23,12 +23,12 @@ double spokenPercent(double fraction)
     return std::round(std::max(fraction, 0.0) * 100);
 }
 
+} // namespace
+
 double drawnShare(double fraction)
 {
     return std::isnan(fraction) ? 1 : std::clamp(fraction, 0.0, 1.0);
 }
-
-} // namespace
 
 QString percentLabel(double fraction)
 {

@@ -18,6 +18,8 @@ QString spokenValue(std::optional<double> fraction);
 
 // The width the bar works with: the width offered, but at least 1.
 double barWidth(double offered);
+// The share of the bar a fraction fills: clamped to 0…1, not a number counting as full.
+double drawnShare(double fraction);
 // The determinate fill: the clamped share of the bar (not a number counts as full), never
 // narrower than the bar is high.
 double fillWidth(double fraction, double width);

@@ -29,7 +29,7 @@ TEST(OV3InitialsTest, FirstCharacterThenFirstLaterLetter)
         { "", "?" },
         { " \n\t ", "?" },
         { "ąCZ", "Ąc" },
-        { "-_. élan", "-É" },
+        { "-_. Élan", "-é" },
         // A decomposed é is one character: its combining mark never stands on its own.
         { QString::fromUtf8("e\xCC\x81tui"), QString::fromUtf8("E\xCC\x81t") },
         // Characters beyond the basic plane stay whole.

@@ -6,8 +6,8 @@
 #include <limits>
 
 namespace {
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 } // namespace
 
 TEST(OV3ScanValuesTest, LabelFillAndSpokenValueForEachFraction)
@@ -29,11 +29,12 @@ TEST(OV3ScanValuesTest, LabelFillAndSpokenValueForEachFraction)
         // Rounds to zero from below: no "-0%".
         { -0.004, "0%", 8, "0 procent" },
         { 0.005, "1%", 8, "1 procent" },
-        { nan, "100%", 400, "100 procent" },
-        { inf, "100%", 400, "100 procent" },
-        { -inf, "0%", 8, "0 procent" },
-        { 1e300, "100%", 400, "100 procent" },
-        { 1e20, "100000000000000000000%", 400, "100 procent" },
+        { kNaN, "100%", 400, "100 procent" },
+        { kInf, "100%", 400, "100 procent" },
+        { -kInf, "0%", 8, "0 procent" },
+        // Past every integer type, still plain digits; overflowing the product says 100%.
+        { 1e20, "10000000000000000000000%", 400, "100 procent" },
+        { 1e307, "100%", 400, "100 procent" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fraction);
@@ -48,7 +49,7 @@ TEST(OV3ScanValuesTest, BarWithoutWidthCountsAsOnePoint)
 {
     EXPECT_DOUBLE_EQ(OV3ScanValues::barWidth(0), 1);
     EXPECT_DOUBLE_EQ(OV3ScanValues::barWidth(-20), 1);
-    EXPECT_DOUBLE_EQ(OV3ScanValues::barWidth(nan), 1);
+    EXPECT_DOUBLE_EQ(OV3ScanValues::barWidth(kNaN), 1);
     EXPECT_DOUBLE_EQ(OV3ScanValues::barWidth(320), 320);
     EXPECT_DOUBLE_EQ(OV3ScanValues::fillWidth(0.5, 1), 8);
     EXPECT_DOUBLE_EQ(OV3ScanValues::stillSegmentWidth(500), 170);
