@@ -1,11 +1,17 @@
-#include "Views3/MainWindow3.h"
+#include "Models/AppState.h"
+#include "Services/Core/Clock.h"
+#include "Views3/AppDelegate.h"
+#include "Views3/DarkAppearance.h"
+#include "Views3/ShellWindow3.h"
+#include "Views3/SingleInstance.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 bool hasDisplay()
 {
@@ -21,16 +27,26 @@ int main(int argc, char** argv)
 {
     if (!hasDisplay()) {
         std::fprintf(stderr,
-                     "Zorbelin: brak ekranu (DISPLAY i WAYLAND_DISPLAY są puste).\n"
-                     "Uruchom aplikację w sesji graficznej albo pod wirtualnym ekranem:\n"
-                     "  xvfb-run -a build/Zorbelin/Zorbelin\n");
+            "Zorbelin: brak ekranu (DISPLAY i WAYLAND_DISPLAY są puste).\n"
+            "Uruchom aplikację w sesji graficznej albo pod wirtualnym ekranem:\n"
+            "  xvfb-run -a build/Zorbelin/Zorbelin\n");
         return EXIT_FAILURE;
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorbelin"));
     QApplication::setOrganizationName(QStringLiteral("Orvelune"));
+    // Closing the window hides it; the program goes on until it is quit.
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    MainWindow3 window;
+    AppDelegate delegate(Clock::system());
+    SingleInstance instance([&delegate] { delegate.showMainWindow(0); });
+    if (!instance.claim())
+        return EXIT_SUCCESS;
+
+    Platform::Seam<AppearanceApplier>::set(std::make_shared<DarkAppearance>());
+    AppState state;
+    ShellWindow3 window(state);
     window.show();
+    delegate.applicationDidFinishLaunching();
     return app.exec();
 }

@@ -1,7 +1,176 @@
 #include "Views3/MainWindow3.h"
 
-MainWindow3::MainWindow3(QWidget* parent) : QWidget(parent)
+#include "DesignSystem3/Overlays/OV3ToastCenter.h"
+#include "DesignSystem3/Theme/OV3Palette.h"
+#include "Models/AppState.h"
+#include "Models/AppVersion.h"
+#include "Models/MainWindowState.h"
+#include "Platform/Settings.h"
+#include "Services/Core/AppLogger.h"
+#include "Services/Core/CleanupJournal.h"
+#include "Services/Updates/UpdateInstaller.h"
+#include "Views3/SheetHost3.h"
+#include "Views3/Sidebar3.h"
+#include "Views3/TitleBar3.h"
+#include "Views3/ToastOverlay3.h"
+#include "Views3/Screens/FDADemandSheet.h"
+#include "Views3/Screens/PlaceholderScreen3.h"
+#include "Views3/Screens/UpdateAvailableView.h"
+#include "Views3/Screens/WhatsNewView.h"
+
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace
 {
-    setWindowTitle(QStringLiteral("Zorbelin"));
-    setMinimumSize(1100, 720);
+
+const QString kAppSheet = QStringLiteral("app");
+
+void logNav(AppState& app, const QString& message)
+{
+    app.services().logger->write(QStringLiteral("INFO"), QStringLiteral("nav"), message);
+}
+
+} // namespace
+
+MainWindow3::MainWindow3(AppState& app, QWidget* parent)
+    : QWidget(parent)
+    , app_(app)
+    , state_(std::make_unique<MainWindowState>(app))
+    , toasts_(std::make_unique<OV3ToastCenter>())
+{
+    setObjectName(QStringLiteral("main-window"));
+    setMinimumSize(1024, 700);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    titleBar_ = new TitleBar3(*state_, this);
+    column->addWidget(titleBar_);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->setContentsMargins(14, 4, 0, 14);
+    sidebar_ = new Sidebar3(app_, state_->orchestrator(), *app_.services().logger, this);
+    row->addWidget(sidebar_);
+    row->addSpacing(6);
+    screenArea_ = new QWidget(this);
+    auto* screenLayout = new QVBoxLayout(screenArea_);
+    screenLayout->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(screenArea_, 1);
+    column->addLayout(row, 1);
+
+    toastOverlay_ = new ToastOverlay3(*toasts_, this);
+    sheets_ = new SheetHost3(this);
+
+    connect(state_.get(), &MainWindowState::sidebarCollapsedChanged, sidebar_, &Sidebar3::setCollapsed);
+    connect(state_.get(), &MainWindowState::toastRequested, this, [this](const ToastRequest& toast) {
+        toasts_->show(OV3ToastItem(toast.title, toast.message, toast.actionTitle, toast.action));
+    });
+    connect(&CleanupJournal::shared(), &CleanupJournal::entriesChanged, this,
+        [this, count = CleanupJournal::shared().entries().size()]() mutable {
+            const auto now = CleanupJournal::shared().entries().size();
+            if (now != count)
+                state_->journalCountChanged();
+            count = now;
+        });
+    connect(&app_, &AppState::screenChanged, this, &MainWindow3::showScreen);
+    connect(&app_, &AppState::activeSheetChanged, this, &MainWindow3::routeSheet);
+    connect(&app_, &AppState::updateStateChanged, this, [this] {
+        if (app_.activeSheet() == ActiveSheet::update)
+            routeSheet();
+    });
+    showScreen();
+    // A sheet asked for before this content existed (during the onboarding) shows now.
+    routeSheet();
+}
+
+MainWindow3::~MainWindow3()
+{
+    state_->contentRemoved();
+    if (screen_)
+        logNav(app_, QStringLiteral("screen disappeared (przejście zakończone)"));
+}
+
+QWidget* MainWindow3::content(OV3Screen screen, AppState&, QWidget* parent)
+{
+    // Every screen of the switch; each subsystem replaces its placeholder with its own view.
+    return new PlaceholderScreen3(screen, parent);
+}
+
+void MainWindow3::showScreen()
+{
+    if (screen_) {
+        screen_->hide();
+        screen_->deleteLater();
+        screen_ = nullptr;
+        logNav(app_, QStringLiteral("screen disappeared (przejście zakończone)"));
+    }
+    screen_ = content(app_.screen3(), app_, screenArea_);
+    screenArea_->layout()->addWidget(screen_);
+    logNav(app_, QStringLiteral("screen appeared: ") + OV3Screens::rawValue(app_.screen3()));
+    update();
+}
+
+QWidget* MainWindow3::sheetView(ActiveSheet sheet)
+{
+    const auto close = [this] { app_.setActiveSheet(std::nullopt); };
+    switch (sheet) {
+    case ActiveSheet::update: {
+        if (!app_.availableUpdate())
+            return new QWidget;
+        const auto download = [this] {
+            if (const auto update = app_.availableUpdate())
+                UpdateInstaller::shared().downloadAndOpen(update->downloadURL);
+        };
+        return new UpdateAvailableView(*app_.availableUpdate(), download, UpdateInstaller::shared(), close);
+    }
+    case ActiveSheet::whatsNew: {
+        if (!app_.whatsNewRelease())
+            return new QWidget;
+        const auto markSeen = [] {
+            Platform::settings().setValue(WhatsNewService::lastSeenKey, AppVersion::shortVersion());
+        };
+        return new WhatsNewView(*app_.whatsNewRelease(), [markSeen, close] { markSeen(); close(); }, markSeen);
+    }
+    case ActiveSheet::fdaDemand:
+        return new FDADemandSheet(app_, close);
+    case ActiveSheet::fdaWarning:
+        break;
+    }
+    return nullptr;
+}
+
+void MainWindow3::routeSheet()
+{
+    const auto sheet = app_.activeSheet();
+    if (!sheet || sheet == ActiveSheet::fdaWarning) {
+        sheets_->withdraw(kAppSheet);
+        return;
+    }
+    const ActiveSheet shown = *sheet;
+    sheets_->request(kAppSheet, [this, shown] { return sheetView(shown); }, [this] { app_.setActiveSheet(std::nullopt); });
+}
+
+void MainWindow3::applicationActivated()
+{
+    state_->applicationActivated();
+}
+
+void MainWindow3::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (contentShown_)
+        return;
+    contentShown_ = true;
+    state_->contentShown();
+}
+
+void MainWindow3::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QLinearGradient background(0, 0, width(), height());
+    background.setColorAt(0, OV3::Palette::windowBgStart());
+    background.setColorAt(1, OV3::Palette::windowBgEnd());
+    painter.fillRect(rect(), background);
 }

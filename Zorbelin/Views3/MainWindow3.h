@@ -1,10 +1,60 @@
 #pragma once
 
+#include "Models/ActiveSheet.h"
+#include "Models/OV3Screen.h"
+
+#include <QPointer>
 #include <QWidget>
 
-// The application's one window. The shell fills it with the sidebar, title bar and screens.
-class MainWindow3 : public QWidget {
+#include <memory>
+
+class AppState;
+class MainWindowState;
+class OV3ToastCenter;
+class SheetHost3;
+class Sidebar3;
+class TitleBar3;
+class ToastOverlay3;
+
+// The main window's content once the onboarding is over: the title bar, the sidebar and the
+// current screen, with the sheets and toasts over them. One screen view at a time: a change
+// of screen builds the new one and discards the old one with its state.
+class MainWindow3 : public QWidget
+{
     Q_OBJECT
 public:
-    explicit MainWindow3(QWidget* parent = nullptr);
+    explicit MainWindow3(AppState& app, QWidget* parent = nullptr);
+    ~MainWindow3() override;
+
+    MainWindowState& state() const { return *state_; }
+    OV3ToastCenter& toasts() const { return *toasts_; }
+    TitleBar3* titleBar() const { return titleBar_; }
+    Sidebar3* sidebar() const { return sidebar_; }
+    SheetHost3* sheets() const { return sheets_; }
+    QWidget* currentScreen() const { return screen_; }
+
+    // Builds the view of a screen; every screen is built without arguments of its own.
+    static QWidget* content(OV3Screen screen, AppState& app, QWidget* parent);
+
+    void applicationActivated();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void showScreen();
+    void routeSheet();
+    QWidget* sheetView(ActiveSheet sheet);
+
+    AppState& app_;
+    std::unique_ptr<MainWindowState> state_;
+    std::unique_ptr<OV3ToastCenter> toasts_;
+    TitleBar3* titleBar_ = nullptr;
+    Sidebar3* sidebar_ = nullptr;
+    QWidget* screenArea_ = nullptr;
+    QPointer<QWidget> screen_;
+    SheetHost3* sheets_ = nullptr;
+    ToastOverlay3* toastOverlay_ = nullptr;
+    bool contentShown_ = false;
 };

@@ -1,0 +1,141 @@
+#include "Views3/AppDelegate.h"
+
+#include "Platform/Settings.h"
+#include "Platform/SystemLog.h"
+#include "Services/Core/Clock.h"
+#include "Services/Startup/StartupOwnerResolver.h"
+#include "Services/Updates/DelegatPowiadomien.h"
+#include "Views3/WindowGeometry.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace
+{
+
+void windowLog(const QString& line)
+{
+    Platform::systemLog().info(QStringLiteral("Zorbelin"), QStringLiteral("window"), line);
+}
+
+QRectF visibleFrame(const QScreen* screen, double primaryHeight)
+{
+    if (!screen)
+        return WindowGeometry::fallbackVisibleFrame;
+    return WindowGeometry::flip(screen->availableGeometry(), primaryHeight);
+}
+
+void applyWindowIcon()
+{
+    for (const QString& path : { QCoreApplication::applicationDirPath() + QStringLiteral("/icon.png"),
+             QCoreApplication::applicationDirPath() + QStringLiteral("/logo.png"), QStringLiteral(":/icon.png"),
+             QStringLiteral(":/logo.png") }) {
+        if (QFile::exists(path)) {
+            QApplication::setWindowIcon(QIcon(path));
+            return;
+        }
+    }
+}
+
+} // namespace
+
+AppDelegate::Steps AppDelegate::Steps::defaults()
+{
+    Steps steps;
+    steps.installNotificationDelegate = [] {
+        DelegatPowiadomien::shared().activateApplication = [] {
+            for (QWidget* window : AppDelegate::mainWindows()) {
+                window->showNormal();
+                window->raise();
+                window->activateWindow();
+            }
+        };
+    };
+    steps.startErrorReports = [] { };
+    steps.prewarmStartupOwners = [] { StartupOwnerResolver::prewarm(); };
+    steps.applyIcon = applyWindowIcon;
+    return steps;
+}
+
+AppDelegate::AppDelegate(Clock& clock, Steps steps, QObject* parent)
+    : QObject(parent)
+    , clock_(clock)
+    , steps_(std::move(steps))
+{
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    steps_.installNotificationDelegate();
+    steps_.startErrorReports();
+    steps_.prewarmStartupOwners();
+    steps_.applyIcon();
+    showMainWindow(0);
+}
+
+QList<QWidget*> AppDelegate::mainWindows()
+{
+    QList<QWidget*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->windowType() == Qt::Window && !widget->testAttribute(Qt::WA_DontShowOnScreen))
+            windows.append(widget);
+    }
+    return windows;
+}
+
+void AppDelegate::showMainWindow(int retry)
+{
+    const auto delay = std::chrono::milliseconds(retry == 0 ? 150 : 250);
+    // Bound to the delegate: the retries end with it.
+    clock_.after(delay, this, [this, retry] {
+        const QList<QWidget*> windows = mainWindows();
+        if (windows.isEmpty()) {
+            if (retry > maxRetries - 1) {
+                windowLog(QStringLiteral("[OVWindow] no main window available after launch"));
+                return;
+            }
+            showMainWindow(retry + 1);
+            return;
+        }
+        for (QWidget* window : windows) {
+            prepareMainWindow(window);
+            if (window->isMinimized())
+                window->showNormal();
+            window->show();
+            window->raise();
+            window->activateWindow();
+        }
+    });
+}
+
+void AppDelegate::prepareMainWindow(QWidget* window)
+{
+    windowLog(QStringLiteral("[OVWindow] win title=") + window->windowTitle() + QStringLiteral(" frame=")
+        + WindowGeometry::describe(window->frameGeometry().size()));
+    window->setWindowTitle(QStringLiteral("Zorbelin"));
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const double primaryHeight = primary ? primary->geometry().height() : WindowGeometry::fallbackVisibleFrame.height();
+    const QScreen* screen = window->screen() ? window->screen() : primary;
+    const QRectF visible = visibleFrame(screen, primaryHeight);
+    QList<QRectF> screens;
+    for (const QScreen* each : QGuiApplication::screens())
+        screens.append(visibleFrame(each, primaryHeight));
+    Platform::Settings& settings = Platform::settings();
+    const bool sizedOnce = settings.boolValue(sizedOnceKey, false);
+    if (!sizedOnce)
+        settings.setValue(sizedOnceKey, true);
+    const WindowGeometry::Preparation prepared = WindowGeometry::prepare(
+        WindowGeometry::flip(QRectF(window->geometry()), primaryHeight), visible, sizedOnce, screens);
+    window->setMinimumSize(prepared.minimumSize.toSize());
+    if (prepared.forcedTo)
+        windowLog(QStringLiteral("[OVWindow] forced to ") + WindowGeometry::describe(*prepared.forcedTo));
+    window->setGeometry(WindowGeometry::flip(prepared.frame, primaryHeight).toRect());
+    if (prepared.centredOffScreen)
+        windowLog(QStringLiteral("[OVWindow] centered off-screen window"));
+}

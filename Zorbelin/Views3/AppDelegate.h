@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class Clock;
+class QWidget;
+
+// Prepares the process after launch and brings the main window forward, at launch and each
+// time a second start of the program asks for it (as a Dock click would). Main thread only.
+class AppDelegate : public QObject
+{
+    Q_OBJECT
+public:
+    struct Steps {
+        // Each launch step in its order; the defaults are the application's services.
+        std::function<void()> installNotificationDelegate;
+        std::function<void()> startErrorReports;
+        std::function<void()> prewarmStartupOwners;
+        std::function<void()> applyIcon;
+        static Steps defaults();
+    };
+
+    static constexpr int maxRetries = 10;
+    inline static const QString sizedOnceKey = QStringLiteral("orvelune.windowSizedOnce");
+
+    explicit AppDelegate(Clock& clock, Steps steps = Steps::defaults(), QObject* parent = nullptr);
+
+    void applicationDidFinishLaunching();
+    // A new search: 0.15 s after the call, then every 0.25 s while no window exists.
+    void showMainWindow(int retry = 0);
+
+    // The real windows that qualify: no dialogs, tool windows, pop-ups or tooltips.
+    static QList<QWidget*> mainWindows();
+    // Title, size rules and placement of one window.
+    void prepareMainWindow(QWidget* window);
+
+private:
+    Clock& clock_;
+    Steps steps_;
+};

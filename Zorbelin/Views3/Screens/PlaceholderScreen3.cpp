@@ -1,0 +1,22 @@
+#include "Views3/Screens/PlaceholderScreen3.h"
+
+#include "DesignSystem3/Theme/OV3Palette.h"
+#include "Views3/ShellPainting.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+PlaceholderScreen3::PlaceholderScreen3(OV3Screen screen, QWidget* parent)
+    : QWidget(parent)
+    , screen_(screen)
+{
+    setObjectName(QStringLiteral("screen-") + OV3Screens::rawValue(screen));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(36, 28, 36, 28);
+    layout->setSpacing(8);
+    layout->addWidget(ShellPainting::plainLabel(
+        OV3Screens::titlebarTitle(screen), ShellPainting::font(28, QFont::Bold), OV3::Palette::ink()));
+    layout->addWidget(ShellPainting::plainLabel(QStringLiteral("Ten moduł pojawi się w jednej z kolejnych wersji."),
+        ShellPainting::font(14), OV3::Palette::ink2()));
+    layout->addStretch(1);
+}

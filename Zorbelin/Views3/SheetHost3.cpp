@@ -1,0 +1,115 @@
+#include "Views3/SheetHost3.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QShortcut>
+
+#include <algorithm>
+
+SheetHost3::SheetHost3(QWidget* parent)
+    : QWidget(parent)
+{
+    hide();
+    if (parent) {
+        parent->installEventFilter(this);
+        setGeometry(parent->rect());
+    }
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &SheetHost3::dismissCurrent);
+}
+
+void SheetHost3::request(const QString& slot, std::function<QWidget*()> build, std::function<void()> dismiss)
+{
+    auto existing = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.slot == slot; });
+    if (existing != entries_.end()) {
+        existing->build = std::move(build);
+        existing->dismiss = std::move(dismiss);
+    } else {
+        entries_.push_back({ slot, std::move(build), std::move(dismiss) });
+    }
+    if (entries_.front().slot == slot)
+        showFront();
+}
+
+void SheetHost3::withdraw(const QString& slot)
+{
+    auto existing = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.slot == slot; });
+    if (existing == entries_.end())
+        return;
+    const bool wasFront = existing == entries_.begin();
+    entries_.erase(existing);
+    if (wasFront)
+        showFront();
+}
+
+QString SheetHost3::currentSlot() const
+{
+    return entries_.empty() ? QString() : entries_.front().slot;
+}
+
+bool SheetHost3::isWaiting(const QString& slot) const
+{
+    return std::any_of(entries_.begin() + (entries_.empty() ? 0 : 1), entries_.end(),
+        [&](const Entry& e) { return e.slot == slot; });
+}
+
+void SheetHost3::dismissCurrent()
+{
+    if (entries_.empty())
+        return;
+    // The dismissal clears the state, whose change withdraws the slot.
+    const auto dismiss = entries_.front().dismiss;
+    if (dismiss)
+        dismiss();
+}
+
+void SheetHost3::showFront()
+{
+    if (sheet_) {
+        sheet_->hide();
+        sheet_->deleteLater();
+        sheet_ = nullptr;
+    }
+    if (entries_.empty()) {
+        hide();
+        return;
+    }
+    QWidget* content = entries_.front().build ? entries_.front().build() : nullptr;
+    if (content) {
+        content->setParent(this);
+        sheet_ = content;
+        content->show();
+    }
+    place();
+    show();
+    raise();
+    setFocus();
+    Q_EMIT sheetShown(entries_.front().slot);
+}
+
+void SheetHost3::place()
+{
+    if (!sheet_)
+        return;
+    const QSize size = sheet_->sizeHint().expandedTo(sheet_->minimumSize()).boundedTo(this->size());
+    sheet_->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+}
+
+void SheetHost3::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 110));
+}
+
+void SheetHost3::resizeEvent(QResizeEvent*)
+{
+    place();
+}
+
+bool SheetHost3::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+// Shows the window's sheets over its content, one at a time: a sheet due while another is
+// shown waits until that one closes. Escape closes the sheet on screen through its own
+// dismissal, so the state that asked for it is cleared.
+class SheetHost3 : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SheetHost3(QWidget* parent = nullptr);
+
+    // Asks for the sheet of `slot`; a slot already on screen gets its content built anew.
+    void request(const QString& slot, std::function<QWidget*()> build, std::function<void()> dismiss);
+    // The slot's sheet is no longer due: it goes away, or stops waiting.
+    void withdraw(const QString& slot);
+
+    QString currentSlot() const;
+    QWidget* currentSheet() const { return sheet_; }
+    bool isWaiting(const QString& slot) const;
+    void dismissCurrent();
+
+Q_SIGNALS:
+    void sheetShown(const QString& slot);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Entry {
+        QString slot;
+        std::function<QWidget*()> build;
+        std::function<void()> dismiss;
+    };
+
+    void showFront();
+    void place();
+
+    std::vector<Entry> entries_;
+    QPointer<QWidget> sheet_;
+};

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "Models/OV3SidebarItem.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class AppState;
+class AppLogger;
+class SmartCareOrchestrator;
+class SidebarButton3;
+class SidebarDiskWidget3;
+
+// The navigation column: home, the nine tools, the analysis section and settings, with the
+// disk widget at the bottom. Expanded 250 points wide, collapsed 64.
+class Sidebar3 : public QWidget
+{
+    Q_OBJECT
+public:
+    Sidebar3(AppState& app, SmartCareOrchestrator& orchestrator, AppLogger& logger, QWidget* parent = nullptr);
+
+    void setCollapsed(bool collapsed);
+    bool collapsed() const { return collapsed_; }
+
+    // The entries in the order shown, section by section.
+    static QList<OV3SidebarItem> homeEntry();
+    static QList<OV3SidebarItem> toolEntries();
+    static OV3SidebarItem settingsEntry();
+
+    SidebarButton3* button(OV3Screen screen) const;
+    SidebarDiskWidget3* diskWidget() const { return disk_; }
+    // What a press of an entry does after its own log line.
+    void navigate(OV3Screen requested);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refreshHighlight();
+
+    AppState& app_;
+    SmartCareOrchestrator& orchestrator_;
+    AppLogger& logger_;
+    bool collapsed_ = false;
+    QList<SidebarButton3*> buttons_;
+    QList<QWidget*> separators_;
+    SidebarDiskWidget3* disk_ = nullptr;
+};
+
+// One entry of the sidebar.
+class SidebarButton3 : public QWidget
+{
+    Q_OBJECT
+public:
+    SidebarButton3(const OV3SidebarItem& item, AppLogger& logger, QWidget* parent = nullptr);
+
+    const OV3SidebarItem& item() const { return item_; }
+    bool isActive() const { return active_; }
+    bool isHovering() const { return hovering_; }
+    void setActive(bool active);
+    void setCollapsed(bool collapsed);
+    QString tooltipText() const { return item_.help; }
+    // A press as the pointer makes it: the log line, then the action.
+    void press();
+
+Q_SIGNALS:
+    void activated();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    QSize sizeHint() const override;
+
+private:
+    OV3SidebarItem item_;
+    AppLogger& logger_;
+    bool active_ = false;
+    bool hovering_ = false;
+    bool collapsed_ = false;
+};
+
+// The disk figures as a bar; a click opens the space map.
+class SidebarDiskWidget3 : public QWidget
+{
+    Q_OBJECT
+public:
+    SidebarDiskWidget3(AppState& app, QWidget* parent = nullptr);
+
+    void setCollapsed(bool collapsed);
+    QString figuresText() const;
+    QColor gradientStart() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    QSize sizeHint() const override;
+
+private:
+    AppState& app_;
+    bool collapsed_ = false;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class AppState;
+class MainWindowState;
+class QMenu;
+class QPushButton;
+
+// The 52-point strip at the top of the main window: the window buttons and the sidebar
+// toggle with the context link on the left, the brand in the centre. An empty part of the
+// bar moves the window; its context menu holds the application's commands.
+class TitleBar3 : public QWidget
+{
+    Q_OBJECT
+public:
+    TitleBar3(MainWindowState& window, QWidget* parent = nullptr);
+
+    QString brandAccessibleName() const;
+    bool showsPreviewBadge() const;
+    // The context link's title, empty when there is none.
+    QString backLinkTitle() const;
+    void activateBackLink();
+    QMenu* commandsMenu() const { return menu_; }
+
+Q_SIGNALS:
+    void closeRequested();
+    void minimiseRequested();
+    void zoomRequested();
+    void aboutRequested();
+    void helpRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void refresh();
+
+    MainWindowState& window_;
+    AppState& app_;
+    QPushButton* back_ = nullptr;
+    QMenu* menu_ = nullptr;
+};
