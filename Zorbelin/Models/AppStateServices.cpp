@@ -2,7 +2,11 @@
 
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"
+#include "Services/Core/HubClient.h"
+
 #include "Services/Updates/PowiadomieniaStanu.h"
+#include <QCoreApplication>
+#include <QFuture>
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -29,8 +33,18 @@ AppState::Services AppState::Services::defaults()
     Services services;
     services.clock = &Clock::system();
     services.logger = &AppLogger::shared();
-    services.ping = [](std::function<void()> done) { done(); };
-    services.checkUpdate = [](const QString&, UpdateReply reply) { reply(false, std::nullopt); };
+    services.ping = [](std::function<void()> done) {
+        HubClient::shared().ping().then(
+            qApp, [done = std::move(done)](const HubResponse&) { done(); });
+    };
+    services.checkUpdate = [](const QString& version, UpdateReply reply) {
+        HubClient::shared()
+            .request(QStringLiteral("check_update"),
+                QJsonObject { { QStringLiteral("version"), version } })
+            .then(qApp, [reply = std::move(reply)](const HubResponse& response) {
+                reply(response.success, response.data);
+            });
+    };
     services.macStateChecks = [] { PowiadomieniaStanu::sprawdz(&CleanupJournal::shared()); };
     services.notifyUpdate
         = [](const QString& version) { PowiadomieniaAktualizacji::wyslij(version); };

@@ -1,0 +1,126 @@
+#include "Models/AppState.h"
+#include "Models/MainWindowState.h"
+#include "Models/ScanState.h"
+#include "Views3/MainWindow3.h"
+#include "Views3/Screens/PlaceholderScreen3.h"
+#include "Views3/SheetHost3.h"
+#include "Views3/Sidebar3.h"
+#include "Views3/TitleBar3.h"
+#include "support/ShellHarness.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+
+class MainWindowViewTest : public ::testing::Test
+{
+protected:
+    MainWindowViewTest()
+    {
+        shell.completeOnboarding();
+        shell.settings->setValue(WhatsNewService::lastSeenKey, QStringLiteral("2.1.9"));
+        shell.gate->state = FakePrivacyGate::State::granted;
+        shell.setDisk(500'000'000'000, 100'000'000'000);
+        app = shell.makeState();
+        window = std::make_unique<MainWindow3>(*app);
+        window->resize(1280, 820);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+
+    void screenshot(const QString& name)
+    {
+        QCoreApplication::processEvents();
+        const QString folder = QDir::current().filePath(QStringLiteral("screenshots"));
+        QDir().mkpath(folder);
+        window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    OV3Screen shownScreen() const
+    {
+        return qobject_cast<PlaceholderScreen3*>(window->currentScreen())->screen();
+    }
+
+    ShellHarness shell;
+    std::unique_ptr<AppState> app;
+    std::unique_ptr<MainWindow3> window;
+};
+
+TEST_F(MainWindowViewTest, EveryClickSwitchesTheScreenAndLogsIt)
+{
+    screenshot(QStringLiteral("main-window"));
+    Sidebar3* sidebar = window->sidebar();
+    QTest::mouseClick(sidebar->button(OV3Screen::junk), Qt::LeftButton);
+    EXPECT_EQ(shownScreen(), OV3Screen::junk);
+    EXPECT_TRUE(sidebar->button(OV3Screen::junk)->isActive());
+    EXPECT_FALSE(sidebar->button(OV3Screen::welcome)->isActive());
+    const QStringList nav = shell.logLines(QStringLiteral("nav"));
+    ASSERT_GE(nav.size(), 5);
+    EXPECT_TRUE(nav[1].startsWith(QStringLiteral("sidebar press: Niepotrzebne pliki frame=")));
+    EXPECT_TRUE(nav[1].endsWith(QStringLiteral("active=false")));
+    EXPECT_EQ(nav.mid(2),
+        (QStringList { "sidebar click: junk (obecny: welcome)", "go: welcome -> junk",
+            "screen disappeared (przejście zakończone)", "screen appeared: junk" }));
+    EXPECT_EQ(window->titleBar()->backLinkTitle(), QStringLiteral("Wróć"));
+    window->titleBar()->activateBackLink();
+    EXPECT_EQ(shownScreen(), OV3Screen::welcome);
+
+    // Home while a check runs opens the check; the disk widget opens the space map.
+    window->state().orchestrator().scanAll();
+    QTest::mouseClick(sidebar->button(OV3Screen::welcome), Qt::LeftButton);
+    EXPECT_EQ(shownScreen(), OV3Screen::scan);
+    EXPECT_TRUE(sidebar->button(OV3Screen::welcome)->isActive());
+    QTest::mouseClick(sidebar->diskWidget(), Qt::LeftButton);
+    EXPECT_EQ(shownScreen(), OV3Screen::space);
+    EXPECT_EQ(sidebar->diskWidget()->figuresText(), QStringLiteral("100 GB wolne z 500 GB"));
+    window->state().setSidebarCollapsed(true);
+    EXPECT_EQ(sidebar->width(), 64);
+    screenshot(QStringLiteral("main-window-collapsed"));
+}
+
+TEST_F(MainWindowViewTest, BadgeFollowsTheChannel)
+{
+    EXPECT_FALSE(window->titleBar()->showsPreviewBadge());
+    EXPECT_EQ(window->titleBar()->brandAccessibleName(), QStringLiteral("Zorbelin, Mój Mac"));
+    shell.setChannel(QString());
+    EXPECT_TRUE(window->titleBar()->showsPreviewBadge());
+    EXPECT_EQ(window->titleBar()->brandAccessibleName(),
+        QStringLiteral("Zorbelin, wersja robocza, Mój Mac"));
+}
+
+TEST_F(MainWindowViewTest, SheetsShowOneAtATimeAndEscapeClosesThem)
+{
+    app->setActiveSheet(ActiveSheet::fdaDemand);
+    ASSERT_EQ(window->sheets()->currentSlot(), QStringLiteral("app"));
+    ASSERT_NE(window->sheets()->currentSheet(), nullptr);
+    screenshot(QStringLiteral("sheet-fda-demand"));
+    QTest::keyClick(window->sheets(), Qt::Key_Escape);
+    EXPECT_FALSE(app->activeSheet());
+    EXPECT_TRUE(window->sheets()->isHidden());
+
+    app->showWhatsNewManually();
+    screenshot(QStringLiteral("sheet-whats-new"));
+    QTest::keyClick(window->sheets(), Qt::Key_Escape);
+    EXPECT_FALSE(app->activeSheet());
+    EXPECT_EQ(shell.settings->stringValue(WhatsNewService::lastSeenKey), QStringLiteral("2.1.9"));
+
+    app->checkForUpdates();
+    shell.replyUpdate(QStringLiteral("2.2"));
+    EXPECT_EQ(app->activeSheet(), ActiveSheet::update);
+    screenshot(QStringLiteral("sheet-update"));
+    // A second sheet waits for the first to close.
+    window->sheets()->request(
+        QStringLiteral("report"), [] { return new QWidget; },
+        [this] { window->sheets()->withdraw(QStringLiteral("report")); });
+    EXPECT_TRUE(window->sheets()->isWaiting(QStringLiteral("report")));
+    app->setActiveSheet(std::nullopt);
+    EXPECT_EQ(window->sheets()->currentSlot(), QStringLiteral("report"));
+}
+
+} // namespace
