@@ -1,9 +1,12 @@
 #include "Platform/Volumes.h"
 
 #include <QFile>
+#include <QSet>
+#include <QStringList>
 
 #include <limits>
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 namespace Platform
@@ -25,6 +28,40 @@ qint64 bytes(unsigned long long blocks, unsigned long long blockSize)
     return static_cast<qint64>(blocks * blockSize);
 }
 
+// mountinfo writes space, tab, line feed and backslash as three octal digits.
+QString unescapeMountField(const QByteArray& field)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                out.append(char(code));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(field[i]);
+    }
+    return QFile::decodeName(out);
+}
+
+bool isNetworkFileSystem(const QByteArray& type)
+{
+    static const QSet<QByteArray> network = { "nfs", "nfs4", "cifs", "smb3", "smbfs", "afs", "ceph",
+        "9p", "sshfs", "fuse.sshfs", "glusterfs", "davfs" };
+    return network.contains(type);
+}
+
+bool isPseudoFileSystem(const QByteArray& type)
+{
+    static const QSet<QByteArray> pseudo = { "proc", "sysfs", "devtmpfs", "devpts", "cgroup",
+        "cgroup2", "securityfs", "pstore", "bpf", "tracefs", "debugfs", "mqueue", "hugetlbfs",
+        "configfs", "fusectl", "autofs", "binfmt_misc", "nsfs", "efivarfs", "rpc_pipefs" };
+    return pseudo.contains(type);
+}
+
 } // namespace
 
 std::optional<VolumeCapacity> LinuxVolumes::capacity(const QString& path) const
@@ -37,6 +74,44 @@ std::optional<VolumeCapacity> LinuxVolumes::capacity(const QString& path) const
     capacity.total = bytes(info.f_blocks, info.f_frsize);
     capacity.available = bytes(info.f_bavail, info.f_frsize);
     return capacity;
+}
+
+std::optional<std::vector<MountedVolume>> LinuxVolumes::mountedVolumes() const
+{
+    QFile file(QStringLiteral("/proc/self/mountinfo"));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    std::vector<MountedVolume> volumes;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        // id parent major:minor root mount-point options [optional…] - type source super
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype separator = fields.indexOf("-");
+        if (fields.size() < 6 || separator < 6 || separator + 1 >= fields.size())
+            continue;
+        const QByteArray type = fields[separator + 1];
+        MountedVolume volume;
+        volume.path = unescapeMountField(fields[4]);
+        volume.isRootFileSystem = volume.path == QStringLiteral("/");
+        volume.isLocal = !isNetworkFileSystem(type);
+        volume.isBrowsable = !isPseudoFileSystem(type);
+        volume.isReadOnly = fields[5].split(',').contains("ro");
+        const QString name = volume.path.mid(volume.path.lastIndexOf(u'/') + 1);
+        volume.hidden = name.startsWith(u'.');
+        if (!name.isEmpty())
+            volume.localizedName = name;
+        volumes.push_back(volume);
+    }
+    return volumes;
+}
+
+std::optional<bool> LinuxVolumes::isRootFileSystem(const QString& path) const
+{
+    struct stat item;
+    struct stat root;
+    if (::stat(QFile::encodeName(path).constData(), &item) != 0 || ::stat("/", &root) != 0)
+        return std::nullopt;
+    return item.st_dev == root.st_dev;
 }
 
 } // namespace Platform

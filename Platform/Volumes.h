@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace Platform
 {
@@ -19,6 +20,20 @@ struct VolumeCapacity {
     bool operator==(const VolumeCapacity&) const = default;
 };
 
+// One mounted volume with the properties the file manager reports for it. A property that
+// cannot be read is absent.
+struct MountedVolume {
+    QString path;
+    bool hidden = false;
+    std::optional<bool> isRootFileSystem;
+    std::optional<bool> isLocal;
+    std::optional<bool> isBrowsable;
+    std::optional<bool> isReadOnly;
+    std::optional<QString> localizedName;
+
+    bool operator==(const MountedVolume&) const = default;
+};
+
 // Mounted volumes and their properties.
 class Volumes
 {
@@ -28,13 +43,21 @@ public:
     // The capacity of the volume holding this (already resolved) path; none when the
     // volume cannot be asked, for example because the path does not exist.
     virtual std::optional<VolumeCapacity> capacity(const QString& path) const = 0;
+    // In the order the system lists them; none when the list cannot be had.
+    virtual std::optional<std::vector<MountedVolume>> mountedVolumes() const = 0;
+    // Whether the volume holding path is the root file system; none when unknown.
+    virtual std::optional<bool> isRootFileSystem(const QString& path) const = 0;
 };
 
 // statvfs(3). Linux keeps no purgeable space, so the important-usage figure is never given.
+// The mounted volumes come from /proc/self/mountinfo; the root file system is the one
+// mounted at "/".
 class LinuxVolumes : public Volumes
 {
 public:
     std::optional<VolumeCapacity> capacity(const QString& path) const override;
+    std::optional<std::vector<MountedVolume>> mountedVolumes() const override;
+    std::optional<bool> isRootFileSystem(const QString& path) const override;
 };
 
 inline Volumes& volumes()

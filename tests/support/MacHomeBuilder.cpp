@@ -2,6 +2,8 @@
 
 #include "support/TestEnvironment.h"
 
+#include "Platform/PropertyList.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -100,4 +102,106 @@ void MacHomeBuilder::touch(const QString& absolutePath, const QDateTime& modifie
     times[0].tv_sec = times[1].tv_sec = ms / 1000;
     times[0].tv_usec = times[1].tv_usec = (ms % 1000) * 1000;
     ::lutimes(absolutePath.toUtf8().constData(), times);
+}
+
+QString MacHomeBuilder::aged(const QString& absolutePath, double days)
+{
+    touch(absolutePath, QDateTime::currentDateTime().addMSecs(-qint64(days * 86'400'000)));
+    return absolutePath;
+}
+
+QString MacHomeBuilder::cacheFile(const QString& bundle, const QString& relative, qint64 bytes)
+{
+    return fileOfSize(QStringLiteral("Library/Caches/%1/%2").arg(bundle, relative), bytes);
+}
+
+QString MacHomeBuilder::containerCacheFile(
+    const QString& bundle, const QString& relative, qint64 bytes)
+{
+    return fileOfSize(
+        QStringLiteral("Library/Containers/%1/Data/Library/Caches/%2").arg(bundle, relative),
+        bytes);
+}
+
+QString MacHomeBuilder::appLog(const QString& folder, const QString& file, qint64 bytes)
+{
+    const QString relative = folder.isEmpty()
+        ? QStringLiteral("Library/Logs/") + file
+        : QStringLiteral("Library/Logs/%1/%2").arg(folder, file);
+    return fileOfSize(relative, bytes);
+}
+
+QString MacHomeBuilder::crashReport(const QString& relative, bool system, qint64 bytes)
+{
+    const QString base = system ? QStringLiteral("/Library/Logs/DiagnosticReports/")
+                                : QStringLiteral("Library/Logs/DiagnosticReports/");
+    return fileOfSize(base + relative, bytes);
+}
+
+QString MacHomeBuilder::deviceBackup(const QString& folderName, const DeviceBackup& backup)
+{
+    using Platform::PlistValue;
+    const QString folder = this->folder(
+        QStringLiteral("Library/Application Support/MobileSync/Backup/") + folderName);
+    fileOfSize(folder.mid(home().size() + 1) + QStringLiteral("/Manifest.db"), backup.bytes);
+    const auto format = backup.binary ? Platform::PropertyList::Format::binary
+                                      : Platform::PropertyList::Format::xml;
+    if (backup.writeInfo) {
+        PlistValue::Dictionary info;
+        if (backup.deviceName)
+            info.emplace_back(
+                QStringLiteral("Device Name"), PlistValue::string(*backup.deviceName));
+        if (backup.productName)
+            info.emplace_back(
+                QStringLiteral("Product Name"), PlistValue::string(*backup.productName));
+        if (backup.lastBackup)
+            info.emplace_back(
+                QStringLiteral("Last Backup Date"), PlistValue::date(*backup.lastBackup));
+        info.emplace_back(
+            QStringLiteral("Target Type"), PlistValue::string(QStringLiteral("Device")));
+        Platform::PropertyList::writeFile(
+            folder + QStringLiteral("/Info.plist"), PlistValue::dictionary(info), format);
+    }
+    if (backup.snapshotState) {
+        const PlistValue status = PlistValue::dictionary(
+            { { QStringLiteral("SnapshotState"), PlistValue::string(*backup.snapshotState) },
+                { QStringLiteral("IsFullBackup"), PlistValue::boolean(false) } });
+        Platform::PropertyList::writeFile(folder + QStringLiteral("/Status.plist"), status, format);
+    }
+    return folder;
+}
+
+QString MacHomeBuilder::download(const QString& name, qint64 bytes, double ageDays)
+{
+    return aged(fileOfSize(QStringLiteral("Downloads/") + name, bytes), ageDays);
+}
+
+QString MacHomeBuilder::trashItem(const QString& relative, qint64 bytes)
+{
+    return fileOfSize(QStringLiteral(".Trash/") + relative, bytes);
+}
+
+QString MacHomeBuilder::externalVolume(const QString& name, uid_t uid)
+{
+    const QString volume = folder(QStringLiteral("/Volumes/") + name);
+    folder(QStringLiteral("/Volumes/%1/.Trashes/%2").arg(name).arg(uid));
+    return volume;
+}
+
+QString MacHomeBuilder::macTemporaryItem(const QString& relative, qint64 bytes, double ageDays)
+{
+    const QString path = paths_->macTemporaryFolder + u'/' + relative;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile out(path);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(QByteArray(bytes, 't'));
+    out.close();
+    return aged(path, ageDays);
+}
+
+QString MacHomeBuilder::userCacheFolder()
+{
+    paths_->macUserCacheFolder = dir_.path() + QStringLiteral("/private/var/folders/zb/uid501/C");
+    QDir().mkpath(paths_->macUserCacheFolder);
+    return paths_->macUserCacheFolder;
 }

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
+
+#include <sys/types.h>
 
 // A fake Mac in a temporary folder of its own: a system root with the home folder at
 // <root>/Users/<name>, and the folders the file manager names. Engines see it through
@@ -35,6 +38,43 @@ public:
     QString symlink(const QString& path, const QString& target);
     // Sets the modification time of an existing path.
     void touch(const QString& absolutePath, const QDateTime& modified);
+
+    // Realistic macOS content. Ages are days before now; sizes are real bytes.
+
+    // Sets the modification time to `days` before now and returns the path.
+    QString aged(const QString& absolutePath, double days);
+    // ~/Library/Caches/<bundle>/<relative>.
+    QString cacheFile(const QString& bundle, const QString& relative, qint64 bytes);
+    // ~/Library/Containers/<bundle>/Data/Library/Caches/<relative>.
+    QString containerCacheFile(const QString& bundle, const QString& relative, qint64 bytes);
+    // ~/Library/Logs/<folder>/<file>, or a loose file of the log folder when folder is empty.
+    QString appLog(const QString& folder, const QString& file, qint64 bytes);
+    // A crash report in the user's (or the system's) DiagnosticReports folder.
+    QString crashReport(const QString& relative, bool system = false, qint64 bytes = 2048);
+
+    struct DeviceBackup {
+        std::optional<QString> deviceName;
+        std::optional<QString> productName;
+        std::optional<QDateTime> lastBackup;
+        // Status.plist's SnapshotState; no Status.plist when absent.
+        std::optional<QString> snapshotState;
+        bool writeInfo = true;
+        bool binary = false;
+        qint64 bytes = 8192;
+    };
+    // ~/Library/Application Support/MobileSync/Backup/<folder> with Info.plist and
+    // Status.plist as the backup describes.
+    QString deviceBackup(const QString& folder, const DeviceBackup& backup);
+    // ~/Downloads/<name>, `ageDays` old.
+    QString download(const QString& name, qint64 bytes, double ageDays);
+    // ~/.Trash/<relative>.
+    QString trashItem(const QString& relative, qint64 bytes);
+    // <root>/Volumes/<name> with the Trash folder .Trashes/<uid>; returns the volume root.
+    QString externalVolume(const QString& name, uid_t uid);
+    // An item of the Mac's per-user temporary folder, `ageDays` old.
+    QString macTemporaryItem(const QString& relative, qint64 bytes, double ageDays);
+    // Names the per-user cache folder (which Linux has not) and creates it.
+    QString userCacheFolder();
 
 private:
     QString resolve(const QString& path) const;

@@ -1,0 +1,371 @@
+#include "Platform/PropertyList.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTimeZone>
+
+#include <plist/plist.h>
+
+#include <cstdlib>
+#include <limits>
+#include <memory>
+
+namespace Platform
+{
+
+namespace
+{
+
+// Property-list dates count seconds from the first moment of 2001 in UTC.
+const QDateTime& referenceDate()
+{
+    static const QDateTime date(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+    return date;
+}
+
+struct NodeDeleter {
+    void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
+};
+using Node = std::unique_ptr<void, NodeDeleter>;
+
+Node parse(const QByteArray& bytes)
+{
+    if (bytes.isEmpty() || bytes.size() > std::numeric_limits<int32_t>::max())
+        return nullptr;
+    plist_t root = nullptr;
+    plist_from_memory(bytes.constData(), static_cast<uint32_t>(bytes.size()), &root);
+    return Node(root);
+}
+
+QString takeString(char* text)
+{
+    const QString result = QString::fromUtf8(text);
+    std::free(text);
+    return result;
+}
+
+// libplist keeps every integer as 64 bits and marks the unsigned ones above the signed range
+// only in its text form, so that form decides whether the top bit means a sign.
+bool isNegativeInteger(plist_t node)
+{
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(node, &xml, &length);
+    const bool negative = xml != nullptr && QByteArray(xml, length).contains("<integer>-");
+    plist_to_xml_free(xml);
+    return negative;
+}
+
+PlistValue fromNode(plist_t node)
+{
+    switch (plist_get_node_type(node)) {
+    case PLIST_BOOLEAN: {
+        uint8_t value = 0;
+        plist_get_bool_val(node, &value);
+        return PlistValue::boolean(value != 0);
+    }
+    case PLIST_UINT: {
+        uint64_t value = 0;
+        plist_get_uint_val(node, &value);
+        if (value > static_cast<uint64_t>(std::numeric_limits<qint64>::max())
+            && !isNegativeInteger(node))
+            return PlistValue::unsignedInteger(value);
+        return PlistValue::integer(static_cast<qint64>(value));
+    }
+    case PLIST_REAL: {
+        double value = 0;
+        plist_get_real_val(node, &value);
+        return PlistValue::real(value);
+    }
+    case PLIST_STRING: {
+        char* value = nullptr;
+        plist_get_string_val(node, &value);
+        return PlistValue::string(takeString(value));
+    }
+    case PLIST_DATE: {
+        int32_t seconds = 0;
+        int32_t micros = 0;
+        plist_get_date_val(node, &seconds, &micros);
+        return PlistValue::date(referenceDate().addMSecs(qint64(seconds) * 1000 + micros / 1000));
+    }
+    case PLIST_DATA: {
+        char* bytes = nullptr;
+        uint64_t length = 0;
+        plist_get_data_val(node, &bytes, &length);
+        QByteArray value(bytes, static_cast<qsizetype>(length));
+        std::free(bytes);
+        return PlistValue::data(value);
+    }
+    case PLIST_ARRAY: {
+        PlistValue::Array items;
+        const uint32_t count = plist_array_get_size(node);
+        for (uint32_t i = 0; i < count; ++i)
+            items.push_back(fromNode(plist_array_get_item(node, i)));
+        return PlistValue::array(std::move(items));
+    }
+    case PLIST_DICT: {
+        PlistValue::Dictionary entries;
+        plist_dict_iter it = nullptr;
+        plist_dict_new_iter(node, &it);
+        for (;;) {
+            char* key = nullptr;
+            plist_t value = nullptr;
+            plist_dict_next_item(node, it, &key, &value);
+            if (value == nullptr) {
+                std::free(key);
+                break;
+            }
+            entries.emplace_back(takeString(key), fromNode(value));
+        }
+        std::free(it);
+        return PlistValue::dictionary(std::move(entries));
+    }
+    default:
+        return {};
+    }
+}
+
+plist_t largeUnsignedNode(quint64 value)
+{
+    // Only the text reader marks an integer as unsigned, so the node is made from text.
+    const QByteArray xml
+        = "<plist version=\"1.0\"><integer>" + QByteArray::number(value) + "</integer></plist>";
+    plist_t node = nullptr;
+    plist_from_xml(xml.constData(), static_cast<uint32_t>(xml.size()), &node);
+    return node;
+}
+
+plist_t toNode(const PlistValue& value)
+{
+    switch (value.type()) {
+    case PlistValue::Type::boolean:
+        return plist_new_bool(*value.toBool() ? 1 : 0);
+    case PlistValue::Type::integer:
+        if (value.isLargeUnsigned())
+            return largeUnsignedNode(*value.toUInt64());
+        return plist_new_uint(static_cast<uint64_t>(*value.toInt64()));
+    case PlistValue::Type::real:
+        return plist_new_real(*value.toDouble());
+    case PlistValue::Type::string:
+        return plist_new_string(value.toString()->toUtf8().constData());
+    case PlistValue::Type::date: {
+        const qint64 ms = referenceDate().msecsTo(*value.toDate());
+        const qint64 seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+        return plist_new_date(
+            static_cast<int32_t>(seconds), static_cast<int32_t>((ms - seconds * 1000) * 1000));
+    }
+    case PlistValue::Type::data: {
+        const QByteArray bytes = *value.toData();
+        return plist_new_data(bytes.constData(), static_cast<uint64_t>(bytes.size()));
+    }
+    case PlistValue::Type::array: {
+        plist_t node = plist_new_array();
+        for (const PlistValue& item : value.items())
+            plist_array_append_item(node, toNode(item));
+        return node;
+    }
+    case PlistValue::Type::dictionary: {
+        plist_t node = plist_new_dict();
+        for (const auto& [key, item] : value.entries())
+            plist_dict_set_item(node, key.toUtf8().constData(), toNode(item));
+        return node;
+    }
+    case PlistValue::Type::none:
+        break;
+    }
+    return plist_new_string("");
+}
+
+const PlistValue& noneValue()
+{
+    static const PlistValue none;
+    return none;
+}
+
+} // namespace
+
+PlistValue PlistValue::boolean(bool value)
+{
+    PlistValue v;
+    v.type_ = Type::boolean;
+    v.bits_ = value ? 1 : 0;
+    return v;
+}
+
+PlistValue PlistValue::integer(qint64 value)
+{
+    PlistValue v;
+    v.type_ = Type::integer;
+    v.bits_ = static_cast<quint64>(value);
+    return v;
+}
+
+PlistValue PlistValue::unsignedInteger(quint64 value)
+{
+    PlistValue v;
+    v.type_ = Type::integer;
+    v.bits_ = value;
+    v.unsigned_ = value > static_cast<quint64>(std::numeric_limits<qint64>::max());
+    return v;
+}
+
+PlistValue PlistValue::real(double value)
+{
+    PlistValue v;
+    v.type_ = Type::real;
+    v.real_ = value;
+    return v;
+}
+
+PlistValue PlistValue::string(const QString& value)
+{
+    PlistValue v;
+    v.type_ = Type::string;
+    v.string_ = value;
+    return v;
+}
+
+PlistValue PlistValue::date(const QDateTime& value)
+{
+    PlistValue v;
+    v.type_ = Type::date;
+    v.date_ = value.toUTC();
+    return v;
+}
+
+PlistValue PlistValue::data(const QByteArray& value)
+{
+    PlistValue v;
+    v.type_ = Type::data;
+    v.data_ = value;
+    return v;
+}
+
+PlistValue PlistValue::array(Array items)
+{
+    PlistValue v;
+    v.type_ = Type::array;
+    v.items_ = std::move(items);
+    return v;
+}
+
+PlistValue PlistValue::dictionary(Dictionary entries)
+{
+    PlistValue v;
+    v.type_ = Type::dictionary;
+    v.entries_ = std::move(entries);
+    return v;
+}
+
+std::optional<bool> PlistValue::toBool() const
+{
+    if (type_ != Type::boolean)
+        return std::nullopt;
+    return bits_ != 0;
+}
+
+std::optional<qint64> PlistValue::toInt64() const
+{
+    if (type_ != Type::integer || unsigned_)
+        return std::nullopt;
+    return static_cast<qint64>(bits_);
+}
+
+std::optional<quint64> PlistValue::toUInt64() const
+{
+    if (type_ != Type::integer || (!unsigned_ && static_cast<qint64>(bits_) < 0))
+        return std::nullopt;
+    return bits_;
+}
+
+std::optional<double> PlistValue::toDouble() const
+{
+    if (type_ == Type::real)
+        return real_;
+    if (type_ == Type::integer)
+        return unsigned_ ? double(bits_) : double(static_cast<qint64>(bits_));
+    return std::nullopt;
+}
+
+std::optional<QString> PlistValue::toString() const
+{
+    if (type_ != Type::string)
+        return std::nullopt;
+    return string_;
+}
+
+std::optional<QDateTime> PlistValue::toDate() const
+{
+    if (type_ != Type::date)
+        return std::nullopt;
+    return date_;
+}
+
+std::optional<QByteArray> PlistValue::toData() const
+{
+    if (type_ != Type::data)
+        return std::nullopt;
+    return data_;
+}
+
+const PlistValue& PlistValue::operator[](const QString& key) const
+{
+    for (const auto& [name, value] : entries_)
+        if (name == key)
+            return value;
+    return noneValue();
+}
+
+const PlistValue& PlistValue::operator[](std::size_t index) const
+{
+    return index < items_.size() ? items_[index] : noneValue();
+}
+
+namespace PropertyList
+{
+
+std::optional<PlistValue> fromBytes(const QByteArray& bytes)
+{
+    const Node root = parse(bytes);
+    if (!root)
+        return std::nullopt;
+    return fromNode(static_cast<plist_t>(root.get()));
+}
+
+std::optional<PlistValue> readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return fromBytes(file.readAll());
+}
+
+QByteArray toBytes(const PlistValue& value, Format format)
+{
+    const Node root(toNode(value));
+    char* bytes = nullptr;
+    uint32_t length = 0;
+    if (format == Format::xml)
+        plist_to_xml(static_cast<plist_t>(root.get()), &bytes, &length);
+    else
+        plist_to_bin(static_cast<plist_t>(root.get()), &bytes, &length);
+    QByteArray result(bytes, static_cast<qsizetype>(length));
+    if (format == Format::xml)
+        plist_to_xml_free(bytes);
+    else
+        plist_to_bin_free(bytes);
+    return result;
+}
+
+bool writeFile(const QString& path, const PlistValue& value, Format format)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = toBytes(value, format);
+    return file.write(bytes) == bytes.size() && file.commit();
+}
+
+} // namespace PropertyList
+
+} // namespace Platform

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Models/SafeTrashEstimate.h"
+#include "Models/SafeTrashProgress.h"
+#include "Services/Junk/JunkEnvironment.h"
+#include "Services/Junk/SafeTrashPathStream.h"
+#include "Services/Junk/SafeTrashTarget.h"
+
+#include <QFuture>
+#include <QSet>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The junk cleaner: one ordered table of cleaning targets, fixed when the cleaner is made,
+// and the three operations that walk it: the estimate, the clean and the full path listing.
+// The table is immutable, so every operation may run on any thread, also at the same time.
+class SafeTrashCleaner
+{
+public:
+    using Target = SafeTrashTarget;
+    using ProgressCallback = std::function<void(qint64 bytesSoFar, const QString& path)>;
+    using TrashedCallback = std::function<void(const QString& original, const QString& trashed)>;
+    using CleanProgressCallback = std::function<void(const SafeTrashProgress&)>;
+
+    SafeTrashCleaner();
+    explicit SafeTrashCleaner(JunkEnvironment environment);
+
+    const std::vector<Target>& targets() const;
+
+    // Runs on the shared pool; onProgress is called there after every counted unit of the
+    // modes that keep previews.
+    QFuture<SafeTrashEstimate> estimate(ProgressCallback onProgress) const;
+    SafeTrashEstimate estimateBlocking(const ProgressCallback& onProgress) const;
+
+    // Cleans the targets whose id is in targetPaths, or every target when it is absent, and
+    // returns the number of items removed. Callbacks come on the cleaning thread.
+    QFuture<int> clean(std::optional<QSet<QString>> targetPaths, TrashedCallback onTrashed,
+        CleanProgressCallback onProgress) const;
+    int cleanBlocking(const std::optional<QSet<QString>>& targetPaths,
+        const TrashedCallback& onTrashed, const CleanProgressCallback& onProgress) const;
+
+    // Every path the chosen targets' modes admit, delivered while a background thread walks.
+    std::unique_ptr<SafeTrashPathStream> enumeratePaths(const QSet<QString>& targetPaths) const;
+
+    // The table and what its operations read; defined in SafeTrashCleanerShared.h.
+    struct Shared;
+
+private:
+    std::shared_ptr<const Shared> shared_;
+};

@@ -1,0 +1,112 @@
+#include "Services/Junk/SafeTrashCleaner.h"
+
+#include "Services/Junk/JunkFileSystem.h"
+#include "Services/Junk/SafeTrashCleanerShared.h"
+#include "Services/Junk/TrashFolderDeletion.h"
+
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace
+{
+
+struct WorkItem {
+    const SafeTrashTarget* target;
+    QStringList items;
+};
+
+} // namespace
+
+QFuture<int> SafeTrashCleaner::clean(std::optional<QSet<QString>> targetPaths,
+    TrashedCallback onTrashed, CleanProgressCallback onProgress) const
+{
+    return QtConcurrent::run(
+        [cleaner = *this, targetPaths = std::move(targetPaths), onTrashed = std::move(onTrashed),
+            onProgress = std::move(onProgress)] {
+            return cleaner.cleanBlocking(targetPaths, onTrashed, onProgress);
+        });
+}
+
+int SafeTrashCleaner::cleanBlocking(const std::optional<QSet<QString>>& targetPaths,
+    const TrashedCallback& onTrashed, const CleanProgressCallback& onProgress) const
+{
+    const JunkEnvironment& environment = shared_->environment;
+    // The whole work list is read before anything is removed, so the total is known from
+    // the first report.
+    std::vector<WorkItem> work;
+    int total = 0;
+    for (const Target& target : shared_->targets) {
+        if (targetPaths && !targetPaths->contains(target.id()))
+            continue;
+        if (!QFileInfo::exists(target.url) || !JunkFileSystem::listNames(target.url, true))
+            continue;
+        work.push_back({ &target, shared_->selection.itemsToRemove(target) });
+        total += int(work.back().items.size());
+    }
+
+    int removed = 0;
+    const auto report = [&](const QString& path) {
+        if (onProgress)
+            onProgress({ removed, total, path });
+    };
+    for (const WorkItem& entry : work) {
+        const Target& target = *entry.target;
+        if (!target.hardDelete) {
+            for (const QString& item : entry.items) {
+                if (const std::optional<QString> trashed = environment.moveToTrash(item)) {
+                    if (onTrashed)
+                        onTrashed(item, *trashed);
+                    ++removed;
+                }
+                report(item);
+            }
+            continue;
+        }
+        const QString root = JunkFileSystem::resolved(target.url);
+        const bool isTrash
+            = shared_->builders.isUserTrash(root) || shared_->builders.isExternalVolumeTrash(root);
+        if (!isTrash) {
+            environment.logError(
+                QStringLiteral(
+                    "fail-safe: hardDelete na nieprawidłowej ścieżce, target pominięty: ")
+                + target.url);
+            continue;
+        }
+        // A folder that cannot be opened as the one approved deletes nothing, silently.
+        const std::optional<TrashFolderDeletion> deletion
+            = TrashFolderDeletion::open(target.url, root);
+        for (const QString& item : entry.items) {
+            if (deletion && deletion->remove(item))
+                ++removed;
+            report(item);
+        }
+    }
+    return removed;
+}
+
+std::unique_ptr<SafeTrashPathStream> SafeTrashCleaner::enumeratePaths(
+    const QSet<QString>& targetPaths) const
+{
+    std::vector<Target> plan;
+    for (const Target& target : shared_->targets)
+        if (targetPaths.contains(target.id()))
+            plan.push_back(target);
+    return std::make_unique<SafeTrashPathStream>(
+        [shared = shared_, plan = std::move(plan)](
+            const std::function<bool(const QString&)>& yield) {
+            bool consumerGone = false;
+            JunkSelection::Options options;
+            options.enterPackages = true;
+            options.stopRequested = [&consumerGone] { return consumerGone; };
+            for (const Target& target : plan) {
+                if (consumerGone)
+                    return;
+                if (!QFileInfo::exists(target.url))
+                    continue;
+                shared->selection.forEachUnit(target, options, [&](const JunkUnit& unit) {
+                    if (!consumerGone && !yield(unit.path))
+                        consumerGone = true;
+                });
+            }
+        });
+}

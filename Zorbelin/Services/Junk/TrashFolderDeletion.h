@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+#include <sys/types.h>
+
+// Permanent deletion inside a Trash folder that has passed the Trash-folder test. Everything
+// goes through a handle on the approved folder and never follows a link, so a folder swapped
+// for a link after the test cannot send the deletion elsewhere.
+class TrashFolderDeletion
+{
+public:
+    // Opens root, the folder's path with its links resolved when it was approved, without
+    // following a link, and checks that it is still a folder; nothing otherwise. Items are
+    // named by paths inside folder, as listed.
+    static std::optional<TrashFolderDeletion> open(const QString& folder, const QString& root);
+    ~TrashFolderDeletion();
+    TrashFolderDeletion(TrashFolderDeletion&& other) noexcept;
+    TrashFolderDeletion& operator=(TrashFolderDeletion&&) = delete;
+
+    // Removes one listed item of the folder (a folder with everything in it). A link is
+    // removed itself, and only when what it points to lies inside the folder; otherwise it
+    // stays. True when the item is gone.
+    bool remove(const QString& listedPath) const;
+
+private:
+    TrashFolderDeletion(int fd, QString root, QString listed)
+        : fd_(fd)
+        , root_(std::move(root))
+        , listed_(std::move(listed))
+    {
+    }
+
+    int fd_ = -1;
+    // The folder with its links resolved, and as the table names it.
+    QString root_;
+    QString listed_;
+};
