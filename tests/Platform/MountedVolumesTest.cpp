@@ -17,8 +17,9 @@ TEST(LinuxVolumes, ListsTheRootFileSystemAndTellsWhichPathsLieOnIt)
     for (const Platform::MountedVolume& volume : *list) {
         EXPECT_TRUE(volume.path.startsWith(u'/'));
         EXPECT_FALSE(volume.path.contains(QStringLiteral("\\040")));
-        if (volume.path == QStringLiteral("/proc"))
+        if (volume.path == QStringLiteral("/proc")) {
             EXPECT_EQ(volume.isBrowsable, false);
+        }
     }
     EXPECT_EQ(volumes.isRootFileSystem(QStringLiteral("/")), true);
     EXPECT_FALSE(volumes.isRootFileSystem(QStringLiteral("/no/such/path")).has_value());
