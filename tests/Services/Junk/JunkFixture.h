@@ -15,12 +15,6 @@
 #include <utility>
 #include <vector>
 
-// Readable failure messages for paths.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 // A fake Mac with a privacy guard, mounted volumes and a Trash the test controls, and the
 // cleaner built over it.
 class JunkFixture : public ::testing::Test
