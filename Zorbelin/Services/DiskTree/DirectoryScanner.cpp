@@ -1,0 +1,652 @@
+#include "Services/DiskTree/DirectoryScanner.h"
+
+#include "Models/FileTree.h"
+#include "Platform/Paths.h"
+#include "Platform/WholeDisk.h"
+#include "Services/Core/CancellationToken.h"
+#include "Services/Core/ScanLogger.h"
+#include "Services/Core/TCCPromptGuard.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// The kernel's record; glibc's getdents64() wrapper is too new to rely on.
+struct LinuxDirent64 {
+    ino64_t d_ino;
+    off64_t d_off;
+    unsigned short d_reclen;
+    unsigned char d_type;
+    char d_name[1]; // NUL-terminated, as long as the record
+};
+
+struct Entry {
+    quint32 nameOffset;
+    quint16 nameLength;
+    bool isDirectory;
+    // Set when typing the entry already needed a status call, which is then reused.
+    bool measured;
+    bool statFailed;
+    struct stat status;
+};
+
+struct Scratch {
+    std::vector<char> buffer = std::vector<char>(64 * 1024);
+    std::string names;
+    std::vector<Entry> entries;
+};
+
+struct DirHandle {
+    explicit DirHandle(int descriptor, std::atomic<int>& open) : fd(descriptor), openCount(open) { }
+    ~DirHandle()
+    {
+        ::close(fd);
+        openCount.fetch_sub(1, std::memory_order_relaxed);
+    }
+    int fd;
+    std::atomic<int>& openCount;
+};
+
+struct FolderTask {
+    FileNode* node = nullptr;
+    FolderTask* parent = nullptr;
+    std::string path;
+    std::size_t nameOffset = 0;
+    std::shared_ptr<DirHandle> parentDir;
+    std::atomic<int> pending { 1 };
+    bool listed = false;
+};
+
+// A change for the owning thread. Listed carries a folder's children in listing order,
+// already measured, with the bytes to add to the folder and its ancestors.
+struct Event {
+    enum Kind : quint8 { Listed, Done } kind;
+    quint32 count;
+    FileNode* node;
+    FileNode** order;
+    qint64 bytes;
+};
+
+qint64 allocatedBytes(const struct stat& status)
+{
+    return std::max<qint64>(0, status.st_blocks) * 512;
+}
+
+qint64 modificationNs(const struct stat& status)
+{
+    return qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+}
+
+bool isDenial(int error) { return error == EACCES || error == EPERM; }
+
+int openDescriptors()
+{
+    int count = 0;
+    if (DIR* fds = ::opendir("/proc/self/fd")) {
+        while (::readdir(fds))
+            ++count;
+        ::closedir(fds);
+    }
+    return count;
+}
+
+// Folder descriptors kept open for their subfolders, beyond those the process already
+// holds and those the workers need for their own listings; folders beyond the budget are
+// opened by their full path instead.
+int descriptorBudget(int workers)
+{
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 0;
+    const long available = limit.rlim_cur == RLIM_INFINITY ? 4096 : long(limit.rlim_cur);
+    return static_cast<int>(std::clamp<long>((available - openDescriptors() - 2L * workers) / 2, 0, 1024));
+}
+
+int defaultWorkers()
+{
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 32);
+}
+
+} // namespace
+
+class DirectoryScanner::Walk : public std::enable_shared_from_this<Walk> {
+public:
+    std::shared_ptr<FileNode> rootHolder;
+    std::shared_ptr<CancellationToken> token;
+    std::shared_ptr<AsyncSemaphore> semaphore;
+    std::shared_ptr<ScanCounter> counter;
+    std::shared_ptr<ProgressThrottle> throttle;
+    QSet<QByteArray> skip;
+    ProgressCallback onProgress;
+    std::shared_ptr<Platform::Paths> paths;
+    QString home;
+    int workers = 1;
+
+    std::atomic<bool> aborted { false };
+    std::function<void()> onWalkDone;
+
+    void start();
+    std::vector<Event> takeBatch();
+    void apply(std::vector<Event>& events);
+    bool isDone() const
+    {
+        std::lock_guard lock(queueMutex_);
+        return finished_;
+    }
+    bool waitForBatch(std::chrono::milliseconds timeout);
+    void reportFinal();
+    ScanResult result() const;
+
+private:
+    void workerLoop();
+    void process(FolderTask* task, Scratch& scratch);
+    bool list(int fd, Scratch& scratch);
+    void typeEntries(int fd, const FolderTask& task, Scratch& scratch);
+    int openFolder(const FolderTask& task);
+    void finishTask(FolderTask* task);
+    void push(const Event& event);
+    void enqueue(std::vector<FolderTask*>& tasks);
+    void countDenial(const QByteArray& path);
+    bool shouldStop();
+    QByteArray childPath(const FolderTask& task, const char* name, quint16 length) const;
+
+    mutable std::mutex queueMutex_;
+    std::condition_variable queueReady_;
+    std::vector<FolderTask*> stack_;
+    bool finished_ = false;
+
+    std::mutex batchMutex_;
+    std::condition_variable batchReady_;
+    std::vector<Event> batch_;
+
+    std::atomic<bool> stopping_ { false };
+    std::atomic<int> openHandles_ { 0 };
+    int handleBudget_ = 0;
+};
+
+void DirectoryScanner::Walk::start()
+{
+    handleBudget_ = descriptorBudget(workers);
+    auto* root = new FolderTask;
+    root->node = rootHolder.get();
+    root->path = rootHolder->pathBytes().toStdString();
+    {
+        std::lock_guard lock(queueMutex_);
+        stack_.push_back(root);
+    }
+    auto self = shared_from_this();
+    for (int i = 0; i < workers; ++i)
+        std::thread([self] { self->workerLoop(); }).detach();
+}
+
+void DirectoryScanner::Walk::workerLoop()
+{
+    Scratch scratch;
+    while (true) {
+        FolderTask* task = nullptr;
+        {
+            std::unique_lock lock(queueMutex_);
+            queueReady_.wait(lock, [this] { return finished_ || !stack_.empty(); });
+            if (stack_.empty())
+                return;
+            task = stack_.back();
+            stack_.pop_back();
+        }
+        process(task, scratch);
+    }
+}
+
+// The token takes a lock on every read, so each worker looks at it about once a
+// millisecond instead of once per entry; a cancel seen once stops every worker.
+bool DirectoryScanner::Walk::shouldStop()
+{
+    if (stopping_.load(std::memory_order_relaxed) || aborted.load(std::memory_order_relaxed))
+        return true;
+    if (!token)
+        return false;
+    thread_local quint64 lastLook = 0;
+    const quint64 now = ProgressThrottle::uptimeNs();
+    if (now - lastLook < 1'000'000)
+        return false;
+    lastLook = now;
+    while (token->isPaused() && !token->isCancelled() && !aborted)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (token->isCancelled()) {
+        stopping_ = true;
+        return true;
+    }
+    return false;
+}
+
+int DirectoryScanner::Walk::openFolder(const FolderTask& task)
+{
+    constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    for (int attempt = 0;; ++attempt) {
+        int fd;
+        if (!task.parent)
+            fd = ::open(task.path.c_str(), flags);
+        else if (task.parentDir)
+            fd = ::openat(task.parentDir->fd, task.path.c_str() + task.nameOffset, flags | O_NOFOLLOW);
+        else
+            fd = ::open(task.path.c_str(), flags | O_NOFOLLOW);
+        // Running out of descriptors is someone's passing peak, not a reason to lose a
+        // subtree: wait for descriptors to come back, for up to about ten seconds.
+        if (fd >= 0 || (errno != EMFILE && errno != ENFILE) || attempt >= 5000)
+            return fd;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+bool DirectoryScanner::Walk::list(int fd, Scratch& scratch)
+{
+    scratch.names.clear();
+    scratch.entries.clear();
+    while (true) {
+        const long read = ::syscall(SYS_getdents64, fd, scratch.buffer.data(), scratch.buffer.size());
+        if (read < 0)
+            return false;
+        if (read == 0)
+            return true;
+        for (long offset = 0; offset < read;) {
+            const auto* record = reinterpret_cast<const LinuxDirent64*>(scratch.buffer.data() + offset);
+            offset += record->d_reclen;
+            const char* name = record->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                continue;
+            if (record->d_type == DT_LNK)
+                continue;
+            const std::size_t length = std::strlen(name);
+            Entry entry {};
+            entry.nameOffset = static_cast<quint32>(scratch.names.size());
+            entry.nameLength = static_cast<quint16>(length);
+            entry.isDirectory = record->d_type == DT_DIR;
+            // An unknown type is settled later with a status call that is kept.
+            entry.measured = record->d_type == DT_UNKNOWN;
+            scratch.names.append(name, length + 1);
+            scratch.entries.push_back(entry);
+        }
+    }
+}
+
+void DirectoryScanner::Walk::typeEntries(int fd, const FolderTask& task, Scratch& scratch)
+{
+    auto kept = scratch.entries.begin();
+    for (Entry& entry : scratch.entries) {
+        if (entry.measured) {
+            const char* name = scratch.names.data() + entry.nameOffset;
+            if (::fstatat(fd, name, &entry.status, AT_SYMLINK_NOFOLLOW) != 0) {
+                entry.measured = false;
+                entry.statFailed = true;
+                if (isDenial(errno))
+                    countDenial(childPath(task, name, entry.nameLength));
+            } else if (S_ISLNK(entry.status.st_mode)) {
+                continue;
+            } else {
+                entry.isDirectory = S_ISDIR(entry.status.st_mode);
+                entry.measured = !entry.isDirectory;
+            }
+        }
+        *kept++ = entry;
+    }
+    scratch.entries.erase(kept, scratch.entries.end());
+}
+
+QByteArray DirectoryScanner::Walk::childPath(
+    const FolderTask& task, const char* name, quint16 length) const
+{
+    QByteArray path(task.path.data(), static_cast<qsizetype>(task.path.size()));
+    if (!path.endsWith('/'))
+        path.append('/');
+    path.append(name, length);
+    return path;
+}
+
+void DirectoryScanner::Walk::countDenial(const QByteArray& path)
+{
+    const QString text = QString::fromUtf8(path);
+    counter->addDenial(PermissionDenial::kindFor(paths->withoutSystemRoot(text), home), text);
+}
+
+void DirectoryScanner::Walk::process(FolderTask* task, Scratch& scratch)
+{
+    const QByteArray path = QByteArray::fromRawData(task->path.data(), qsizetype(task->path.size()));
+    if (shouldStop() || skip.contains(path) || TCCPromptGuard::isProtected(QString::fromUtf8(path))) {
+        task->parentDir.reset();
+        finishTask(task);
+        return;
+    }
+
+    semaphore->acquire();
+    int fd = openFolder(*task);
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0 && !list(fd, scratch)) {
+        error = errno;
+        ::close(fd);
+        fd = -1;
+    }
+    semaphore->release();
+    task->parentDir.reset();
+    if (fd < 0) {
+        if (PermissionDenial::isPermissionError(DomainError::posix(error)))
+            countDenial(path);
+        finishTask(task);
+        return;
+    }
+    counter->addFolder();
+    task->listed = true;
+
+    typeEntries(fd, *task, scratch);
+    const auto& entries = scratch.entries;
+    FileTree& tree = rootHolder->tree();
+    FileTree::Entries made = tree.allocateEntries(
+        static_cast<quint32>(entries.size()), static_cast<qsizetype>(scratch.names.size()));
+    std::memcpy(made.names, scratch.names.data(), scratch.names.size());
+
+    std::vector<FolderTask*> folders;
+    qint64 bytes = 0;
+    int files = 0;
+    const Entry* lastMeasured = nullptr;
+    quint32 count = 0;
+    semaphore->acquire();
+    for (const Entry& entry : entries) {
+        if ((count & 63) == 0 && count && shouldStop())
+            break;
+        FileNode* node = made.nodes + count;
+        const char* name = made.names + entry.nameOffset;
+        FileTree::initEntry(node, task->node, name, entry.nameLength, entry.isDirectory);
+        made.order[count++] = node;
+        if (entry.isDirectory) {
+            auto* child = new FolderTask;
+            child->node = node;
+            child->parent = task;
+            child->path = childPath(*task, name, entry.nameLength).toStdString();
+            child->nameOffset = child->path.size() - entry.nameLength;
+            folders.push_back(child);
+            continue;
+        }
+        struct stat status;
+        const struct stat* measured = entry.measured ? &entry.status : nullptr;
+        if (!measured && !entry.statFailed) {
+            if (::fstatat(fd, scratch.names.data() + entry.nameOffset, &status, AT_SYMLINK_NOFOLLOW) == 0)
+                measured = &status;
+            else if (isDenial(errno))
+                countDenial(childPath(*task, name, entry.nameLength));
+        }
+        if (!measured)
+            continue;
+        const qint64 size = allocatedBytes(*measured);
+        FileTree::setMeasurement(node, size, modificationNs(*measured));
+        bytes += size;
+        ++files;
+        lastMeasured = &entry;
+    }
+    semaphore->release();
+    counter->addFiles(files, bytes);
+
+    task->pending.fetch_add(static_cast<int>(folders.size()));
+    push({ Event::Listed, count, task->node, made.order, bytes });
+    if (!folders.empty() && openHandles_.fetch_add(1, std::memory_order_relaxed) < handleBudget_) {
+        auto handle = std::make_shared<DirHandle>(fd, openHandles_);
+        for (FolderTask* child : folders)
+            child->parentDir = handle;
+    } else {
+        if (!folders.empty())
+            openHandles_.fetch_sub(1, std::memory_order_relaxed);
+        ::close(fd);
+    }
+    enqueue(folders);
+
+    if (lastMeasured && onProgress && throttle->shouldReport()) {
+        onProgress({ counter->files(), counter->bytes(),
+            QString::fromUtf8(childPath(*task, scratch.names.data() + lastMeasured->nameOffset,
+                lastMeasured->nameLength)),
+            counter->folders() });
+    }
+    finishTask(task);
+}
+
+void DirectoryScanner::Walk::enqueue(std::vector<FolderTask*>& tasks)
+{
+    if (tasks.empty())
+        return;
+    {
+        std::lock_guard lock(queueMutex_);
+        // Reversed, so the first folder of the listing is taken up first.
+        stack_.insert(stack_.end(), tasks.rbegin(), tasks.rend());
+    }
+    if (tasks.size() == 1)
+        queueReady_.notify_one();
+    else
+        queueReady_.notify_all();
+}
+
+void DirectoryScanner::Walk::finishTask(FolderTask* task)
+{
+    while (task) {
+        if (task->pending.fetch_sub(1, std::memory_order_acq_rel) != 1)
+            return;
+        FolderTask* parent = task->parent;
+        if (task->listed)
+            push({ Event::Done, 0, task->node, nullptr, 0 });
+        delete task;
+        task = parent;
+    }
+    {
+        std::lock_guard lock(queueMutex_);
+        finished_ = true;
+    }
+    queueReady_.notify_all();
+    {
+        std::lock_guard lock(batchMutex_);
+    }
+    batchReady_.notify_all();
+    if (onWalkDone)
+        onWalkDone();
+}
+
+void DirectoryScanner::Walk::push(const Event& event)
+{
+    std::lock_guard lock(batchMutex_);
+    batch_.push_back(event);
+}
+
+std::vector<Event> DirectoryScanner::Walk::takeBatch()
+{
+    std::vector<Event> taken;
+    std::lock_guard lock(batchMutex_);
+    taken.swap(batch_);
+    return taken;
+}
+
+bool DirectoryScanner::Walk::waitForBatch(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(batchMutex_);
+    batchReady_.wait_for(lock, timeout, [this] {
+        std::lock_guard queueLock(queueMutex_);
+        return finished_;
+    });
+    std::lock_guard queueLock(queueMutex_);
+    return finished_;
+}
+
+void DirectoryScanner::Walk::apply(std::vector<Event>& events)
+{
+    if (events.empty())
+        return;
+    for (const Event& event : events) {
+        if (event.kind == Event::Listed) {
+            // A root made for the walk gets its list only with its first child.
+            if (event.count)
+                FileTree::attachChildren(event.node, event.order, event.count);
+            if (event.bytes)
+                FileTree::addSize(event.node, event.bytes);
+        } else {
+            FileTree::sortChildren(event.node);
+        }
+    }
+    rootHolder->tree().commit();
+}
+
+ScanResult DirectoryScanner::Walk::result() const
+{
+    const ScanCounter::Denials denials = counter->denials();
+    ScanResult result;
+    result.root = rootHolder;
+    result.cancelled = token && token->isCancelled();
+    result.actionablePermissionDenials = denials.actionable;
+    result.unknownPermissionDenials = denials.unknown;
+    result.ignoredSystemDenials = denials.ignoredSystem;
+    result.permissionDenials = denials.actionable + denials.unknown;
+    result.deniedPaths = denials.paths;
+    return result;
+}
+
+void DirectoryScanner::Walk::reportFinal()
+{
+    const ScanResult done = result();
+    ScanLogger::shared().log(QStringLiteral("scan end: files=%1 folders=%2 bytes=%3 denials=%4 "
+                                            "actionable=%5 unknown=%6 ignoredSystem=%7 cancelled=%8")
+                                 .arg(counter->files())
+                                 .arg(counter->folders())
+                                 .arg(counter->bytes())
+                                 .arg(done.permissionDenials)
+                                 .arg(done.actionablePermissionDenials)
+                                 .arg(done.unknownPermissionDenials)
+                                 .arg(done.ignoredSystemDenials)
+                                 .arg(done.cancelled ? QStringLiteral("true") : QStringLiteral("false")));
+    if (onProgress)
+        onProgress({ counter->files(), counter->bytes(), rootHolder->path(), counter->folders() });
+}
+
+DirectoryScanner::DirectoryScanner(std::shared_ptr<CancellationToken> token)
+    : DirectoryScanner(std::move(token), Options {})
+{
+}
+
+DirectoryScanner::DirectoryScanner(std::shared_ptr<CancellationToken> token, Options options)
+    : token_(std::move(token))
+    , options_(options)
+    , semaphore_(std::make_shared<AsyncSemaphore>())
+    , counter_(std::make_shared<ScanCounter>())
+    , throttle_(std::make_shared<ProgressThrottle>())
+{
+}
+
+DirectoryScanner::~DirectoryScanner()
+{
+    if (walk_)
+        walk_->aborted = true;
+}
+
+std::shared_ptr<DirectoryScanner::Walk> DirectoryScanner::prepare(
+    std::shared_ptr<FileNode> rootNode, ProgressCallback onProgress)
+{
+    if (walk_)
+        walk_->aborted = true;
+    const QString rootPath = rootNode->path();
+    ScanLogger::shared().log(QStringLiteral("scan start: ") + rootPath);
+    counter_->reset();
+    semaphore_->reset();
+    throttle_->reset();
+    hardSkipPaths_.clear();
+    Platform::WholeDisk& wholeDisk = Platform::wholeDisk();
+    if (rootPath == wholeDisk.rootPath()) {
+        for (const QString& folder : wholeDisk.skippedFolders())
+            hardSkipPaths_.insert(folder.toUtf8());
+    }
+
+    auto walk = std::make_shared<Walk>();
+    walk->rootHolder = std::move(rootNode);
+    walk->token = token_;
+    walk->semaphore = semaphore_;
+    walk->counter = counter_;
+    walk->throttle = throttle_;
+    walk->skip = hardSkipPaths_;
+    walk->onProgress = std::move(onProgress);
+    walk->paths = Platform::Seam<Platform::Paths>::current();
+    walk->home = walk->paths->withoutSystemRoot(walk->paths->home());
+    walk->workers = options_.workers > 0 ? options_.workers : defaultWorkers();
+    walk_ = walk;
+    return walk;
+}
+
+void DirectoryScanner::scan(
+    std::shared_ptr<FileNode> rootNode, ProgressCallback onProgress, FinishedCallback onFinished)
+{
+    auto walk = prepare(std::move(rootNode), std::move(onProgress));
+    // Lives on this thread; the walk's jobs go through it and it goes with the walk.
+    auto* receiver = new QObject;
+    auto* timer = new QTimer(receiver);
+    QObject::connect(timer, &QTimer::timeout, receiver, [walk] {
+        if (!walk->aborted) {
+            auto events = walk->takeBatch();
+            walk->apply(events);
+        }
+    });
+    timer->start(options_.batchIntervalMs);
+    walk->onWalkDone = [walk = std::weak_ptr<Walk>(walk), receiver, done = std::move(onFinished)] {
+        auto self = walk.lock();
+        if (!self)
+            return;
+        QMetaObject::invokeMethod(receiver, [self, receiver] {
+            if (!self->aborted) {
+                auto events = self->takeBatch();
+                self->apply(events);
+            }
+            delete receiver->findChild<QTimer*>();
+        }, Qt::QueuedConnection);
+        self->reportFinal();
+        QMetaObject::invokeMethod(receiver, [self, receiver, done] {
+            receiver->deleteLater();
+            if (!self->aborted && done)
+                done(self->result());
+        }, Qt::QueuedConnection);
+    };
+    walk->start();
+}
+
+void DirectoryScanner::scan(const QString& root, ProgressCallback onProgress, FinishedCallback onFinished)
+{
+    scan(FileTree::create(root), std::move(onProgress), std::move(onFinished));
+}
+
+ScanResult DirectoryScanner::scanBlocking(std::shared_ptr<FileNode> rootNode, ProgressCallback onProgress)
+{
+    auto walk = prepare(std::move(rootNode), std::move(onProgress));
+    walk->start();
+    const auto interval = std::chrono::milliseconds(options_.batchIntervalMs);
+    while (!walk->waitForBatch(interval)) {
+        auto events = walk->takeBatch();
+        walk->apply(events);
+    }
+    auto events = walk->takeBatch();
+    walk->apply(events);
+    walk->reportFinal();
+    ScanResult result = walk->result();
+    walk_.reset();
+    return result;
+}
+
+ScanResult DirectoryScanner::scanBlocking(const QString& root, ProgressCallback onProgress)
+{
+    return scanBlocking(FileTree::create(root), std::move(onProgress));
+}

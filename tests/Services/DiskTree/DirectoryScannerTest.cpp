@@ -1,0 +1,317 @@
+#include "Models/FileTree.h"
+#include "Services/Core/CancellationToken.h"
+#include "Services/DiskTree/DirectoryScanner.h"
+#include "support/AsNobody.h"
+#include "support/FakeWholeDisk.h"
+#include "support/MacHomeBuilder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+qint64 allocated(const QString& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return qint64(status.st_blocks) * 512;
+}
+
+ScanResult runScan(DirectoryScanner& scanner, std::shared_ptr<FileNode> root,
+    DirectoryScanner::ProgressCallback onProgress = {})
+{
+    ScanResult result;
+    QEventLoop loop;
+    scanner.scan(std::move(root), std::move(onProgress), [&](ScanResult done) {
+        result = std::move(done);
+        loop.quit();
+    });
+    loop.exec();
+    return result;
+}
+
+const FileNode* child(const FileNode* folder, const char* name)
+{
+    for (const FileNode* node : folder->children()) {
+        if (node->nameBytes() == QByteArrayView(name))
+            return node;
+    }
+    return nullptr;
+}
+
+// Every folder's size is the sum of its children's and its children are largest first.
+void expectConsistent(const FileNode* folder, bool sorted)
+{
+    qint64 sum = 0;
+    qint64 previous = std::numeric_limits<qint64>::max();
+    for (const FileNode* node : folder->children()) {
+        EXPECT_EQ(node->parent(), folder);
+        sum += node->sizeBytes();
+        if (sorted) {
+            EXPECT_LE(node->sizeBytes(), previous) << node->path().toStdString();
+        }
+        previous = node->sizeBytes();
+        if (node->isDirectory())
+            expectConsistent(node, sorted);
+    }
+    EXPECT_EQ(folder->sizeBytes(), sum) << folder->path().toStdString();
+}
+
+class DirectoryScannerTest : public ::testing::Test {
+protected:
+    MacHomeBuilder mac;
+    Platform::ScopedSeam<Platform::Paths> paths { mac.paths() };
+    std::shared_ptr<CancellationToken> token = std::make_shared<CancellationToken>();
+};
+
+} // namespace
+
+TEST_F(DirectoryScannerTest, MeasuresAllocatedSizesRollsThemUpAndSkipsLinks)
+{
+    const QString top = mac.folder(QStringLiteral("/scan"));
+    const QString small = mac.fileOfSize(QStringLiteral("/scan/a/small.txt"), 1);
+    const QString middle = mac.fileOfSize(QStringLiteral("/scan/a/middle.bin"), 20000);
+    mac.file(QStringLiteral("/scan/a/empty"));
+    const QString big = mac.fileOfSize(QStringLiteral("/scan/b/c/big.bin"), 300000);
+    mac.fileOfSize(QStringLiteral("/scan/.hidden/app.app/Contents/x"), 5000);
+    mac.symlink(QStringLiteral("/scan/link-to-b"), mac.system(QStringLiteral("/scan/b")));
+    mac.symlink(QStringLiteral("/scan/a/link-to-big"), big);
+    ASSERT_EQ(::link(QFile::encodeName(big).constData(), QFile::encodeName(top + "/a/hard.bin").constData()), 0);
+
+    DirectoryScanner scanner(token);
+    std::vector<ScanProgressInfo> reports;
+    std::mutex reportsMutex;
+    const ScanResult result = runScan(scanner, FileTree::create(top), [&](const ScanProgressInfo& info) {
+        std::lock_guard lock(reportsMutex);
+        reports.push_back(info);
+    });
+
+    const qint64 hidden = allocated(mac.system(QStringLiteral("/scan/.hidden/app.app/Contents/x")));
+    const qint64 expectedA = allocated(small) + allocated(middle) + allocated(big);
+    const qint64 expected = expectedA + allocated(big) + hidden;
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_EQ(result.root->sizeBytes(), expected);
+    EXPECT_EQ(scanner.counter().files(), 6);
+    EXPECT_EQ(scanner.counter().folders(), 7);
+    EXPECT_EQ(scanner.counter().bytes(), expected);
+    EXPECT_EQ(result.permissionDenials, 0);
+
+    const FileNode* a = child(result.root.get(), "a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->sizeBytes(), expectedA);
+    EXPECT_EQ(child(a, "link-to-big"), nullptr);
+    EXPECT_EQ(child(result.root.get(), "link-to-b"), nullptr);
+    ASSERT_NE(child(a, "small.txt"), nullptr);
+    EXPECT_TRUE(child(a, "small.txt")->modificationDate().has_value());
+    EXPECT_EQ(child(a, "empty")->sizeBytes(), 0);
+    EXPECT_EQ(child(result.root.get(), "b")->sizeBytes(), allocated(big));
+    expectConsistent(result.root.get(), true);
+
+    ASSERT_FALSE(reports.empty());
+    const ScanProgressInfo expectedFinal { 6, expected, top, 7 };
+    EXPECT_EQ(reports.back(), expectedFinal);
+}
+
+TEST_F(DirectoryScannerTest, EqualSizesKeepTheListingOrder)
+{
+    const QString top = mac.folder(QStringLiteral("/ties"));
+    for (const char* name : { "m", "c", "x", "a", "q", "b" })
+        mac.file(QStringLiteral("/ties/") + QLatin1String(name));
+    mac.folder(QStringLiteral("/ties/d1"));
+    mac.folder(QStringLiteral("/ties/d0"));
+    const QStringList listing = QDir(top).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Unsorted);
+
+    DirectoryScanner scanner(token);
+    const ScanResult result = runScan(scanner, FileTree::create(top));
+    QStringList order;
+    for (const FileNode* node : result.root->children())
+        order << node->name();
+    EXPECT_EQ(order, listing);
+}
+
+TEST_F(DirectoryScannerTest, UnreadableOrUnlistableRootsGiveAnEmptyTree)
+{
+    mac.folder(QStringLiteral("/empty"));
+    mac.fileOfSize(QStringLiteral("/plain.txt"), 100);
+    mac.fileOfSize(QStringLiteral("/Pictures/Photos Library.photoslibrary/db/x"), 100);
+    const struct {
+        const char* path;
+        int folders;
+    } cases[] = {
+        { "/empty", 1 },
+        { "/plain.txt", 0 },
+        { "/missing", 0 },
+        { "/Pictures/Photos Library.photoslibrary", 0 },
+    };
+    for (const auto& c : cases) {
+        DirectoryScanner scanner(token);
+        std::vector<ScanProgressInfo> reports;
+        const QString path = mac.system(QString::fromUtf8(c.path));
+        const ScanResult result = scanner.scanBlocking(path, [&](const ScanProgressInfo& info) { reports.push_back(info); });
+        EXPECT_EQ(scanner.counter().folders(), c.folders) << c.path;
+        EXPECT_EQ(scanner.counter().files(), 0) << c.path;
+        EXPECT_EQ(result.permissionDenials + result.ignoredSystemDenials, 0) << c.path;
+        EXPECT_FALSE(result.root->hasChildrenList()) << c.path;
+        EXPECT_EQ(result.root->sizeBytes(), 0);
+        ASSERT_EQ(reports.size(), 1u) << c.path;
+        EXPECT_EQ(reports[0], (ScanProgressInfo { 0, 0, path, c.folders }));
+    }
+}
+
+TEST_F(DirectoryScannerTest, WholeDiskSkipsOtherDevicesButAFolderScanDoesNot)
+{
+    const QString disk = mac.folder(QStringLiteral("/disk"));
+    mac.fileOfSize(QStringLiteral("/disk/mnt/usb/photo.jpg"), 10000);
+    mac.fileOfSize(QStringLiteral("/disk/home/a.txt"), 10000);
+    auto wholeDisk = std::make_shared<FakeWholeDisk>();
+    wholeDisk->root = disk;
+    wholeDisk->skipped = { disk + QStringLiteral("/mnt") };
+    Platform::ScopedSeam<Platform::WholeDisk> seam(wholeDisk);
+
+    DirectoryScanner scanner(token);
+    const ScanResult whole = runScan(scanner, FileTree::create(disk));
+    const FileNode* mnt = child(whole.root.get(), "mnt");
+    ASSERT_NE(mnt, nullptr);
+    EXPECT_TRUE(mnt->children().empty());
+    EXPECT_EQ(mnt->sizeBytes(), 0);
+    EXPECT_EQ(scanner.counter().folders(), 2);
+    EXPECT_EQ(scanner.counter().files(), 1);
+    EXPECT_TRUE(scanner.hardSkipPaths().contains((disk + QStringLiteral("/mnt")).toUtf8()));
+
+    const ScanResult folder = runScan(scanner, FileTree::create(disk + QStringLiteral("/mnt")));
+    EXPECT_TRUE(scanner.hardSkipPaths().isEmpty());
+    EXPECT_EQ(scanner.counter().files(), 1);
+    EXPECT_GT(folder.root->sizeBytes(), 0);
+}
+
+TEST_F(DirectoryScannerTest, CancelFromAReportLeavesAPartialButConsistentTree)
+{
+    const QString top = mac.folder(QStringLiteral("/many"));
+    for (int d = 0; d < 40; ++d) {
+        for (int f = 0; f < 30; ++f)
+            mac.fileOfSize(QStringLiteral("/many/d%1/sub/f%2").arg(d).arg(f), 1 + f * 100);
+    }
+    // Every report cancels, and the throttle lets the first one through at once.
+    DirectoryScanner scanner(token, { 1, 16 });
+    const ScanResult result = runScan(scanner, FileTree::create(top), [this](const ScanProgressInfo&) { token->cancel(); });
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_LT(scanner.counter().files(), 1200);
+    EXPECT_EQ(result.root->sizeBytes(), scanner.counter().bytes());
+    expectConsistent(result.root.get(), true);
+}
+
+TEST_F(DirectoryScannerTest, PausedWalkReadsNothingUntilResumedAndCancelEndsIt)
+{
+    const QString top = mac.folder(QStringLiteral("/paused"));
+    mac.fileOfSize(QStringLiteral("/paused/d/f"), 10);
+    for (bool cancelInstead : { false, true }) {
+        token->reset();
+        token->setPaused(true);
+        DirectoryScanner scanner(token);
+        std::optional<ScanResult> result;
+        auto root = FileTree::create(top);
+        scanner.scan(root, {}, [&](ScanResult done) { result = std::move(done); });
+        QEventLoop loop;
+        QTimer::singleShot(450, &loop, &QEventLoop::quit);
+        loop.exec();
+        EXPECT_FALSE(result.has_value());
+        EXPECT_TRUE(root->children().empty());
+        if (cancelInstead)
+            token->cancel();
+        else
+            token->setPaused(false);
+        while (!result)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_EQ(result->cancelled, cancelInstead);
+        EXPECT_EQ(scanner.counter().files(), cancelInstead ? 0 : 1);
+    }
+}
+
+TEST_F(DirectoryScannerTest, EveryAppliedBatchLeavesSizesRolledUp)
+{
+    const QString top = mac.folder(QStringLiteral("/batches"));
+    for (int d = 0; d < 30; ++d) {
+        for (int f = 0; f < 20; ++f)
+            mac.fileOfSize(QStringLiteral("/batches/d%1/e%2/f%3").arg(d).arg(d % 3).arg(f), 100 * f + 1);
+    }
+    DirectoryScanner scanner(token, { 4, 1 });
+    auto root = FileTree::create(top);
+    int checks = 0;
+    QObject::connect(&root->tree(), &FileTree::changed, [&] {
+        ++checks;
+        expectConsistent(root.get(), false);
+    });
+    runScan(scanner, root);
+    EXPECT_GE(checks, 1);
+    expectConsistent(root.get(), true);
+    EXPECT_EQ(root->fileCount(), 600);
+}
+
+TEST_F(DirectoryScannerTest, FewDescriptorsStillWalkEverySubtree)
+{
+    const QString top = mac.folder(QStringLiteral("/deep"));
+    QString path = QStringLiteral("/deep");
+    for (int level = 0; level < 40; ++level) {
+        path += QStringLiteral("/l%1").arg(level);
+        mac.fileOfSize(path + QStringLiteral("/side/f"), 1);
+        mac.fileOfSize(path + QStringLiteral("/f"), 1);
+    }
+    AsNobody::openPathForOthers(top);
+    // In a child, so the lowered limit stays there.
+    const auto output = AsNobody::run([&] {
+        rlimit limit { 24, 24 };
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        auto childToken = std::make_shared<CancellationToken>();
+        DirectoryScanner scanner(childToken, { 8, 16 });
+        scanner.scanBlocking(top);
+        return QByteArray::number(scanner.counter().files()) + ' '
+            + QByteArray::number(scanner.counter().folders());
+    });
+    ASSERT_TRUE(output.has_value());
+    EXPECT_EQ(*output, QByteArray("80 81"));
+}
+
+TEST_F(DirectoryScannerTest, CountsRefusalsByKindForAnUnprivilegedUser)
+{
+    const QString home = mac.home();
+    QStringList documents;
+    for (const char* name : { "Taxes", "k1", "k2", "k3", "k4", "k5" })
+        documents << mac.folder(QStringLiteral("Documents/") + QLatin1String(name));
+    const QString secret = mac.folder(QStringLiteral("Projects/secret"));
+    const QString trash = mac.folder(QStringLiteral(".Trash/old"));
+    mac.fileOfSize(QStringLiteral("Projects/noexec/inside.txt"), 10);
+    mac.fileOfSize(QStringLiteral("Projects/open.txt"), 10);
+    AsNobody::openPathForOthers(mac.inHome(QStringLiteral("Projects/noexec/inside.txt")));
+    for (const QString& folder : documents + QStringList { secret, trash })
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+    // Listable but not searchable: the file inside is seen but cannot be measured.
+    ::chmod(QFile::encodeName(mac.inHome(QStringLiteral("Projects/noexec"))).constData(), 0744);
+
+    const auto output = AsNobody::run([&] {
+        DirectoryScanner scanner(token, { 1, 16 });
+        const ScanResult result = scanner.scanBlocking(home);
+        QByteArray text = QByteArray::number(result.actionablePermissionDenials) + ' '
+            + QByteArray::number(result.unknownPermissionDenials) + ' '
+            + QByteArray::number(result.ignoredSystemDenials) + ' '
+            + QByteArray::number(result.permissionDenials) + ' '
+            + QByteArray::number(scanner.counter().files()) + '\n';
+        return text + result.deniedPaths.join(QLatin1Char('\n')).toUtf8();
+    });
+    ASSERT_TRUE(output.has_value());
+    const QList<QByteArray> lines = output->split('\n');
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0], QByteArray("6 2 1 8 1"));
+    for (int i = 1; i < 6; ++i)
+        EXPECT_TRUE(documents.contains(QString::fromUtf8(lines[i]))) << lines[i].toStdString();
+}

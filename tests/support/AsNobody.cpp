@@ -1,0 +1,62 @@
+#include "support/AsNobody.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace AsNobody {
+
+std::optional<QByteArray> run(const std::function<QByteArray()>& body)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child < 0)
+        return std::nullopt;
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        constexpr uid_t nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            ::_exit(3);
+        const QByteArray output = body();
+        qsizetype written = 0;
+        while (written < output.size()) {
+            const ssize_t n = ::write(pipeFds[1], output.constData() + written, output.size() - written);
+            if (n <= 0)
+                ::_exit(4);
+            written += n;
+        }
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    QByteArray output;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        output.append(buffer, n);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return output;
+}
+
+void openPathForOthers(const QString& path, const QString& stopAt)
+{
+    QString current = QFileInfo(path).absoluteFilePath();
+    while (!current.isEmpty() && current != stopAt && current != QLatin1String("/")) {
+        struct stat status {};
+        const QByteArray native = QFile::encodeName(current);
+        if (::stat(native.constData(), &status) == 0)
+            ::chmod(native.constData(), (status.st_mode & 07777) | S_IXOTH | S_IROTH);
+        current = QFileInfo(current).path();
+    }
+}
+
+} // namespace AsNobody
