@@ -1,0 +1,194 @@
+#include "Services/DiskTree/ScanOrchestrator.h"
+
+#include "Models/FileTree.h"
+#include "Models/ScanState.h"
+#include "Services/Core/CancellationToken.h"
+#include "Services/Core/ScanLogger.h"
+#include "Services/DiskTree/DirectoryScanner.h"
+#include "Services/DiskTree/ThumbnailService.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <deque>
+
+namespace {
+
+// Lets one scan of a state run at a time; later starts wait their turn in order.
+class ScanGate : public QObject {
+public:
+    using QObject::QObject;
+
+    static ScanGate& of(ScanState* state)
+    {
+        auto* gate = state->findChild<ScanGate*>(QString(), Qt::FindDirectChildrenOnly);
+        return gate ? *gate : *new ScanGate(state);
+    }
+
+    void enter(std::function<void()> start)
+    {
+        if (busy_) {
+            waiting_.push_back(std::move(start));
+            return;
+        }
+        busy_ = true;
+        start();
+    }
+
+    void leave()
+    {
+        if (waiting_.empty()) {
+            busy_ = false;
+            return;
+        }
+        auto next = std::move(waiting_.front());
+        waiting_.pop_front();
+        next();
+    }
+
+private:
+    bool busy_ = false;
+    std::deque<std::function<void()>> waiting_;
+};
+
+void onMainThread(std::function<void()> job)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(job), Qt::QueuedConnection);
+}
+
+} // namespace
+
+std::shared_ptr<ScanOrchestrator> ScanOrchestrator::create(
+    ScanState* state, std::shared_ptr<CancellationToken> token, Services services)
+{
+    return std::shared_ptr<ScanOrchestrator>(
+        new ScanOrchestrator(state, std::move(token), std::move(services)));
+}
+
+ScanOrchestrator::ScanOrchestrator(
+    ScanState* state, std::shared_ptr<CancellationToken> token, Services services)
+    : state_(state), token_(std::move(token)), services_(std::move(services))
+{
+}
+
+void ScanOrchestrator::startScan(const QString& rootPath, bool generateThumbnails,
+    std::function<void(const QStringList&)> onPermissionDenied, std::function<void()> onFinished)
+{
+    ScanGate::of(state_).enter([self = shared_from_this(), rootPath, generateThumbnails,
+                                   denied = std::move(onPermissionDenied), done = std::move(onFinished)] {
+        self->begin(rootPath, generateThumbnails, denied, done);
+    });
+}
+
+void ScanOrchestrator::begin(const QString& rootPath, bool generateThumbnails,
+    std::function<void(const QStringList&)> onPermissionDenied, std::function<void()> onFinished)
+{
+    token_->reset();
+    state_->reset();
+    state_->setIsScanning(true);
+    state_->setPhase({ ScanPhase::Kind::scanning });
+    state_->setSourcePath(rootPath);
+    if (services_.readDisk) {
+        const DiskFigures disk = services_.readDisk();
+        state_->setDiskFigures(disk.total, disk.used, disk.free);
+    }
+    ScanLogger::shared().startSession();
+    ScanLogger::shared().log(QStringLiteral("scan root=") + rootPath);
+
+    std::shared_ptr<FileNode> root = FileTree::create(rootPath);
+    FileTree::ensureChildrenList(root.get());
+    state_->setRootNode(root);
+    state_->setSelectedFolder(root);
+    state_->setBreadcrumb({ root });
+
+    auto scanner = std::make_shared<DirectoryScanner>(token_);
+    std::weak_ptr<ScanOrchestrator> weak = weak_from_this();
+    auto progress = [weak](const ScanProgressInfo& info) {
+        onMainThread([weak, info] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->state_->setFilesProcessed(info.scanned);
+            self->state_->setBytesProcessed(info.scannedBytes);
+            self->state_->setFoldersProcessed(info.foldersProcessed);
+            self->state_->setCurrentPath(info.currentPath);
+        });
+    };
+    scanner->scan(root, progress,
+        [self = shared_from_this(), scanner, generateThumbnails, denied = std::move(onPermissionDenied),
+            done = std::move(onFinished)](ScanResult result) mutable {
+            // The walk's last progress job was queued ahead of this one; let it land first.
+            onMainThread([self, scanner, generateThumbnails, denied, done, result] {
+                if (result.cancelled) {
+                    self->state_->setPhase({ ScanPhase::Kind::cancelled });
+                    self->state_->setIsScanning(false);
+                    self->close(done);
+                    return;
+                }
+                if (result.actionablePermissionDenials > 0) {
+                    ScanLogger::shared().log(QStringLiteral("permission denied on %1 actionable paths")
+                                                 .arg(result.permissionDenials));
+                    if (denied)
+                        denied(result.deniedPaths);
+                } else if (result.ignoredSystemDenials > 0 || result.unknownPermissionDenials > 0) {
+                    ScanLogger::shared().log(QStringLiteral("permission denials ignored: system=%1 unknown=%2")
+                                                 .arg(result.ignoredSystemDenials)
+                                                 .arg(result.unknownPermissionDenials));
+                }
+                if (!generateThumbnails) {
+                    self->state_->setThumbnailsDone(0);
+                    self->state_->setThumbnailsTotal(0);
+                    self->end(done);
+                    return;
+                }
+                self->state_->setPhase({ ScanPhase::Kind::thumbnails });
+                auto service = std::make_shared<ThumbnailService>();
+                std::weak_ptr<ScanOrchestrator> weak = self;
+                service->generate(result.root, self->token_,
+                    [weak](int doneCount, int total) {
+                        onMainThread([weak, doneCount, total] {
+                            if (auto alive = weak.lock())
+                                alive->state_->setThumbnailsDone(doneCount);
+                            if (auto alive = weak.lock())
+                                alive->state_->setThumbnailsTotal(total);
+                        });
+                    },
+                    [self, service, done] { self->end(done); });
+            });
+        });
+}
+
+void ScanOrchestrator::end(std::function<void()> onFinished)
+{
+    if (token_->isCancelled()) {
+        state_->setPhase({ ScanPhase::Kind::cancelled });
+        state_->setIsScanning(false);
+        close(std::move(onFinished));
+        return;
+    }
+    state_->setPhase({ ScanPhase::Kind::done });
+    state_->setIsScanning(false);
+    ScanLogger::shared().log(QStringLiteral("scan done: files=%1 folders=%2")
+                                 .arg(state_->filesProcessed())
+                                 .arg(state_->foldersProcessed()));
+    ScanLogger::shared().endSession();
+    // Taken now: a scan waiting at the gate starts below and resets the state.
+    const QVariantMap data { { QStringLiteral("files"), state_->filesProcessed() },
+        { QStringLiteral("bytes"), state_->bytesProcessed() } };
+    onMainThread([self = shared_from_this(), data] {
+        if (self->services_.logEvent)
+            self->services_.logEvent(QStringLiteral("scan_complete"), data);
+    });
+    if (onFinished)
+        onFinished();
+    ScanGate::of(state_).leave();
+}
+
+void ScanOrchestrator::close(std::function<void()> onFinished)
+{
+    ScanLogger::shared().endSession();
+    if (onFinished)
+        onFinished();
+    ScanGate::of(state_).leave();
+}
