@@ -3,6 +3,7 @@
 #include "Models/FileTree.h"
 #include "Models/ScanState.h"
 #include "Services/Core/CancellationToken.h"
+#include "Services/Core/DiskSpaceService.h"
 #include "Services/Core/ScanLogger.h"
 #include "Services/DiskTree/DirectoryScanner.h"
 #include "Services/DiskTree/ThumbnailService.h"
@@ -89,10 +90,8 @@ void ScanOrchestrator::begin(const QString& rootPath, bool generateThumbnails,
     state_->setIsScanning(true);
     state_->setPhase({ ScanPhase::Kind::scanning });
     state_->setSourcePath(rootPath);
-    if (services_.readDisk) {
-        const DiskFigures disk = services_.readDisk();
-        state_->setDiskFigures(disk.total, disk.used, disk.free);
-    }
+    const DiskSpaceInfo disk = services_.readDisk ? services_.readDisk() : DiskSpaceService::get();
+    state_->setDiskFigures(disk.total, disk.used, disk.free);
     ScanLogger::shared().startSession();
     ScanLogger::shared().log(QStringLiteral("scan root=") + rootPath);
 

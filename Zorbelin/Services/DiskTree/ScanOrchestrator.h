@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Services/Core/DiskSpaceInfo.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -17,15 +19,11 @@ class ScanState;
 class ScanOrchestrator : public QObject, public std::enable_shared_from_this<ScanOrchestrator> {
     Q_OBJECT
 public:
-    struct DiskFigures {
-        qint64 total = 0;
-        qint64 used = 0;
-        qint64 free = 0;
-    };
-    // What the scan needs of the application: the system volume's figures and the usage
-    // event of a finished scan.
+    // What the scan needs of the application: the system volume's figures (the disk-space
+    // service when not given) and the sender of the usage event of a finished scan (none
+    // when not given).
     struct Services {
-        std::function<DiskFigures()> readDisk;
+        std::function<DiskSpaceInfo()> readDisk;
         std::function<void(const QString& name, const QVariantMap& data)> logEvent;
     };
 

@@ -1,0 +1,139 @@
+#include "Models/FileTree.h"
+#include "Services/DiskTree/HTMLExporter.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString hostile = QStringLiteral("a\"b\\c\nd\te</script><x>&\u2028\x01");
+
+struct Page {
+    QString html;
+    QString data;
+    QJsonObject tree;
+};
+
+Page render(const std::shared_ptr<FileNode>& root, const QString& path, QStringList logos = {})
+{
+    Page page;
+    page.html = HTMLExporter::exportReport({ root, path, logos });
+    const QString start = QStringLiteral("const tree = ");
+    const qsizetype from = page.html.indexOf(start);
+    const qsizetype to = page.html.indexOf(QStringLiteral(";\n"), from);
+    EXPECT_GT(from, 0);
+    page.data = page.html.mid(from + start.size(), to - from - start.size());
+    QJsonParseError error;
+    page.tree = QJsonDocument::fromJson(page.data.toUtf8(), &error).object();
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    return page;
+}
+
+int countRecords(const QJsonObject& record)
+{
+    int count = 1;
+    for (const QJsonValue& child : record.value(QStringLiteral("children")).toArray())
+        count += countRecords(child.toObject());
+    return count;
+}
+
+class HTMLExporterTest : public ::testing::Test {
+protected:
+    std::shared_ptr<FileNode> root = FileTree::create(QStringLiteral("/data/Tom & Jerry"));
+    FileTree& tree = root->tree();
+
+    FileNode* file(FileNode* folder, const QByteArray& name, qint64 size)
+    {
+        FileNode* node = tree.addChild(folder, name, false);
+        FileTree::addSize(node, size);
+        return node;
+    }
+};
+
+} // namespace
+
+TEST_F(HTMLExporterTest, EmbedsEveryNodeAsParseableDataWithHostileNamesIntact)
+{
+    FileNode* docs = tree.addChild(root.get(), "docs", true);
+    FileNode* photo = file(docs, "photo.JPG", 4096);
+    FileTree::setDate(photo, QDateTime(QDate(2023, 5, 6), QTime(12, 0)).toMSecsSinceEpoch() * 1'000'000);
+    file(docs, hostile.toUtf8(), 0);
+    tree.addChild(docs, "empty", true);
+    file(root.get(), QByteArray("caf\xe9.txt", 8), 100);
+
+    const Page page = render(root, QStringLiteral("/data/Tom & Jerry"));
+    EXPECT_EQ(countRecords(page.tree), 6);
+    EXPECT_FALSE(page.data.contains(QStringLiteral("</script>")));
+    EXPECT_FALSE(page.data.contains(QChar(0x2028)));
+    EXPECT_TRUE(page.html.contains(QStringLiteral("<title>Raport drzewa katalogów — Tom &amp; Jerry</title>")));
+
+    EXPECT_EQ(page.tree.value(QStringLiteral("name")).toString(), QStringLiteral("Tom & Jerry"));
+    EXPECT_FALSE(page.tree.contains(QStringLiteral("size")));
+    const QJsonArray top = page.tree.value(QStringLiteral("children")).toArray();
+    ASSERT_EQ(top.size(), 2);
+    const QJsonArray inDocs = top[0].toObject().value(QStringLiteral("children")).toArray();
+    ASSERT_EQ(inDocs.size(), 3);
+    EXPECT_EQ(inDocs[1].toObject().value(QStringLiteral("name")).toString(), hostile);
+    EXPECT_EQ(inDocs[1].toObject().value(QStringLiteral("date")).toString(), QStringLiteral("—"));
+    EXPECT_EQ(inDocs[2].toObject().value(QStringLiteral("children")).toArray().size(), 0);
+    EXPECT_TRUE(inDocs[2].toObject().contains(QStringLiteral("children")));
+    EXPECT_TRUE(top[1].toObject().value(QStringLiteral("name")).toString().startsWith(QStringLiteral("caf")));
+    // Keys in their fixed order, without white space.
+    EXPECT_TRUE(page.data.contains(
+        QStringLiteral("{\"name\":\"photo.JPG\",\"type\":\"file\",\"size\":4096,\"date\":\"2023-05-06\",\"ft\":\"image\"}")));
+    EXPECT_TRUE(page.data.startsWith(QStringLiteral("{\"name\":\"Tom & Jerry\",\"type\":\"folder\",\"children\":[")));
+}
+
+TEST_F(HTMLExporterTest, HeaderCountsTheTreeAndEscapesThePath)
+{
+    FileNode* sub = tree.addChild(root.get(), "sub", true);
+    file(sub, "a", 1'500'000);
+    file(sub, "b", 0);
+    file(root.get(), "c", 0);
+    const Page page = render(root, QStringLiteral("/data/<Tom> & \"Jerry\""));
+    EXPECT_TRUE(page.html.contains(QStringLiteral("Pliki <b>3</b>")));
+    EXPECT_TRUE(page.html.contains(QStringLiteral("Foldery <b>1</b>")));
+    EXPECT_TRUE(page.html.contains(QStringLiteral("Rozmiar <b>1,5 MB</b>")));
+    EXPECT_TRUE(page.html.contains(QStringLiteral("/data/&lt;Tom&gt; &amp; &quot;Jerry&quot;")));
+    EXPECT_TRUE(page.html.contains(QStringLiteral("<div class=\"logo\">QB</div>")));
+    EXPECT_TRUE(page.html.endsWith(QStringLiteral("\n</body>\n</html>")));
+}
+
+TEST_F(HTMLExporterTest, RootWithoutChildrenListHasNoChildrenKey)
+{
+    const Page page = render(FileTree::create(QStringLiteral("/unreadable")), QStringLiteral("/unreadable"));
+    EXPECT_EQ(page.data, QStringLiteral("{\"name\":\"unreadable\",\"type\":\"folder\"}"));
+}
+
+TEST_F(HTMLExporterTest, ThumbnailsAndTheLogoAreInlineImages)
+{
+    FileNode* photo = file(root.get(), "p.png", 10);
+    QImage picture(40, 30, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    tree.setThumbnail(photo, picture);
+    file(root.get(), "no-thumb.txt", 1);
+
+    QTemporaryDir dir;
+    const QString empty = dir.filePath(QStringLiteral("empty.png"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    const QString logo = dir.filePath(QStringLiteral("logo.JPG"));
+    QFile out(logo);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("\xff\xd8 not really");
+    out.close();
+
+    const Page page = render(root, QStringLiteral("/data"), { dir.filePath(QStringLiteral("missing.png")), empty, logo });
+    const QJsonArray files = page.tree.value(QStringLiteral("children")).toArray();
+    const QString thumb = files[0].toObject().value(QStringLiteral("thumb")).toString();
+    ASSERT_TRUE(thumb.startsWith(QStringLiteral("data:image/jpeg;base64,")));
+    QImage decoded;
+    ASSERT_TRUE(decoded.loadFromData(QByteArray::fromBase64(thumb.mid(23).toLatin1()), "JPEG"));
+    EXPECT_EQ(decoded.size(), QSize(40, 30));
+    EXPECT_FALSE(files[1].toObject().contains(QStringLiteral("thumb")));
+    EXPECT_TRUE(page.html.contains(QStringLiteral("<img src=\"data:image/jpeg;base64,")
+        + QString::fromLatin1(QByteArray("\xff\xd8 not really").toBase64()) + QStringLiteral("\" alt=\"Quorvelbrandhaus\">")));
+}

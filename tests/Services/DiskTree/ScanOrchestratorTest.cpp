@@ -1,0 +1,230 @@
+#include "Models/FileTree.h"
+#include "Models/ScanState.h"
+#include "Services/Core/CancellationToken.h"
+#include "Services/Core/ScanLogger.h"
+#include "Services/DiskTree/ScanOrchestrator.h"
+#include "support/AsNobody.h"
+#include "support/FakeThumbnailer.h"
+#include "support/MacHomeBuilder.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+class ScanOrchestratorTest : public ::testing::Test {
+protected:
+    // The scan log settles on its folder at first use: the test program's own data folder,
+    // never that of one test's fake Mac.
+    static void SetUpTestSuite() { ScanLogger::shared(); }
+
+    MacHomeBuilder mac;
+    Platform::ScopedSeam<Platform::Paths> paths { mac.paths() };
+    ScanState state;
+    std::shared_ptr<CancellationToken> token = std::make_shared<CancellationToken>();
+    std::vector<std::pair<QString, QVariantMap>> events;
+    std::vector<QStringList> deniedCalls;
+
+    std::shared_ptr<ScanOrchestrator> orchestrator()
+    {
+        return ScanOrchestrator::create(&state, token,
+            { [] { return DiskSpaceInfo { 1000, 600, 400 }; },
+                [this](const QString& name, const QVariantMap& data) { events.emplace_back(name, data); } });
+    }
+
+    void scanAndWait(const QString& root, bool thumbnails = false)
+    {
+        bool finished = false;
+        orchestrator()->startScan(root, thumbnails,
+            [this](const QStringList& paths) { deniedCalls.push_back(paths); },
+            [&] { finished = true; });
+        while (!finished)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents();
+    }
+
+    // The lines of the last session, without their time stamps.
+    QStringList sessionLines()
+    {
+        ScanLogger::shared().flush();
+        QFile file(ScanLogger::shared().logPath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QStringList lines;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const qsizetype end = line.indexOf("] ");
+            if (end > 0)
+                lines << QString::fromUtf8(line.mid(end + 2));
+        }
+        return lines;
+    }
+};
+
+} // namespace
+
+TEST_F(ScanOrchestratorTest, FinishedScanFillsTheStateLogsAndSendsTheEvent)
+{
+    const QString root = mac.folder(QStringLiteral("/data"));
+    mac.fileOfSize(QStringLiteral("/data/a/one.bin"), 5000);
+    mac.fileOfSize(QStringLiteral("/data/two.bin"), 9000);
+    token->cancel(); // left over from an earlier scan; the start clears it
+    scanAndWait(root);
+
+    EXPECT_EQ(state.phase(), ScanPhase(ScanPhase::Kind::done));
+    EXPECT_FALSE(state.isScanning());
+    EXPECT_EQ(state.sourcePath(), root);
+    EXPECT_EQ(state.filesProcessed(), 2);
+    EXPECT_EQ(state.foldersProcessed(), 2);
+    EXPECT_EQ(state.currentPath(), root);
+    ASSERT_NE(state.rootNode(), nullptr);
+    EXPECT_EQ(state.bytesProcessed(), state.rootNode()->sizeBytes());
+    EXPECT_EQ(state.selectedFolder(), state.rootNode());
+    ASSERT_EQ(state.breadcrumb().size(), 1u);
+    EXPECT_EQ(state.diskTotal(), 1000);
+    EXPECT_EQ(state.diskFree(), 400);
+    EXPECT_TRUE(deniedCalls.empty());
+
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].first, QStringLiteral("scan_complete"));
+    EXPECT_EQ(events[0].second.value(QStringLiteral("files")).toInt(), 2);
+    EXPECT_EQ(events[0].second.value(QStringLiteral("bytes")).toLongLong(), state.bytesProcessed());
+
+    const QStringList lines = sessionLines();
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_EQ(lines[1], QStringLiteral("scan root=") + root);
+    EXPECT_EQ(lines[2], QStringLiteral("scan start: ") + root);
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("scan end: files=2 folders=2 bytes=")));
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral(" denials=0 actionable=0 unknown=0 ignoredSystem=0 cancelled=false")));
+    EXPECT_EQ(lines[4], QStringLiteral("scan done: files=2 folders=2"));
+}
+
+TEST_F(ScanOrchestratorTest, CancelledScanKeepsItsPartialTreeAndReportsNothing)
+{
+    const QString root = mac.folder(QStringLiteral("/data"));
+    mac.fileOfSize(QStringLiteral("/data/a/one.bin"), 5000);
+    QObject::connect(&state, &ScanState::changed, [this](ScanState::Field field) {
+        if (field == ScanState::Field::rootNode && state.rootNode())
+            token->cancel();
+    });
+    scanAndWait(root);
+
+    EXPECT_EQ(state.phase(), ScanPhase(ScanPhase::Kind::cancelled));
+    EXPECT_FALSE(state.isScanning());
+    EXPECT_NE(state.rootNode(), nullptr);
+    EXPECT_EQ(state.diskUsed(), 600);
+    EXPECT_TRUE(events.empty());
+    const QStringList lines = sessionLines();
+    EXPECT_TRUE(lines.last() == QStringLiteral("==== session ended ===="));
+    EXPECT_TRUE(lines.filter(QStringLiteral("scan done")).isEmpty());
+    EXPECT_TRUE(lines.filter(QStringLiteral("permission")).isEmpty());
+    EXPECT_TRUE(lines.filter(QStringLiteral("cancelled=true")).size() == 1);
+}
+
+TEST_F(ScanOrchestratorTest, ThumbnailsOfAnEmptyFolderPassThroughTheirPhase)
+{
+    Platform::ScopedSeam<Platform::Thumbnailer> thumbnails(std::make_shared<FakeThumbnailer>());
+    const QString root = mac.folder(QStringLiteral("/empty"));
+    std::vector<ScanPhase> phases;
+    QObject::connect(&state, &ScanState::changed, [&](ScanState::Field field) {
+        if (field == ScanState::Field::phase)
+            phases.push_back(state.phase());
+    });
+    scanAndWait(root, true);
+    ASSERT_GE(phases.size(), 3u);
+    EXPECT_EQ(phases[phases.size() - 2], ScanPhase(ScanPhase::Kind::thumbnails));
+    EXPECT_EQ(phases.back(), ScanPhase(ScanPhase::Kind::done));
+    EXPECT_EQ(state.thumbnailsTotal(), 0);
+    EXPECT_EQ(sessionLines().filter(QStringLiteral("scan done")), QStringList { QStringLiteral("scan done: files=0 folders=1") });
+}
+
+TEST_F(ScanOrchestratorTest, ThumbnailsOfFilesAreCountedIntoTheState)
+{
+    auto fake = std::make_shared<FakeThumbnailer>();
+    Platform::ScopedSeam<Platform::Thumbnailer> thumbnails(fake);
+    const QString root = mac.folder(QStringLiteral("/pics"));
+    for (int i = 0; i < 3; ++i)
+        mac.fileOfSize(QStringLiteral("/pics/p%1.jpg").arg(i), 100);
+    scanAndWait(root, true);
+    EXPECT_EQ(state.phase(), ScanPhase(ScanPhase::Kind::done));
+    EXPECT_EQ(state.thumbnailsTotal(), 3);
+    EXPECT_EQ(fake->calls, 3);
+    EXPECT_FALSE(state.rootNode()->tree().thumbnail(state.rootNode()->children()[0]).isNull());
+}
+
+TEST_F(ScanOrchestratorTest, ASecondScanWaitsForTheCancelledOneToEnd)
+{
+    const QString first = mac.folder(QStringLiteral("/first"));
+    for (int i = 0; i < 200; ++i)
+        mac.fileOfSize(QStringLiteral("/first/d%1/f").arg(i), 10);
+    const QString second = mac.folder(QStringLiteral("/second"));
+    mac.fileOfSize(QStringLiteral("/second/only"), 10);
+
+    QStringList order;
+    QObject::connect(&state, &ScanState::changed, [&](ScanState::Field field) {
+        if (field == ScanState::Field::sourcePath)
+            order << QStringLiteral("start ") + state.sourcePath();
+    });
+    bool firstDone = false;
+    bool secondDone = false;
+    orchestrator()->startScan(first, false, {}, [&] {
+        order << QStringLiteral("first ended as ") + QString::number(int(state.phase().kind));
+        firstDone = true;
+    });
+    token->cancel();
+    orchestrator()->startScan(second, false, {}, [&] { secondDone = true; });
+    while (!secondDone)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(firstDone);
+    EXPECT_EQ(order, QStringList({ "start " + first,
+                         "first ended as " + QString::number(int(ScanPhase::Kind::cancelled)),
+                         "start " + second }));
+    EXPECT_EQ(state.phase(), ScanPhase(ScanPhase::Kind::done));
+    EXPECT_EQ(state.rootNode()->path(), second);
+    EXPECT_EQ(state.filesProcessed(), 1);
+    EXPECT_EQ(events.size(), 1u);
+    const QStringList lines = sessionLines();
+    EXPECT_EQ(lines[1], QStringLiteral("scan root=") + second);
+    EXPECT_EQ(lines.filter(QStringLiteral("scan done")).size(), 1);
+}
+
+TEST_F(ScanOrchestratorTest, RefusalsAreLoggedAndOnlyActionableOnesReachTheCallback)
+{
+    const QString home = mac.home();
+    const QString documents = mac.folder(QStringLiteral("Documents/Taxes"));
+    for (const char* name : { "a", "b", "c" })
+        mac.folder(QStringLiteral("Projects/") + QLatin1String(name));
+    const QString onlySystem = mac.folder(QStringLiteral(".Trash/x/y"));
+    AsNobody::openPathForOthers(home);
+    // The child keeps its own scan-log sessions in the shared log folder.
+    const QString logFolder = QFileInfo(ScanLogger::shared().logPath()).path();
+    AsNobody::openPathForOthers(logFolder);
+    ::chmod(QFile::encodeName(logFolder).constData(), 0777);
+    for (const char* name : { "Documents/Taxes", "Projects/a", "Projects/b", "Projects/c", ".Trash/x" })
+        ::chmod(QFile::encodeName(mac.inHome(QLatin1String(name))).constData(), 0700);
+
+    const auto output = AsNobody::run([&] {
+        scanAndWait(home);
+        const QString trash = mac.inHome(QStringLiteral(".Trash"));
+        const QStringList lines = sessionLines();
+        QStringList report = lines.filter(QStringLiteral("permission"));
+        for (const QStringList& paths : deniedCalls)
+            report << QStringLiteral("denied: ") + paths.join(u',');
+        deniedCalls.clear();
+        scanAndWait(trash);
+        report << sessionLines().filter(QStringLiteral("permission"));
+        report << QString::number(deniedCalls.size());
+        return report.join(u'\n').toUtf8();
+    });
+    ASSERT_TRUE(output.has_value());
+    EXPECT_EQ(QString::fromUtf8(*output).split(u'\n'),
+        QStringList({ "permission denied on 4 actionable paths", "denied: " + documents,
+            "permission denials ignored: system=1 unknown=0", "0" }));
+    Q_UNUSED(onlySystem);
+}

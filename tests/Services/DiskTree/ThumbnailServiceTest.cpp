@@ -1,0 +1,123 @@
+#include "Models/FileTree.h"
+#include "Services/Core/CancellationToken.h"
+#include "Services/DiskTree/ThumbnailService.h"
+#include "support/FakeThumbnailer.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace {
+
+struct ThumbnailRun {
+    std::vector<std::pair<int, int>> reports;
+    bool finished = false;
+};
+
+ThumbnailRun generate(ThumbnailService& service, const std::shared_ptr<FileNode>& root,
+    std::shared_ptr<CancellationToken> token, std::function<void(int)> onReport = {})
+{
+    ThumbnailRun run;
+    std::mutex mutex;
+    QEventLoop loop;
+    service.generate(root, std::move(token),
+        [&](int done, int total) {
+            std::lock_guard lock(mutex);
+            run.reports.emplace_back(done, total);
+            if (onReport)
+                onReport(done);
+        },
+        [&] {
+            run.finished = true;
+            loop.quit();
+        });
+    if (!run.finished)
+        loop.exec();
+    return run;
+}
+
+std::shared_ptr<FileNode> treeWithFiles(int files, const QString& rootPath = QStringLiteral("/t"))
+{
+    auto root = FileTree::create(rootPath);
+    FileNode* sub = root->tree().addChild(root.get(), "sub", true);
+    for (int i = 0; i < files; ++i)
+        root->tree().addChild(i % 2 ? sub : root.get(), QByteArray("f") + QByteArray::number(i), false);
+    return root;
+}
+
+} // namespace
+
+TEST(ThumbnailServiceTest, FoldersOnlyGiveNoReport)
+{
+    auto fake = std::make_shared<FakeThumbnailer>();
+    ThumbnailService service(fake);
+    auto root = FileTree::create(QStringLiteral("/t"));
+    root->tree().addChild(root.get(), "empty", true);
+    const ThumbnailRun run = generate(service, root, nullptr);
+    EXPECT_TRUE(run.finished);
+    EXPECT_TRUE(run.reports.empty());
+    EXPECT_EQ(fake->calls, 0);
+}
+
+TEST(ThumbnailServiceTest, EveryFileCountsWhetherOrNotItGetsAPicture)
+{
+    auto fake = std::make_shared<FakeThumbnailer>();
+    fake->failing = { QStringLiteral("/t/f0") };
+    fake->delay = std::chrono::milliseconds(5);
+    ThumbnailService service(fake);
+    auto root = treeWithFiles(20);
+    const ThumbnailRun run = generate(service, root, std::make_shared<CancellationToken>());
+
+    ASSERT_EQ(run.reports.size(), 21u);
+    EXPECT_EQ(run.reports.front(), std::make_pair(0, 20));
+    std::vector<int> done;
+    for (const auto& report : run.reports) {
+        EXPECT_EQ(report.second, 20);
+        done.push_back(report.first);
+    }
+    std::sort(done.begin(), done.end());
+    for (int i = 0; i <= 20; ++i)
+        EXPECT_EQ(done[i], i);
+    EXPECT_EQ(fake->calls, 20);
+    EXPECT_LE(fake->peak, 8);
+    EXPECT_GT(fake->peak, 1);
+
+    FileTree& tree = root->tree();
+    int pictures = 0;
+    std::function<void(const FileNode*)> count = [&](const FileNode* node) {
+        if (!node->isDirectory()) {
+            const bool hasPicture = !tree.thumbnail(node).isNull();
+            EXPECT_EQ(hasPicture, node->path() != QStringLiteral("/t/f0")) << node->path().toStdString();
+            pictures += hasPicture;
+            if (hasPicture) {
+                EXPECT_EQ(tree.thumbnail(node).size(), QSize(240, 240));
+            }
+        }
+        for (const FileNode* child : node->children())
+            count(child);
+    };
+    count(root.get());
+    EXPECT_EQ(pictures, 19);
+}
+
+TEST(ThumbnailServiceTest, CancelledTokenStopsReportsAndPictures)
+{
+    auto fake = std::make_shared<FakeThumbnailer>();
+    ThumbnailService service(fake);
+    auto token = std::make_shared<CancellationToken>();
+    token->cancel();
+    EXPECT_TRUE(generate(service, treeWithFiles(3), token).reports.empty());
+    EXPECT_EQ(fake->calls, 0);
+
+    token->reset();
+    fake->delay = std::chrono::milliseconds(20);
+    auto root = treeWithFiles(40);
+    const ThumbnailRun run = generate(service, root, token, [&](int) { token->cancel(); });
+    EXPECT_TRUE(run.finished);
+    EXPECT_LT(fake->calls, 40);
+    // The first report after (0, total) cancels; whatever was in flight sends nothing more.
+    EXPECT_LE(run.reports.size(), 2u);
+}
