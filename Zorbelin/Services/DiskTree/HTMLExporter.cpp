@@ -1,6 +1,6 @@
 #include "Services/DiskTree/HTMLExporter.h"
 
-#include "DesignSystem3/Format/OVConfirmCopy.h"
+#include "DesignSystem3/Format/ByteCountText.h"
 #include "Models/FileTree.h"
 #include "Services/DiskTree/HTMLExporterPage.h"
 
@@ -159,7 +159,7 @@ QString exportReport(const Context& context)
     page += QStringLiteral("<div class=\"stat\">Pliki <b>%1</b></div>").arg(root->fileCount());
     page += QStringLiteral("<div class=\"stat\">Foldery <b>%1</b></div>").arg(root->folderCount());
     page += QStringLiteral("<div class=\"stat\">Rozmiar <b>%1</b></div>")
-                .arg(htmlEscaped(OVConfirmCopy::byteCountText(root->sizeBytes())));
+                .arg(htmlEscaped(OV3::Format::fileSize(root->sizeBytes())));
     page += QStringLiteral("</div></div>\n");
 
     page += QStringLiteral(
