@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -94,7 +95,11 @@ TEST_F(HTMLExporterTest, HeaderCountsTheTreeAndEscapesThePath)
     file(sub, "a", 1'500'000);
     file(sub, "b", 0);
     file(root.get(), "c", 0);
+    // The size follows the user's locale; a Polish user reads a decimal comma.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     const Page page = render(root, QStringLiteral("/data/<Tom> & \"Jerry\""));
+    QLocale::setDefault(before);
     EXPECT_TRUE(page.html.contains(QStringLiteral("Pliki <b>3</b>")));
     EXPECT_TRUE(page.html.contains(QStringLiteral("Foldery <b>1</b>")));
     EXPECT_TRUE(page.html.contains(QStringLiteral("Rozmiar <b>1,5 MB</b>")));
