@@ -1,5 +1,7 @@
 #include "Services/Core/FileOperations.h"
 
+#include "Platform/FileSystem.h"
+
 #include "Platform/Paths.h"
 #include "Platform/ToolPaths.h"
 #include "Platform/Trash.h"
@@ -33,11 +35,6 @@ QThreadPool& recyclePool()
         return made;
     }();
     return *pool;
-}
-
-bool exists(const QString& path)
-{
-    return readFileStamp(path).has_value();
 }
 
 // The path with "..", "." and every link of its parent folders resolved; the item itself
@@ -90,12 +87,12 @@ std::optional<QString> homeTrash()
 QString freeDestination(const QString& trash, const QString& name)
 {
     const QString plain = QDir(trash).filePath(name);
-    if (!exists(plain))
+    if (!Platform::FileSystem::exists(plain))
         return plain;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (int number = 1;; ++number) {
         const QString candidate = QDir(trash).filePath(timestampedTrashName(name, now, number));
-        if (!exists(candidate))
+        if (!Platform::FileSystem::exists(candidate))
             return candidate;
     }
 }
@@ -135,7 +132,7 @@ bool recycleWithAdminPrivileges(const QString& item)
               .result();
     if (result.cancelled)
         return false;
-    const bool ok = !exists(item);
+    const bool ok = !Platform::FileSystem::exists(item);
     logAdminResult(ok, item, result.exitCode);
     return ok;
 }
@@ -149,7 +146,7 @@ bool recycleNow(const QString& path)
         QStringLiteral("Trash failed: ") + path + QStringLiteral(": ") + moved.error);
     const auto resolved = standardised(path);
     // A missing item would pass the "gone from its place" test without anything moved.
-    if (!resolved || !exists(*resolved) || !wantsAdministrator(macForm(*resolved)))
+    if (!resolved || !Platform::FileSystem::exists(*resolved) || !wantsAdministrator(macForm(*resolved)))
         return false;
     return recycleWithAdminPrivileges(*resolved);
 }
