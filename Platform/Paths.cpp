@@ -1,6 +1,7 @@
 #include "Platform/Paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <unistd.h>
@@ -21,6 +22,11 @@ QString Paths::system(const QString& absoluteMacPath) const
 QString Paths::inHome(const QString& relativePath) const
 {
     return QDir(home()).filePath(relativePath);
+}
+
+QString Paths::macHome() const
+{
+    return system(QStringLiteral("/Users/") + QFileInfo(QDir::cleanPath(home())).fileName());
 }
 
 QString Paths::withoutSystemRoot(const QString& path) const

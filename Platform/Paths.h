@@ -30,6 +30,11 @@ public:
     QString system(const QString& absoluteMacPath) const;
     // A path relative to the home folder ("Library/Caches").
     QString inHome(const QString& relativePath) const;
+    // The home folder in its Mac form, /Users/<name> under the system root. On a Mac (and on
+    // a fake one) it is the home itself; a Linux home lies elsewhere, so what only a Mac keeps
+    // under a name that Linux gives to something live (~/.cache) is looked for here, where
+    // on Linux nothing exists.
+    QString macHome() const;
     // The Mac form of a resolved path: the root prefix removed, when it is there.
     QString withoutSystemRoot(const QString& path) const;
 };

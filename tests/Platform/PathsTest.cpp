@@ -30,6 +30,28 @@ TEST(Paths, WithoutSystemRootGivesTheMacForm)
     EXPECT_EQ(paths.withoutSystemRoot("/elsewhere"), "/elsewhere");
 }
 
+TEST(Paths, MacHomeIsTheHomeOnlyWhereTheHomeIsAMacOne)
+{
+    struct Case {
+        QString root;
+        QString home;
+        QString macHome;
+    };
+    const Case cases[] = {
+        { "/tmp/mac", "/tmp/mac/Users/tester", "/tmp/mac/Users/tester" },
+        { "", "/Users/tester", "/Users/tester" },
+        { "", "/home/alice", "/Users/alice" },
+        { "", "/root/", "/Users/root" },
+    };
+    for (const Case& c : cases) {
+        FakePaths paths;
+        paths.root = c.root;
+        paths.homeFolder = c.home;
+        EXPECT_EQ(paths.macHome(), c.macHome) << c.home.toStdString();
+    }
+    EXPECT_EQ(Platform::LinuxPaths().macHome(), TestEnvironment::home());
+}
+
 TEST(Settings, TellsAbsentFromFalseAndSurvivesReopening)
 {
     QTemporaryDir dir;

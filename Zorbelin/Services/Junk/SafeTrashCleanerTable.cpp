@@ -47,6 +47,9 @@ std::vector<SafeTrashTarget> SafeTrashCleanerShared::buildTable() const
     // such as /tmp stands in for it.
     const QString temporary = QDir::cleanPath(paths.macTemporaryDirectory());
     const QString besideTemporary = QFileInfo(temporary).path() + QStringLiteral("/X");
+    // The command-line tools' cache of a Mac home. In a Linux home the same name is the
+    // desktop's cache, written by every running program, so it is never offered.
+    const QString toolCache = QDir(paths.macHome()).filePath(QStringLiteral(".cache"));
     const QString privateTmp = paths.system(QStringLiteral("/private/tmp"));
     const QString mailDownloads = QStringLiteral(
         "Kopie załączników, które Poczta odkłada przy otwieraniu. Same wiadomości i załączniki "
@@ -67,7 +70,7 @@ std::vector<SafeTrashTarget> SafeTrashCleanerShared::buildTable() const
         { QStringLiteral("Pamięć podręczna narzędzi"),
             QStringLiteral(
                 "Pobrane paczki i modele narzędzi wiersza poleceń. Utworzą się od nowa."),
-            QStringLiteral("terminal"), inHome(QStringLiteral(".cache")), entire(), safe, developer,
+            QStringLiteral("terminal"), toolCache, entire(), safe, developer,
             false, false, true, true },
         { QStringLiteral("Pliki tymczasowe"),
             QStringLiteral("Resztki po aktualizacjach i instalatorach"),

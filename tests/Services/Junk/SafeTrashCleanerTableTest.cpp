@@ -127,3 +127,48 @@ TEST_F(SafeTrashCleanerTableTest, InASandboxOnlyTheRowsUsableThereRemain)
     expected << "Zoom" << crashRows[0] << crashRows[1];
     EXPECT_EQ(titles(), expected);
 }
+
+TEST_F(SafeTrashCleanerTableTest, TheToolCacheRowNeverReachesALinuxDesktopCache)
+{
+    struct HomeCase {
+        QString home;
+        QString toolCache;
+        bool offered;
+    };
+    // The fake Mac's own home, and a Linux home beside it whose .cache is the desktop's.
+    const HomeCase cases[] = {
+        { mac.home(), mac.inHome(".cache"), true },
+        { mac.folder("/home/alice"), mac.system("/Users/alice/.cache"), false },
+    };
+    for (const HomeCase& c : cases) {
+        SCOPED_TRACE(c.home.toStdString());
+        mac.paths()->homeFolder = c.home;
+        QStringList live;
+        for (const char* relative : { "fontconfig/a1b2-le64.cache-9", "mesa_shader_cache/index",
+                 "thumbnails/large/0a1b2c.png", "pip/http/7/f" })
+            live << mac.fileOfSize(c.home.mid(mac.root().size()) + "/.cache/" + relative, 4096);
+
+        // Seventeen fixed rows and the three crash-report rows, wherever the home is.
+        EXPECT_EQ(titles().size(), 17 + 3);
+        const SafeTrashCleaner built = cleaner();
+        const SafeTrashTarget& row = built.targets()[2];
+        EXPECT_EQ(row.title, QStringLiteral("Pamięć podręczna narzędzi"));
+        EXPECT_EQ(row.url, c.toolCache);
+
+        const SafeTrashEstimate estimate = built.estimateBlocking({});
+        EXPECT_EQ(estimate.fileCount, c.offered ? 4 : 0);
+        EXPECT_TRUE(estimate.unreadablePaths.isEmpty());
+        EXPECT_EQ(find(estimate, row.id()) != nullptr, c.offered);
+
+        QStringList listed;
+        const auto stream = built.enumeratePaths({ row.id() });
+        while (const std::optional<QString> path = stream->next())
+            listed << *path;
+        EXPECT_EQ(listed.size(), c.offered ? 4 : 0);
+
+        const int removed = built.cleanBlocking(std::nullopt, {}, {});
+        EXPECT_EQ(removed, c.offered ? 4 : 0);
+        for (const QString& file : live)
+            EXPECT_NE(QFileInfo::exists(file), c.offered) << file.toStdString();
+    }
+}
