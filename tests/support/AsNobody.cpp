@@ -4,11 +4,18 @@
 #include <QFileInfo>
 
 #include <grp.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace AsNobody {
+
+namespace {
+
+constexpr uid_t nobody = 65534;
+
+} // namespace
 
 std::optional<QByteArray> run(const std::function<QByteArray()>& body)
 {
@@ -20,7 +27,6 @@ std::optional<QByteArray> run(const std::function<QByteArray()>& body)
         return std::nullopt;
     if (child == 0) {
         ::close(pipeFds[0]);
-        constexpr uid_t nobody = 65534;
         if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
             ::_exit(3);
         const QByteArray output = body();
@@ -45,6 +51,21 @@ std::optional<QByteArray> run(const std::function<QByteArray()>& body)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     return output;
+}
+
+FileAccess::FileAccess()
+{
+    // Both calls answer the previous identity, never an error; asking with an invalid id
+    // tells what the identity now is.
+    previousGroup_ = gid_t(::setfsgid(nobody));
+    previousUser_ = uid_t(::setfsuid(nobody));
+    active_ = ::setfsuid(uid_t(-1)) == int(nobody);
+}
+
+FileAccess::~FileAccess()
+{
+    ::setfsuid(previousUser_);
+    ::setfsgid(previousGroup_);
 }
 
 void openPathForOthers(const QString& path, const QString& stopAt)

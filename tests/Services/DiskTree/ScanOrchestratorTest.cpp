@@ -38,15 +38,36 @@ protected:
                 [this](const QString& name, const QVariantMap& data) { events.emplace_back(name, data); } });
     }
 
-    void scanAndWait(const QString& root, bool thumbnails = false)
+    // Starts a scan; the flag turns true once it has finished.
+    std::shared_ptr<bool> startScan(const QString& root, bool thumbnails = false)
     {
-        bool finished = false;
+        auto finished = std::make_shared<bool>(false);
         orchestrator()->startScan(root, thumbnails,
             [this](const QStringList& paths) { deniedCalls.push_back(paths); },
-            [&] { finished = true; });
+            [finished] { *finished = true; });
+        return finished;
+    }
+
+    static void waitFor(const bool& finished)
+    {
         while (!finished)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         QCoreApplication::processEvents();
+    }
+
+    void scanAndWait(const QString& root, bool thumbnails = false) { waitFor(*startScan(root, thumbnails)); }
+
+    // The walk's workers are started by startScan, so they alone read the disk as nobody;
+    // the scan log and this thread go on as root.
+    void scanAsNobodyAndWait(const QString& root)
+    {
+        std::shared_ptr<bool> finished;
+        {
+            AsNobody::FileAccess nobody;
+            ASSERT_TRUE(nobody.active());
+            finished = startScan(root);
+        }
+        waitFor(*finished);
     }
 
     // The lines of the last session, without their time stamps.
@@ -194,38 +215,27 @@ TEST_F(ScanOrchestratorTest, ASecondScanWaitsForTheCancelledOneToEnd)
     EXPECT_EQ(lines.filter(QStringLiteral("scan done")).size(), 1);
 }
 
-// Hangs: the forked unprivileged child inherits the scan log without its worker thread, so its first session start waits forever.
-TEST_F(ScanOrchestratorTest, DISABLED_RefusalsAreLoggedAndOnlyActionableOnesReachTheCallback)
+TEST_F(ScanOrchestratorTest, RefusalsAreLoggedAndOnlyActionableOnesReachTheCallback)
 {
     const QString home = mac.home();
     const QString documents = mac.folder(QStringLiteral("Documents/Taxes"));
     for (const char* name : { "a", "b", "c" })
         mac.folder(QStringLiteral("Projects/") + QLatin1String(name));
-    const QString onlySystem = mac.folder(QStringLiteral(".Trash/x/y"));
+    mac.folder(QStringLiteral(".Trash/x/y"));
     AsNobody::openPathForOthers(home);
-    // The child keeps its own scan-log sessions in the shared log folder.
-    const QString logFolder = QFileInfo(ScanLogger::shared().logPath()).path();
-    AsNobody::openPathForOthers(logFolder);
-    ::chmod(QFile::encodeName(logFolder).constData(), 0777);
     for (const char* name : { "Documents/Taxes", "Projects/a", "Projects/b", "Projects/c", ".Trash/x" })
         ::chmod(QFile::encodeName(mac.inHome(QLatin1String(name))).constData(), 0700);
 
-    const auto output = AsNobody::run([&] {
-        scanAndWait(home);
-        const QString trash = mac.inHome(QStringLiteral(".Trash"));
-        const QStringList lines = sessionLines();
-        QStringList report = lines.filter(QStringLiteral("permission"));
-        for (const QStringList& paths : deniedCalls)
-            report << QStringLiteral("denied: ") + paths.join(u',');
-        deniedCalls.clear();
-        scanAndWait(trash);
-        report << sessionLines().filter(QStringLiteral("permission"));
-        report << QString::number(deniedCalls.size());
-        return report.join(u'\n').toUtf8();
-    });
-    ASSERT_TRUE(output.has_value());
-    EXPECT_EQ(QString::fromUtf8(*output).split(u'\n'),
-        QStringList({ "permission denied on 4 actionable paths", "denied: " + documents,
-            "permission denials ignored: system=1 unknown=0", "0" }));
-    Q_UNUSED(onlySystem);
+    scanAsNobodyAndWait(home);
+    EXPECT_EQ(sessionLines().filter(QStringLiteral("permission")),
+        QStringList { QStringLiteral("permission denied on 4 actionable paths") });
+    EXPECT_EQ(deniedCalls, std::vector<QStringList> { QStringList { documents } });
+    EXPECT_EQ(state.phase(), ScanPhase(ScanPhase::Kind::done));
+
+    // Refusals that are only the system's own are logged and never offered to the user.
+    deniedCalls.clear();
+    scanAsNobodyAndWait(mac.inHome(QStringLiteral(".Trash")));
+    EXPECT_EQ(sessionLines().filter(QStringLiteral("permission")),
+        QStringList { QStringLiteral("permission denials ignored: system=1 unknown=0") });
+    EXPECT_TRUE(deniedCalls.empty());
 }
