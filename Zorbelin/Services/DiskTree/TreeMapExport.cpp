@@ -1,0 +1,267 @@
+#include "Services/DiskTree/TreeMapExport.h"
+
+#include "Models/TreeMapExportState.h"
+#include "Platform/FileDialogs.h"
+#include "Platform/Paths.h"
+#include "Platform/Thumbnailer.h"
+#include "Platform/Workspace.h"
+#include "Services/Core/CancellationToken.h"
+#include "Services/Core/Clock.h"
+#include "Services/DiskTree/DirectoryScanner.h"
+#include "Services/DiskTree/HTMLExporter.h"
+#include "Services/DiskTree/ThumbnailService.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFuture>
+#include <QPointer>
+#include <QSaveFile>
+#include <QThreadPool>
+#include <QUrl>
+#include <QtConcurrent>
+
+namespace TreeMapExport {
+
+namespace {
+
+using Phase = TreeMapExportState::Phase;
+
+// Pages are built on a pool of their own, so they never wait behind other background work.
+QThreadPool& pagePool()
+{
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(1);
+        return made;
+    }();
+    return *pool;
+}
+
+// One export, from the walk to the saved page. Every write to the shared state is made
+// only while the state still holds this export's token, so an export that was cancelled,
+// or reset and followed by another, can never change the newer one's overlay.
+class ExportTask : public TreeMapExportState::Task, public std::enable_shared_from_this<ExportTask> {
+public:
+    ExportTask(TreeMapExportState& state, Environment environment, QString root, QString reportName,
+        bool includeThumbnails, std::shared_ptr<CancellationToken> token)
+        : state_(&state), environment_(std::move(environment)), root_(std::move(root)),
+          reportName_(std::move(reportName)), includeThumbnails_(includeThumbnails), token_(std::move(token))
+    {
+    }
+
+    void start()
+    {
+        scanner_ = std::make_shared<DirectoryScanner>(token_);
+        auto weak = weak_from_this();
+        scanner_->scan(
+            root_,
+            [weak](const ScanProgressInfo& info) {
+                onMainThread(weak, [info](ExportTask& task) {
+                    if (task.current())
+                        task.state_->setPhase(Phase::scanning(info.currentPath, info.scanned));
+                });
+            },
+            [self = shared_from_this()](ScanResult result) { self->walked(std::move(result)); });
+    }
+
+    void cancel() override
+    {
+        stopped_ = true;
+        scanner_.reset();
+    }
+
+private:
+    // A job for the main thread, dropped once the export is gone.
+    static void onMainThread(std::weak_ptr<ExportTask> weak, std::function<void(ExportTask&)> job)
+    {
+        auto* context = QCoreApplication::instance();
+        QMetaObject::invokeMethod(
+            context,
+            [weak = std::move(weak), job = std::move(job)] {
+                if (auto task = weak.lock())
+                    job(*task);
+            },
+            Qt::QueuedConnection);
+    }
+
+    bool owned() const { return state_ && state_->token() == token_; }
+    bool cancelled() const { return stopped_ || token_->isCancelled(); }
+    bool current() const { return owned() && !cancelled(); }
+
+    void endCancelled()
+    {
+        tree_.reset();
+        if (!owned())
+            return;
+        state_->setPhase(Phase::cancelled());
+        state_->setIsActive(false);
+    }
+
+    void walked(ScanResult result)
+    {
+        scanner_.reset();
+        if (result.cancelled || cancelled())
+            return endCancelled();
+        tree_ = std::move(result.root);
+        if (!includeThumbnails_)
+            return thumbnailsMade();
+        thumbnails_ = std::make_shared<ThumbnailService>(environment_.thumbnailer);
+        auto weak = weak_from_this();
+        thumbnails_->generate(
+            tree_, token_,
+            [weak](int done, int total) {
+                onMainThread(weak, [done, total](ExportTask& task) {
+                    if (task.current())
+                        task.state_->setPhase(Phase::thumbnails(done, total));
+                });
+            },
+            [self = shared_from_this()] { self->thumbnailsMade(); });
+    }
+
+    void thumbnailsMade()
+    {
+        thumbnails_.reset();
+        if (cancelled())
+            return endCancelled();
+        if (!owned())
+            return;
+        state_->setPhase(Phase::writing());
+        HTMLExporter::Context context { tree_, root_, environment_.logoCandidates };
+        // The pool lets go of the tree before the page comes back, so the tree always dies
+        // on this thread.
+        QtConcurrent::run(&pagePool(), [context]() mutable {
+            const QString page = HTMLExporter::exportReport(context);
+            context.root.reset();
+            return page;
+        })
+            .then(state_.data(), [self = shared_from_this()](const QString& page) { self->save(page); });
+    }
+
+    void save(const QString& page)
+    {
+        tree_.reset();
+        if (cancelled())
+            return endCancelled();
+        if (!owned())
+            return;
+        const qint64 now = environment_.clock->now().toSecsSinceEpoch();
+        const std::optional<QString> target = environment_.dialogs->save({
+            QStringLiteral("Zapisz raport drzewa katalogów"),
+            QStringLiteral("Raport jest lokalnym plikiem HTML. Możesz go otworzyć w przeglądarce bez "
+                           "wysyłania danych poza Maca."),
+            suggestedFileName(reportName_, now),
+            { QStringLiteral("html") },
+            {},
+        });
+        // The panel is modal: the export may have been cancelled or replaced meanwhile.
+        if (!owned())
+            return;
+        if (!target) {
+            state_->setPhase(Phase::idle());
+        } else if (const std::optional<QString> error = write(*target, page)) {
+            state_->setPhase(Phase::failed(QStringLiteral("Zapis nieudany: ") + *error));
+        } else {
+            state_->setPhase(Phase::finished(*target));
+            environment_.workspace->openUrl(QUrl::fromLocalFile(*target));
+        }
+        scheduleDismissal();
+    }
+
+    // A finished export shows its result for 2 s; a dismissed panel leaves the empty overlay
+    // as long.
+    void scheduleDismissal()
+    {
+        environment_.clock->after(std::chrono::seconds(2), state_.data(), [self = shared_from_this()] {
+            if (!self->owned())
+                return;
+            if (self->state_->phase().kind == Phase::Kind::done)
+                self->state_->reset();
+            if (self->state_->phase().kind == Phase::Kind::idle)
+                self->state_->setIsActive(false);
+        });
+    }
+
+    // Through a temporary file beside the target, so a file already there stays whole when
+    // the write fails. The failure's description, or nothing.
+    static std::optional<QString> write(const QString& path, const QString& page)
+    {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return file.errorString();
+        const QByteArray bytes = page.toUtf8();
+        if (file.write(bytes) != bytes.size()) {
+            const QString error = file.errorString();
+            file.cancelWriting();
+            return error;
+        }
+        if (!file.commit())
+            return file.errorString();
+        return std::nullopt;
+    }
+
+    QPointer<TreeMapExportState> state_;
+    Environment environment_;
+    QString root_;
+    QString reportName_;
+    bool includeThumbnails_;
+    std::shared_ptr<CancellationToken> token_;
+    bool stopped_ = false;
+    std::shared_ptr<DirectoryScanner> scanner_;
+    std::shared_ptr<ThumbnailService> thumbnails_;
+    std::shared_ptr<FileNode> tree_;
+};
+
+} // namespace
+
+Environment Environment::standard()
+{
+    return { &Clock::system(), Platform::Seam<Platform::FileDialogs>::current(),
+        Platform::Seam<Platform::Workspace>::current(), Platform::Seam<Platform::Thumbnailer>::current(), {} };
+}
+
+QString suggestedFileName(const QString& reportName, qint64 unixSeconds)
+{
+    return QStringLiteral("Zorbelin-TreeMap-") + reportName + u'-' + QString::number(unixSeconds)
+        + QStringLiteral(".html");
+}
+
+void runSelectedFolderInteractive(bool includeThumbnails)
+{
+    runSelectedFolderInteractive(includeThumbnails, TreeMapExportState::shared(), Environment::standard());
+}
+
+void runSelectedFolderInteractive(bool includeThumbnails, TreeMapExportState& state, const Environment& environment)
+{
+    Platform::OpenPanelRequest request;
+    request.title = QStringLiteral("Wybierz katalog do raportu");
+    request.message = QStringLiteral(
+        "Zorbelin przeskanuje tylko wybrany katalog. Do takiego raportu nie trzeba Pełnego Dostępu do Dysku.");
+    request.prompt = QStringLiteral("Skanuj");
+    request.startFolder = Platform::paths().home();
+    request.chooseFolders = true;
+    request.chooseFiles = false;
+    const std::optional<QStringList> chosen = environment.dialogs->open(request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    const QString folder = QDir::cleanPath(chosen->first());
+    run(folder, QFileInfo(folder).fileName(), includeThumbnails, state, environment);
+}
+
+void run(const QString& root, const QString& reportName, bool includeThumbnails)
+{
+    run(root, reportName, includeThumbnails, TreeMapExportState::shared(), Environment::standard());
+}
+
+void run(const QString& root, const QString& reportName, bool includeThumbnails, TreeMapExportState& state,
+    const Environment& environment)
+{
+    auto token = std::make_shared<CancellationToken>();
+    state.setToken(token);
+    state.setIsActive(true);
+    state.setPhase(Phase::scanning(root, 0));
+    auto task = std::make_shared<ExportTask>(state, environment, root, reportName, includeThumbnails, token);
+    state.setOperationTask(task);
+    task->start();
+}
+
+} // namespace TreeMapExport
