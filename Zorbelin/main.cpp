@@ -1,4 +1,5 @@
 #include "Models/AppState.h"
+#include "Platform/Widgets/QtFileDialogs.h"
 #include "Services/Core/Clock.h"
 #include "Views3/AppDelegate.h"
 #include "Views3/DarkAppearance.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
         return EXIT_SUCCESS;
 
     Platform::Seam<AppearanceApplier>::set(std::make_shared<DarkAppearance>());
+    Platform::Seam<Platform::FileDialogs>::set(std::make_shared<Platform::QtFileDialogs>());
     AppState state;
     ShellWindow3 window(state);
     window.show();
