@@ -1,10 +1,13 @@
 #include "Platform/FileDialogs.h"
 
-namespace Platform {
+namespace Platform
+{
 
-namespace {
+namespace
+{
 
-class NoFileDialogs : public FileDialogs {
+class NoFileDialogs : public FileDialogs
+{
 public:
     std::optional<QStringList> open(const OpenPanelRequest&) override { return std::nullopt; }
     std::optional<QString> save(const SavePanelRequest&) override { return std::nullopt; }
@@ -12,8 +15,7 @@ public:
 
 } // namespace
 
-template <>
-std::shared_ptr<FileDialogs> Seam<FileDialogs>::makeDefault()
+template <> std::shared_ptr<FileDialogs> Seam<FileDialogs>::makeDefault()
 {
     return std::make_shared<NoFileDialogs>();
 }

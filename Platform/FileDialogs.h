@@ -7,7 +7,8 @@
 
 #include <optional>
 
-namespace Platform {
+namespace Platform
+{
 
 // What an open panel asks. An empty start folder leaves the choice to the system.
 struct OpenPanelRequest {
@@ -36,7 +37,8 @@ struct SavePanelRequest {
 // The modal open and save panels. Panels need widgets, so the program registers its Qt
 // panels at start-up (Platform/Widgets/QtFileDialogs.h); until then no panel can be shown
 // and every request answers as if the user had dismissed it.
-class FileDialogs {
+class FileDialogs
+{
 public:
     virtual ~FileDialogs() = default;
 
@@ -46,6 +48,9 @@ public:
     virtual std::optional<QString> save(const SavePanelRequest& request) = 0;
 };
 
-inline FileDialogs& fileDialogs() { return Seam<FileDialogs>::get(); }
+inline FileDialogs& fileDialogs()
+{
+    return Seam<FileDialogs>::get();
+}
 
 } // namespace Platform

@@ -5,9 +5,11 @@
 #include <QGridLayout>
 #include <QLabel>
 
-namespace Platform {
+namespace Platform
+{
 
-namespace {
+namespace
+{
 
 // The program's window, brought to the front so the panel opens over it.
 QWidget* frontWindow()
@@ -40,7 +42,8 @@ void addMessage(QFileDialog& dialog, const QString& message)
     grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-void prepare(QFileDialog& dialog, const QString& title, const QString& message, const QString& startFolder)
+void prepare(
+    QFileDialog& dialog, const QString& title, const QString& message, const QString& startFolder)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowTitle(title);
@@ -61,7 +64,8 @@ std::optional<QStringList> QtFileDialogs::open(const OpenPanelRequest& request)
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
     } else {
-        dialog.setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        dialog.setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles
+                                                           : QFileDialog::ExistingFile);
     }
     if (!request.prompt.isEmpty())
         dialog.setLabelText(QFileDialog::Accept, request.prompt);

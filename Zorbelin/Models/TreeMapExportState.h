@@ -9,7 +9,8 @@ class CancellationToken;
 
 // The one tree-map export that can run at a time: where it stands, whether its overlay is
 // shown, and what cancels it. Main thread only; every assignment is announced.
-class TreeMapExportState : public QObject {
+class TreeMapExportState : public QObject
+{
     Q_OBJECT
 public:
     struct Phase {
@@ -69,7 +70,8 @@ public:
     };
 
     // The running export's work, kept so that it can be stopped.
-    class Task {
+    class Task
+    {
     public:
         virtual ~Task() = default;
         virtual void cancel() = 0;

@@ -11,7 +11,8 @@
 
 namespace AsNobody {
 
-namespace {
+namespace
+{
 
 constexpr uid_t nobody = 65534;
 

@@ -7,7 +7,8 @@
 
 // Records every panel asked for and answers as the test chooses; nothing means the user
 // dismissed the panel. beforeAnswer runs while the panel is "open", as a user could act then.
-class FakeFileDialogs : public Platform::FileDialogs {
+class FakeFileDialogs : public Platform::FileDialogs
+{
 public:
     std::optional<QStringList> openAnswer;
     std::optional<QString> saveAnswer;

@@ -20,9 +20,11 @@
 #include <QUrl>
 #include <QtConcurrent>
 
-namespace TreeMapExport {
+namespace TreeMapExport
+{
 
-namespace {
+namespace
+{
 
 using Phase = TreeMapExportState::Phase;
 
@@ -40,12 +42,17 @@ QThreadPool& pagePool()
 // One export, from the walk to the saved page. Every write to the shared state is made
 // only while the state still holds this export's token, so an export that was cancelled,
 // or reset and followed by another, can never change the newer one's overlay.
-class ExportTask : public TreeMapExportState::Task, public std::enable_shared_from_this<ExportTask> {
+class ExportTask : public TreeMapExportState::Task, public std::enable_shared_from_this<ExportTask>
+{
 public:
     ExportTask(TreeMapExportState& state, Environment environment, QString root, QString reportName,
         bool includeThumbnails, std::shared_ptr<CancellationToken> token)
-        : state_(&state), environment_(std::move(environment)), root_(std::move(root)),
-          reportName_(std::move(reportName)), includeThumbnails_(includeThumbnails), token_(std::move(token))
+        : state_(&state)
+        , environment_(std::move(environment))
+        , root_(std::move(root))
+        , reportName_(std::move(reportName))
+        , includeThumbnails_(includeThumbnails)
+        , token_(std::move(token))
     {
     }
 
@@ -133,8 +140,9 @@ private:
             const QString page = HTMLExporter::exportReport(context);
             context.root.reset();
             return page;
-        })
-            .then(state_.data(), [self = shared_from_this()](const QString& page) { self->save(page); });
+        }).then(state_.data(), [self = shared_from_this()](const QString& page) {
+            self->save(page);
+        });
     }
 
     void save(const QString& page)
@@ -147,8 +155,9 @@ private:
         const qint64 now = environment_.clock->now().toSecsSinceEpoch();
         const std::optional<QString> target = environment_.dialogs->save({
             QStringLiteral("Zapisz raport drzewa katalogów"),
-            QStringLiteral("Raport jest lokalnym plikiem HTML. Możesz go otworzyć w przeglądarce bez "
-                           "wysyłania danych poza Maca."),
+            QStringLiteral(
+                "Raport jest lokalnym plikiem HTML. Możesz go otworzyć w przeglądarce bez "
+                "wysyłania danych poza Maca."),
             suggestedFileName(reportName_, now),
             { QStringLiteral("html") },
             {},
@@ -171,14 +180,15 @@ private:
     // as long.
     void scheduleDismissal()
     {
-        environment_.clock->after(std::chrono::seconds(2), state_.data(), [self = shared_from_this()] {
-            if (!self->owned())
-                return;
-            if (self->state_->phase().kind == Phase::Kind::done)
-                self->state_->reset();
-            if (self->state_->phase().kind == Phase::Kind::idle)
-                self->state_->setIsActive(false);
-        });
+        environment_.clock->after(
+            std::chrono::seconds(2), state_.data(), [self = shared_from_this()] {
+                if (!self->owned())
+                    return;
+                if (self->state_->phase().kind == Phase::Kind::done)
+                    self->state_->reset();
+                if (self->state_->phase().kind == Phase::Kind::idle)
+                    self->state_->setIsActive(false);
+            });
     }
 
     // Through a temporary file beside the target, so a file already there stays whole when
@@ -216,7 +226,8 @@ private:
 Environment Environment::standard()
 {
     return { &Clock::system(), Platform::Seam<Platform::FileDialogs>::current(),
-        Platform::Seam<Platform::Workspace>::current(), Platform::Seam<Platform::Thumbnailer>::current(), {} };
+        Platform::Seam<Platform::Workspace>::current(),
+        Platform::Seam<Platform::Thumbnailer>::current(), {} };
 }
 
 QString suggestedFileName(const QString& reportName, qint64 unixSeconds)
@@ -227,15 +238,17 @@ QString suggestedFileName(const QString& reportName, qint64 unixSeconds)
 
 void runSelectedFolderInteractive(bool includeThumbnails)
 {
-    runSelectedFolderInteractive(includeThumbnails, TreeMapExportState::shared(), Environment::standard());
+    runSelectedFolderInteractive(
+        includeThumbnails, TreeMapExportState::shared(), Environment::standard());
 }
 
-void runSelectedFolderInteractive(bool includeThumbnails, TreeMapExportState& state, const Environment& environment)
+void runSelectedFolderInteractive(
+    bool includeThumbnails, TreeMapExportState& state, const Environment& environment)
 {
     Platform::OpenPanelRequest request;
     request.title = QStringLiteral("Wybierz katalog do raportu");
-    request.message = QStringLiteral(
-        "Zorbelin przeskanuje tylko wybrany katalog. Do takiego raportu nie trzeba Pełnego Dostępu do Dysku.");
+    request.message = QStringLiteral("Zorbelin przeskanuje tylko wybrany katalog. Do takiego "
+                                     "raportu nie trzeba Pełnego Dostępu do Dysku.");
     request.prompt = QStringLiteral("Skanuj");
     request.startFolder = Platform::paths().home();
     request.chooseFolders = true;
@@ -252,14 +265,15 @@ void run(const QString& root, const QString& reportName, bool includeThumbnails)
     run(root, reportName, includeThumbnails, TreeMapExportState::shared(), Environment::standard());
 }
 
-void run(const QString& root, const QString& reportName, bool includeThumbnails, TreeMapExportState& state,
-    const Environment& environment)
+void run(const QString& root, const QString& reportName, bool includeThumbnails,
+    TreeMapExportState& state, const Environment& environment)
 {
     auto token = std::make_shared<CancellationToken>();
     state.setToken(token);
     state.setIsActive(true);
     state.setPhase(Phase::scanning(root, 0));
-    auto task = std::make_shared<ExportTask>(state, environment, root, reportName, includeThumbnails, token);
+    auto task = std::make_shared<ExportTask>(
+        state, environment, root, reportName, includeThumbnails, token);
     state.setOperationTask(task);
     task->start();
 }

@@ -9,7 +9,8 @@
 class Clock;
 class TreeMapExportState;
 
-namespace Platform {
+namespace Platform
+{
 class FileDialogs;
 class Thumbnailer;
 class Workspace;
@@ -17,7 +18,8 @@ class Workspace;
 
 // The export of one chosen folder as the HTML tree-map report: the folder is walked into
 // a tree of its own, never the space map's, and the page is saved where the user says.
-namespace TreeMapExport {
+namespace TreeMapExport
+{
 
 // What the export uses of the rest of the system; standard() gives the application's own.
 struct Environment {
@@ -33,13 +35,14 @@ struct Environment {
 
 // Main thread. Asks for a folder and, when one is chosen, exports it.
 void runSelectedFolderInteractive(bool includeThumbnails);
-void runSelectedFolderInteractive(bool includeThumbnails, TreeMapExportState& state, const Environment& environment);
+void runSelectedFolderInteractive(
+    bool includeThumbnails, TreeMapExportState& state, const Environment& environment);
 
 // Main thread. Starts the export of root and returns at once; reportName goes into the
 // suggested file name.
 void run(const QString& root, const QString& reportName, bool includeThumbnails);
-void run(const QString& root, const QString& reportName, bool includeThumbnails, TreeMapExportState& state,
-    const Environment& environment);
+void run(const QString& root, const QString& reportName, bool includeThumbnails,
+    TreeMapExportState& state, const Environment& environment);
 
 // The save panel's suggested name at the given Unix time.
 QString suggestedFileName(const QString& reportName, qint64 unixSeconds);

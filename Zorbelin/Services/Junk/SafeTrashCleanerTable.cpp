@@ -70,8 +70,8 @@ std::vector<SafeTrashTarget> SafeTrashCleanerShared::buildTable() const
         { QStringLiteral("Pamięć podręczna narzędzi"),
             QStringLiteral(
                 "Pobrane paczki i modele narzędzi wiersza poleceń. Utworzą się od nowa."),
-            QStringLiteral("terminal"), toolCache, entire(), safe, developer,
-            false, false, true, true },
+            QStringLiteral("terminal"), toolCache, entire(), safe, developer, false, false, true,
+            true },
         { QStringLiteral("Pliki tymczasowe"),
             QStringLiteral("Resztki po aktualizacjach i instalatorach"),
             QStringLiteral("clock.badge.xmark"), temporary,

@@ -42,8 +42,8 @@ protected:
     std::shared_ptr<bool> startScan(const QString& root, bool thumbnails = false)
     {
         auto finished = std::make_shared<bool>(false);
-        orchestrator()->startScan(root, thumbnails,
-            [this](const QStringList& paths) { deniedCalls.push_back(paths); },
+        orchestrator()->startScan(
+            root, thumbnails, [this](const QStringList& paths) { deniedCalls.push_back(paths); },
             [finished] { *finished = true; });
         return finished;
     }
@@ -55,7 +55,10 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    void scanAndWait(const QString& root, bool thumbnails = false) { waitFor(*startScan(root, thumbnails)); }
+    void scanAndWait(const QString& root, bool thumbnails = false)
+    {
+        waitFor(*startScan(root, thumbnails));
+    }
 
     // The walk's workers are started by startScan, so they alone read the disk as nobody;
     // the scan log and this thread go on as root.

@@ -1,7 +1,7 @@
+#include "Services/DiskTree/TreeMapExport.h"
 #include "Models/TreeMapExportState.h"
 #include "Services/Core/CancellationToken.h"
 #include "Services/Core/ScanLogger.h"
-#include "Services/DiskTree/TreeMapExport.h"
 #include "support/FakeClock.h"
 #include "support/FakeFileDialogs.h"
 #include "support/FakeThumbnailer.h"
@@ -16,17 +16,19 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using Phase = TreeMapExportState::Phase;
 using Kind = Phase::Kind;
 using namespace std::chrono_literals;
 
 const QString saveTitle = QStringLiteral("Zapisz raport drzewa katalogów");
-const QString saveMessage = QStringLiteral(
-    "Raport jest lokalnym plikiem HTML. Możesz go otworzyć w przeglądarce bez wysyłania danych poza Maca.");
+const QString saveMessage = QStringLiteral("Raport jest lokalnym plikiem HTML. Możesz go otworzyć "
+                                           "w przeglądarce bez wysyłania danych poza Maca.");
 
-class TreeMapExportTest : public ::testing::Test {
+class TreeMapExportTest : public ::testing::Test
+{
 protected:
     // The walker writes to the scan log, which settles on its folder at first use: the test
     // program's own data folder, never that of one test's fake Mac.
@@ -43,10 +45,14 @@ protected:
 
     void SetUp() override
     {
-        QObject::connect(&state, &TreeMapExportState::phaseChanged, [this] { phases.push_back(state.phase()); });
+        QObject::connect(
+            &state, &TreeMapExportState::phaseChanged, [this] { phases.push_back(state.phase()); });
     }
 
-    TreeMapExport::Environment environment() { return { &clock, dialogs, workspace, thumbnailer, QStringList {} }; }
+    TreeMapExport::Environment environment()
+    {
+        return { &clock, dialogs, workspace, thumbnailer, QStringList {} };
+    }
 
     void run(const QString& root, bool thumbnails = false)
     {
@@ -67,7 +73,10 @@ protected:
     }
 
     bool saved() const { return state.phase().kind == Kind::done; }
-    bool answered() const { return !dialogs->saveRequests.empty() && state.phase().kind != Kind::writing; }
+    bool answered() const
+    {
+        return !dialogs->saveRequests.empty() && state.phase().kind != Kind::writing;
+    }
 
     // The kinds the phase went through, repeats folded.
     std::vector<Kind> kinds(size_t from = 0) const
@@ -108,8 +117,9 @@ TEST_F(TreeMapExportTest, AChosenFolderIsSavedOpenedAndDismissedAfterTwoSeconds)
     ASSERT_EQ(dialogs->openRequests.size(), 1u);
     EXPECT_EQ(dialogs->openRequests[0],
         (Platform::OpenPanelRequest { QStringLiteral("Wybierz katalog do raportu"),
-            QStringLiteral("Zorbelin przeskanuje tylko wybrany katalog. Do takiego raportu nie trzeba Pełnego "
-                           "Dostępu do Dysku."),
+            QStringLiteral(
+                "Zorbelin przeskanuje tylko wybrany katalog. Do takiego raportu nie trzeba Pełnego "
+                "Dostępu do Dysku."),
             QStringLiteral("Skanuj"), mac.home(), true, false, false }));
     EXPECT_TRUE(state.isActive());
     ASSERT_FALSE(phases.empty());
@@ -190,7 +200,8 @@ TEST_F(TreeMapExportTest, AFailedWriteShowsWhyKeepsTheOverlayAndLeavesWhatWasThe
     EXPECT_FALSE(QFileInfo::exists(targets[0]));
     EXPECT_TRUE(QFileInfo(occupied).isDir());
     EXPECT_EQ(contents(occupied + QStringLiteral("/keep.txt")), QByteArray("kept"));
-    EXPECT_EQ(QDir(mac.inHome(QStringLiteral("Desktop"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+    EXPECT_EQ(QDir(mac.inHome(QStringLiteral("Desktop")))
+                  .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
         QStringList { QStringLiteral("raport.html") });
 }
 
@@ -278,7 +289,8 @@ TEST_F(TreeMapExportTest, ThumbnailsHaveTheirPhaseOnlyWhenAskedForAndWhenThereAr
         const QString folder = mac.folder(QLatin1String(c.folder));
         for (int i = 0; i < c.files; ++i)
             mac.fileOfSize(QStringLiteral("%1/p%2.jpg").arg(QLatin1String(c.folder)).arg(i), 100);
-        const QString target = mac.inHome(QStringLiteral("Desktop/%1.html").arg(QLatin1String(c.folder)));
+        const QString target
+            = mac.inHome(QStringLiteral("Desktop/%1.html").arg(QLatin1String(c.folder)));
         dialogs->saveAnswer = target;
         phases.clear();
         thumbnailer->calls = 0;
@@ -287,7 +299,8 @@ TEST_F(TreeMapExportTest, ThumbnailsHaveTheirPhaseOnlyWhenAskedForAndWhenThereAr
         EXPECT_EQ(kinds(), c.kinds);
         const int pictures = c.thumbnails ? c.files : 0;
         EXPECT_EQ(thumbnailer->calls, pictures);
-        EXPECT_EQ(QString::fromUtf8(contents(target)).count(QStringLiteral("data:image/jpeg")), pictures);
+        EXPECT_EQ(
+            QString::fromUtf8(contents(target)).count(QStringLiteral("data:image/jpeg")), pictures);
         if (pictures > 0) {
             auto last = std::find_if(phases.rbegin(), phases.rend(),
                 [](const Phase& phase) { return phase.kind == Kind::thumbnails; });
