@@ -1,0 +1,139 @@
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+OV3TextBlock::OV3TextBlock(
+    const QString& text, const OV3Font& font, const QColor& color, QWidget* parent)
+    : QWidget(parent)
+    , text_(text)
+    , font_(font)
+    , color_(color)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void OV3TextBlock::changed()
+{
+    updateGeometry();
+    update();
+}
+
+void OV3TextBlock::setText(const QString& text)
+{
+    if (text == text_)
+        return;
+    text_ = text;
+    changed();
+}
+
+void OV3TextBlock::setColor(const QColor& color)
+{
+    color_ = color;
+    update();
+}
+
+void OV3TextBlock::setMaxLines(int lines)
+{
+    maxLines_ = std::max(0, lines);
+    changed();
+}
+
+void OV3TextBlock::setLineSpacing(qreal extra)
+{
+    lineSpacing_ = extra;
+    changed();
+}
+
+void OV3TextBlock::setTracking(qreal tracking)
+{
+    font_.font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+    changed();
+}
+
+QStringList OV3TextBlock::linesForWidth(qreal width) const
+{
+    QStringList result;
+    const QFontMetricsF metrics(font_.font);
+    const QStringList paragraphs = text_.split(QLatin1Char('\n'));
+    for (qsizetype p = 0; p < paragraphs.size(); ++p) {
+        const QString& paragraph = paragraphs.at(p);
+        QTextLayout layout(paragraph, font_.font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max<qreal>(width, 1));
+            if (maxLines_ > 0 && result.size() == maxLines_ - 1) {
+                // The last line allowed takes the rest of the text, elided when it is cut.
+                QString rest = paragraph.mid(line.textStart());
+                for (qsizetype q = p + 1; q < paragraphs.size(); ++q)
+                    rest += QLatin1Char(' ') + paragraphs.at(q);
+                result << metrics.elidedText(rest, Qt::ElideRight, std::max<qreal>(width, 1));
+                layout.endLayout();
+                return result;
+            }
+            result << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        if (paragraph.isEmpty() && result.isEmpty())
+            result << QString();
+    }
+    return result;
+}
+
+bool OV3TextBlock::isTruncated() const
+{
+    const QStringList shown = lines();
+    return !shown.isEmpty() && shown.last().endsWith(QChar(0x2026));
+}
+
+int OV3TextBlock::heightForWidth(int width) const
+{
+    const qsizetype count = std::max<qsizetype>(1, linesForWidth(width).size());
+    const qreal line = QFontMetricsF(font_.font).height();
+    return int(std::ceil(count * line + (count - 1) * lineSpacing_));
+}
+
+qreal OV3TextBlock::naturalWidth() const
+{
+    const QFontMetricsF metrics(font_.font);
+    qreal widest = 0;
+    for (const QString& paragraph : text_.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(paragraph));
+    return std::ceil(widest) + 1;
+}
+
+QSize OV3TextBlock::sizeHint() const
+{
+    const int width = int(naturalWidth());
+    return { width, heightForWidth(width) };
+}
+
+QSize OV3TextBlock::minimumSizeHint() const
+{
+    // Wrapping and eliding text may narrow a long way; the layout asks for the height.
+    const int width = std::min(int(naturalWidth()), 24);
+    return { width, heightForWidth(int(naturalWidth())) };
+}
+
+void OV3TextBlock::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font_.font);
+    painter.setPen(color_);
+    const QFontMetricsF metrics(font_.font);
+    qreal y = 0;
+    for (const QString& line : lines()) {
+        painter.drawText(QPointF(0, y + metrics.ascent()), line);
+        y += metrics.height() + lineSpacing_;
+    }
+}

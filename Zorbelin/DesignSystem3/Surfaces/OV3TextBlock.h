@@ -1,0 +1,52 @@
+#pragma once
+
+#include "DesignSystem3/Theme/OV3Font.h"
+
+#include <QColor>
+#include <QStringList>
+#include <QWidget>
+
+// A run of plain text in a design font that wraps at word boundaries, with optional extra
+// space between lines and an optional line limit (the last line kept then ends with an
+// ellipsis). Text from outside is never read as markup.
+class OV3TextBlock : public QWidget
+{
+    Q_OBJECT
+public:
+    OV3TextBlock(
+        const QString& text, const OV3Font& font, const QColor& color, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    QString text() const { return text_; }
+    void setColor(const QColor& color);
+    QColor color() const { return color_; }
+    const OV3Font& designFont() const { return font_; }
+    // 0 means as many lines as the text needs.
+    void setMaxLines(int lines);
+    void setLineSpacing(qreal extra);
+    // Extra space between letters in points.
+    void setTracking(qreal tracking);
+
+    // The lines as drawn at a width, the last one elided when the limit cuts the text.
+    QStringList linesForWidth(qreal width) const;
+    QStringList lines() const { return linesForWidth(width()); }
+    bool isTruncated() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void changed();
+    qreal naturalWidth() const;
+
+    QString text_;
+    OV3Font font_;
+    QColor color_;
+    int maxLines_ = 0;
+    qreal lineSpacing_ = 0;
+};

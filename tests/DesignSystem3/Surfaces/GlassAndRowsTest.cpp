@@ -1,0 +1,264 @@
+#include "DesignSystem3/Surfaces/OV3GlassCard.h"
+#include "DesignSystem3/Surfaces/OV3HRow.h"
+#include "DesignSystem3/Surfaces/OV3ListCard.h"
+#include "DesignSystem3/Surfaces/OV3Row.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
+#include "DesignSystem3/Theme/OV3.h"
+#include "support/WidgetStage.h"
+
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// Paints its whole rectangle in one colour, to show where a card lets its content through.
+class Swatch : public QWidget
+{
+public:
+    explicit Swatch(QColor color, QSize hint = { 40, 20 })
+        : color_(color)
+        , hint_(hint)
+    {
+    }
+    QSize sizeHint() const override { return hint_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), color_); }
+
+private:
+    QColor color_;
+    QSize hint_;
+};
+
+const QColor kRed(255, 0, 0);
+
+// Places a widget on the stage at exactly the given rectangle.
+template <typename W> W* put(WidgetStage& stage, W* widget, const QRect& geometry)
+{
+    stage.place(widget, geometry.topLeft(), geometry.width());
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+} // namespace
+
+TEST(GlassCardTest, FillBorderHighlightAndShadowAtTheirPlaces)
+{
+    WidgetStage stage({ 480, 320 });
+    put(stage, new OV3GlassCard(20), QRect(40, 40, 200, 100));
+    const QImage shot = stage.shot();
+
+    EXPECT_EQ(shot.pixelColor(140, 90), OV3::Palette::glass()) << "the fill is opaque";
+    // The top hairline carries the white highlight; the bottom one is the bare line colour.
+    EXPECT_TRUE(colorsNear(shot.pixelColor(140, 40),
+        overBackground(OV3::rgb(255, 255, 255, 0.08), OV3::Palette::line())))
+        << shot.pixelColor(140, 40).name().toStdString();
+    EXPECT_TRUE(colorsNear(shot.pixelColor(140, 139), OV3::Palette::line(), 4));
+    // Half-way down the highlight has faded to half.
+    EXPECT_TRUE(colorsNear(shot.pixelColor(40, 90),
+        overBackground(OV3::rgb(255, 255, 255, 0.04), OV3::Palette::line())));
+    // Outside the rounded corner the stage shows, darkened only by the shadow.
+    EXPECT_NE(shot.pixelColor(41, 41), OV3::Palette::glass());
+    // The shadow falls below the card, not above it.
+    const QColor below = shot.pixelColor(140, 146);
+    const QColor above = shot.pixelColor(140, 36);
+    EXPECT_LT(below.lightness(), WidgetStage::background().lightness());
+    EXPECT_LT(below.lightness(), above.lightness());
+}
+
+TEST(GlassCardTest, ContentIsClippedToTheOutlineAndInsetByThePadding)
+{
+    WidgetStage stage({ 480, 320 });
+    put(stage, ov3Glass(new Swatch(kRed), 20), QRect(20, 20, 200, 100));
+    put(stage, ov3Glass(new Swatch(kRed), 20, 18), QRect(250, 20, 200, 100));
+    const QImage shot = stage.shot();
+
+    // Without padding the content reaches the edge, under the hairline and inside the corners.
+    EXPECT_EQ(shot.pixelColor(120, 21), kRed);
+    EXPECT_NE(shot.pixelColor(120, 20), kRed) << "the hairline lies above the content";
+    EXPECT_NE(shot.pixelColor(21, 21), kRed) << "the corner clips the content";
+    // With padding the glass shows around the content.
+    EXPECT_EQ(shot.pixelColor(250 + 10, 70), OV3::Palette::glass());
+    EXPECT_EQ(shot.pixelColor(250 + 18, 70), kRed);
+    EXPECT_EQ(shot.pixelColor(250 + 200 - 19, 120 - 19), kRed);
+    EXPECT_EQ(shot.pixelColor(250 + 200 - 17, 70), OV3::Palette::glass());
+}
+
+TEST(TextBlockTest, WrapsEveryLineOrElidesAtItsLimit)
+{
+    const QString text = QStringLiteral("Pliki tymczasowe przeglądarek, pamięci podręczne "
+                                        "aplikacji i stare dzienniki systemu zajmują miejsce.");
+    OV3TextBlock block(text, OV3::Font2::rowDetail(), OV3::Palette::ink2());
+    const QStringList all = block.linesForWidth(120);
+    ASSERT_GT(all.size(), 3);
+    EXPECT_EQ(all.join(QLatin1Char(' ')).simplified(), text) << "wrapping loses no word";
+
+    block.setMaxLines(2);
+    const QStringList two = block.linesForWidth(120);
+    ASSERT_EQ(two.size(), 2);
+    EXPECT_EQ(two.first(), all.first());
+    EXPECT_TRUE(two.last().endsWith(QChar(0x2026)));
+    EXPECT_EQ(block.heightForWidth(120),
+        int(std::ceil(2 * QFontMetricsF(block.designFont().font).height())));
+
+    block.setMaxLines(1);
+    block.setText(QStringLiteral("Krótko"));
+    EXPECT_EQ(block.linesForWidth(400), QStringList { QStringLiteral("Krótko") });
+}
+
+class RowTest : public ::testing::Test
+{
+protected:
+    WidgetStage stage { { 480, 200 } };
+};
+
+TEST_F(RowTest, HeightsFollowTheDetailAndTheDivider)
+{
+    // The title's line and the 13-pt insets, never less than 44 pt; the divider adds its 1 pt.
+    const int titleLine = int(std::ceil(QFontMetricsF(OV3::Font2::rowTitle().font).height()));
+    const int body = std::max(44, 26 + titleLine);
+    for (const bool divider : { false, true }) {
+        OV3Row row(QStringLiteral("Pamięć podręczna"), std::nullopt, divider, nullptr, nullptr);
+        EXPECT_EQ(row.heightForWidth(400), body + (divider ? 1 : 0)) << divider;
+        EXPECT_EQ(row.sizeHint().height(), body + (divider ? 1 : 0)) << divider;
+    }
+    // A detail adds its lines, two at most however narrow the row.
+    OV3Row detailed(QStringLiteral("Dzienniki"),
+        QStringLiteral("Stare dzienniki systemu i aplikacji, które nikt już nie czyta, choć "
+                       "zajmują miejsce na dysku od wielu miesięcy, a nawet lat."),
+        false, nullptr, nullptr);
+    const int detailLines
+        = int(std::ceil(2 * QFontMetricsF(OV3::Font2::rowDetail().font).height()));
+    EXPECT_EQ(detailed.heightForWidth(300), 26 + titleLine + 2 + detailLines);
+    EXPECT_EQ(detailed.heightForWidth(120), detailed.heightForWidth(300));
+}
+
+TEST_F(RowTest, LongTitleIsElidedAndTheEndViewStaysAtTheTrailingEdge)
+{
+    auto* end = new Swatch(kRed, { 60, 20 });
+    auto* row = put(stage,
+        new OV3Row(QStringLiteral("Bardzo długa nazwa folderu z pamięcią "
+                                  "podręczną, która nie mieści się w wierszu"),
+            std::nullopt, false, new Swatch(kRed, { 24, 24 }), end),
+        QRect(0, 0, 320, 44));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(row->titleText()->isTruncated());
+    EXPECT_EQ(end->geometry().right(), 320 - 18 - 1);
+    const int titleRight = row->titleText()->geometry().right();
+    EXPECT_GE(end->geometry().left() - titleRight - 1, 14 + 8 + 14)
+        << "the flexible space keeps its 8 pt between the row's spacings";
+    EXPECT_EQ(row->titleText()->geometry().left(), 18 + 24 + 14);
+}
+
+TEST_F(RowTest, HoverFillsTheBodyButNotTheDividerAtOnceUnderReduceMotion)
+{
+    stage.accessibility->reduce = true;
+    auto* row = put(stage, new OV3Row(QStringLiteral("Kosz"), std::nullopt, true, nullptr, nullptr),
+        QRect(0, 0, 400, 45));
+    const QColor rest = stage.shot().pixelColor(200, 10);
+    EXPECT_EQ(rest, WidgetStage::background());
+
+    WidgetStage::hover(row, true);
+    EXPECT_TRUE(row->isHovered());
+    const QImage hovered = stage.shot();
+    EXPECT_TRUE(colorsNear(hovered.pixelColor(380, 10),
+        overBackground(OV3Row::hoverFill(1), WidgetStage::background()), 1));
+    EXPECT_TRUE(colorsNear(hovered.pixelColor(380, 44),
+        overBackground(OV3::Palette::lineGlass(), WidgetStage::background()), 1))
+        << "the divider keeps its own colour";
+
+    WidgetStage::hover(row, false);
+    EXPECT_EQ(stage.shot().pixelColor(380, 10), WidgetStage::background());
+}
+
+TEST_F(RowTest, HoverFadesAlongTheHoverMotion)
+{
+    qint64 now = 0;
+    auto* row
+        = put(stage, new OV3Row(QStringLiteral("Kosz"), std::nullopt, false, nullptr, nullptr),
+            QRect(0, 0, 400, 44));
+    row->hoverTransition().setClock([&now] { return now; });
+    WidgetStage::hover(row, true);
+    EXPECT_DOUBLE_EQ(row->hoverTransition().value(), 0);
+    now = 75;
+    EXPECT_GT(row->hoverTransition().value(), 0.2);
+    EXPECT_LT(row->hoverTransition().value(), 0.8);
+    now = 150;
+    EXPECT_DOUBLE_EQ(row->hoverTransition().value(), 1);
+}
+
+TEST(ListCardTest, RowsReachTheSidesSixPointsInsideTopAndBottom)
+{
+    WidgetStage stage({ 480, 320 });
+    auto* card = new OV3ListCard;
+    OV3Row* rows[3];
+    for (int i = 0; i < 3; ++i) {
+        rows[i] = new OV3Row(
+            QStringLiteral("Wiersz %1").arg(i + 1), std::nullopt, i < 2, nullptr, nullptr);
+        card->addRow(rows[i]);
+    }
+    put(stage, card, QRect(20, 20, 400, card->sizeHint().height()));
+    QCoreApplication::processEvents();
+    const int withDivider = rows[0]->sizeHint().height();
+    const int last = rows[2]->sizeHint().height();
+    EXPECT_EQ(withDivider, last + 1);
+    EXPECT_EQ(card->height(), 6 + 2 * withDivider + last + 6);
+    EXPECT_EQ(rows[0]->geometry(), QRect(0, 6, 400, withDivider));
+    EXPECT_EQ(rows[2]->geometry().bottom(), card->height() - 6 - 1);
+    EXPECT_FALSE(rows[2]->showsDivider());
+}
+
+TEST(HRowTest, OddRowsCarryTheBandAndTheStatusColoursOnlyTheAssessment)
+{
+    const std::pair<OV3ValueStatus, QColor> statuses[] = {
+        { OV3ValueStatus::ok, OV3::Palette::vOK() },
+        { OV3ValueStatus::warn, OV3::Palette::vWarn() },
+        { OV3ValueStatus::bad, OV3::Palette::vBad() },
+    };
+    for (const auto& [status, color] : statuses) {
+        OV3HRow row(QStringLiteral("Cykle"), QStringLiteral("412"), QStringLiteral("Dobrze"),
+            status, false);
+        EXPECT_EQ(row.assessmentText()->color(), color);
+        EXPECT_EQ(row.labelText()->color(), OV3::Palette::ink2());
+        EXPECT_EQ(row.valueText()->color(), OV3::Palette::ink());
+    }
+
+    WidgetStage stage({ 480, 320 });
+    put(stage,
+        new OV3HRow(QStringLiteral("Cykle"), QStringLiteral("412"), QStringLiteral("Dobrze"),
+            OV3ValueStatus::ok, true),
+        QRect(0, 0, 400, 40));
+    put(stage,
+        new OV3HRow(QStringLiteral("Cykle"), QStringLiteral("412"), QStringLiteral("Dobrze"),
+            OV3ValueStatus::ok, false),
+        QRect(0, 50, 400, 40));
+    const QImage shot = stage.shot();
+    EXPECT_TRUE(colorsNear(
+        shot.pixelColor(300, 2), overBackground(OV3HRow::shading(), WidgetStage::background()), 1))
+        << "the band covers the insets too";
+    EXPECT_NE(shot.pixelColor(0, 0), shot.pixelColor(300, 2)) << "its corners are rounded";
+    EXPECT_EQ(shot.pixelColor(300, 52), WidgetStage::background());
+}
+
+TEST(HRowTest, LongLabelWrapsInItsColumnAndTheRowGrows)
+{
+    OV3HRow shortRow(QStringLiteral("Cykle"), QStringLiteral("412"), QStringLiteral("Dobrze"),
+        OV3ValueStatus::ok, false);
+    OV3HRow longRow(QStringLiteral("Maksymalna pojemność względem pojemności fabrycznej ogniwa"),
+        QStringLiteral("412"), QStringLiteral("Dobrze"), OV3ValueStatus::ok, false);
+    EXPECT_GT(longRow.heightForWidth(500), shortRow.heightForWidth(500));
+    longRow.resize(500, longRow.heightForWidth(500));
+    longRow.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(longRow.labelText()->width(), OV3HRow::kLabelWidth);
+    EXPECT_EQ(longRow.labelText()->x(), 13);
+    EXPECT_GT(longRow.labelText()->lines().size(), 1);
+    // The value stays centred against the taller label.
+    EXPECT_NEAR(longRow.valueText()->geometry().center().y(),
+        longRow.labelText()->geometry().center().y(), 1);
+}
