@@ -1,0 +1,89 @@
+#include "Platform/Widgets/QtFileDialogs.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the panel showed, read while it was open.
+struct Shown {
+    QString title;
+    QString prompt;
+    QString folder;
+    QStringList labels;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
+    QStringList filters;
+    QStringList selected;
+};
+
+// Reads the modal panel as soon as it is open, then lets `answer` close it.
+void whenOpen(Shown& shown, std::function<void(QFileDialog&)> answer)
+{
+    QTimer::singleShot(0, [&shown, answer = std::move(answer)] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown.title = dialog->windowTitle();
+        shown.prompt = dialog->labelText(QFileDialog::Accept);
+        shown.folder = dialog->directory().absolutePath();
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            shown.labels << label->text();
+        shown.mode = dialog->fileMode();
+        shown.acceptMode = dialog->acceptMode();
+        shown.filters = dialog->nameFilters();
+        shown.selected = dialog->selectedFiles();
+        answer(*dialog);
+    });
+}
+
+} // namespace
+
+TEST(QtFileDialogs, TheOpenPanelShowsTheRequestAndDismissingItAnswersNothing)
+{
+    const QString start = QDir(TestEnvironment::home()).absolutePath();
+    Platform::OpenPanelRequest request;
+    request.title = QStringLiteral("Wybierz katalog do raportu");
+    request.message = QStringLiteral("Zorbelin przeskanuje tylko wybrany katalog.");
+    request.prompt = QStringLiteral("Skanuj");
+    request.startFolder = start;
+    request.chooseFolders = true;
+    request.chooseFiles = false;
+    Shown shown;
+    whenOpen(shown, [](QFileDialog& dialog) { dialog.reject(); });
+    EXPECT_EQ(Platform::QtFileDialogs().open(request), std::nullopt);
+    EXPECT_EQ(shown.title, request.title);
+    EXPECT_EQ(shown.prompt, request.prompt);
+    EXPECT_EQ(shown.folder, start);
+    EXPECT_TRUE(shown.labels.contains(request.message));
+    EXPECT_EQ(shown.mode, QFileDialog::Directory);
+    EXPECT_EQ(shown.acceptMode, QFileDialog::AcceptOpen);
+}
+
+TEST(QtFileDialogs, TheSavePanelSuggestsTheNameAndAnswersTheChosenLocation)
+{
+    QDir folder(TestEnvironment::home());
+    ASSERT_TRUE(folder.mkpath(QStringLiteral("Raporty")));
+    folder.cd(QStringLiteral("Raporty"));
+    Platform::SavePanelRequest request;
+    request.title = QStringLiteral("Zapisz raport drzewa katalogów");
+    request.message = QStringLiteral("Raport jest lokalnym plikiem HTML.");
+    request.suggestedName = QStringLiteral("Zorbelin-TreeMap-Zdjęcia-1767225600.html");
+    request.allowedSuffixes = { QStringLiteral("html") };
+    request.startFolder = folder.absolutePath();
+    Shown shown;
+    // Through QDialog, where accepting is public; the dialog's own check still runs.
+    whenOpen(shown, [](QFileDialog& dialog) { static_cast<QDialog&>(dialog).accept(); });
+    EXPECT_EQ(Platform::QtFileDialogs().save(request), folder.filePath(request.suggestedName));
+    EXPECT_EQ(shown.title, request.title);
+    EXPECT_TRUE(shown.labels.contains(request.message));
+    EXPECT_EQ(shown.acceptMode, QFileDialog::AcceptSave);
+    EXPECT_EQ(shown.filters, QStringList { QStringLiteral("*.html") });
+    EXPECT_EQ(shown.selected, QStringList { folder.filePath(request.suggestedName) });
+}
