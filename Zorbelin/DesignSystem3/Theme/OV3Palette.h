@@ -15,6 +15,13 @@ inline QColor rgb(int r, int g, int b, qreal opacity = 1.0)
     return color;
 }
 
+// The colour at another opacity (clamped to 0…1), as a design token "at opacity 0.4" reads.
+inline QColor withOpacity(QColor color, qreal opacity)
+{
+    color.setAlphaF(float(opacity < 0 ? 0 : opacity > 1 ? 1 : opacity));
+    return color;
+}
+
 namespace Palette
 {
 // Accents.

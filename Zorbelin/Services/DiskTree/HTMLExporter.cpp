@@ -2,12 +2,11 @@
 
 #include "DesignSystem3/Format/ByteCountText.h"
 #include "Models/FileTree.h"
+#include "Services/Core/BrandLogoLocations.h"
 #include "Services/DiskTree/HTMLExporterPage.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -108,10 +107,7 @@ QString htmlEscaped(QString text)
 
 QStringList defaultLogoCandidates()
 {
-    const QString resources = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Resources"));
-    return { QStringLiteral(":/logo.png"), QStringLiteral(":/icon.png"),
-        resources + QStringLiteral("/logo.png"), resources + QStringLiteral("/icon.png"),
-        QStringLiteral(":/Resources/logo.png"), QStringLiteral(":/Resources/icon.png") };
+    return brandLogoLocations();
 }
 
 std::optional<QString> brandLogoDataUri(const QStringList& candidates)
