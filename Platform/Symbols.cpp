@@ -87,6 +87,7 @@ const QHash<QString, char32_t>& glyphs()
         { QStringLiteral("folder.badge.plus"), 0xF257 }, // folder-plus
         { QStringLiteral("flame"), 0xF238 }, // fire
         { QStringLiteral("flame.fill"), 0xF238 }, // fire
+        { QStringLiteral("exclamationmark"), 0xF205 }, // exclamation
         { QStringLiteral("exclamationmark.triangle"), 0xF02A }, // alert-outline
         { QStringLiteral("exclamationmark.triangle.fill"), 0xF026 }, // alert
         { QStringLiteral("exclamationmark.octagon.fill"), 0xF029 }, // alert-octagon

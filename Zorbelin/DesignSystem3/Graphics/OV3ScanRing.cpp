@@ -1,0 +1,165 @@
+#include "DesignSystem3/Graphics/OV3ScanRing.h"
+
+#include "DesignSystem3/Graphics/OV3RingValues.h"
+#include "DesignSystem3/Motion/OV3Motion.h"
+#include "DesignSystem3/Painting/OV3Accessible.h"
+#include "DesignSystem3/Painting/OV3Arcs.h"
+#include "DesignSystem3/Painting/OV3Blur.h"
+#include "DesignSystem3/Painting/OV3Overflow.h"
+#include "DesignSystem3/Painting/OV3Shapes.h"
+#include "DesignSystem3/Painting/OV3Text.h"
+#include "DesignSystem3/Theme/OV3Palette.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace
+{
+
+constexpr qreal pillPaddingV = 5;
+constexpr qreal pillPaddingH = 14;
+constexpr qreal pillShadowRadius = 9;
+constexpr qreal pillShadowDrop = 3;
+
+OV3Font pillFont()
+{
+    return OV3Fonts::system(14, QFont::ExtraBold, true);
+}
+
+} // namespace
+
+OV3ScanRing::OV3ScanRing(double progress, qreal size, qreal lineWidth, QList<QColor> gradientColors,
+    bool showsPercentPill, QWidget* center, QWidget* parent)
+    : QWidget(parent)
+    , progress_(progress)
+    , size_(size)
+    , lineWidth_(lineWidth)
+    , colors_(std::move(gradientColors))
+    , showsPill_(showsPercentPill)
+    , center_(center)
+    , shown_(OV3RingValues::drawn(progress), this)
+{
+    setFixedSize(sizeHint());
+    if (center_)
+        center_->setParent(this);
+    ov3SetAccessibleValue(this, OV3RingValues::spokenValue(progress_), true);
+    overflow_
+        = new OV3Overflow(this, pillOverflow(), [this](QPainter& painter, const QRectF& body) {
+              paintRing(painter, body);
+              paintPill(painter, body);
+          });
+    connect(&shown_, &OV3Transition::changed, this, [this] { overflow_->update(); });
+}
+
+QColor OV3ScanRing::trackColor()
+{
+    return OV3::rgb(120, 120, 128, 0.18);
+}
+
+void OV3ScanRing::setProgress(double progress)
+{
+    progress_ = progress;
+    ov3SetAccessibleValue(this, OV3RingValues::spokenValue(progress_), true);
+    const double target = OV3RingValues::drawn(progress);
+    if (target == shown_.target())
+        return;
+    shown_.change(target, OV3Motion::ring());
+    overflow_->update();
+}
+
+double OV3ScanRing::drawnProgress() const
+{
+    return shown_.value();
+}
+
+void OV3ScanRing::setClock(OV3Transition::Clock clock)
+{
+    shown_.setClock(std::move(clock));
+}
+
+QSize OV3ScanRing::sizeHint() const
+{
+    const int side = int(std::ceil(size_));
+    return { side, side };
+}
+
+void OV3ScanRing::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!center_)
+        return;
+    const QSize hint = center_->sizeHint().boundedTo(size());
+    center_->setGeometry(
+        QRect(QPoint((width() - hint.width()) / 2, (height() - hint.height()) / 2), hint));
+}
+
+QSizeF OV3ScanRing::pillSize() const
+{
+    const QSizeF text = OV3Text::size(pillFont(), OV3RingValues::pillText(1));
+    return { text.width() + 2 * pillPaddingH, text.height() + 2 * pillPaddingV };
+}
+
+QMargins OV3ScanRing::pillOverflow() const
+{
+    if (!showsPill_)
+        return {};
+    const QSizeF pill = pillSize();
+    const int reach = int(std::ceil(OV3Blur::shadowReach(pillShadowRadius)));
+    const int sideways = std::max(0, int(std::ceil(pill.width() / 2 - size_ / 2)) + reach);
+    return { sideways, 0, sideways,
+        int(std::ceil(pill.height() / 2)) + reach + int(pillShadowDrop) };
+}
+
+void OV3ScanRing::paintRing(QPainter& painter, const QRectF& body) const
+{
+    const QRectF circle = OV3Shapes::insetForStroke(body, lineWidth_);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(trackColor(), lineWidth_));
+    painter.drawEllipse(circle);
+
+    const QPainterPath arc = OV3Arcs::clockwiseFromTwelve(circle, shown_.value());
+    if (!arc.isEmpty() && !colors_.isEmpty()) {
+        // The colour sequence runs once round from nine o'clock, so the arc starts a quarter
+        // of the way in.
+        QGradientStops stops;
+        for (qsizetype i = 0; i < colors_.size(); ++i)
+            stops.append({ colors_.size() == 1 ? 0.0 : double(i) / double(colors_.size() - 1),
+                colors_.at(i) });
+        if (colors_.size() == 1)
+            stops.append({ 1.0, colors_.first() });
+        const QConicalGradient gradient = OV3Arcs::clockwiseConic(circle.center(), 180, stops);
+        painter.setPen(QPen(QBrush(gradient), lineWidth_, Qt::SolidLine, Qt::RoundCap));
+        painter.drawPath(arc);
+    }
+    painter.restore();
+}
+
+void OV3ScanRing::paintPill(QPainter& painter, const QRectF& body) const
+{
+    if (!showsPill_)
+        return;
+    const QString text = OV3RingValues::pillText(progress_);
+    const QSizeF textSize = OV3Text::size(pillFont(), text);
+    const QSizeF pill(textSize.width() + 2 * pillPaddingH, textSize.height() + 2 * pillPaddingV);
+    const QRectF rect(
+        QPointF(body.center().x() - pill.width() / 2, body.bottom() - pill.height() / 2), pill);
+    const QPainterPath capsule = OV3Shapes::capsule(rect);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    OV3Blur::drawShadow(
+        painter, capsule, QColor(0, 0, 0, 89), pillShadowRadius, QPointF(0, pillShadowDrop));
+    painter.fillPath(capsule, OV3::Palette::glassStrong());
+    painter.strokePath(capsule, QPen(OV3::Palette::lineGlass(), 1));
+    painter.setPen(OV3::Palette::ink());
+    OV3Text::draw(painter, rect, Qt::AlignCenter, pillFont(), text);
+    painter.restore();
+}
+
+void OV3ScanRing::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    overflow_->paintInOwner(painter);
+}

@@ -1,0 +1,311 @@
+#include "DesignSystem3/Graphics/OV3Tarcza.h"
+
+#include "DesignSystem3/Motion/OV3Loop.h"
+#include "DesignSystem3/Motion/OV3Motion.h"
+#include "DesignSystem3/Painting/OV3Accessible.h"
+#include "DesignSystem3/Painting/OV3Arcs.h"
+#include "DesignSystem3/Painting/OV3ImageEffects.h"
+#include "DesignSystem3/Painting/OV3Layers.h"
+#include "DesignSystem3/Theme/OV3Palette.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace
+{
+
+const OV3Spring stateSpring { 0.55, 0.72 };
+
+QColor mix(const QColor& from, const QColor& to, double t)
+{
+    t = std::clamp(t, 0.0, 1.0);
+    auto lerp = [t](float a, float b) { return a + (b - a) * float(t); };
+    return QColor::fromRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()),
+        lerp(from.blueF(), to.blueF()), lerp(from.alphaF(), to.alphaF()));
+}
+
+// The shield outline in a box of 0.86 × 1: a gently arched top with rounded shoulders,
+// straight sides and a rounded point at the bottom.
+QPainterPath shieldShape(const QRectF& box)
+{
+    auto at = [&](double x, double y) {
+        return QPointF(box.left() + x * box.width(), box.top() + y * box.height());
+    };
+    QPainterPath path(at(0.5, 0));
+    path.cubicTo(at(0.68, 0.085), at(0.85, 0.12), at(0.965, 0.14));
+    path.quadTo(at(1, 0.148), at(1, 0.2));
+    path.lineTo(at(1, 0.47));
+    path.cubicTo(at(1, 0.75), at(0.8, 0.9), at(0.53, 0.995));
+    path.quadTo(at(0.5, 1.005), at(0.47, 0.995));
+    path.cubicTo(at(0.2, 0.9), at(0, 0.75), at(0, 0.47));
+    path.lineTo(at(0, 0.2));
+    path.quadTo(at(0, 0.148), at(0.035, 0.14));
+    path.cubicTo(at(0.15, 0.12), at(0.32, 0.085), at(0.5, 0));
+    path.closeSubpath();
+    return path;
+}
+
+} // namespace
+
+OV3Tarcza::OV3Tarcza(StanTarczy stan, qreal rozmiar, QWidget* parent)
+    : QWidget(parent)
+    , stan_(stan)
+    , previous_(stan)
+    , rozmiar_(rozmiar)
+    , clock_(OV3Transition::systemClock())
+{
+    setFixedSize(sizeHint());
+    setAccessibleName(OV3TarczaStyle::etykieta(stan_));
+    ov3SetAccessibleValue(this, QString());
+    frames_.setInterval(33);
+    connect(&frames_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+}
+
+QSize OV3Tarcza::sizeHint() const
+{
+    const int side = int(std::ceil(1.7 * rozmiar_));
+    return { side, side };
+}
+
+void OV3Tarcza::setClock(Clock clock)
+{
+    clock_ = std::move(clock);
+    update();
+}
+
+void OV3Tarcza::setStan(StanTarczy stan)
+{
+    if (stan == stan_)
+        return;
+    const qint64 now = clock_();
+    const bool wasChecking = stan_ == StanTarczy::sprawdzanie;
+    const bool checking = stan == StanTarczy::sprawdzanie;
+    if (OV3TarczaStyle::jestWynikiem(stan) != OV3TarczaStyle::jestWynikiem(stan_))
+        bounceSince_ = now;
+    previous_ = stan_;
+    stan_ = stan;
+    changed_ = now;
+    if (checking && !wasChecking)
+        scanSince_ = now;
+    if (wasChecking && !checking)
+        floatSince_ = now;
+    setAccessibleName(OV3TarczaStyle::etykieta(stan_));
+    update();
+}
+
+bool OV3Tarcza::ruch() const
+{
+    return !OV3Motion::reduceMotion();
+}
+
+double OV3Tarcza::springAt(qint64 since) const
+{
+    const qint64 elapsed = since;
+    if (elapsed >= stateSpring.settlingMs())
+        return 1;
+    return stateSpring.valueAt(double(elapsed) / 1000.0);
+}
+
+OV3Tarcza::Frame OV3Tarcza::frame() const
+{
+    const qint64 now = clock_();
+    const double change = changed_ ? springAt(now - *changed_) : 1;
+    const bool motion = ruch();
+    const bool checking = stan_ == StanTarczy::sprawdzanie;
+    const bool wasChecking = previous_ == StanTarczy::sprawdzanie;
+    const auto from = OV3TarczaStyle::kolory(previous_);
+    const auto to = OV3TarczaStyle::kolory(stan_);
+
+    Frame f;
+    for (std::size_t i = 0; i < 3; ++i)
+        f.kolory[i] = mix(from[i], to[i], change);
+
+    const bool looping = started_.has_value();
+    if (looping && motion) {
+        static const OV3Loop breathing { OV3Animation::easeInOut(2600), true };
+        f.glowScale = 0.94 + 0.12 * breathing.progressAt(now - *started_);
+    }
+
+    // The float: switched off while checking, back on (with a fresh loop) after it.
+    const double floatWeight
+        = checking ? (wasChecking ? 0 : 1 - change) : (wasChecking ? change : 1);
+    if (looping && motion) {
+        static const OV3Loop floating { OV3Animation::easeInOut(2500), true };
+        const qint64 since = std::max(*started_, floatSince_);
+        f.lift = -6 * floating.progressAt(now - since) * std::clamp(floatWeight, 0.0, 1.0);
+    }
+
+    f.scanLayers = std::clamp(
+        checking ? (wasChecking ? 1 : change) : (wasChecking ? 1 - change : 0), 0.0, 1.0);
+    for (std::size_t i = 0; i < 3; ++i) {
+        f.rippleScale[i] = 0.9;
+        f.rippleOpacity[i] = 0.8;
+        if (looping && motion) {
+            const OV3Loop ripple { OV3Animation::easeOut(2400, int(800 * i)), false };
+            const double p = ripple.progressAt(now - std::max(*started_, scanSince_));
+            f.rippleScale[i] = 0.9 + 0.75 * p;
+            f.rippleOpacity[i] = 0.8 * (1 - p);
+        }
+    }
+    if (looping) {
+        // The arc keeps turning under Reduce Motion, more slowly.
+        const qint64 period = motion ? 1400 : 3200;
+        const qint64 elapsed = now - std::max(*started_, scanSince_);
+        f.arcTurn = 360.0 * double(elapsed % period) / double(period);
+    }
+
+    f.symbol = OV3TarczaStyle::symbol(stan_);
+    const bool symbolChanging
+        = changed_ && OV3TarczaStyle::symbol(previous_) != f.symbol && change < 1;
+    if (symbolChanging) {
+        f.symbolScale = 0.4 + 0.6 * change;
+        f.symbolOpacity = std::clamp(change, 0.0, 1.0);
+        f.leavingSymbol = OV3TarczaStyle::symbol(previous_);
+        f.leavingScale = 1 - 0.6 * change;
+        f.leavingOpacity = std::clamp(1 - change, 0.0, 1.0);
+    }
+    if (motion && checking && looping) {
+        // The pulse: the symbol dims and brightens once a second while the check runs.
+        static const OV3Loop pulse { OV3Animation::easeInOut(500), true };
+        f.symbolOpacity *= 1 - 0.5 * pulse.progressAt(now - std::max(*started_, scanSince_));
+    }
+    if (motion && bounceSince_ && now - *bounceSince_ < 500) {
+        // The bounce: one quick swell when a result arrives or goes away.
+        const double t = double(now - *bounceSince_) / 500.0;
+        f.symbolScale *= 1 + 0.18 * std::sin(t * std::numbers::pi);
+    }
+    return f;
+}
+
+void OV3Tarcza::paintEvent(QPaintEvent*)
+{
+    const Frame f = frame();
+    const qreal r = rozmiar_;
+    const QPointF c(width() / 2.0, height() / 2.0);
+    const QColor middle = f.kolory[1];
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    // The glow, breathing.
+    {
+        const qreal radius = 0.85 * r * f.glowScale;
+        QRadialGradient glow(c, radius);
+        glow.setStops(
+            { { 0, OV3::withOpacity(middle, 0.55) }, { 1, OV3::withOpacity(middle, 0) } });
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(glow);
+        painter.drawEllipse(c, radius, radius);
+    }
+
+    if (f.scanLayers > 0) {
+        painter.save();
+        painter.setOpacity(f.scanLayers);
+        painter.setBrush(Qt::NoBrush);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const qreal radius = r / 2 * f.rippleScale[i];
+            painter.setPen(QPen(OV3::withOpacity(middle, 0.5 * f.rippleOpacity[i]), 1.5));
+            painter.drawEllipse(c, radius, radius);
+        }
+        // The scanner arc: a comet with a clear tail and a bright cyan head.
+        const qreal side = 1.32 * r;
+        const QRectF ring(c.x() - side / 2, c.y() - side / 2, side, side);
+        painter.translate(c);
+        painter.rotate(f.arcTurn);
+        painter.translate(-c);
+        QPainterPath arc;
+        arc.arcMoveTo(ring, 0);
+        arc.arcTo(ring, 0, -0.28 * 360);
+        const QConicalGradient comet = OV3Arcs::clockwiseConic(c, 0,
+            { { 0, OV3::withOpacity(middle, 0) }, { 100.0 / 360, OV3::rgb(76, 201, 240) },
+                { 1, OV3::rgb(76, 201, 240) } });
+        painter.setPen(QPen(QBrush(comet), 5, Qt::SolidLine, Qt::RoundCap));
+        painter.drawPath(arc);
+        painter.restore();
+    }
+
+    // The shield, composited as one group so its gloss blends only with itself.
+    const QSizeF box(0.86 * r, r);
+    const qreal reach = 40;
+    const QSizeF groupSize(box.width() + 2 * reach, box.height() + 2 * reach);
+    QImage group = OV3Layers::make(groupSize, OV3Layers::pixelRatio(painter));
+    {
+        QPainter p(&group);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF at(QPointF(reach, reach), box);
+        const QPainterPath shape = shieldShape(at);
+
+        QImage shadow = OV3Layers::make(groupSize, group.devicePixelRatio());
+        {
+            QPainter s(&shadow);
+            s.setRenderHint(QPainter::Antialiasing);
+            s.fillPath(shape.translated(0, 12), OV3::withOpacity(middle, 0.55));
+        }
+        QPointF shift;
+        p.drawImage(shift, OV3Layers::blurred(shadow, 16, &shift));
+
+        QLinearGradient body(at.topLeft(), at.bottomRight());
+        body.setStops({ { 0, f.kolory[0] }, { 0.5, f.kolory[1] }, { 1, f.kolory[2] } });
+        p.fillPath(shape, body);
+
+        QImage gloss = OV3Layers::make(groupSize, group.devicePixelRatio());
+        {
+            QPainter g(&gloss);
+            g.setRenderHint(QPainter::Antialiasing);
+            QLinearGradient shine(at.topLeft(), at.bottomLeft());
+            shine.setStops({ { 0, QColor(255, 255, 255, 140) }, { 0.45, QColor(255, 255, 255, 20) },
+                { 0.46, QColor(255, 255, 255, 0) } });
+            g.fillPath(shape, shine);
+        }
+        p.end();
+        OV3ImageEffects::softLight(group, gloss);
+        QPainter symbols(&group);
+        symbols.setRenderHint(QPainter::Antialiasing);
+        const QPointF centre = at.center() - QPointF(0, 0.03 * r);
+        auto drawSymbol = [&](const QString& name, double scale, double opacity) {
+            if (opacity <= 0)
+                return;
+            symbols.save();
+            symbols.setOpacity(opacity);
+            symbols.translate(centre);
+            symbols.scale(scale, scale);
+            OV3Layers::drawSymbolWithShadow(symbols, name, QPointF(), 0.36 * r, QFont::Bold,
+                Qt::white, QColor(0, 0, 0, 77), 3, QPointF(0, 2));
+            symbols.restore();
+        };
+        if (f.leavingSymbol)
+            drawSymbol(*f.leavingSymbol, f.leavingScale, f.leavingOpacity);
+        drawSymbol(f.symbol, f.symbolScale, f.symbolOpacity);
+    }
+    painter.drawImage(
+        QPointF(c.x() - groupSize.width() / 2, c.y() - groupSize.height() / 2 + f.lift), group);
+}
+
+void OV3Tarcza::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!started_) {
+        // The flags are set on a later turn of the event loop, never inside the showing.
+        QTimer::singleShot(0, this, [this] {
+            started_ = clock_();
+            updateFrames();
+        });
+    }
+    updateFrames();
+}
+
+void OV3Tarcza::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    updateFrames();
+}
+
+void OV3Tarcza::updateFrames()
+{
+    if (isVisible() && started_)
+        frames_.start();
+    else
+        frames_.stop();
+}

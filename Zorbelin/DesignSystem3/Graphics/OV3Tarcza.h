@@ -1,0 +1,78 @@
+#pragma once
+
+#include "DesignSystem3/Graphics/StanTarczy.h"
+#include "DesignSystem3/Motion/OV3Transition.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+
+// The large shield at the head of the protection screen: a glowing, gently floating shield
+// in the colours of the check's state with a white symbol; while the check runs, a scanner
+// arc turns around it and ripples spread out. Every motion is a function of the clock, so a
+// frame at any moment can be drawn exactly; the loops run only while the shield is shown.
+class OV3Tarcza : public QWidget
+{
+    Q_OBJECT
+public:
+    using Clock = OV3Transition::Clock;
+
+    OV3Tarcza(StanTarczy stan, qreal rozmiar, QWidget* parent = nullptr);
+
+    void setStan(StanTarczy stan);
+    StanTarczy stan() const { return stan_; }
+    void setClock(Clock clock);
+
+    QSize sizeHint() const override;
+
+    // The drawn values at this moment, for tests and the painting alike.
+    struct Frame {
+        // Colours after the state change's spring (light, middle, dark).
+        std::array<QColor, 3> kolory;
+        double glowScale = 0.94;
+        // The shield's lift in points (0 or up to −6).
+        double lift = 0;
+        // 0 hidden … 1 shown, for the ripples and the arc together.
+        double scanLayers = 0;
+        // Each ripple's scale and opacity.
+        std::array<double, 3> rippleScale {};
+        std::array<double, 3> rippleOpacity {};
+        // The scanner arc's turn in degrees, clockwise.
+        double arcTurn = 0;
+        // The symbol on its way in, and the one on its way out (if a change is under way).
+        QString symbol;
+        double symbolScale = 1;
+        double symbolOpacity = 1;
+        std::optional<QString> leavingSymbol;
+        double leavingScale = 0.4;
+        double leavingOpacity = 0;
+    };
+    Frame frame() const;
+    // Whether the flags that start the loops have been set (on the turn after first showing).
+    bool loopsStarted() const { return started_.has_value(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    bool ruch() const;
+    double springAt(qint64 since) const;
+    void updateFrames();
+
+    StanTarczy stan_;
+    StanTarczy previous_;
+    qreal rozmiar_;
+    Clock clock_;
+    // When the state last changed, when the loops' flags were set, and when the current run of
+    // the scanning layers and of the float began (a layer that appears later starts its loop
+    // when it appears).
+    std::optional<qint64> changed_;
+    std::optional<qint64> started_;
+    qint64 scanSince_ = 0;
+    qint64 floatSince_ = 0;
+    std::optional<qint64> bounceSince_;
+    QTimer frames_;
+};

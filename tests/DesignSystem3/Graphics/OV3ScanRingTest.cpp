@@ -1,0 +1,146 @@
+#include "DesignSystem3/Graphics/OV3ScanRing.h"
+#include "DesignSystem3/Painting/OV3Accessible.h"
+#include "DesignSystem3/Theme/OV3Palette.h"
+#include "support/FakeAccessibility.h"
+#include "support/ManualMsClock.h"
+#include "support/Pixels.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <numbers>
+
+namespace
+{
+
+const QList<QColor> threeColours { OV3::Palette::cyan(), OV3::Palette::blue(),
+    OV3::Palette::indigo() };
+
+class OV3ScanRingTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<OV3ScanRing> ring(
+        double progress, QList<QColor> colours = threeColours, bool pill = false)
+    {
+        auto made = std::make_unique<OV3ScanRing>(progress, 100, 10, std::move(colours), pill);
+        made->setClock(time.clock());
+        return made;
+    }
+
+    std::shared_ptr<FakeAccessibility> accessibility = std::make_shared<FakeAccessibility>();
+    Platform::ScopedSeam<Platform::Accessibility> seam { accessibility };
+    ManualMsClock time;
+};
+
+// The pixel in the middle of the stroke at a clock position (0 = twelve o'clock).
+QColor onRing(const QImage& image, double turns)
+{
+    const double radius = 45;
+    const double angle = turns * 2 * std::numbers::pi;
+    return Pixels::at(
+        image, int(50 + radius * std::sin(angle)), int(50 - radius * std::cos(angle)));
+}
+
+} // namespace
+
+TEST_F(OV3ScanRingTest, ArcGrowsClockwiseFromTwelveOverTheTrack)
+{
+    auto half = ring(0.5);
+    const QImage image = Pixels::grab(*half);
+    EXPECT_EQ(half->size(), QSize(100, 100));
+    // Drawn from twelve to six o'clock on the right; the left half shows only the track.
+    for (double t : { 0.05, 0.25, 0.45 })
+        EXPECT_GT(onRing(image, t).alpha(), 200) << t;
+    const QColor track = onRing(image, 0.75);
+    EXPECT_LT(track.alpha(), 80);
+    EXPECT_GT(track.alpha(), 20);
+    EXPECT_EQ(Pixels::at(image, 50, 50).alpha(), 0);
+}
+
+TEST_F(OV3ScanRingTest, GradientStartsAtNineOClockAndTurnsOnce)
+{
+    auto full = ring(1);
+    const QImage image = Pixels::grab(*full);
+    // The sequence cyan → blue → indigo runs clockwise from nine o'clock: blue at three,
+    // cyan just past nine, indigo just before it.
+    EXPECT_TRUE(Pixels::near(onRing(image, 0.25), OV3::Palette::blue(), 25)) << onRing(image, 0.25);
+    EXPECT_TRUE(Pixels::near(onRing(image, 0.76), OV3::Palette::cyan(), 25)) << onRing(image, 0.76);
+    EXPECT_TRUE(Pixels::near(onRing(image, 0.74), OV3::Palette::indigo(), 25))
+        << onRing(image, 0.74);
+
+    auto plain = ring(1, { OV3::Palette::amber() });
+    const QImage amber = Pixels::grab(*plain);
+    for (double t : { 0.1, 0.4, 0.8 })
+        EXPECT_TRUE(Pixels::near(onRing(amber, t), OV3::Palette::amber(), 8)) << t;
+}
+
+TEST_F(OV3ScanRingTest, DrawsShowsAndSpeaksTheClampedProgress)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double progress, drawn;
+        const char* spoken;
+    } cases[] = {
+        { 0, 0, "0 procent" },
+        { 0.456, 0.456, "45 procent" },
+        { 0.999, 0.999, "99 procent" },
+        { 1, 1, "100 procent" },
+        { 1.4, 1, "100 procent" },
+        { -0.3, 0, "0 procent" },
+        { nan, 0, "0 procent" },
+        { std::numeric_limits<double>::infinity(), 1, "100 procent" },
+    };
+    for (const auto& c : cases) {
+        auto made = ring(c.progress);
+        EXPECT_DOUBLE_EQ(made->drawnProgress(), c.drawn) << c.progress;
+        EXPECT_EQ(ov3AccessibleValue(made.get()), QString::fromUtf8(c.spoken)) << c.progress;
+    }
+    // Nothing but the track at 0, also for a value that is not a number.
+    auto empty = ring(nan);
+    const QImage image = Pixels::grab(*empty);
+    EXPECT_LT(onRing(image, 0.1).alpha(), 80);
+}
+
+TEST_F(OV3ScanRingTest, ProgressChangesMoveLinearlyUnlessMotionIsReduced)
+{
+    auto made = ring(0);
+    made->setProgress(0.8);
+    EXPECT_DOUBLE_EQ(made->drawnProgress(), 0);
+    time.advance(250);
+    EXPECT_NEAR(made->drawnProgress(), 0.4, 1e-9);
+    time.advance(250);
+    EXPECT_DOUBLE_EQ(made->drawnProgress(), 0.8);
+    EXPECT_EQ(ov3AccessibleValue(made.get()), QStringLiteral("80 procent"));
+
+    accessibility->reduce = true;
+    made->setProgress(0.2);
+    EXPECT_DOUBLE_EQ(made->drawnProgress(), 0.2);
+}
+
+TEST_F(OV3ScanRingTest, PillSitsOnTheLowerEdgeOnlyWhenAsked)
+{
+    QWidget parent;
+    parent.resize(220, 220);
+    parent.setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, Qt::black);
+    parent.setPalette(palette);
+    auto* withPill = new OV3ScanRing(
+        0.456, 100, 10, threeColours, true, new QLabel(QStringLiteral("x")), &parent);
+    withPill->move(60, 40);
+    parent.show();
+    const QImage image = Pixels::grab(parent);
+    // The pill's capsule covers the lower edge of the ring's square and reaches below it.
+    const QColor pill = Pixels::at(image, 60 + 50 - 22, 40 + 100 + 6);
+    EXPECT_TRUE(Pixels::near(pill, OV3::Palette::glassStrong(), 12)) << pill;
+    EXPECT_EQ(withPill->size(), QSize(100, 100));
+    const QPoint middle = withPill->center()->geometry().center();
+    EXPECT_NEAR(middle.x(), 50, 1);
+    EXPECT_NEAR(middle.y(), 50, 1);
+
+    auto bare = ring(0.456);
+    const QImage alone = Pixels::grab(*bare);
+    EXPECT_EQ(Pixels::at(alone, 28, 99).alpha(), 0);
+}
