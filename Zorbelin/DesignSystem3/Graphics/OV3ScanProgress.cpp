@@ -16,6 +16,7 @@
 namespace
 {
 
+constexpr qreal cardRadius = 20;
 constexpr qreal glyphSide = 30;
 constexpr qreal headerSpacing = 10;
 constexpr qreal chipSpacing = 22;
@@ -49,7 +50,7 @@ bool hasPath(const std::optional<QString>& path)
 OV3ScanProgress::OV3ScanProgress(QList<OV3ScanMetric> metrics, std::optional<double> fraction,
     const QString& status, std::optional<QString> currentPath, const QColor& accent,
     const QString& symbol, QWidget* parent)
-    : QWidget(parent)
+    : OV3GlassCard(cardRadius, std::nullopt, parent)
     , metrics_(std::move(metrics))
     , fraction_(fraction)
     , status_(status)
@@ -149,12 +150,13 @@ void OV3ScanProgress::placeChildren()
 
 void OV3ScanProgress::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    OV3GlassCard::resizeEvent(event);
     placeChildren();
 }
 
-void OV3ScanProgress::paintEvent(QPaintEvent*)
+void OV3ScanProgress::paintEvent(QPaintEvent* event)
 {
+    OV3GlassCard::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const Rows r = rows(width());

@@ -2,10 +2,10 @@
 
 #include "DesignSystem3/Graphics/OV3ScanMetric.h"
 #include "DesignSystem3/Motion/OV3Transition.h"
+#include "DesignSystem3/Surfaces/OV3GlassCard.h"
 
 #include <QColor>
 #include <QList>
-#include <QWidget>
 
 #include <optional>
 
@@ -15,7 +15,8 @@ class OV3ScanActivityGlyph;
 // The card a scanning screen shows while it works: running counts, the activity glyph with
 // the status line and the percentage, the progress bar, and the path being read. A screen
 // hands it new values whenever its scan reports progress; the card remembers nothing else.
-class OV3ScanProgress : public QWidget
+// It stands on a glass card of radius 20 without padding of its own.
+class OV3ScanProgress : public OV3GlassCard
 {
     Q_OBJECT
 public:

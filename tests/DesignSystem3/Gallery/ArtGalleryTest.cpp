@@ -10,6 +10,7 @@
 #include "DesignSystem3/Graphics/OV3ScanRing.h"
 #include "DesignSystem3/Graphics/OV3Tarcza.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
+#include "support/BuildFolders.h"
 #include "support/FakeAccessibility.h"
 #include "support/ManualMsClock.h"
 #include "support/Pixels.h"
@@ -32,11 +33,19 @@ class ArtGalleryTest : public ::testing::Test
 protected:
     ArtGalleryTest()
     {
-        QDir().mkpath(QStringLiteral(ZORBELIN_GALLERY_DIR));
+        QDir().mkpath(folder());
         QPalette dark;
         dark.setColor(QPalette::Window, OV3::Palette::windowBgStart());
         stage.setPalette(dark);
         stage.setAutoFillBackground(true);
+    }
+
+    // <build>/gallery, beside the other components' pictures; the temporary folder when the
+    // program runs outside a build.
+    static QString folder()
+    {
+        const QString build = BuildFolders::build();
+        return (build.isEmpty() ? QDir::tempPath() : build) + QStringLiteral("/gallery");
     }
 
     QGridLayout* grid(int spacing = 36)
@@ -56,8 +65,7 @@ protected:
         time.advance(advanceMs);
         stage.repaint();
         const QImage image = Pixels::grab(stage);
-        const QString path
-            = QStringLiteral(ZORBELIN_GALLERY_DIR "/") + name + QStringLiteral(".png");
+        const QString path = folder() + QLatin1Char('/') + name + QStringLiteral(".png");
         ASSERT_TRUE(image.save(path)) << path.toStdString();
         const QColor background = OV3::Palette::windowBgStart();
         EXPECT_GT(
@@ -172,7 +180,7 @@ TEST_F(ArtGalleryTest, RingsAndScanCard)
         OV3ScanActivityGlyph::paint(
             p, QRectF(5, 5, 30, 30), OV3::Palette::green(), QStringLiteral("sparkles"), 0.8, false);
     });
-    EXPECT_TRUE(glyph.save(QStringLiteral(ZORBELIN_GALLERY_DIR "/scan-glyph-4x.png")));
+    EXPECT_TRUE(glyph.save(folder() + QStringLiteral("/scan-glyph-4x.png")));
 }
 
 TEST_F(ArtGalleryTest, ShieldStates)

@@ -172,6 +172,27 @@ TEST_F(OV3ScanProgressTest, CardLaysOutItsRowsAndHidesWhatIsAbsent)
     EXPECT_LE(full.bar()->geometry().bottom() + 1 + 14 + 18, full.height());
 }
 
+TEST_F(OV3ScanProgressTest, CardStandsOnGlassWithItsTextsInTheirInks)
+{
+    QWidget stage;
+    stage.resize(600, 200);
+    auto* card = new OV3ScanProgress({}, 0.42, QStringLiteral("Szukam"), std::nullopt, accent,
+        QStringLiteral("sparkles"), &stage);
+    card->setGeometry(20, 20, 520, card->sizeHint().height());
+    stage.show();
+    const QImage image = Pixels::grab(stage);
+    // Inside the card, away from every text: the glass fill.
+    const QColor fill = Pixels::at(image, 20 + 260, 20 + 9);
+    EXPECT_TRUE(Pixels::near(fill, OV3::Palette::glass(), 6)) << fill;
+    // The rounded corner leaves the card's very corner to what lies behind it.
+    EXPECT_LT(Pixels::at(image, 20, 20).alpha(), 100);
+    // The percentage at the trailing edge is drawn in the primary ink.
+    const QRect percent(20 + 520 - 18 - 40, 20 + 18 + 14, 40, 30);
+    const int inked = Pixels::count(image.copy(percent),
+        [](const QColor& c) { return Pixels::near(c, OV3::Palette::ink(), 20); });
+    EXPECT_GT(inked, 10);
+}
+
 TEST_F(OV3ScanProgressTest, PercentLabelIsUnclampedAndNonFiniteValuesSayWhatTheBarSays)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
