@@ -173,9 +173,8 @@ OV3Tarcza::Frame OV3Tarcza::frame() const
         f.symbolOpacity *= 1 - 0.5 * pulse.progressAt(now - std::max(*started_, scanSince_));
     }
     if (motion && bounceSince_ && now - *bounceSince_ < 500) {
-        // The bounce: one quick swell when a result arrives or goes away.
         const double t = double(now - *bounceSince_) / 500.0;
-        f.symbolScale *= 1 + 0.18 * std::sin(t * std::numbers::pi);
+        f.bounce = 1 + 0.18 * std::sin(t * std::numbers::pi);
     }
     return f;
 }
@@ -277,7 +276,7 @@ void OV3Tarcza::paintEvent(QPaintEvent*)
         };
         if (f.leavingSymbol)
             drawSymbol(*f.leavingSymbol, f.leavingScale, f.leavingOpacity);
-        drawSymbol(f.symbol, f.symbolScale, f.symbolOpacity);
+        drawSymbol(f.symbol, f.symbolScale * f.bounce, f.symbolOpacity);
     }
     painter.drawImage(
         QPointF(c.x() - groupSize.width() / 2, c.y() - groupSize.height() / 2 + f.lift), group);

@@ -44,6 +44,8 @@ public:
         QString symbol;
         double symbolScale = 1;
         double symbolOpacity = 1;
+        // The one-time swell when a result arrives or goes away (1 at rest).
+        double bounce = 1;
         std::optional<QString> leavingSymbol;
         double leavingScale = 0.4;
         double leavingOpacity = 0;

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QHoverEvent>
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -227,4 +228,11 @@ TEST_F(OV3ParallaxReaderTest, ZeroWidthDividesByOne)
     reader.resize(0, 0);
     hover(QEvent::HoverMove, QPointF(0.25, 1));
     EXPECT_EQ(reader.cursor(), QPointF(-0.5, 1));
+}
+
+TEST_F(OV3ParallaxReaderTest, FollowsThePointerAlsoOverItsContent)
+{
+    // The pointer moves over the content, not over the reader's own background.
+    QTest::mouseMove(reader.content(), QPoint(150, 75));
+    EXPECT_EQ(reader.targetCursor(), QPointF(0.5, 0.5));
 }

@@ -144,3 +144,38 @@ TEST_F(OV3TarczaTest, ReduceMotionLeavesOnlyTheSlowerArc)
     time.advance(100);
     EXPECT_NE(shield->frame().kolory, OV3TarczaStyle::kolory(StanTarczy::znaleziono));
 }
+
+TEST_F(OV3TarczaTest, SymbolPulsesWhileCheckingAndBouncesWhenAResultComesOrGoes)
+{
+    auto shield = shown(StanTarczy::sprawdzanie);
+    time.advance(500);
+    EXPECT_LT(shield->frame().symbolOpacity, 0.75);
+    time.advance(500);
+    EXPECT_NEAR(shield->frame().symbolOpacity, 1, 1e-6);
+    EXPECT_EQ(shield->frame().bounce, 1);
+
+    // One swell, at its height a quarter second after the change, whenever a result arrives
+    // or goes away; none between two results or on starting a check.
+    const struct {
+        StanTarczy to;
+        bool bounces;
+    } steps[] = {
+        { StanTarczy::czysto, true },
+        { StanTarczy::znaleziono, false },
+        { StanTarczy::spoczynek, true },
+        { StanTarczy::sprawdzanie, false },
+    };
+    for (const auto& step : steps) {
+        shield->setStan(step.to);
+        time.advance(250);
+        EXPECT_EQ(shield->frame().bounce > 1.1, step.bounces) << int(step.to);
+        EXPECT_GE(shield->frame().bounce, 1);
+        time.advance(3000);
+        EXPECT_EQ(shield->frame().bounce, 1);
+    }
+    // Under Reduce Motion the symbol has no effects.
+    accessibility->reduce = true;
+    shield->setStan(StanTarczy::czysto);
+    time.advance(250);
+    EXPECT_EQ(shield->frame().bounce, 1);
+}
