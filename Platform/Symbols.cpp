@@ -40,12 +40,28 @@ QPainterPath sparkles()
     return path;
 }
 
+// A window outline with its left pane marked off and two lines in that pane; the font has
+// no sidebar glyph.
+QPainterPath sidebarLeft()
+{
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(0.06, 0.16, 0.88, 0.68), 0.14, 0.14);
+    QPainterPath inner;
+    inner.addRoundedRect(QRectF(0.14, 0.24, 0.72, 0.52), 0.07, 0.07);
+    QPainterPath path = outline.subtracted(inner);
+    path.addRect(QRectF(0.36, 0.24, 0.07, 0.52));
+    path.addRoundedRect(QRectF(0.19, 0.32, 0.12, 0.06), 0.03, 0.03);
+    path.addRoundedRect(QRectF(0.19, 0.44, 0.12, 0.06), 0.03, 0.03);
+    return path;
+}
+
 using PathMaker = std::function<QPainterPath()>;
 
 const QHash<QString, PathMaker>& drawnSymbols()
 {
     static const QHash<QString, PathMaker> table {
         { QStringLiteral("sparkles"), sparkles },
+        { QStringLiteral("sidebar.left"), sidebarLeft },
     };
     return table;
 }
@@ -100,7 +116,6 @@ const QHash<QString, char32_t>& glyphs()
         { QStringLiteral("puzzlepiece.extension.fill"), 0xF431 }, // puzzle
         { QStringLiteral("plus"), 0xF415 }, // plus
         { QStringLiteral("house"), 0xF2DC }, // home
-        { QStringLiteral("sidebar.left"), 0xF572 }, // view-list
         { QStringLiteral("arrow.uturn.backward"), 0xF54C }, // undo
         { QStringLiteral("arrow.left"), 0xF04D }, // arrow-left
         { QStringLiteral("arrow.down.circle"), 0xF048 }, // arrow-down-bold-circle-outline
@@ -149,6 +164,13 @@ const QHash<QString, char32_t>& glyphs()
         { QStringLiteral("heart.fill"), 0xF2D1 }, // heart
         { QStringLiteral("clock"), 0xF150 }, // clock
         { QStringLiteral("star.fill"), 0xF4CE }, // star
+        { QStringLiteral("doc.on.doc"), 0xF18F }, // content-copy
+        { QStringLiteral("shippingbox.fill"), 0xF3D7 }, // package-variant-closed
+        { QStringLiteral("bolt"), 0xF241 }, // flash
+        { QStringLiteral("waveform.path.ecg"), 0xF430 }, // pulse
+        { QStringLiteral("gearshape"), 0xF493 }, // settings
+        { QStringLiteral("gauge.medium"), 0xF29A }, // gauge
+        { QStringLiteral("wrench.and.screwdriver"), 0xF5B7 }, // wrench
     };
     return table;
 }

@@ -3,6 +3,7 @@
 #include "Platform/Settings.h"
 #include "Platform/SystemLog.h"
 #include "Services/Core/Clock.h"
+#include "Services/Core/ErrorReportCenter.h"
 #include "Services/Startup/StartupOwnerResolver.h"
 #include "Services/Updates/DelegatPowiadomien.h"
 #include "Views3/WindowGeometry.h"
@@ -57,7 +58,7 @@ AppDelegate::Steps AppDelegate::Steps::defaults()
             }
         };
     };
-    steps.startErrorReports = [] { };
+    steps.startErrorReports = [] { ErrorReportCenter::shared().start(); };
     steps.prewarmStartupOwners = [] { StartupOwnerResolver::prewarm(); };
     steps.applyIcon = applyWindowIcon;
     return steps;

@@ -8,15 +8,16 @@
 #include "Platform/Settings.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"
+#include "Services/Core/ErrorReportCenter.h"
 #include "Services/Updates/UpdateInstaller.h"
-#include "Views3/SheetHost3.h"
-#include "Views3/Sidebar3.h"
-#include "Views3/TitleBar3.h"
-#include "Views3/ToastOverlay3.h"
 #include "Views3/Screens/FDADemandSheet.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/UpdateAvailableView.h"
 #include "Views3/Screens/WhatsNewView.h"
+#include "Views3/SheetHost3.h"
+#include "Views3/Sidebar3.h"
+#include "Views3/TitleBar3.h"
+#include "Views3/ToastOverlay3.h"
 
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -36,8 +37,14 @@ void logNav(AppState& app, const QString& message)
 } // namespace
 
 MainWindow3::MainWindow3(AppState& app, QWidget* parent)
+    : MainWindow3(app, ErrorReportCenter::shared(), parent)
+{
+}
+
+MainWindow3::MainWindow3(AppState& app, ErrorReportCenter& reports, QWidget* parent)
     : QWidget(parent)
     , app_(app)
+    , reports_(reports)
     , state_(std::make_unique<MainWindowState>(app))
     , toasts_(std::make_unique<OV3ToastCenter>())
 {
@@ -63,10 +70,13 @@ MainWindow3::MainWindow3(AppState& app, QWidget* parent)
     toastOverlay_ = new ToastOverlay3(*toasts_, this);
     sheets_ = new SheetHost3(this);
 
-    connect(state_.get(), &MainWindowState::sidebarCollapsedChanged, sidebar_, &Sidebar3::setCollapsed);
-    connect(state_.get(), &MainWindowState::toastRequested, this, [this](const ToastRequest& toast) {
-        toasts_->show(OV3ToastItem(toast.title, toast.message, toast.actionTitle, toast.action));
-    });
+    connect(
+        state_.get(), &MainWindowState::sidebarCollapsedChanged, sidebar_, &Sidebar3::setCollapsed);
+    connect(
+        state_.get(), &MainWindowState::toastRequested, this, [this](const ToastRequest& toast) {
+            toasts_->show(
+                OV3ToastItem(toast.title, toast.message, toast.actionTitle, toast.action));
+        });
     connect(&CleanupJournal::shared(), &CleanupJournal::entriesChanged, this,
         [this, count = CleanupJournal::shared().entries().size()]() mutable {
             const auto now = CleanupJournal::shared().entries().size();
@@ -74,6 +84,14 @@ MainWindow3::MainWindow3(AppState& app, QWidget* parent)
                 state_->journalCountChanged();
             count = now;
         });
+    // Only a hint raised while this content exists is offered; one raised before is not.
+    connect(&reports_, &ErrorReportCenter::runtimeHintChanged, this, [this] {
+        QPointer<ErrorReportCenter> reports(&reports_);
+        state_->runtimeHintChanged(reports_.runtimeHint().has_value(), [reports] {
+            if (reports)
+                reports->openPendingFromHint();
+        });
+    });
     connect(&app_, &AppState::screenChanged, this, &MainWindow3::showScreen);
     connect(&app_, &AppState::activeSheetChanged, this, &MainWindow3::routeSheet);
     connect(&app_, &AppState::updateStateChanged, this, [this] {
@@ -123,7 +141,8 @@ QWidget* MainWindow3::sheetView(ActiveSheet sheet)
             if (const auto update = app_.availableUpdate())
                 UpdateInstaller::shared().downloadAndOpen(update->downloadURL);
         };
-        return new UpdateAvailableView(*app_.availableUpdate(), download, UpdateInstaller::shared(), close);
+        return new UpdateAvailableView(
+            *app_.availableUpdate(), download, UpdateInstaller::shared(), close);
     }
     case ActiveSheet::whatsNew: {
         if (!app_.whatsNewRelease())
@@ -131,7 +150,13 @@ QWidget* MainWindow3::sheetView(ActiveSheet sheet)
         const auto markSeen = [] {
             Platform::settings().setValue(WhatsNewService::lastSeenKey, AppVersion::shortVersion());
         };
-        return new WhatsNewView(*app_.whatsNewRelease(), [markSeen, close] { markSeen(); close(); }, markSeen);
+        return new WhatsNewView(
+            *app_.whatsNewRelease(),
+            [markSeen, close] {
+                markSeen();
+                close();
+            },
+            markSeen);
     }
     case ActiveSheet::fdaDemand:
         return new FDADemandSheet(app_, close);
@@ -149,7 +174,9 @@ void MainWindow3::routeSheet()
         return;
     }
     const ActiveSheet shown = *sheet;
-    sheets_->request(kAppSheet, [this, shown] { return sheetView(shown); }, [this] { app_.setActiveSheet(std::nullopt); });
+    sheets_->request(
+        kAppSheet, [this, shown] { return sheetView(shown); },
+        [this] { app_.setActiveSheet(std::nullopt); });
 }
 
 void MainWindow3::applicationActivated()

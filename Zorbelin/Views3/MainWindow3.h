@@ -9,6 +9,7 @@
 #include <memory>
 
 class AppState;
+class ErrorReportCenter;
 class MainWindowState;
 class OV3ToastCenter;
 class SheetHost3;
@@ -24,10 +25,13 @@ class MainWindow3 : public QWidget
     Q_OBJECT
 public:
     explicit MainWindow3(AppState& app, QWidget* parent = nullptr);
+    // With the process's error-report centre replaced, as tests do.
+    MainWindow3(AppState& app, ErrorReportCenter& reports, QWidget* parent = nullptr);
     ~MainWindow3() override;
 
     MainWindowState& state() const { return *state_; }
     OV3ToastCenter& toasts() const { return *toasts_; }
+    ErrorReportCenter& reports() const { return reports_; }
     TitleBar3* titleBar() const { return titleBar_; }
     Sidebar3* sidebar() const { return sidebar_; }
     SheetHost3* sheets() const { return sheets_; }
@@ -48,6 +52,7 @@ private:
     QWidget* sheetView(ActiveSheet sheet);
 
     AppState& app_;
+    ErrorReportCenter& reports_;
     std::unique_ptr<MainWindowState> state_;
     std::unique_ptr<OV3ToastCenter> toasts_;
     TitleBar3* titleBar_ = nullptr;

@@ -1,19 +1,39 @@
 #include "Views3/ShellPainting.h"
 
+#include "DesignSystem3/Theme/OV3Font.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace ShellPainting
 {
 
 QFont font(double pointSize, QFont::Weight weight)
 {
-    QFont face(QStringLiteral("Inter"));
-    face.setPointSizeF(pointSize);
-    face.setWeight(weight);
-    return face;
+    return OV3Fonts::system(pointSize, weight).font;
+}
+
+QFont shrunkToFit(const QFont& face, const QString& text, double width, double minimumScale)
+{
+    const double natural = QFontMetricsF(face).horizontalAdvance(text);
+    if (natural <= width || natural <= 0)
+        return face;
+    QFont smaller = face;
+    smaller.setPointSizeF(face.pointSizeF() * std::max(minimumScale, width / natural));
+    return smaller;
+}
+
+void drawFittedLine(QPainter& painter, const QRectF& rect, const QFont& face, const QString& text)
+{
+    const QFont fitted = shrunkToFit(face, text, rect.width(), 0.85);
+    painter.setFont(fitted);
+    const QString shown = QFontMetricsF(fitted).elidedText(text, Qt::ElideRight, rect.width());
+    painter.drawText(rect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
 }
 
 QLabel* plainLabel(const QString& text, const QFont& face, const QColor& colour, QWidget* parent)
@@ -34,12 +54,13 @@ QPushButton* button(const QString& title, bool primary, QWidget* parent)
     push->setCursor(Qt::PointingHandCursor);
     push->setMinimumHeight(34);
     const QColor fill = primary ? OV3::Palette::blue() : OV3::Palette::glassSoft();
-    push->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3;"
-                                       " border-radius: 10px; padding: 6px 16px; }"
-                                       "QPushButton:disabled { color: %4; }")
-                            .arg(fill.name(QColor::HexArgb), OV3::Palette::ink().name(),
-                                OV3::Palette::lineGlass().name(QColor::HexArgb),
-                                OV3::Palette::ink3().name(QColor::HexArgb)));
+    push->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3;"
+                       " border-radius: 10px; padding: 6px 16px; }"
+                       "QPushButton:disabled { color: %4; }")
+            .arg(fill.name(QColor::HexArgb), OV3::Palette::ink().name(),
+                OV3::Palette::lineGlass().name(QColor::HexArgb),
+                OV3::Palette::ink3().name(QColor::HexArgb)));
     return push;
 }
 

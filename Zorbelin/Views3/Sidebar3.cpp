@@ -1,9 +1,16 @@
 #include "Views3/Sidebar3.h"
 
 #include "DesignSystem3/Format/ByteCountText.h"
+#include "DesignSystem3/Motion/OV3Motion.h"
+#include "DesignSystem3/Painting/OV3Blur.h"
+#include "DesignSystem3/Painting/OV3Overflow.h"
+#include "DesignSystem3/Painting/OV3Shapes.h"
+#include "DesignSystem3/Painting/OV3Text.h"
+#include "DesignSystem3/Theme/OV3Font2.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Models/AppState.h"
 #include "Models/ScanState.h"
+#include "Platform/Symbols.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/SmartCare/SmartCareOrchestrator.h"
 #include "Views3/ShellPainting.h"
@@ -14,7 +21,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace
 {
@@ -24,88 +33,169 @@ constexpr int kCollapsedWidth = 64;
 
 const QColor kHoverFill(120, 120, 128, int(0.06 * 255));
 const QColor kTrack(120, 120, 128, int(0.18 * 255));
+const QColor kPanelShadow(0, 0, 0, int(0.45 * 255));
 
-QPainterPath rounded(const QRectF& rect, double radius)
+QColor mix(const QColor& from, const QColor& to, qreal t)
 {
-    QPainterPath path;
-    path.addRoundedRect(rect, radius, radius);
-    return path;
-}
-
-QWidget* separator(QWidget* parent)
-{
-    auto* line = new QWidget(parent);
-    line->setFixedHeight(13);
-    line->setObjectName(QStringLiteral("sidebar-separator"));
-    return line;
+    const auto channel = [t](float a, float b) { return a + (b - a) * float(t); };
+    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
+        channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
 }
 
 } // namespace
 
+// The divider between the sections; clear when collapsed, keeping its space.
+class SidebarSeparator3 : public QWidget
+{
+public:
+    explicit SidebarSeparator3(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(13);
+        setObjectName(QStringLiteral("sidebar-separator"));
+    }
+
+    void setCollapsed(bool collapsed)
+    {
+        collapsed_ = collapsed;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (collapsed_)
+            return;
+        QPainter painter(this);
+        painter.fillRect(QRectF(10, 6, width() - 20, 1), OV3::Palette::lineGlass());
+    }
+
+private:
+    bool collapsed_ = false;
+};
+
 QList<OV3SidebarItem> Sidebar3::homeEntry()
 {
-    return { { OV3Screen::welcome, QStringLiteral("Werdykt o stanie Maca i jedno bezpieczne sprzątanie.") } };
+    return { { OV3Screen::welcome,
+        QStringLiteral("Werdykt o stanie Maca i jedno bezpieczne sprzątanie.") } };
 }
 
 QList<OV3SidebarItem> Sidebar3::toolEntries()
 {
     return {
         { OV3Screen::junk,
-            QStringLiteral("Znajduje pliki tymczasowe, raporty i dzienniki, które można bezpiecznie przenieść do Kosza.") },
-        { OV3Screen::dup, QStringLiteral("Znajduje identyczne kopie plików. Jedna kopia zawsze zostaje na miejscu.") },
+            QStringLiteral("Znajduje pliki tymczasowe, raporty i dzienniki, które można "
+                           "bezpiecznie przenieść do Kosza.") },
+        { OV3Screen::dup,
+            QStringLiteral(
+                "Znajduje identyczne kopie plików. Jedna kopia zawsze zostaje na miejscu.") },
         { OV3Screen::large,
-            QStringLiteral("Pokazuje największe filmy, archiwa i inne pliki. Sam wybierasz, co trafi do Kosza.") },
-        { OV3Screen::privacy, QStringLiteral("Historia przeglądania i dane stron. Hasła, zakładki i konta zostają.") },
-        { OV3Screen::autoStart, QStringLiteral("Programy uruchamiane razem z Makiem. Zbędne możesz wyłączyć.") },
-        { OV3Screen::uninstaller, QStringLiteral("Usuwa wybraną aplikację razem z wykrytymi plikami powiązanymi.") },
-        { OV3Screen::shredder, QStringLiteral("Usuwa wskazane pliki z pominięciem Kosza. Zawsze pyta o potwierdzenie.") },
+            QStringLiteral("Pokazuje największe filmy, archiwa i inne pliki. Sam wybierasz, co "
+                           "trafi do Kosza.") },
+        { OV3Screen::privacy,
+            QStringLiteral(
+                "Historia przeglądania i dane stron. Hasła, zakładki i konta zostają.") },
+        { OV3Screen::autoStart,
+            QStringLiteral("Programy uruchamiane razem z Makiem. Zbędne możesz wyłączyć.") },
+        { OV3Screen::uninstaller,
+            QStringLiteral("Usuwa wybraną aplikację razem z wykrytymi plikami powiązanymi.") },
+        { OV3Screen::shredder,
+            QStringLiteral(
+                "Usuwa wskazane pliki z pominięciem Kosza. Zawsze pyta o potwierdzenie.") },
         { OV3Screen::maintenance,
-            QStringLiteral("Porządki systemowe jednym kliknięciem: migawki Time Machine, sieć, wyszukiwanie, pamięć.") },
+            QStringLiteral("Porządki systemowe jednym kliknięciem: migawki Time Machine, sieć, "
+                           "wyszukiwanie, pamięć.") },
         { OV3Screen::ochrona,
-            QStringLiteral("Sprawdza autostart i rozszerzenia przeglądarek pod kątem programów reklamowych.") },
+            QStringLiteral("Sprawdza autostart i rozszerzenia przeglądarek pod kątem programów "
+                           "reklamowych.") },
     };
 }
 
 OV3SidebarItem Sidebar3::settingsEntry()
 {
-    return { OV3Screen::settings, QStringLiteral("Uruchamianie przy logowaniu, aktualizacje i pomoc.") };
+    return { OV3Screen::settings,
+        QStringLiteral("Uruchamianie przy logowaniu, aktualizacje i pomoc.") };
 }
 
-Sidebar3::Sidebar3(AppState& app, SmartCareOrchestrator& orchestrator, AppLogger& logger, QWidget* parent)
+Sidebar3::Sidebar3(
+    AppState& app, SmartCareOrchestrator& orchestrator, AppLogger& logger, QWidget* parent)
     : QWidget(parent)
     , app_(app)
     , orchestrator_(orchestrator)
     , logger_(logger)
+    , width_(kExpandedWidth)
 {
     setAccessibleName(QStringLiteral("Moduły"));
     setFixedWidth(kExpandedWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(3);
-    const auto add = [&](const OV3SidebarItem& item) {
-        auto* entry = new SidebarButton3(item, logger_, this);
-        connect(entry, &SidebarButton3::activated, this, [this, screen = item.screen] { navigate(screen); });
+
+    scroller_ = new QScrollArea(this);
+    scroller_->setObjectName(QStringLiteral("sidebar-entries"));
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setWidgetResizable(true);
+    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroller_->viewport()->setAutoFillBackground(false);
+    scroller_->setStyleSheet(QStringLiteral(
+        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+        "QScrollBar:vertical { width: 4px; background: transparent; margin: 0; }"
+        "QScrollBar::handle:vertical { background: %1; border-radius: 2px; min-height: 24px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+                                 .arg(OV3::Palette::lineGlass().name(QColor::HexArgb)));
+    auto* entries = new QWidget;
+    entries->setAutoFillBackground(false);
+    auto* list = new QVBoxLayout(entries);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(3);
+    const auto add = [&](const OV3SidebarItem& item, QWidget* owner, QVBoxLayout* into) {
+        auto* entry = new SidebarButton3(item, logger_, owner);
+        connect(entry, &SidebarButton3::activated, this,
+            [this, screen = item.screen] { navigate(screen); });
         buttons_.append(entry);
-        column->addWidget(entry);
+        into->addWidget(entry);
+    };
+    const auto divide = [&] {
+        separators_.append(new SidebarSeparator3(entries));
+        list->addWidget(separators_.last());
     };
     for (const OV3SidebarItem& item : homeEntry())
-        add(item);
-    separators_.append(separator(this));
-    column->addWidget(separators_.last());
+        add(item, entries, list);
+    divide();
     for (const OV3SidebarItem& item : toolEntries())
-        add(item);
-    separators_.append(separator(this));
-    column->addWidget(separators_.last());
+        add(item, entries, list);
+    divide();
     for (const OV3SidebarItem& item : OV3SidebarItem::analysisSection())
-        add(item);
-    column->addStretch(1);
+        add(item, entries, list);
+    list->addStretch(1);
+    scroller_->setWidget(entries);
+    column->addWidget(scroller_, 1);
+
     disk_ = new SidebarDiskWidget3(app_, this);
     column->addWidget(disk_);
-    add(settingsEntry());
+    add(settingsEntry(), this, column);
 
+    const int reach = qCeil(OV3Blur::shadowReach(17));
+    overflow_ = new OV3Overflow(this, QMargins(reach, reach, reach, reach + 6),
+        [this](QPainter& painter, const QRectF& body) { paintPanel(painter, body); });
+    connect(&width_, &OV3Transition::changed, this, [this] { setFixedWidth(currentWidth()); });
     connect(&app_, &AppState::screenChanged, this, &Sidebar3::refreshHighlight);
     connect(&app_.scanState(), &ScanState::changed, disk_, qOverload<>(&QWidget::update));
     refreshHighlight();
+}
+
+int Sidebar3::currentWidth() const
+{
+    return qRound(width_.value());
+}
+
+void Sidebar3::setMotionClock(const OV3Transition::Clock& clock)
+{
+    width_.setClock(clock);
+    for (SidebarButton3* entry : buttons_)
+        entry->setMotionClock(clock);
 }
 
 SidebarButton3* Sidebar3::button(OV3Screen screen) const
@@ -120,8 +210,9 @@ SidebarButton3* Sidebar3::button(OV3Screen screen) const
 void Sidebar3::navigate(OV3Screen requested)
 {
     logger_.write(QStringLiteral("INFO"), QStringLiteral("nav"),
-        QStringLiteral("sidebar click: ") + OV3Screens::rawValue(requested) + QStringLiteral(" (obecny: ")
-            + OV3Screens::rawValue(app_.screen3()) + QStringLiteral(")"));
+        QStringLiteral("sidebar click: ") + OV3Screens::rawValue(requested)
+            + QStringLiteral(" (obecny: ") + OV3Screens::rawValue(app_.screen3())
+            + QStringLiteral(")"));
     app_.go(ShellRules::navigationTarget(requested, orchestrator_.result().isScanning));
 }
 
@@ -135,28 +226,35 @@ void Sidebar3::refreshHighlight()
 void Sidebar3::setCollapsed(bool collapsed)
 {
     collapsed_ = collapsed;
-    setFixedWidth(collapsed ? kCollapsedWidth : kExpandedWidth);
+    width_.change(collapsed ? kCollapsedWidth : kExpandedWidth, OV3Motion::sidebar());
     for (SidebarButton3* entry : buttons_)
         entry->setCollapsed(collapsed);
+    for (SidebarSeparator3* line : separators_)
+        line->setCollapsed(collapsed);
     disk_->setCollapsed(collapsed);
-    update();
+    // A bar in the 44-point strip would cover the icons; the wheel still scrolls there.
+    scroller_->setVerticalScrollBarPolicy(
+        collapsed ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    overflow_->update();
+}
+
+void Sidebar3::paintPanel(QPainter& painter, const QRectF& body) const
+{
+    if (collapsed_)
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath panel = OV3Shapes::continuousRect(body, 20);
+    OV3Blur::drawShadow(painter, panel, kPanelShadow, 17, QPointF(0, 6));
+    painter.fillPath(panel, OV3::Palette::sidebarBg());
+    painter.setPen(QPen(OV3::Palette::lineGlass(), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(OV3Shapes::continuousRect(OV3Shapes::insetForStroke(body, 1), 19.5));
 }
 
 void Sidebar3::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (!collapsed_) {
-        const QPainterPath panel = rounded(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 20);
-        painter.fillPath(panel, OV3::Palette::sidebarBg());
-        painter.setPen(QPen(OV3::Palette::lineGlass(), 1));
-        painter.drawPath(panel);
-        for (QWidget* line : separators_) {
-            const QRect geometry = line->geometry();
-            painter.fillRect(QRect(geometry.left() + 10, geometry.center().y(), geometry.width() - 20, 1),
-                OV3::Palette::lineGlass());
-        }
-    }
+    overflow_->paintInOwner(painter);
 }
 
 SidebarButton3::SidebarButton3(const OV3SidebarItem& item, AppLogger& logger, QWidget* parent)
@@ -170,7 +268,7 @@ SidebarButton3::SidebarButton3(const OV3SidebarItem& item, AppLogger& logger, QW
     setAccessibleName(item.label());
     setAccessibleDescription(item.help);
     setToolTip(item.label() + QLatin1Char('\n') + item.help);
-    setAttribute(Qt::WA_Hover);
+    connect(&hover_, &OV3Transition::changed, this, qOverload<>(&QWidget::update));
 }
 
 QSize SidebarButton3::sizeHint() const
@@ -190,10 +288,19 @@ void SidebarButton3::setCollapsed(bool collapsed)
     update();
 }
 
+void SidebarButton3::setHovering(bool hovering)
+{
+    if (hovering == hovering_)
+        return;
+    hovering_ = hovering;
+    hover_.change(hovering ? 1 : 0, OV3Motion::hover());
+}
+
 void SidebarButton3::press()
 {
+    // Cleared at once, although the pointer is still over the button.
     hovering_ = false;
-    update();
+    hover_.jumpTo(0);
     const QRect frame(mapTo(window(), QPoint(0, 0)), size());
     const QPoint pointer = QCursor::pos();
     logger_.write(QStringLiteral("INFO"), QStringLiteral("nav"),
@@ -211,14 +318,12 @@ void SidebarButton3::press()
 
 void SidebarButton3::enterEvent(QEnterEvent*)
 {
-    hovering_ = true;
-    update();
+    setHovering(true);
 }
 
 void SidebarButton3::leaveEvent(QEvent*)
 {
-    hovering_ = false;
-    update();
+    setHovering(false);
 }
 
 void SidebarButton3::mouseReleaseEvent(QMouseEvent* event)
@@ -231,27 +336,29 @@ void SidebarButton3::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath shape = rounded(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12);
+    const QRectF body(rect());
+    const qreal hover = active_ ? 1 : hoverProgress();
     if (active_) {
-        painter.fillPath(shape, OV3::Palette::glassStrong());
+        painter.fillPath(OV3Shapes::continuousRect(body, 12), OV3::Palette::glassStrong());
         painter.setPen(QPen(OV3::Palette::lineGlass(), 1));
-        painter.drawPath(shape);
-    } else if (hovering_) {
-        painter.fillPath(shape, kHoverFill);
+        painter.drawPath(OV3Shapes::continuousRect(OV3Shapes::insetForStroke(body, 1), 11.5));
+    } else if (hover > 0) {
+        QColor fill = kHoverFill;
+        fill.setAlphaF(kHoverFill.alphaF() * float(hover));
+        painter.fillPath(OV3Shapes::continuousRect(body, 12), fill);
     }
     if (active_ && !collapsed_)
-        painter.fillPath(rounded(QRectF(2, (height() - 22) / 2.0, 3, 22), 1.5), OV3::Palette::link());
-    const QColor ink = active_ || hovering_ ? OV3::Palette::ink() : OV3::Palette::ink2();
-    const QRectF icon(collapsed_ ? (width() - 22) / 2.0 : 11, 11, 22, 22);
-    painter.setPen(QPen(ink, 1.6));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(icon.adjusted(3, 3, -3, -3), 4, 4);
+        painter.fillPath(
+            OV3Shapes::capsule(QRectF(2, (height() - 22) / 2.0, 3, 22)), OV3::Palette::link());
+    const QColor ink = mix(OV3::Palette::ink2(), OV3::Palette::ink(), hover);
+    const QRectF icon(collapsed_ ? (width() - 22) / 2.0 : 11, (height() - 22) / 2.0, 22, 22);
+    Platform::Symbols::draw(painter, item_.systemImage(), icon, 18, QFont::Normal, ink);
     if (collapsed_)
         return;
-    painter.setFont(ShellPainting::font(13.5, QFont::DemiBold));
     painter.setPen(ink);
-    painter.drawText(QRectF(icon.right() + 11, 0, width() - icon.right() - 22, height()),
-        Qt::AlignVCenter | Qt::AlignLeft, item_.label());
+    const qreal textLeft = icon.right() + 11;
+    ShellPainting::drawFittedLine(painter, QRectF(textLeft, 0, width() - 11 - textLeft, height()),
+        OV3::Font2::sideItem().font, item_.label());
 }
 
 SidebarDiskWidget3::SidebarDiskWidget3(AppState& app, QWidget* parent)
@@ -260,27 +367,56 @@ SidebarDiskWidget3::SidebarDiskWidget3(AppState& app, QWidget* parent)
 {
     setObjectName(QStringLiteral("sidebar-disk"));
     setCursor(Qt::PointingHandCursor);
-    setToolTip(QStringLiteral("Miejsce na dysku\nKliknij, aby zobaczyć, które foldery zajmują najwięcej miejsca."));
+    setToolTip(QStringLiteral(
+        "Miejsce na dysku\nKliknij, aby zobaczyć, które foldery zajmują najwięcej miejsca."));
     setAccessibleDescription(QStringLiteral("Pokazuje foldery i rozmiary"));
-    setFixedHeight(74);
+    setFixedHeight(boxHeight() + 6);
+}
+
+namespace
+{
+
+const OV3Font& diskTitleFont()
+{
+    static const OV3Font font = OV3Fonts::system(12.5, QFont::Bold);
+    return font;
+}
+
+const OV3Font& diskFiguresFont()
+{
+    static const OV3Font font = OV3Fonts::system(13, QFont::Normal, true);
+    return font;
+}
+
+} // namespace
+
+// The box without the 6 points below it: the insets, and expanded the title, the bar and
+// the figures 7 points apart.
+int SidebarDiskWidget3::boxHeight() const
+{
+    if (collapsed_)
+        return 9 + 6 + 9;
+    return qCeil(10 + OV3Text::lineHeight(diskTitleFont()) + 7 + 6 + 7
+        + OV3Text::lineHeight(diskFiguresFont()) + 10);
 }
 
 QSize SidebarDiskWidget3::sizeHint() const
 {
-    return { 226, collapsed_ ? 24 : 74 };
+    return { 230, boxHeight() + 6 };
 }
 
 void SidebarDiskWidget3::setCollapsed(bool collapsed)
 {
     collapsed_ = collapsed;
-    setFixedHeight(collapsed ? 24 : 74);
+    setFixedHeight(boxHeight() + 6);
     update();
 }
 
 QString SidebarDiskWidget3::figuresText() const
 {
     const ScanState& scan = app_.scanState();
-    return OV3::Format::fileSize(scan.diskFree()) + QStringLiteral(" wolne z ") + OV3::Format::fileSize(scan.diskTotal());
+    return OV3::Format::fileSize(scan.diskFree()) + QStringLiteral(" wolne z ")
+        + OV3::Format::fileSize(scan.diskTotal());
 }
 
 QColor SidebarDiskWidget3::gradientStart() const
@@ -308,35 +444,40 @@ void SidebarDiskWidget3::paintEvent(QPaintEvent*)
     setAccessibleName(QStringLiteral("Dysk Macintosh HD, ") + figuresText());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(2.5, 0.5, -2.5, -0.5);
+    const QRectF box(2, 0, width() - 4, boxHeight());
     if (!collapsed_) {
-        const QPainterPath shape = rounded(box, 12);
-        painter.fillPath(shape, OV3::Palette::glassSoft());
+        painter.fillPath(OV3Shapes::continuousRect(box, 12), OV3::Palette::glassSoft());
         painter.setPen(QPen(OV3::Palette::lineGlass(), 1));
-        painter.drawPath(shape);
+        painter.drawPath(OV3Shapes::continuousRect(OV3Shapes::insetForStroke(box, 1), 11.5));
     }
     const double inset = collapsed_ ? 8 : 11;
     const double trackWidth = box.width() - 2 * inset;
-    const double barY = collapsed_ ? (height() - 6) / 2.0 : 31;
+    const double titleHeight = OV3Text::lineHeight(diskTitleFont());
+    const double barY = collapsed_ ? 9 : 10 + titleHeight + 7;
     const QRectF track(box.left() + inset, barY, trackWidth, 6);
-    painter.fillPath(rounded(track, 3), kTrack);
+    painter.fillPath(OV3Shapes::capsule(track), kTrack);
     const ScanState& scan = app_.scanState();
     const double ratio = ShellRules::usageRatio(scan.diskTotal(), scan.diskFree());
-    const QRectF filled(track.left(), track.top(), std::min(trackWidth, ShellRules::usageBarWidth(ratio, trackWidth)), 6);
+    const QRectF filled(track.left(), track.top(),
+        std::min(trackWidth, ShellRules::usageBarWidth(ratio, trackWidth)), 6);
     QLinearGradient gradient(filled.topLeft(), filled.topRight());
     const ShellRules::UsageBand band = ShellRules::usageBand(ratio);
     gradient.setColorAt(0, gradientStart());
     gradient.setColorAt(1,
-        band == ShellRules::UsageBand::critical ? OV3::Palette::red()
+        band == ShellRules::UsageBand::critical   ? OV3::Palette::red()
             : band == ShellRules::UsageBand::high ? OV3::Palette::amber()
                                                   : OV3::Palette::diskOk2());
-    painter.fillPath(rounded(filled, 3), gradient);
+    painter.fillPath(OV3Shapes::capsule(filled), gradient);
     if (collapsed_)
         return;
     painter.setPen(OV3::Palette::ink());
-    painter.setFont(ShellPainting::font(12.5, QFont::Bold));
-    painter.drawText(QRectF(track.left(), 8, trackWidth, 18), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Macintosh HD"));
+    OV3Text::draw(painter, QRectF(track.left(), 10, trackWidth, titleHeight),
+        Qt::AlignLeft | Qt::AlignVCenter, diskTitleFont(), QStringLiteral("Macintosh HD"));
     painter.setPen(OV3::Palette::ink2());
-    painter.setFont(ShellPainting::font(13));
-    painter.drawText(QRectF(track.left(), 44, trackWidth, 20), Qt::AlignLeft | Qt::AlignVCenter, figuresText());
+    const QRectF figures(
+        track.left(), track.bottom() + 7, trackWidth, OV3Text::lineHeight(diskFiguresFont()));
+    const QString text = figuresText();
+    OV3Font fitted = diskFiguresFont();
+    fitted.font = ShellPainting::shrunkToFit(fitted.font, text, trackWidth, 0.85);
+    OV3Text::draw(painter, figures, Qt::AlignLeft | Qt::AlignVCenter, fitted, text);
 }

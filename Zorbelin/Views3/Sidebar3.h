@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignSystem3/Motion/OV3Transition.h"
 #include "Models/OV3SidebarItem.h"
 
 #include <QList>
@@ -8,20 +9,32 @@
 
 class AppState;
 class AppLogger;
+class OV3Overflow;
+class QPainter;
+class QScrollArea;
 class SmartCareOrchestrator;
 class SidebarButton3;
 class SidebarDiskWidget3;
+class SidebarSeparator3;
 
 // The navigation column: home, the nine tools, the analysis section and settings, with the
-// disk widget at the bottom. Expanded 250 points wide, collapsed 64.
+// disk widget at the bottom. Expanded 250 points wide, collapsed 64. When the window is too
+// short for every entry, the entries above the disk widget scroll, so the disk widget and
+// the settings entry never cover them.
 class Sidebar3 : public QWidget
 {
     Q_OBJECT
 public:
-    Sidebar3(AppState& app, SmartCareOrchestrator& orchestrator, AppLogger& logger, QWidget* parent = nullptr);
+    Sidebar3(AppState& app, SmartCareOrchestrator& orchestrator, AppLogger& logger,
+        QWidget* parent = nullptr);
 
+    // Moves to the mode along the sidebar motion, or at once with Reduce Motion on.
     void setCollapsed(bool collapsed);
     bool collapsed() const { return collapsed_; }
+    // The width the column has at this moment of its motion.
+    int currentWidth() const;
+    // The clock of every motion in the column; tests move it by hand.
+    void setMotionClock(const OV3Transition::Clock& clock);
 
     // The entries in the order shown, section by section.
     static QList<OV3SidebarItem> homeEntry();
@@ -30,6 +43,7 @@ public:
 
     SidebarButton3* button(OV3Screen screen) const;
     SidebarDiskWidget3* diskWidget() const { return disk_; }
+    QScrollArea* entryScroller() const { return scroller_; }
     // What a press of an entry does after its own log line.
     void navigate(OV3Screen requested);
 
@@ -38,13 +52,17 @@ protected:
 
 private:
     void refreshHighlight();
+    void paintPanel(QPainter& painter, const QRectF& body) const;
 
     AppState& app_;
     SmartCareOrchestrator& orchestrator_;
     AppLogger& logger_;
     bool collapsed_ = false;
+    OV3Transition width_;
+    OV3Overflow* overflow_ = nullptr;
+    QScrollArea* scroller_ = nullptr;
     QList<SidebarButton3*> buttons_;
-    QList<QWidget*> separators_;
+    QList<SidebarSeparator3*> separators_;
     SidebarDiskWidget3* disk_ = nullptr;
 };
 
@@ -58,11 +76,15 @@ public:
     const OV3SidebarItem& item() const { return item_; }
     bool isActive() const { return active_; }
     bool isHovering() const { return hovering_; }
+    // How far the hover look has come, 0 (none) to 1 (full).
+    qreal hoverProgress() const { return hover_.value(); }
     void setActive(bool active);
     void setCollapsed(bool collapsed);
+    void setMotionClock(const OV3Transition::Clock& clock) { hover_.setClock(clock); }
     QString tooltipText() const { return item_.help; }
     // A press as the pointer makes it: the log line, then the action.
     void press();
+    void setHovering(bool hovering);
 
 Q_SIGNALS:
     void activated();
@@ -80,6 +102,7 @@ private:
     bool active_ = false;
     bool hovering_ = false;
     bool collapsed_ = false;
+    OV3Transition hover_;
 };
 
 // The disk figures as a bar; a click opens the space map.
@@ -99,6 +122,8 @@ protected:
     QSize sizeHint() const override;
 
 private:
+    int boxHeight() const;
+
     AppState& app_;
     bool collapsed_ = false;
 };

@@ -1,26 +1,45 @@
 #include "Views3/TitleBar3.h"
 
+#include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Models/AppState.h"
 #include "Models/AppVersion.h"
 #include "Models/MainWindowState.h"
+#include "Platform/Symbols.h"
 #include "Views3/ShellPainting.h"
 #include "Views3/ShellRules.h"
 #include "Views3/WindowGeometry.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
+#include <QToolTip>
 #include <QWindow>
+#include <QtMath>
 
 namespace
 {
 
 constexpr int kLeftZone = 76;
+const QString kBadgeText = QStringLiteral("PODGLĄD");
+
+// The brand's name: the heavy face at 19 points, set slightly tighter.
+QFont brandFont()
+{
+    QFont face = ShellPainting::font(19, QFont::ExtraBold);
+    face.setLetterSpacing(QFont::AbsoluteSpacing, -0.2);
+    return face;
+}
+
+QFont badgeFont()
+{
+    return ShellPainting::font(10, QFont::Bold);
+}
 constexpr int kButtonDiameter = 12;
 
 // Close, minimise and zoom, centred on the bar within the left zone.
@@ -32,15 +51,55 @@ QRect windowButton(int index)
     return { start + index * (kButtonDiameter + spacing), y, kButtonDiameter, kButtonDiameter };
 }
 
-QPushButton* flatButton(const QString& text, QWidget* parent)
+// A plain button of the bar: a symbol, and beside it a title when it has one; its whole
+// rectangle takes clicks.
+class BarButton : public QAbstractButton
 {
-    auto* button = new QPushButton(text, parent);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }")
-                              .arg(OV3::Palette::ink2().name(QColor::HexArgb)));
-    return button;
-}
+public:
+    BarButton(QString symbol, qreal symbolSize, QFont::Weight symbolWeight, QWidget* parent)
+        : QAbstractButton(parent)
+        , symbol_(std::move(symbol))
+        , symbolSize_(symbolSize)
+        , symbolWeight_(symbolWeight)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFont(ShellPainting::font(13, QFont::DemiBold));
+    }
+
+    QSize sizeHint() const override
+    {
+        if (text().isEmpty())
+            return { 30, 30 };
+        const int symbolWidth = qCeil(Platform::Symbols::size(symbolSize_).width());
+        return { symbolWidth + 4 + qCeil(QFontMetricsF(font()).horizontalAdvance(text())) + 2, 30 };
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor ink = OV3::Palette::ink2();
+        const QSizeF glyph = Platform::Symbols::size(symbolSize_);
+        if (text().isEmpty()) {
+            Platform::Symbols::draw(
+                painter, symbol_, QRectF(rect()), symbolSize_, symbolWeight_, ink);
+            return;
+        }
+        Platform::Symbols::draw(painter, symbol_,
+            QRectF(0, (height() - glyph.height()) / 2, glyph.width(), glyph.height()), symbolSize_,
+            symbolWeight_, ink);
+        painter.setPen(ink);
+        painter.setFont(font());
+        painter.drawText(QRectF(glyph.width() + 4, 0, width() - glyph.width() - 4, height()),
+            Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
+    }
+
+private:
+    QString symbol_;
+    qreal symbolSize_;
+    QFont::Weight symbolWeight_;
+};
 
 } // namespace
 
@@ -53,19 +112,18 @@ TitleBar3::TitleBar3(MainWindowState& window, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kLeftZone, 0, 0, 0);
     row->setSpacing(8);
-    auto* toggle = flatButton(QStringLiteral("◧"), this);
+    auto* toggle = new BarButton(QStringLiteral("sidebar.left"), 14, QFont::Medium, this);
     toggle->setObjectName(QStringLiteral("sidebar-toggle"));
-    toggle->setFont(ShellPainting::font(14, QFont::Medium));
     toggle->setFixedSize(30, 30);
     toggle->setAccessibleName(QStringLiteral("Pasek boczny"));
     toggle->setToolTip(QStringLiteral("Pasek boczny\nZwiń lub rozwiń pasek boczny."));
-    connect(toggle, &QPushButton::clicked, this, [this] { window_.setSidebarCollapsed(!window_.sidebarCollapsed()); });
+    connect(toggle, &QAbstractButton::clicked, this,
+        [this] { window_.setSidebarCollapsed(!window_.sidebarCollapsed()); });
     row->addWidget(toggle);
-    back_ = flatButton(QString(), this);
+    back_ = new BarButton(QStringLiteral("chevron.left"), 11, QFont::Bold, this);
     back_->setObjectName(QStringLiteral("back-link"));
-    back_->setFont(ShellPainting::font(13, QFont::DemiBold));
     back_->setMinimumHeight(30);
-    connect(back_, &QPushButton::clicked, this, &TitleBar3::activateBackLink);
+    connect(back_, &QAbstractButton::clicked, this, &TitleBar3::activateBackLink);
     row->addSpacing(8);
     row->addWidget(back_);
     row->addStretch(1);
@@ -73,7 +131,8 @@ TitleBar3::TitleBar3(MainWindowState& window, QWidget* parent)
     menu_ = new QMenu(this);
     menu_->addAction(QStringLiteral("O Zorbelin"), this, &TitleBar3::aboutRequested);
     menu_->addAction(QStringLiteral("Pomoc Zorbelin"), this, &TitleBar3::helpRequested);
-    menu_->addAction(QStringLiteral("Co nowego w Zorbelin"), this, [this] { app_.showWhatsNewManually(); });
+    menu_->addAction(
+        QStringLiteral("Co nowego w Zorbelin"), this, [this] { app_.showWhatsNewManually(); });
     menu_->addSeparator();
     QAction* quit = menu_->addAction(QStringLiteral("Zakończ Zorbelin"), qApp, &QApplication::quit);
     quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
@@ -81,7 +140,8 @@ TitleBar3::TitleBar3(MainWindowState& window, QWidget* parent)
     addAction(quit);
 
     connect(&app_, &AppState::screenChanged, this, &TitleBar3::refresh);
-    connect(&window_.orchestrator(), &SmartCareOrchestrator::resultChanged, this, &TitleBar3::refresh);
+    connect(
+        &window_.orchestrator(), &SmartCareOrchestrator::resultChanged, this, &TitleBar3::refresh);
     refresh();
 }
 
@@ -92,19 +152,21 @@ bool TitleBar3::showsPreviewBadge() const
 
 QString TitleBar3::brandAccessibleName() const
 {
-    return QStringLiteral("Zorbelin") + (showsPreviewBadge() ? QStringLiteral(", wersja robocza") : QString())
+    return QStringLiteral("Zorbelin")
+        + (showsPreviewBadge() ? QStringLiteral(", wersja robocza") : QString())
         + QStringLiteral(", ") + OV3Screens::titlebarTitle(app_.screen3());
 }
 
 QString TitleBar3::backLinkTitle() const
 {
-    return ShellRules::backLinkTitle(
-        ShellRules::backLink(app_.screen3(), window_.orchestrator().result(), app_.previousScreen().has_value()));
+    return ShellRules::backLinkTitle(ShellRules::backLink(
+        app_.screen3(), window_.orchestrator().result(), app_.previousScreen().has_value()));
 }
 
 void TitleBar3::activateBackLink()
 {
-    switch (ShellRules::backLink(app_.screen3(), window_.orchestrator().result(), app_.previousScreen().has_value())) {
+    switch (ShellRules::backLink(
+        app_.screen3(), window_.orchestrator().result(), app_.previousScreen().has_value())) {
     case ShellRules::BackLink::rescan:
         window_.rescan();
         break;
@@ -124,7 +186,8 @@ void TitleBar3::refresh()
 {
     const QString title = backLinkTitle();
     back_->setVisible(!title.isEmpty());
-    back_->setText(QStringLiteral("‹  ") + title);
+    back_->setText(title);
+    back_->updateGeometry();
     back_->setAccessibleName(title);
     setAccessibleName(brandAccessibleName());
     update();
@@ -140,35 +203,58 @@ void TitleBar3::paintEvent(QPaintEvent*)
         painter.setPen(Qt::NoPen);
         painter.drawEllipse(windowButton(i));
     }
-    const QFont name = ShellPainting::font(19, QFont::Black);
-    const QFontMetrics metrics(name);
-    const QString brand = QStringLiteral("Zorbelin");
-    const QFont badgeFont = ShellPainting::font(10, QFont::Bold);
-    const QString badge = QStringLiteral("PODGLĄD");
-    const int badgeWidth = showsPreviewBadge() ? QFontMetrics(badgeFont).horizontalAdvance(badge) + 14 + 8 : 0;
-    const int total = 28 + 8 + metrics.horizontalAdvance(brand) + badgeWidth;
-    int x = (width() - total) / 2;
-    const QRectF logo(x, (height() - 28) / 2.0, 28, 28);
-    QLinearGradient fill(logo.topLeft(), logo.bottomRight());
+    const Brand brand = brandLayout();
+    QLinearGradient fill(brand.logo.topLeft(), brand.logo.bottomRight());
     fill.setColorAt(0, OV3::Palette::cyan());
     fill.setColorAt(1, OV3::Palette::blue());
-    QPainterPath logoShape;
-    logoShape.addRoundedRect(logo, 28 * 0.225, 28 * 0.225);
-    painter.fillPath(logoShape, fill);
-    x += 36;
-    painter.setFont(name);
+    painter.fillPath(OV3Shapes::continuousRect(brand.logo, 28 * 0.225), fill);
+    painter.setFont(brandFont());
     painter.setPen(OV3::Palette::ink());
-    painter.drawText(QRect(x, 0, metrics.horizontalAdvance(brand) + 2, height()), Qt::AlignVCenter, brand);
-    if (!showsPreviewBadge())
+    painter.drawText(brand.name, Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Zorbelin"));
+    if (brand.badge.isEmpty())
         return;
-    x += metrics.horizontalAdvance(brand) + 8;
-    const QRectF pill(x, (height() - 18) / 2.0, badgeWidth - 8, 18);
-    QPainterPath pillShape;
-    pillShape.addRoundedRect(pill, 9, 9);
-    painter.fillPath(pillShape, OV3::Badge::warnBg());
-    painter.setFont(badgeFont);
+    painter.fillPath(OV3Shapes::capsule(brand.badge), OV3::Badge::warnBg());
+    painter.setFont(badgeFont());
     painter.setPen(OV3::Badge::warnInk());
-    painter.drawText(pill, Qt::AlignCenter, badge);
+    painter.drawText(brand.badge, Qt::AlignCenter, kBadgeText);
+}
+
+TitleBar3::Brand TitleBar3::brandLayout() const
+{
+    const qreal nameWidth
+        = QFontMetricsF(brandFont()).horizontalAdvance(QStringLiteral("Zorbelin"));
+    const qreal badgeWidth
+        = showsPreviewBadge() ? QFontMetricsF(badgeFont()).horizontalAdvance(kBadgeText) + 14 : 0;
+    const qreal total = 28 + 8 + nameWidth + (badgeWidth > 0 ? 8 + badgeWidth : 0);
+    const qreal left = (width() - total) / 2;
+    Brand brand;
+    brand.logo = QRectF(left, (height() - 28) / 2.0, 28, 28);
+    brand.name = QRectF(brand.logo.right() + 8, 0, nameWidth + 1, height());
+    if (badgeWidth > 0)
+        brand.badge
+            = QRectF(brand.name.left() + nameWidth + 8, (height() - 18) / 2.0, badgeWidth, 18);
+    return brand;
+}
+
+QString TitleBar3::badgeTooltip() const
+{
+    return QStringLiteral("Wersja robocza v") + AppVersion::shortVersion() + QLatin1Char('\n')
+        + QStringLiteral(
+            "To nie jest paczka wydana klientom: bez podpisu Apple i bez aktualizacji. "
+            "Wersję dla klientów pobierzesz ze strony.");
+}
+
+bool TitleBar3::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (brandLayout().badge.contains(help->pos()))
+            QToolTip::showText(help->globalPos(), badgeTooltip(), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void TitleBar3::mousePressEvent(QMouseEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QWidget>
 
 #include <functional>
@@ -7,7 +8,7 @@
 class AppState;
 class MainWindowState;
 class QMenu;
-class QPushButton;
+class QAbstractButton;
 
 // The 52-point strip at the top of the main window: the window buttons and the sidebar
 // toggle with the context link on the left, the brand in the centre. An empty part of the
@@ -24,6 +25,8 @@ public:
     QString backLinkTitle() const;
     void activateBackLink();
     QMenu* commandsMenu() const { return menu_; }
+    // The preview badge's hover help: its title, a line break, its message.
+    QString badgeTooltip() const;
 
 Q_SIGNALS:
     void closeRequested();
@@ -33,16 +36,24 @@ Q_SIGNALS:
     void helpRequested();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Where the brand's parts lie, centred on the bar; the badge is empty on public builds.
+    struct Brand {
+        QRectF logo;
+        QRectF name;
+        QRectF badge;
+    };
+    Brand brandLayout() const;
     void refresh();
 
     MainWindowState& window_;
     AppState& app_;
-    QPushButton* back_ = nullptr;
+    QAbstractButton* back_ = nullptr;
     QMenu* menu_ = nullptr;
 };

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 ToastOverlay3::ToastOverlay3(OV3ToastCenter& toasts, QWidget* parent)
     : QWidget(parent)
     , toasts_(toasts)
@@ -20,8 +22,10 @@ ToastOverlay3::ToastOverlay3(OV3ToastCenter& toasts, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(18, 14, 14, 14);
     auto* texts = new QVBoxLayout;
-    title_ = ShellPainting::plainLabel(QString(), ShellPainting::font(14, QFont::Bold), OV3::Palette::ink(), this);
-    message_ = ShellPainting::plainLabel(QString(), ShellPainting::font(13), OV3::Palette::ink2(), this);
+    title_ = ShellPainting::plainLabel(
+        QString(), ShellPainting::font(14, QFont::Bold), OV3::Palette::ink(), this);
+    message_
+        = ShellPainting::plainLabel(QString(), ShellPainting::font(13), OV3::Palette::ink2(), this);
     message_->setWordWrap(true);
     texts->addWidget(title_);
     texts->addWidget(message_);
@@ -45,7 +49,12 @@ void ToastOverlay3::refresh()
     action_->setVisible(current->hasAction());
     action_->setText(current->actionTitle.value_or(QString()));
     const int width = std::min(560, parentWidget()->width() - 40);
-    resize(width, heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height());
+    // The wrapped message decides the height; the widget's own hint knows no width.
+    const int spacing = layout()->spacing();
+    const int textWidth
+        = width - 18 - 14 - (current->hasAction() ? action_->sizeHint().width() + spacing : 0);
+    const int texts = title_->sizeHint().height() + spacing + message_->heightForWidth(textWidth);
+    resize(width, 14 + std::max(texts, action_->sizeHint().height()) + 14);
     move((parentWidget()->width() - width) / 2, parentWidget()->height() - height() - 24);
     raise();
 }

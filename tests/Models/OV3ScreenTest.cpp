@@ -1,5 +1,6 @@
 #include "Models/OV3Screen.h"
 #include "Models/OV3SidebarItem.h"
+#include "Platform/Symbols.h"
 
 #include <QSet>
 
@@ -41,6 +42,8 @@ TEST(OV3ScreenTest, SidebarEntryTakesItsLabelAndIdentityFromTheScreen)
         EXPECT_EQ(item.id(), OV3Screens::rawValue(screen));
         EXPECT_EQ(item.label(), OV3Screens::titlebarTitle(screen));
         EXPECT_EQ(item.systemImage(), OV3Screens::systemImage(screen));
+        // The sidebar draws the symbol from our own table; a name it lacks draws nothing.
+        EXPECT_TRUE(Platform::Symbols::resolves(item.systemImage())) << item.systemImage().toStdString();
     }
     EXPECT_EQ(OV3Screens::titlebarTitle(OV3Screen::welcome), QStringLiteral("Mój Mac"));
     EXPECT_EQ(OV3Screens::titlebarTitle(OV3Screen::temps), QStringLiteral("Zasoby"));

@@ -1,14 +1,18 @@
+#include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "Models/AppState.h"
 #include "Models/MainWindowState.h"
 #include "Models/ScanState.h"
+#include "Services/Core/ErrorReportCenter.h"
 #include "Views3/MainWindow3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/SheetHost3.h"
 #include "Views3/Sidebar3.h"
 #include "Views3/TitleBar3.h"
+#include "support/FakeAccessibility.h"
 #include "support/ShellHarness.h"
 
 #include <QDir>
+#include <QPromise>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -22,13 +26,14 @@ class MainWindowViewTest : public ::testing::Test
 {
 protected:
     MainWindowViewTest()
+        : motion(reduceMotion())
     {
         shell.completeOnboarding();
         shell.settings->setValue(WhatsNewService::lastSeenKey, QStringLiteral("2.1.9"));
         shell.gate->state = FakePrivacyGate::State::granted;
         shell.setDisk(500'000'000'000, 100'000'000'000);
         app = shell.makeState();
-        window = std::make_unique<MainWindow3>(*app);
+        window = std::make_unique<MainWindow3>(*app, reports);
         window->resize(1280, 820);
         window->show();
         QCoreApplication::processEvents();
@@ -47,7 +52,39 @@ protected:
         return qobject_cast<PlaceholderScreen3*>(window->currentScreen())->screen();
     }
 
+    // Motions jump to their end, so every screenshot shows a settled frame.
+    static std::shared_ptr<FakeAccessibility> reduceMotion()
+    {
+        auto accessibility = std::make_shared<FakeAccessibility>();
+        accessibility->reduce = true;
+        return accessibility;
+    }
+
+    Platform::ScopedSeam<Platform::Accessibility> motion;
+    ErrorReportCenter::Dependencies reportSender()
+    {
+        ErrorReportCenter::Dependencies dependencies;
+        dependencies.send = [this](const QString& message, const QString&, const QString&) {
+            sentReports << message;
+            auto reply = std::make_shared<QPromise<HubResponse>>();
+            reply->start();
+            replies.push_back(reply);
+            return reply->future();
+        };
+        return dependencies;
+    }
+
+    // The log announces errors to the centre through the event queue.
+    static void deliver()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::sendPostedEvents();
+    }
+
     ShellHarness shell;
+    QStringList sentReports;
+    std::vector<std::shared_ptr<QPromise<HubResponse>>> replies;
+    ErrorReportCenter reports { shell.logger(), reportSender() };
     std::unique_ptr<AppState> app;
     std::unique_ptr<MainWindow3> window;
 };
@@ -121,6 +158,33 @@ TEST_F(MainWindowViewTest, SheetsShowOneAtATimeAndEscapeClosesThem)
     EXPECT_TRUE(window->sheets()->isWaiting(QStringLiteral("report")));
     app->setActiveSheet(std::nullopt);
     EXPECT_EQ(window->sheets()->currentSlot(), QStringLiteral("report"));
+}
+
+TEST_F(MainWindowViewTest, ALoggedErrorOffersAReportThroughAToast)
+{
+    reports.start();
+    ASSERT_FALSE(window->toasts().current());
+    shell.logger().error(
+        QStringLiteral("Nie udało się odczytać katalogu"), QStringLiteral("space"));
+    deliver();
+    ASSERT_TRUE(reports.runtimeHint());
+    const ErrorReportRequest hint = *reports.runtimeHint();
+    const auto& toast = window->toasts().current();
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->title, QStringLiteral("Zorbelin napotkał błąd."));
+    EXPECT_EQ(toast->message,
+        QStringLiteral(
+            "Możesz wysłać nam zgłoszenie z dziennikiem aplikacji. To pomaga naprawić problem."));
+    EXPECT_EQ(toast->actionTitle, QStringLiteral("Zgłoś błąd"));
+    screenshot(QStringLiteral("toast-error-report"));
+
+    window->toasts().triggerAction();
+    EXPECT_FALSE(reports.runtimeHint());
+    ASSERT_TRUE(reports.pending());
+    EXPECT_EQ(*reports.pending(), hint);
+    // Clearing the hint is no new hint: nothing more is offered.
+    EXPECT_FALSE(window->toasts().current());
+    EXPECT_EQ(window->toasts().queuedCount(), 0);
 }
 
 } // namespace

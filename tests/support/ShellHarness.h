@@ -48,6 +48,7 @@ public:
     // Every line written to the log so far, without the time stamp.
     QStringList logLines();
     QStringList logLines(const QString& category);
+    AppLogger& logger() { return *logger_; }
 
     FakeClock clock;
     bool windowOnScreen = true;
