@@ -10,6 +10,7 @@
 #include "Services/Core/CleanupJournal.h"
 #include "Services/Core/ErrorReportCenter.h"
 #include "Services/Updates/UpdateInstaller.h"
+#include "Views3/Screens/BugReportSheet3.h"
 #include "Views3/Screens/FDADemandSheet.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/UpdateAvailableView.h"
@@ -28,6 +29,7 @@ namespace
 {
 
 const QString kAppSheet = QStringLiteral("app");
+const QString kReportSheet = QStringLiteral("report");
 
 void logNav(AppState& app, const QString& message)
 {
@@ -92,6 +94,7 @@ MainWindow3::MainWindow3(AppState& app, ErrorReportCenter& reports, QWidget* par
                 reports->openPendingFromHint();
         });
     });
+    connect(&reports_, &ErrorReportCenter::pendingChanged, this, &MainWindow3::routeReport);
     connect(&app_, &AppState::screenChanged, this, &MainWindow3::showScreen);
     connect(&app_, &AppState::activeSheetChanged, this, &MainWindow3::routeSheet);
     connect(&app_, &AppState::updateStateChanged, this, [this] {
@@ -99,8 +102,10 @@ MainWindow3::MainWindow3(AppState& app, ErrorReportCenter& reports, QWidget* par
             routeSheet();
     });
     showScreen();
-    // A sheet asked for before this content existed (during the onboarding) shows now.
+    // A sheet asked for before this content existed (during the onboarding, or a crash of
+    // the previous run) shows now.
     routeSheet();
+    routeReport();
 }
 
 MainWindow3::~MainWindow3()
@@ -177,6 +182,28 @@ void MainWindow3::routeSheet()
     sheets_->request(
         kAppSheet, [this, shown] { return sheetView(shown); },
         [this] { app_.setActiveSheet(std::nullopt); });
+}
+
+void MainWindow3::routeReport()
+{
+    const auto& pending = reports_.pending();
+    // The same request again must not rebuild the sheet and lose what the user typed.
+    if (pending == routedReport_)
+        return;
+    routedReport_ = pending;
+    if (!pending) {
+        sheets_->withdraw(kReportSheet);
+        return;
+    }
+    QPointer<ErrorReportCenter> reports(&reports_);
+    const auto close = [reports] {
+        if (reports)
+            reports->setPending(std::nullopt);
+    };
+    sheets_->request(
+        kReportSheet,
+        [this, request = *pending, close] { return new BugReportSheet3(request, reports_, close); },
+        close);
 }
 
 void MainWindow3::applicationActivated()

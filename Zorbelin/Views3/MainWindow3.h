@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/ActiveSheet.h"
+#include "Models/ErrorReportRequest.h"
 #include "Models/OV3Screen.h"
 
 #include <QPointer>
@@ -49,6 +50,7 @@ protected:
 private:
     void showScreen();
     void routeSheet();
+    void routeReport();
     QWidget* sheetView(ActiveSheet sheet);
 
     AppState& app_;
@@ -62,4 +64,5 @@ private:
     SheetHost3* sheets_ = nullptr;
     ToastOverlay3* toastOverlay_ = nullptr;
     bool contentShown_ = false;
+    std::optional<ErrorReportRequest> routedReport_;
 };

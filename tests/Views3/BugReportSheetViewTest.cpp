@@ -1,0 +1,126 @@
+#include "Models/AppState.h"
+#include "Views3/MainWindow3.h"
+#include "Views3/Screens/BugReportSheet3.h"
+#include "Views3/SheetHost3.h"
+#include "support/FakeAccessibility.h"
+#include "support/FakeReportSender.h"
+#include "support/ShellHarness.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using Source = ErrorReportRequest::Source;
+
+// The main window over a centre whose reports the test answers; the centre's pending
+// report is set before the window exists, as a crash of the previous run leaves it.
+class BugReportSheetViewTest : public ::testing::Test
+{
+protected:
+    BugReportSheetViewTest()
+    {
+        accessibility->reduce = true;
+        shell.completeOnboarding();
+        shell.settings->setValue(WhatsNewService::lastSeenKey, QStringLiteral("2.1.9"));
+        shell.gate->state = FakePrivacyGate::State::granted;
+        reports.setPending(crash);
+        app = shell.makeState();
+        window = std::make_unique<MainWindow3>(*app, reports);
+        window->resize(1280, 820);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+
+    BugReportSheet3* sheet() const
+    {
+        return qobject_cast<BugReportSheet3*>(window->sheets()->currentSheet());
+    }
+
+    void screenshot(const QString& name)
+    {
+        QCoreApplication::processEvents();
+        const QString folder = QDir::current().filePath(QStringLiteral("screenshots"));
+        QDir().mkpath(folder);
+        window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    std::shared_ptr<FakeAccessibility> accessibility = std::make_shared<FakeAccessibility>();
+    Platform::ScopedSeam<Platform::Accessibility> motion { accessibility };
+    ShellHarness shell;
+    FakeReportSender sender;
+    ErrorReportCenter reports { shell.logger(), sender.dependencies() };
+    const ErrorReportRequest crash = ErrorReportRequest::make(
+        Source::crash, QStringLiteral("SIGSEGV (naruszenie ochrony pamięci)"), "crash");
+    std::unique_ptr<AppState> app;
+    std::unique_ptr<MainWindow3> window;
+};
+
+TEST_F(BugReportSheetViewTest, APendingCrashOpensTheSheetAndItsStatesShowInIt)
+{
+    ASSERT_NE(sheet(), nullptr) << "a report pending when the window comes up shows at once";
+    EXPECT_EQ(sheet()->state().request(), crash);
+    EXPECT_TRUE(sheet()->summaryBox()->isVisible());
+    EXPECT_FALSE(sheet()->failureBox()->isVisible());
+    EXPECT_FALSE(sheet()->saveButton()->isVisible());
+    screenshot(QStringLiteral("sheet-bug-report"));
+
+    QTest::keyClicks(sheet()->descriptionEditor(), QStringLiteral("Skanowalem dysk"));
+    QTest::keyClicks(sheet()->emailField(), QStringLiteral("ja@example.pl"));
+    QTest::keyClick(sheet()->emailField(), Qt::Key_Return);
+    EXPECT_TRUE(sender.reports.empty()) << "Return in the address field sends nothing";
+
+    QTest::mouseClick(sheet()->sendButton(), Qt::LeftButton);
+    ASSERT_EQ(sender.reports.size(), 1u);
+    EXPECT_TRUE(sender.reports[0].message.startsWith(QStringLiteral("Skanowalem dysk")));
+    EXPECT_EQ(sheet()->sendButton()->text(), QStringLiteral("Wysyłam…"));
+    EXPECT_FALSE(sheet()->sendButton()->isEnabled());
+
+    sender.refuse(QStringLiteral("Serwer odrzucił zgłoszenie."));
+    EXPECT_TRUE(sheet()->failureBox()->isVisible());
+    EXPECT_TRUE(sheet()->saveButton()->isVisible());
+    EXPECT_EQ(sheet()->descriptionEditor()->toPlainText(), QStringLiteral("Skanowalem dysk"));
+    screenshot(QStringLiteral("sheet-bug-report-failed"));
+
+    QTest::mouseClick(sheet()->sendButton(), Qt::LeftButton);
+    EXPECT_FALSE(sheet()->failureBox()->isVisible());
+    sender.accept(QStringLiteral("A-17"));
+    EXPECT_FALSE(sheet()->descriptionEditor()->isVisible());
+    EXPECT_FALSE(sheet()->sendButton()->isVisible());
+    EXPECT_TRUE(sheet()->closeButton()->isVisible());
+    screenshot(QStringLiteral("sheet-bug-report-sent"));
+
+    QTest::mouseClick(sheet()->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(reports.pending());
+    EXPECT_NE(window->sheets()->currentSlot(), QStringLiteral("report"));
+}
+
+TEST_F(BugReportSheetViewTest, NotNowClosesEvenWhileSendingAndTheReportStillGoesOut)
+{
+    QTest::mouseClick(sheet()->sendButton(), Qt::LeftButton);
+    QTest::mouseClick(sheet()->laterButton(), Qt::LeftButton);
+    EXPECT_FALSE(reports.pending());
+    EXPECT_TRUE(reports.isSending());
+    sender.accept(QStringLiteral("9"));
+    EXPECT_FALSE(reports.isSending());
+    EXPECT_EQ(reports.lastReportID(), std::optional<QString>(QStringLiteral("9")));
+
+    // A repeated announcement of the same request keeps what the user typed.
+    const ErrorReportRequest manual
+        = ErrorReportRequest::make(Source::manual, QString(), QString());
+    reports.setPending(manual);
+    QTest::keyClicks(sheet()->descriptionEditor(), QStringLiteral("opis"));
+    reports.setPending(manual);
+    EXPECT_EQ(sheet()->descriptionEditor()->toPlainText(), QStringLiteral("opis"));
+    EXPECT_FALSE(sheet()->summaryBox()->isVisible());
+    QTest::keyClick(window->sheets(), Qt::Key_Escape);
+    EXPECT_FALSE(reports.pending());
+}
+
+} // namespace
