@@ -1,0 +1,27 @@
+#pragma once
+
+#include "DesignSystem3/Controls/OV3Binding.h"
+
+#include <QAbstractButton>
+
+// A selection checkbox centred in a 44 × 36 pt hit area; a click anywhere in the area asks
+// the binding for the opposite value. Its label is its accessible name, never shown.
+class OV3Check : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    OV3Check(OV3Binding<bool> isOn, const QString& label, QWidget* parent = nullptr);
+
+    bool isOn() const { return isOn_.get(); }
+    QSize sizeHint() const override { return { 44, 36 }; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    // The box drawn at the centre of the area.
+    static QRectF boxIn(const QRectF& area);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void nextCheckState() override;
+
+private:
+    OV3Binding<bool> isOn_;
+};

@@ -1,0 +1,188 @@
+#include "DesignSystem3/Measures/OV3DiskGauge.h"
+
+#include "DesignSystem3/Format/OV3Format.h"
+#include "DesignSystem3/Painting/OV3Arcs.h"
+#include "DesignSystem3/Painting/OV3Blur.h"
+#include "DesignSystem3/Painting/OV3Fraction.h"
+#include "DesignSystem3/Painting/OV3Overflow.h"
+#include "DesignSystem3/Painting/OV3Text.h"
+#include "DesignSystem3/Theme/OV3Palette.h"
+#include "Platform/Symbols.h"
+
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QTextLayout>
+#include <QtMath>
+
+namespace
+{
+
+constexpr qreal symbolSpacing = 14;
+constexpr qreal symbolPoints = 18;
+constexpr qreal centrePadding = 8;
+constexpr qreal lineSpacing = 2;
+constexpr qreal glowRadius = 10;
+
+QColor withOpacity(QColor color, qreal opacity)
+{
+    color.setAlphaF(color.alphaF() * float(opacity));
+    return color;
+}
+
+OV3Font captionFont()
+{
+    return OV3Fonts::system(12, QFont::DemiBold);
+}
+
+// The height of text wrapped to width, as drawText wraps it.
+qreal wrappedHeight(const OV3Font& font, const QString& text, qreal width)
+{
+    const QFontMetricsF metrics(font.font);
+    return metrics
+        .boundingRect(QRectF(0, 0, width, 10000), int(Qt::AlignHCenter | Qt::TextWordWrap), text)
+        .height();
+}
+
+void drawWrapped(QPainter& painter, const QRectF& rect, const OV3Font& font, const QString& text)
+{
+    if (OV3Text::size(font, text).width() <= rect.width()) {
+        OV3Text::draw(painter, rect, Qt::AlignCenter, font, text);
+        return;
+    }
+    painter.setFont(font.font);
+    painter.drawText(rect, int(Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap), text);
+}
+
+QMargins overflowMargins()
+{
+    const int reach
+        = int(std::ceil(OV3DiskGauge::lineWidth / 2 + OV3Blur::shadowReach(glowRadius)));
+    return { reach, reach, reach, reach };
+}
+
+} // namespace
+
+OV3DiskGauge::OV3DiskGauge(double fraction, const QColor& color, const QString& caption,
+    std::optional<QString> label, const QString& symbol, QWidget* parent)
+    : QWidget(parent)
+    , fraction_(fraction)
+    , color_(color)
+    , caption_(caption)
+    , label_(std::move(label))
+    , symbol_(symbol)
+    , overflow_(new OV3Overflow(this, overflowMargins(),
+          [this](QPainter& p, const QRectF& body) { paintGauge(p, body); }))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    refresh();
+}
+
+void OV3DiskGauge::setCaption(const QString& caption)
+{
+    caption_ = caption;
+    refresh();
+}
+
+void OV3DiskGauge::setLabel(std::optional<QString> label)
+{
+    label_ = std::move(label);
+    refresh();
+}
+
+void OV3DiskGauge::setSymbol(const QString& symbol)
+{
+    symbol_ = symbol;
+    refresh();
+}
+
+void OV3DiskGauge::refresh()
+{
+    setAccessibleName(QStringLiteral("Kondycja ") + centreText());
+    overflow_->update();
+}
+
+double OV3DiskGauge::shownFraction() const
+{
+    return ov3ClampFraction(fraction_);
+}
+
+QString OV3DiskGauge::centreText() const
+{
+    return label_ ? *label_ : OV3::Format::percent(shownFraction());
+}
+
+QSize OV3DiskGauge::sizeHint() const
+{
+    const qreal symbol = Platform::Symbols::size(symbolPoints).height();
+    return { int(ringSide), qCeil(ringSide + symbolSpacing + symbol) };
+}
+
+QRectF OV3DiskGauge::ringBlock() const
+{
+    return { (width() - ringSide) / 2, 0, ringSide, ringSide };
+}
+
+void OV3DiskGauge::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    overflow_->paintInOwner(painter);
+}
+
+void OV3DiskGauge::paintGauge(QPainter& painter, const QRectF& body)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF square = ringBlock().translated(body.topLeft());
+    const QPointF centre = square.center();
+
+    QPainterPath circle;
+    circle.addEllipse(square);
+    QPen track(OV3::rgb(120, 120, 128, 0.16), lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    track.setMiterLimit(10);
+    painter.strokePath(circle, track);
+
+    const QPainterPath arc = OV3Arcs::clockwiseFromTwelve(square, shownFraction());
+    if (!arc.isEmpty()) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(lineWidth);
+        stroker.setCapStyle(Qt::RoundCap);
+        stroker.setJoinStyle(Qt::MiterJoin);
+        stroker.setMiterLimit(10);
+        const QPainterPath stroked = stroker.createStroke(arc).simplified();
+        OV3Blur::drawShadow(painter, stroked, withOpacity(color_, 0.45), glowRadius);
+        // The gradient starts at 9 o'clock: a turn from 12 o'clock, then the quarter turn
+        // back that brings the arc's start to the top.
+        painter.fillPath(stroked,
+            OV3Arcs::clockwiseConic(
+                centre, -180, { { 0, withOpacity(color_, 0.65) }, { 1, color_ } }));
+    }
+    paintCentre(painter, square);
+
+    const QSizeF symbol = Platform::Symbols::size(symbolPoints);
+    const QRectF symbolBox(centre.x() - symbol.width() / 2, square.bottom() + symbolSpacing,
+        symbol.width(), symbol.height());
+    Platform::Symbols::draw(painter, symbol_, symbolBox, symbolPoints, QFont::DemiBold, color_);
+}
+
+void OV3DiskGauge::paintCentre(QPainter& painter, const QRectF& square)
+{
+    const OV3Font valueFont = OV3Fonts::system(label_ ? 22 : 38, QFont::ExtraBold, true);
+    const qreal width = square.width() - 2 * centrePadding;
+    const QString value = centreText();
+    const qreal valueHeight
+        = std::max(OV3Text::lineHeight(valueFont), wrappedHeight(valueFont, value, width));
+    const qreal captionHeight = caption_.isEmpty()
+        ? 0
+        : std::max(
+            OV3Text::lineHeight(captionFont()), wrappedHeight(captionFont(), caption_, width));
+    const qreal total = valueHeight + (caption_.isEmpty() ? 0 : lineSpacing + captionHeight);
+    const qreal top = square.center().y() - total / 2;
+    const qreal left = square.left() + centrePadding;
+
+    painter.setPen(OV3::Palette::ink());
+    drawWrapped(painter, QRectF(left, top, width, valueHeight), valueFont, value);
+    if (!caption_.isEmpty()) {
+        painter.setPen(OV3::Palette::ink2());
+        drawWrapped(painter, QRectF(left, top + valueHeight + lineSpacing, width, captionHeight),
+            captionFont(), caption_);
+    }
+}
