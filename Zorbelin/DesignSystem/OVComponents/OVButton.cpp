@@ -100,7 +100,6 @@ OVButton::OVButton(const QString& text, OVButtonStyle style, OVButtonSize size,
 
 void OVButton::pressChanged(bool down)
 {
-    reduceMotion_ = OV3Motion::reduceMotion();
     pressed_.change(down ? 1 : 0, OV3Animation::easeOut(120));
 }
 
@@ -113,7 +112,8 @@ qreal OVButton::currentOpacity() const
 
 qreal OVButton::currentScale() const
 {
-    if (reduceMotion_)
+    // Reduce Motion keeps the size still; the dimming stays.
+    if (OV3Motion::reduceMotion())
         return 1;
     return 1 - 0.015 * pressed_.value();
 }

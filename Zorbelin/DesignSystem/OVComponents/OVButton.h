@@ -51,6 +51,4 @@ private:
     OVButtonSize size_;
     std::optional<QString> systemImage_;
     OV3Transition pressed_;
-    // Reduce Motion read at the last change: the scale then stays 1.
-    bool reduceMotion_ = false;
 };

@@ -90,6 +90,11 @@ bool OV3Button::event(QEvent* event)
     case QEvent::FocusOut:
         overflow_->update();
         break;
+    case QEvent::Hide:
+        // Shown again, the button starts unhovered, whatever it was when it went.
+        hovered_ = false;
+        hover_.jumpTo(0);
+        break;
     default:
         break;
     }

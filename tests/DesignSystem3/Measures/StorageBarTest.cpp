@@ -1,0 +1,194 @@
+#include "DesignSystem3/Measures/OV3Legend.h"
+#include "DesignSystem3/Measures/OV3Meter.h"
+#include "DesignSystem3/Measures/OV3SizeLabel.h"
+#include "DesignSystem3/Measures/OV3StorageBar.h"
+#include "DesignSystem3/Painting/OV3Text.h"
+#include "DesignSystem3/Theme/OV3.h"
+#include "support/WidgetStage.h"
+
+#include <QtMath>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace
+{
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+const QColor red(220, 40, 40);
+const QColor green(40, 200, 60);
+const QColor blue(40, 60, 220);
+
+OV3StorageSegment segment(
+    double fraction, const QColor& color, const QString& label = QStringLiteral("Aplikacje"))
+{
+    return { fraction, color, label, QStringLiteral("12,4 GB") };
+}
+
+// Colours across a 200-pt bar 16 pt tall at (40, 40), sampled on its middle line.
+struct BarShot {
+    QImage image;
+    QColor at(int x) const { return image.pixelColor(40 + x, 48); }
+};
+
+BarShot shoot(OV3StorageSegments segments)
+{
+    WidgetStage stage;
+    stage.place(new OV3StorageBar(std::move(segments), 16), { 40, 40 }, 200);
+    return { stage.shot() };
+}
+
+QColor separatorOver(const QColor& color)
+{
+    return overBackground(OV3::rgb(255, 255, 255, 0.144), color);
+}
+
+} // namespace
+
+TEST(StorageBar, SegmentsFillFromTheLeadingEdgeAndTheRestShowsThrough)
+{
+    const BarShot bar = shoot({ segment(0.3, red), segment(0.3, green) });
+    EXPECT_EQ(bar.at(30), red);
+    EXPECT_EQ(bar.at(90), green);
+    // A 2-pt separator on the second segment's leading edge, none on the first.
+    EXPECT_TRUE(colorsNear(bar.at(60), separatorOver(green)));
+    EXPECT_TRUE(colorsNear(bar.at(61), separatorOver(green)));
+    EXPECT_EQ(bar.at(62), green);
+    EXPECT_EQ(bar.at(59), red);
+    EXPECT_EQ(bar.at(150), WidgetStage::background()) << "no track behind the segments";
+    EXPECT_EQ(bar.at(-1), WidgetStage::background());
+}
+
+TEST(StorageBar, OddFractionsAreClampedOrTakeNoWidth)
+{
+    const struct {
+        const char* what;
+        OV3StorageSegments segments;
+        std::vector<std::pair<int, QColor>> expected;
+    } cases[] = {
+        { "a zero segment keeps its separator over the next",
+            { segment(0.5, red), segment(0, blue), segment(0.5, green) },
+            { { 99, red }, { 100, separatorOver(green) }, { 101, separatorOver(green) },
+                { 102, green }, { 150, green } } },
+        { "a negative segment takes no width", { segment(-0.4, blue), segment(0.5, green) },
+            { { 10, green }, { 120, WidgetStage::background() } } },
+        { "not a number takes no width", { segment(notANumber, blue), segment(0.5, green) },
+            { { 10, green }, { 120, WidgetStage::background() } } },
+        { "above 1 is the whole bar and hides what follows",
+            { segment(1.5, red), segment(0.3, green) }, { { 100, red }, { 190, red } } },
+        { "more than the whole is cut at the trailing edge",
+            { segment(0.7, red), segment(0.7, green) },
+            { { 160, green }, { 192, green }, { 201, WidgetStage::background() } } },
+    };
+    for (const auto& c : cases) {
+        const BarShot bar = shoot(c.segments);
+        for (const auto& [x, colour] : c.expected)
+            EXPECT_TRUE(colorsNear(bar.at(x), colour))
+                << c.what << " at " << x << ": " << bar.at(x).name().toStdString();
+    }
+}
+
+TEST(StorageBar, EmptyBarIsARoundedOutlineOfItsHeight)
+{
+    WidgetStage stage;
+    auto* bar = stage.place(new OV3StorageBar({}, 16), { 40, 40 }, 200);
+    EXPECT_EQ(bar->sizeHint().height(), 16);
+    EXPECT_EQ(OV3StorageBar({}, 10).sizeHint().height(), 10);
+    EXPECT_EQ(bar->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    const QImage shot = stage.shot();
+    EXPECT_TRUE(
+        colorsNear(shot.pixelColor(140, 40), overBackground(OV3::rgb(255, 255, 255, 0.13))));
+    EXPECT_TRUE(
+        colorsNear(shot.pixelColor(140, 55), overBackground(OV3::rgb(255, 255, 255, 0.13))));
+    EXPECT_EQ(shot.pixelColor(140, 48), WidgetStage::background());
+    // Rounded: the corner pixel stays clear.
+    EXPECT_EQ(shot.pixelColor(40, 40), WidgetStage::background());
+}
+
+TEST(Meter, TrackAndAGradientFillFromA2ToA1)
+{
+    const OV3::Theme theme = OV3::Theme::large;
+    const QColor track = overBackground(OV3::rgb(120, 120, 128, 0.18));
+    const struct {
+        double fraction;
+        int filledTo;
+    } cases[] = { { -1, 0 }, { 0, 0 }, { notANumber, 0 }, { 0.5, 100 }, { 1, 200 }, { 3, 200 } };
+    for (const auto& c : cases) {
+        WidgetStage stage;
+        auto* meter = stage.place(new OV3Meter(c.fraction, theme), { 40, 40 }, 200);
+        EXPECT_EQ(meter->height(), 6);
+        const QImage shot = stage.shot();
+        auto at = [&](int x) { return shot.pixelColor(40 + x, 43); };
+        if (c.filledTo == 0) {
+            EXPECT_TRUE(colorsNear(at(5), track)) << c.fraction;
+            EXPECT_TRUE(colorsNear(at(100), track)) << c.fraction;
+            continue;
+        }
+        // The gradient spans the fill's own width, so both ends show.
+        EXPECT_TRUE(colorsNear(at(3), OV3::a2(theme), 8))
+            << c.fraction << " " << at(3).name().toStdString();
+        EXPECT_TRUE(colorsNear(at(c.filledTo - 4), OV3::a1(theme), 8)) << c.fraction;
+        if (c.filledTo < 200) {
+            EXPECT_TRUE(colorsNear(at(c.filledTo + 10), track)) << c.fraction;
+        }
+    }
+}
+
+TEST(Legend, AnItemPerSegmentInARowThatDoesNotWrap)
+{
+    const OV3StorageSegments segments { segment(0.5, red, QStringLiteral("Aplikacje")),
+        segment(0, green, QStringLiteral("Pusty")), segment(0.2, blue, QStringLiteral("Inne")) };
+    WidgetStage stage({ 600, 120 });
+    auto* legend = stage.place(new OV3Legend(segments));
+    qreal width = 2 * 18;
+    for (const auto& s : segments)
+        width += 10 + 7
+            + OV3Text::size(OV3Legend::font(), s.label + QStringLiteral(" ") + s.amount).width();
+    EXPECT_EQ(legend->sizeHint().width(), qCeil(width));
+    EXPECT_EQ(OV3Legend::itemText(segments[0]), QStringLiteral("Aplikacje 12,4 GB"));
+    EXPECT_EQ(OV3Legend::font().font, OV3Fonts::system(12.5, QFont::DemiBold).font);
+
+    // The swatches, 10 pt square, in the segments' colours, even for the empty one.
+    const QImage shot = stage.shot();
+    const int middle = legend->y() + legend->height() / 2;
+    qreal x = legend->x();
+    for (const auto& s : segments) {
+        EXPECT_EQ(shot.pixelColor(int(x) + 5, middle), s.color) << s.label.toStdString();
+        EXPECT_EQ(shot.pixelColor(int(x) + 5, middle - 7), WidgetStage::background());
+        x += 10 + 7 + OV3Text::size(OV3Legend::font(), OV3Legend::itemText(s)).width() + 18;
+    }
+}
+
+TEST(SizeLabel, RightAlignedAtLeast74WideWithAnOptionalSecondLine)
+{
+    const OV3SizeLabel one(QStringLiteral("4 KB"), std::nullopt);
+    const QSizeF main = OV3Text::size(OV3::Font2::rowSize(), QStringLiteral("4 KB"));
+    EXPECT_EQ(one.sizeHint(), QSize(74, qCeil(main.height())));
+
+    const QString longSize = QStringLiteral("1 234,5 MB");
+    const OV3SizeLabel two(longSize, QStringLiteral("12 plików"));
+    const OV3Font sub = OV3Fonts::system(12.5, QFont::DemiBold);
+    const qreal width = std::max({ 74.0, OV3Text::size(OV3::Font2::rowSize(), longSize).width(),
+        OV3Text::size(sub, QStringLiteral("12 plików")).width() });
+    EXPECT_EQ(two.sizeHint(),
+        QSize(qCeil(width),
+            qCeil(OV3Text::size(OV3::Font2::rowSize(), longSize).height() + 1
+                + OV3Text::size(sub, QStringLiteral("12 plików")).height())));
+
+    // A short size stands at the trailing edge of its 74 pt.
+    WidgetStage stage;
+    auto* label = stage.place(new OV3SizeLabel(QStringLiteral("4 KB"), std::nullopt));
+    const QImage shot = stage.shot();
+    int first = -1;
+    int last = -1;
+    for (int x = label->x(); x < label->x() + label->width(); ++x)
+        for (int y = label->y(); y < label->y() + label->height(); ++y)
+            if (shot.pixelColor(x, y).lightness() > 128) {
+                first = first < 0 ? x : std::min(first, x);
+                last = std::max(last, x);
+            }
+    ASSERT_GE(first, 0);
+    EXPECT_GE(last, label->x() + label->width() - 3);
+    EXPECT_GT(first, label->x() + 30);
+}
