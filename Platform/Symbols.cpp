@@ -108,6 +108,8 @@ const QHash<QString, char32_t>& glyphs()
         { QStringLiteral("exclamationmark.triangle.fill"), 0xF026 }, // alert
         { QStringLiteral("exclamationmark.octagon.fill"), 0xF029 }, // alert-octagon
         { QStringLiteral("exclamationmark.circle.fill"), 0xF028 }, // alert-circle
+        { QStringLiteral("exclamationmark.circle"), 0xF5D6 }, // alert-circle-outline
+        { QStringLiteral("info.circle"), 0xF2FD }, // information-outline
         { QStringLiteral("exclamationmark.bubble.fill"), 0xF17D }, // comment-alert
         { QStringLiteral("stop.fill"), 0xF4DB }, // stop
         { QStringLiteral("play.fill"), 0xF40A }, // play

@@ -74,9 +74,14 @@ void OVInstantTooltipBubble::setTooltip(const OVInstantTooltipPayload& tooltip, 
     if (hasMessage())
         height += kSpacing + textRect(messageFont(), *tooltip_.message, inner).height();
     bodySize_ = QSizeF(width, std::ceil(height + 2 * kPaddingY));
-    const int m = margin();
-    resize(int(std::ceil(width)) + 2 * m, int(bodySize_.height()) + 2 * m);
+    resize(sizeHint());
     update();
+}
+
+QSize OVInstantTooltipBubble::sizeHint() const
+{
+    const int m = margin();
+    return { int(std::ceil(bodySize_.width())) + 2 * m, int(bodySize_.height()) + 2 * m };
 }
 
 QRectF OVInstantTooltipBubble::body() const

@@ -19,6 +19,8 @@ public:
     QRectF body() const;
     // Where the widget goes so that the bubble's top-left corner lands on the point.
     QPoint bodyOrigin(QPoint bubbleTopLeft) const;
+    // The bubble with its shadow's margin, as last laid out.
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

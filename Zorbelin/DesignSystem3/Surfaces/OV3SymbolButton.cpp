@@ -1,0 +1,29 @@
+#include "DesignSystem3/Surfaces/OV3SymbolButton.h"
+
+#include "Platform/Symbols.h"
+
+#include <QPainter>
+
+OV3SymbolButton::OV3SymbolButton(const QString& symbol, qreal pointSize, QFont::Weight weight,
+    const QColor& color, QSize frame, QWidget* parent)
+    : QAbstractButton(parent)
+    , symbol_(symbol)
+    , pointSize_(pointSize)
+    , weight_(weight)
+    , color_(color)
+    , frame_(frame)
+{
+    setFixedSize(frame);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void OV3SymbolButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QSizeF box = Platform::Symbols::size(pointSize_);
+    QRectF area(QPointF(0, 0), box);
+    area.moveCenter(QRectF(rect()).center());
+    Platform::Symbols::draw(painter, symbol_, area, pointSize_, weight_, color_);
+}
