@@ -5,12 +5,14 @@
 #include "Models/AppState.h"
 #include "Models/AppVersion.h"
 #include "Models/MainWindowState.h"
+#include "Models/TreeMapExportState.h"
 #include "Platform/Settings.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"
 #include "Services/Core/ErrorReportCenter.h"
 #include "Services/Updates/UpdateInstaller.h"
 #include "Views3/Screens/BugReportSheet3.h"
+#include "Views3/Components/TreeMapExportHUD.h"
 #include "Views3/Screens/FDADemandSheet.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/UpdateAvailableView.h"
@@ -71,6 +73,8 @@ MainWindow3::MainWindow3(AppState& app, ErrorReportCenter& reports, QWidget* par
 
     toastOverlay_ = new ToastOverlay3(*toasts_, this);
     sheets_ = new SheetHost3(this);
+    // Over everything else: while an export runs, nothing under it can be reached.
+    new TreeMapExportHUD(TreeMapExportState::shared(), this);
 
     connect(
         state_.get(), &MainWindowState::sidebarCollapsedChanged, sidebar_, &Sidebar3::setCollapsed);
