@@ -14,6 +14,7 @@
 #include "Views3/Screens/BugReportSheet3.h"
 #include "Views3/Components/TreeMapExportHUD.h"
 #include "Views3/Screens/FDADemandSheet.h"
+#include "Views3/Screens/Junk/JunkScreen3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/UpdateAvailableView.h"
 #include "Views3/Screens/WhatsNewView.h"
@@ -119,9 +120,15 @@ MainWindow3::~MainWindow3()
         logNav(app_, QStringLiteral("screen disappeared (przejście zakończone)"));
 }
 
-QWidget* MainWindow3::content(OV3Screen screen, AppState&, QWidget* parent)
+QWidget* MainWindow3::content(OV3Screen screen, AppState& app, QWidget* parent)
 {
     // Every screen of the switch; each subsystem replaces its placeholder with its own view.
+    switch (screen) {
+    case OV3Screen::junk:
+        return JunkScreen3::make(app, parent);
+    default:
+        break;
+    }
     return new PlaceholderScreen3(screen, parent);
 }
 

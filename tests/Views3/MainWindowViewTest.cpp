@@ -4,7 +4,6 @@
 #include "Models/ScanState.h"
 #include "Services/Core/ErrorReportCenter.h"
 #include "Views3/MainWindow3.h"
-#include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/SheetHost3.h"
 #include "Views3/Sidebar3.h"
 #include "Views3/TitleBar3.h"
@@ -49,7 +48,14 @@ protected:
 
     OV3Screen shownScreen() const
     {
-        return qobject_cast<PlaceholderScreen3*>(window->currentScreen())->screen();
+        // Every screen view is named "screen-" and its raw value, placeholder or not.
+        const QString name = window->currentScreen()->objectName();
+        const auto screen = name.startsWith(QStringLiteral("screen-"))
+            ? OV3Screens::fromRawValue(name.mid(7))
+            : std::nullopt;
+        if (!screen)
+            ADD_FAILURE() << "not a screen view: " << name.toStdString();
+        return screen.value_or(OV3Screen::welcome);
     }
 
     // Motions jump to their end, so every screenshot shows a settled frame.

@@ -1,0 +1,607 @@
+#include "Views3/Screens/Junk/JunkScreen3.h"
+
+#include "DesignSystem3/Format/ByteCountText.h"
+#include "DesignSystem3/Theme/OV3Font.h"
+#include "DesignSystem3/Theme/OV3Palette.h"
+#include "Models/AppState.h"
+#include "Services/Core/PermissionsService.h"
+#include "Views/FullFileListSheet.h"
+#include "Views/SymbolGlyph.h"
+#include "Views3/MainWindow3.h"
+#include "Views3/Screens/Junk/JunkComponents.h"
+#include "Views3/Screens/Junk/JunkConfirmDialog.h"
+#include "Views3/Screens/Junk/JunkScreenLayout.h"
+#include "Views3/SheetHost3.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace C = JunkComponents;
+namespace L = JunkScreenLayout;
+
+namespace
+{
+
+const QString kFilesSlot = QStringLiteral("junk-files");
+const QString kRowSlot = QStringLiteral("junk-row-files");
+const QString kCleanSlot = QStringLiteral("junk-confirm-clean");
+const QString kEmptySlot = QStringLiteral("junk-confirm-empty");
+
+QLabel* text(const QString& value, const OV3Font& font, const QColor& color, bool wrap = false)
+{
+    auto* label = new QLabel(value);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font.font);
+    label->setWordWrap(wrap);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+QWidget* row(std::initializer_list<QWidget*> items, int spacing)
+{
+    auto* host = new QWidget;
+    auto* layout = new QHBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget* item : items)
+        layout->addWidget(item, 0, Qt::AlignVCenter);
+    return host;
+}
+
+void clear(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+}
+
+// Opens a row's file list on a click that its check box did not take.
+class RowClicks : public QObject
+{
+public:
+    RowClicks(QWidget* row, std::function<void()> onClick)
+        : QObject(row)
+        , onClick_(std::move(onClick))
+    {
+        row->installEventFilter(this);
+        row->setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+                onClick_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+
+const QStringList kScopeLines = {
+    QStringLiteral("pamięć podręczna aplikacji"),
+    QStringLiteral("dzienniki i raporty awarii"),
+    QStringLiteral("resztki po instalatorach i aktualizacjach"),
+    QStringLiteral("pliki tymczasowe narzędzi dla programistów - tylko jeśli masz je na Macu"),
+    QStringLiteral("stare kopie zapasowe iPhone'a, zapisane załączniki Poczty i stare instalatory "
+                   "w Pobranych - do Twojej decyzji"),
+};
+
+} // namespace
+
+JunkScreen3::JunkScreen3(
+    JunkScreenState::Services services, AppState* app, SheetHost3* sheets, QWidget* parent)
+    : QWidget(parent)
+    , state_(new JunkScreenState(std::move(services), this))
+    , app_(app)
+    , sheets_(sheets)
+{
+    setObjectName(QStringLiteral("screen-junk"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("junk-scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    auto* content = new QWidget;
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(44, 0, 44, 24);
+    column->setSpacing(0);
+
+    column->addWidget(makeHero());
+    column->addSpacing(12);
+    column->addWidget(makeScope());
+
+    partialNote_
+        = text(QStringLiteral("Wynik częściowy - nie wszystkie lokalizacje były dostępne."),
+            OV3Fonts::system(12), OV3::rgb(255, 159, 10));
+    partialNote_->setObjectName(QStringLiteral("partial-note"));
+    partialNote_->setContentsMargins(0, 8, 0, 0);
+    column->addWidget(partialNote_);
+
+    banner_ = C::accessBanner(QStringLiteral("Kliknij „Odblokuj pełny dostęp”, w oknie, które się "
+                                             "otworzy, przełącz Zorbelin i wróć tutaj. Wtedy "
+                                             "policzymy też ukryte pliki tymczasowe."),
+        [this] {
+            if (app_)
+                app_->setActiveSheet(ActiveSheet::fdaWarning);
+        });
+    auto* bannerSlot = new QWidget;
+    bannerSlot->setObjectName(QStringLiteral("access-banner-slot"));
+    auto* bannerLayout = new QVBoxLayout(bannerSlot);
+    bannerLayout->setContentsMargins(0, 18, 0, 0);
+    bannerLayout->addWidget(banner_);
+    banner_ = bannerSlot;
+    column->addWidget(banner_);
+
+    cleaningBox_ = new QWidget;
+    cleaningBox_->setObjectName(QStringLiteral("cleaning-box"));
+    auto* cleaningOuter = new QVBoxLayout(cleaningBox_);
+    cleaningOuter->setContentsMargins(0, 24, 0, 0);
+    auto* cleaningCard = new C::GlassCard(14);
+    cleaningCard->contentLayout()->setContentsMargins(18, 14, 18, 14);
+    cleaningCard->contentLayout()->setSpacing(6);
+    cleaningLabel_ = text(QString(), OV3Fonts::system(13, QFont::DemiBold), OV3::Palette::ink2());
+    cleaningCount_
+        = text(QString(), OV3Fonts::system(13, QFont::ExtraBold, true), OV3::Palette::ink());
+    cleaningCount_->setObjectName(QStringLiteral("cleaning-count"));
+    auto* cleaningHead = new QHBoxLayout;
+    cleaningHead->addWidget(cleaningLabel_);
+    cleaningHead->addStretch(1);
+    cleaningHead->addWidget(cleaningCount_);
+    cleaningCard->contentLayout()->addLayout(cleaningHead);
+    cleaningBar_ = new QProgressBar;
+    cleaningBar_->setTextVisible(false);
+    cleaningBar_->setFixedHeight(6);
+    cleaningBar_->setStyleSheet(
+        QStringLiteral("QProgressBar { background: rgba(255,255,255,20); border: none;"
+                       " border-radius: 3px; } QProgressBar::chunk { background: %1;"
+                       " border-radius: 3px; }")
+            .arg(OV3::Palette::green().name()));
+    cleaningCard->contentLayout()->addWidget(cleaningBar_);
+    cleaningOuter->addWidget(cleaningCard);
+    column->addWidget(cleaningBox_);
+
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("category-list"));
+    listHost_ = new QVBoxLayout(list);
+    listHost_->setContentsMargins(0, 30, 0, 0);
+    listHost_->setSpacing(0);
+    column->addWidget(list);
+    column->addStretch(1);
+
+    scroll->setWidget(content);
+    outer->addWidget(scroll, 1);
+    outer->addWidget(makeFooter());
+
+    if (!sheets_)
+        sheets_ = new SheetHost3(this);
+
+    connect(state_, &JunkScreenState::changed, this, &JunkScreen3::refresh);
+    if (app_)
+        connect(app_, &AppState::fullDiskAccessChanged, this,
+            [this] { state_->fullDiskAccessChanged(app_->hasFullDiskAccess()); });
+    refresh();
+}
+
+JunkScreen3::~JunkScreen3()
+{
+    // The main window's host outlives this screen: nothing of it may stay there.
+    if (sheets_)
+        for (const QString& slot : { kFilesSlot, kRowSlot, kCleanSlot, kEmptySlot })
+            sheets_->withdraw(slot);
+}
+
+JunkScreen3* JunkScreen3::make(AppState& app, QWidget* parent)
+{
+    MainWindow3* window = nullptr;
+    for (QWidget* w = parent; w && !window; w = w->parentWidget())
+        window = qobject_cast<MainWindow3*>(w);
+    auto services = JunkScreenState::Services::standard(window ? &window->toasts() : nullptr);
+    return new JunkScreen3(std::move(services), &app, window ? window->sheets() : nullptr, parent);
+}
+
+QWidget* JunkScreen3::makeHero()
+{
+    auto* hero = new QWidget;
+    auto* column = new QVBoxLayout(hero);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(16);
+    head_ = new C::ScreenHead(QStringLiteral("Sprzątanie"), QStringLiteral("Niepotrzebne pliki"),
+        L::heroSubtitle(*state_));
+    top->addWidget(head_, 1, Qt::AlignTop);
+    top->addSpacing(12);
+    fileListButton_ = C::button(QStringLiteral("Pokaż listę plików"), std::nullopt,
+        C::ButtonKind::ghostSmall, [this] { state_->setShowFullFileList(true); });
+    fileListButton_->setObjectName(QStringLiteral("show-file-list"));
+    rescanButton_ = C::button(QStringLiteral("Skanuj ponownie"), QStringLiteral("arrow.clockwise"),
+        C::ButtonKind::ghostSmall, [this] { state_->rescan(); });
+    rescanButton_->setObjectName(QStringLiteral("rescan"));
+    auto* buttons = row({ fileListButton_, rescanButton_ }, 10);
+    buttons->layout()->setContentsMargins(0, 26, 0, 0);
+    top->addWidget(buttons, 0, Qt::AlignTop);
+    column->addLayout(top);
+
+    scanning_ = new C::ScanProgress(
+        QStringLiteral("Szukam plików tymczasowych, dzienników i pamięci podręcznej…"),
+        OV3::Palette::green(), QStringLiteral("trash"));
+    scanning_->setObjectName(QStringLiteral("scanning-card"));
+    column->addSpacing(8);
+    column->addWidget(scanning_);
+    return hero;
+}
+
+QWidget* JunkScreen3::makeScope()
+{
+    auto* scope = new QWidget;
+    auto* column = new QVBoxLayout(scope);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* toggle = new QToolButton;
+    toggle->setObjectName(QStringLiteral("scope-toggle"));
+    toggle->setText(QStringLiteral("Co obejmuje ten skan?"));
+    toggle->setCheckable(true);
+    toggle->setArrowType(Qt::RightArrow);
+    toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toggle->setAutoRaise(true);
+    toggle->setFont(OV3Fonts::system(13, QFont::Medium).font);
+    toggle->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; }")
+                              .arg(OV3::Palette::ink2().name(QColor::HexArgb)));
+    column->addWidget(toggle, 0, Qt::AlignLeft);
+
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("scope-body"));
+    auto* lines = new QVBoxLayout(body);
+    lines->setContentsMargins(0, 6, 0, 0);
+    lines->setSpacing(6);
+    const OV3Font font = OV3Fonts::system(13);
+    lines->addWidget(text(QStringLiteral("Sprawdzamy tylko znane miejsca na pliki tymczasowe, nie "
+                                         "cały dysk:"),
+        font, OV3::Palette::ink2(), true));
+    for (const QString& line : kScopeLines) {
+        auto* bullet = text(QStringLiteral("\u2022"), font, OV3::Palette::ink2());
+        auto* words = text(line, font, OV3::Palette::ink2(), true);
+        auto* item = new QHBoxLayout;
+        item->setSpacing(8);
+        item->addWidget(bullet, 0, Qt::AlignTop);
+        item->addWidget(words, 1);
+        lines->addLayout(item);
+    }
+    unreadableLine_ = text(QString(), font, OV3::Palette::vWarn(), true);
+    unreadableLine_->setObjectName(QStringLiteral("unreadable-line"));
+    lines->addWidget(unreadableLine_);
+    body->setVisible(false);
+    column->addWidget(body);
+    connect(toggle, &QToolButton::toggled, this, [toggle, body](bool open) {
+        toggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        body->setVisible(open);
+    });
+    return scope;
+}
+
+QWidget* JunkScreen3::makeFooter()
+{
+    auto* outer = new QWidget;
+    outer->setObjectName(QStringLiteral("footer"));
+    auto* padding = new QVBoxLayout(outer);
+    padding->setContentsMargins(44, 14, 44, 22);
+    auto* bar = new C::FooterBar;
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    footerHeadline_ = text(QString(), OV3Fonts::system(15, QFont::Bold), OV3::Palette::ink());
+    footerHeadline_->setObjectName(QStringLiteral("footer-headline"));
+    footerNote_ = text(QString(), OV3Fonts::system(13), OV3::Palette::ink2(), true);
+    footerNote_->setObjectName(QStringLiteral("footer-note"));
+    texts->addWidget(footerHeadline_);
+    texts->addWidget(footerNote_);
+    bar->row()->addLayout(texts, 1);
+    deselectButton_ = C::button(QStringLiteral("Odznacz wszystko"), std::nullopt,
+        C::ButtonKind::ghost, [this] { state_->deselectAll(); });
+    deselectButton_->setObjectName(QStringLiteral("deselect-all"));
+    selectSafeButton_ = C::button(QStringLiteral("Zaznacz bezpieczne"),
+        QStringLiteral("checkmark.circle"), C::ButtonKind::ghost, [this] { state_->selectSafe(); });
+    selectSafeButton_->setObjectName(QStringLiteral("select-safe"));
+    moveToTrashButton_ = C::button(QStringLiteral("Przenieś do Kosza"), QStringLiteral("trash"),
+        C::ButtonKind::primaryJunk, [this] { state_->setConfirmClean(true); });
+    moveToTrashButton_->setObjectName(QStringLiteral("move-to-trash"));
+    bar->row()->addWidget(deselectButton_);
+    bar->row()->addWidget(selectSafeButton_);
+    bar->row()->addWidget(moveToTrashButton_);
+    padding->addWidget(bar);
+    return outer;
+}
+
+bool JunkScreen3::accessLimited() const
+{
+    return !PermissionsService::isSandboxed() && !PermissionsService::hasFullDiskAccess();
+}
+
+void JunkScreen3::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (appeared_)
+        return;
+    appeared_ = true;
+    state_->appeared();
+}
+
+void JunkScreen3::refresh()
+{
+    const JunkScreenState& s = *state_;
+    head_->setSubtitle(L::heroSubtitle(s));
+    fileListButton_->setEnabled(L::canShowFileList(s));
+    rescanButton_->setEnabled(L::canRescan(s));
+    scanning_->setVisible(s.scanning());
+    scanning_->setValues(QStringLiteral("internaldrive.fill"),
+        OV3::Format::fileSize(s.estimateProgressBytes()), OV3::Palette::green(),
+        s.currentScanPath().isEmpty() ? std::nullopt : std::optional(s.currentScanPath()));
+
+    partialNote_->setVisible(L::showsPartialResultNote(s));
+    unreadableLine_->setText(L::unreadableLine(s));
+    unreadableLine_->setVisible(L::showsPartialResultNote(s));
+    banner_->setVisible(accessLimited());
+
+    cleaningBox_->setVisible(s.cleaning());
+    cleaningLabel_->setText(L::cleaningLabel(s));
+    const auto progress = s.cleanProgress();
+    cleaningCount_->setText(
+        QString::number(progress.done) + u'/' + QString::number(progress.total));
+    cleaningBar_->setRange(0, std::max(progress.total, 1));
+    cleaningBar_->setValue(std::clamp(progress.done, 0, std::max(progress.total, 1)));
+
+    footerHeadline_->setText(L::footerHeadline(s));
+    footerNote_->setText(L::footerNote(s));
+    const L::SelectionButton selection = L::selectionButton(s);
+    deselectButton_->setVisible(selection == L::SelectionButton::deselectAll);
+    selectSafeButton_->setVisible(selection == L::SelectionButton::selectSafe);
+    deselectButton_->setEnabled(L::canChangeSelection(s));
+    selectSafeButton_->setEnabled(L::canChangeSelection(s));
+    moveToTrashButton_->setEnabled(L::canMoveToTrash(s));
+
+    rebuildList();
+    for (auto& [button, trashRow] : trashButtons_) {
+        button->setText(L::emptyTrashButtonTitle(s, trashRow));
+        button->setEnabled(L::canEmptyTrash(s, trashRow));
+    }
+    for (QWidget* check : findChildren<QWidget*>(QStringLiteral("row-check")))
+        check->update();
+    presentSheets();
+}
+
+void JunkScreen3::rebuildList()
+{
+    const QList<JunkDisplayRow> rows = state_->displayRows();
+    const bool nothingFound = L::showsNothingFound(*state_);
+    const bool limited = accessLimited();
+    if (listBuilt_ && rows == listedRows_ && nothingFound == listedNothingFound_
+        && limited == listedAccessLimited_)
+        return;
+    listBuilt_ = true;
+    listedRows_ = rows;
+    listedNothingFound_ = nothingFound;
+    listedAccessLimited_ = limited;
+    clear(listHost_);
+    trashButtons_.clear();
+
+    const QList<JunkDisplayRow> safe = state_->safeRows();
+    const QList<JunkDisplayRow> trash = state_->trashRows();
+    if (!safe.isEmpty()) {
+        auto* card = new C::ListCard;
+        card->setObjectName(QStringLiteral("category-card"));
+        for (qsizetype i = 0; i < safe.size(); ++i)
+            card->addRow(categoryRow(safe[i], i + 1 < safe.size()));
+        listHost_->addWidget(card);
+        if (!trash.isEmpty()) {
+            listHost_->addSpacing(14);
+            listHost_->addWidget(emptyTrashCard(trash));
+        }
+    } else if (nothingFound) {
+        auto* notice = new C::InfoBox(QStringLiteral("Brak kategorii do pokazania"),
+            QStringLiteral("Nie znaleźliśmy tu nic do posprzątania."), C::InfoTone::info);
+        notice->setObjectName(QStringLiteral("nothing-found"));
+        listHost_->addWidget(notice);
+    }
+}
+
+QWidget* JunkScreen3::categoryRow(const JunkDisplayRow& row, bool showsDivider)
+{
+    auto* check = new C::Check([this, row] { return state_->isRowSelected(row); },
+        [this, row](bool on) { state_->setRowSelected(row, on); },
+        QStringLiteral("Zaznacz element"));
+    check->setObjectName(QStringLiteral("row-check"));
+    check->setAccessibleName(row.title);
+    auto* leading = ::row({ check, new C::Icon3D(row.iconStyle, 40, row.icon) }, 8);
+
+    auto* end = new QWidget;
+    auto* endRow = new QHBoxLayout(end);
+    endRow->setContentsMargins(0, 0, 0, 0);
+    endRow->setSpacing(10);
+    if (row.requiresFullDiskAccess && accessLimited()) {
+        auto* badge = new C::Badge(QStringLiteral("Czeka na zgodę"), C::BadgeKind::warn);
+        badge->setObjectName(QStringLiteral("awaits-access"));
+        endRow->addWidget(badge);
+    }
+    endRow->addWidget(new C::SizeLabel(
+        OV3::Format::fileSize(row.sizeBytes), L::categoryCountText(row.fileCount)));
+    if (row.opensFileList()) {
+        auto* chevron = new SymbolGlyph(QStringLiteral("chevron.right"), 11, OV3::Palette::ink3());
+        chevron->setWeight(QFont::DemiBold);
+        chevron->setObjectName(QStringLiteral("chevron"));
+        endRow->addWidget(chevron);
+    }
+
+    auto* rowWidget = new C::Row(row.title, row.detail, showsDivider, leading, end);
+    rowWidget->setObjectName(QStringLiteral("category-row"));
+    rowWidget->setProperty("rowId", row.id);
+    rowWidget->setToolTip(QStringLiteral("Pokaż pliki\nKliknij, aby zobaczyć pełną listę plików, "
+                                         "które zostaną usunięte z tej pozycji."));
+    new RowClicks(rowWidget, [this, row] { state_->openRow(row); });
+    return rowWidget;
+}
+
+QWidget* JunkScreen3::emptyTrashCard(const QList<JunkDisplayRow>& rows)
+{
+    auto* card = new C::GlassCard(20);
+    card->setObjectName(QStringLiteral("empty-trash-card"));
+    card->setBorder(OV3::rgb(OV3::Palette::vBad().red(), OV3::Palette::vBad().green(),
+                        OV3::Palette::vBad().blue(), 0.6),
+        1);
+    card->contentLayout()->setContentsMargins(0, 0, 0, 6);
+    auto* heading = text(QStringLiteral("WYMAGA OSOBNEJ DECYZJI"),
+        OV3Fonts::system(11, QFont::Bold), OV3::Palette::vBad());
+    QFont spaced = heading->font();
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.43);
+    heading->setFont(spaced);
+    heading->setContentsMargins(18, 14, 18, 6);
+    card->contentLayout()->addWidget(heading);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        card->contentLayout()->addWidget(emptyTrashRow(rows[i], i + 1 < rows.size()));
+    return card;
+}
+
+QWidget* JunkScreen3::emptyTrashRow(const JunkDisplayRow& row, bool showsDivider)
+{
+    const bool home = state_->isHomeTrash(row);
+    // The real Finder icon of the Trash comes with the object-icon view; the tile stands in.
+    QWidget* leading
+        = new C::Icon3D(OV3::IconStyle::grey, 40, home ? QStringLiteral("trash") : row.icon);
+    auto* end = new QWidget;
+    auto* endRow = new QHBoxLayout(end);
+    endRow->setContentsMargins(0, 0, 0, 0);
+    endRow->setSpacing(10);
+    endRow->addWidget(new C::Badge(QStringLiteral("NA STAŁE"), C::BadgeKind::impactHigh));
+    endRow->addWidget(
+        new C::SizeLabel(OV3::Format::fileSize(row.sizeBytes), L::trashCountText(row.fileCount)));
+    auto* empty = C::button(L::emptyTrashButtonTitle(*state_, row), std::nullopt,
+        C::ButtonKind::danger, [this, row] { state_->setTrashToEmpty(row); });
+    empty->setObjectName(QStringLiteral("empty-trash"));
+    endRow->addWidget(empty);
+    trashButtons_.append({ empty, row });
+
+    auto* rowWidget = new C::Row(home ? QStringLiteral("Kosz") : row.title,
+        home ? QStringLiteral("Opróżnienie Kosza usuwa pliki na stałe. Tego nie da się cofnąć.")
+             : row.detail,
+        showsDivider, leading, end);
+    rowWidget->setObjectName(QStringLiteral("trash-row"));
+    rowWidget->setProperty("rowId", row.id);
+    return rowWidget;
+}
+
+void JunkScreen3::presentSheets()
+{
+    if (!sheets_)
+        return;
+    const JunkScreenState& s = *state_;
+    QPointer<JunkScreen3> self(this);
+    const auto due = [this](const QString& slot, bool shown, std::function<QWidget*()> build,
+                         std::function<void()> dismiss) {
+        const bool requested = requestedSheets_.contains(slot);
+        if (shown && !requested) {
+            requestedSheets_.insert(slot);
+            sheets_->request(slot, std::move(build), std::move(dismiss));
+        } else if (!shown && requested) {
+            requestedSheets_.remove(slot);
+            sheets_->withdraw(slot);
+        }
+    };
+
+    due(
+        kFilesSlot, s.showFullFileList(),
+        [self]() -> QWidget* {
+            if (!self)
+                return nullptr;
+            const JunkScreenState& st = self->state();
+            return new FullFileListSheet(
+                { std::nullopt, st.selectedTargetIDs(), st.selectedFileCount(),
+                    st.selectedSizeBytes(), st.hardDeleteSelected() },
+                st.cleaner(), [self] {
+                    if (self)
+                        self->state().setShowFullFileList(false);
+                });
+        },
+        [self] {
+            if (self)
+                self->state().setShowFullFileList(false);
+        });
+    due(
+        kRowSlot, s.detailRow().has_value(),
+        [self]() -> QWidget* {
+            if (!self || !self->state().detailRow())
+                return nullptr;
+            const JunkDisplayRow r = *self->state().detailRow();
+            return new FullFileListSheet(
+                { r.title, r.targetIDs, r.fileCount, r.sizeBytes, r.hardDelete },
+                self->state().cleaner(), [self] {
+                    if (self)
+                        self->state().closeDetailRow();
+                });
+        },
+        [self] {
+            if (self)
+                self->state().closeDetailRow();
+        });
+    due(
+        kCleanSlot, s.confirmClean(),
+        [self]() -> QWidget* {
+            if (!self)
+                return nullptr;
+            const OVConfirmCopy::Copy copy = self->state().confirmCopy();
+            return new JunkConfirmDialog(
+                copy.title, copy.message, copy.confirmLabel, QStringLiteral("Anuluj"),
+                [self] {
+                    if (self)
+                        self->state().clean();
+                },
+                [self] {
+                    if (self)
+                        self->state().setConfirmClean(false);
+                });
+        },
+        [self] {
+            if (self)
+                self->state().setConfirmClean(false);
+        });
+    due(
+        kEmptySlot, s.trashToEmpty().has_value(),
+        [self]() -> QWidget* {
+            if (!self || !self->state().trashToEmpty())
+                return nullptr;
+            const JunkDisplayRow r = *self->state().trashToEmpty();
+            return new JunkConfirmDialog(
+                L::emptyTrashTitle(self->state()),
+                QStringLiteral("Pliki znikną natychmiast. Tej operacji nie można cofnąć."),
+                QStringLiteral("Usuń na stałe"), QStringLiteral("Zostaw pliki"),
+                [self, r] {
+                    if (self)
+                        self->state().emptyTrash(r);
+                },
+                [self] {
+                    if (self)
+                        self->state().setTrashToEmpty(std::nullopt);
+                });
+        },
+        [self] {
+            if (self)
+                self->state().setTrashToEmpty(std::nullopt);
+        });
+}

@@ -1,0 +1,419 @@
+#include "Views3/Screens/Junk/JunkScreenState.h"
+
+#include "DesignSystem3/Format/ByteCountText.h"
+#include "DesignSystem3/Format/OV3Plural.h"
+#include "DesignSystem3/Overlays/OV3ToastCenter.h"
+#include "Platform/Paths.h"
+#include "Services/Core/AppLogger.h"
+#include "Services/Core/CleanupJournal.h"
+#include "Services/Core/ProgressRelay.h"
+#include "Services/Core/TrashedCollector.h"
+#include "Views3/Screens/Junk/JunkDisplayRows.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QTimer>
+#include <QUuid>
+
+namespace
+{
+
+const QString kInfo = QStringLiteral("INFO");
+const QString kTrash = QStringLiteral("trash");
+
+struct EstimateProgress {
+    qint64 bytes = 0;
+    QString path;
+};
+
+QString countText(qint64 n)
+{
+    return ov3Plural(
+        n, QStringLiteral("element"), QStringLiteral("elementy"), QStringLiteral("elementów"));
+}
+
+// What a flow's ending touches beyond the screen: these objects live as long as the main
+// window or the process, so a flow can finish after its screen has been left.
+struct FlowSinks {
+    QPointer<CleanupJournal> journal;
+    QPointer<OV3ToastCenter> toasts;
+    QPointer<AppLogger> logger;
+
+    void log(const QString& message) const
+    {
+        if (logger)
+            logger->write(kInfo, kTrash, message);
+    }
+    void toast(OV3ToastItem item) const
+    {
+        if (toasts)
+            toasts->show(std::move(item));
+    }
+};
+
+FlowSinks sinksOf(const JunkScreenState::Services& services)
+{
+    return { services.journal, services.toasts, services.logger };
+}
+
+} // namespace
+
+JunkScreenState::Services JunkScreenState::Services::standard(OV3ToastCenter* toasts)
+{
+    Services services;
+    services.journal = &CleanupJournal::shared();
+    services.toasts = toasts;
+    services.logger = &AppLogger::shared();
+    services.homeTrashPath = Platform::paths().inHome(QStringLiteral(".Trash"));
+    return services;
+}
+
+JunkScreenState::JunkScreenState(Services services, QObject* parent)
+    : QObject(parent)
+    , services_(std::move(services))
+{
+    const SafeTrashCleaner cleaner = services_.cleaner;
+    if (!services_.estimate)
+        services_.estimate = [cleaner](SafeTrashCleaner::ProgressCallback onProgress) {
+            return cleaner.estimate(std::move(onProgress));
+        };
+    if (!services_.clean)
+        services_.clean = [cleaner](QSet<QString> targets,
+                              SafeTrashCleaner::TrashedCallback onTrashed,
+                              SafeTrashCleaner::CleanProgressCallback onProgress) {
+            return cleaner.clean(std::move(targets), std::move(onTrashed), std::move(onProgress));
+        };
+}
+
+JunkScreenState::~JunkScreenState() = default;
+
+QList<JunkDisplayRow> JunkScreenState::displayRows() const
+{
+    return estimate_ ? JunkDisplayRows::build(*estimate_) : QList<JunkDisplayRow> {};
+}
+
+QList<JunkDisplayRow> JunkScreenState::safeRows() const
+{
+    QList<JunkDisplayRow> rows = displayRows();
+    rows.removeIf([](const JunkDisplayRow& row) { return row.hardDelete; });
+    return rows;
+}
+
+QList<JunkDisplayRow> JunkScreenState::trashRows() const
+{
+    QList<JunkDisplayRow> rows = displayRows();
+    rows.removeIf([](const JunkDisplayRow& row) { return !row.hardDelete; });
+    return rows;
+}
+
+QList<SafeTrashTargetEstimate> JunkScreenState::selectedTargetEstimates() const
+{
+    QList<SafeTrashTargetEstimate> selected;
+    if (!estimate_)
+        return selected;
+    for (const SafeTrashTargetEstimate& target : estimate_->targetEstimates)
+        if (selectedTargetIDs_.contains(target.id))
+            selected.append(target);
+    return selected;
+}
+
+int JunkScreenState::selectedFileCount() const
+{
+    int count = 0;
+    for (const SafeTrashTargetEstimate& target : selectedTargetEstimates())
+        count += target.fileCount;
+    return count;
+}
+
+qint64 JunkScreenState::selectedSizeBytes() const
+{
+    qint64 bytes = 0;
+    for (const SafeTrashTargetEstimate& target : selectedTargetEstimates())
+        bytes += target.sizeBytes;
+    return bytes;
+}
+
+bool JunkScreenState::hardDeleteSelected() const
+{
+    const auto selected = selectedTargetEstimates();
+    return std::any_of(selected.begin(), selected.end(),
+        [](const SafeTrashTargetEstimate& target) { return target.hardDelete; });
+}
+
+int JunkScreenState::selectedRowCount() const
+{
+    const auto rows = safeRows();
+    return int(std::count_if(rows.begin(), rows.end(),
+        [this](const JunkDisplayRow& row) { return isRowSelected(row); }));
+}
+
+OVConfirmCopy::Copy JunkScreenState::confirmCopy() const
+{
+    const auto selected = selectedTargetEstimates();
+    const auto permanent = [](const SafeTrashTargetEstimate& target) { return target.hardDelete; };
+    const bool all
+        = !selected.isEmpty() && std::all_of(selected.begin(), selected.end(), permanent);
+    const bool some = std::any_of(selected.begin(), selected.end(), permanent);
+    const bool mixed = some && !std::all_of(selected.begin(), selected.end(), permanent);
+    return OVConfirmCopy::make(selectedFileCount(), selectedSizeBytes(), all, mixed);
+}
+
+qint64 JunkScreenState::safeSizeBytes() const
+{
+    qint64 bytes = 0;
+    if (estimate_)
+        for (const SafeTrashTargetEstimate& target : estimate_->targetEstimates)
+            if (JunkDisplayRows::isSafeByDefault(target))
+                bytes += target.sizeBytes;
+    return bytes;
+}
+
+bool JunkScreenState::isHomeTrash(const JunkDisplayRow& row) const
+{
+    return row.paths.contains(services_.homeTrashPath);
+}
+
+bool JunkScreenState::isRowSelected(const JunkDisplayRow& row) const
+{
+    return !row.targetIDs.isEmpty() && selectedTargetIDs_.contains(row.targetIDs);
+}
+
+void JunkScreenState::setRowSelected(const JunkDisplayRow& row, bool selected)
+{
+    QSet<QString> selection = selectedTargetIDs_;
+    if (selected)
+        selection.unite(row.targetIDs);
+    else
+        selection.subtract(row.targetIDs);
+    setSelection(std::move(selection));
+}
+
+void JunkScreenState::appeared()
+{
+    if (!estimate_ && !scanning_)
+        runEstimate(true);
+}
+
+void JunkScreenState::fullDiskAccessChanged(bool granted)
+{
+    if (granted && !scanning_)
+        runEstimate(false);
+}
+
+void JunkScreenState::rescan()
+{
+    runEstimate(true);
+}
+
+void JunkScreenState::selectSafe()
+{
+    QSet<QString> selection;
+    if (estimate_)
+        for (const SafeTrashTargetEstimate& target : estimate_->targetEstimates)
+            if (JunkDisplayRows::isSafeByDefault(target))
+                selection.insert(target.id);
+    setSelection(std::move(selection));
+}
+
+void JunkScreenState::deselectAll()
+{
+    setSelection({});
+}
+
+void JunkScreenState::setConfirmClean(bool shown)
+{
+    if (confirmClean_ == shown)
+        return;
+    confirmClean_ = shown;
+    Q_EMIT changed();
+}
+
+void JunkScreenState::setShowFullFileList(bool shown)
+{
+    if (showFullFileList_ == shown)
+        return;
+    showFullFileList_ = shown;
+    Q_EMIT changed();
+}
+
+void JunkScreenState::openRow(const JunkDisplayRow& row)
+{
+    if (!row.opensFileList())
+        return;
+    detailRow_ = row;
+    Q_EMIT changed();
+}
+
+void JunkScreenState::closeDetailRow()
+{
+    if (!detailRow_)
+        return;
+    detailRow_.reset();
+    Q_EMIT changed();
+}
+
+void JunkScreenState::setTrashToEmpty(const std::optional<JunkDisplayRow>& row)
+{
+    if (trashToEmpty_ == row)
+        return;
+    trashToEmpty_ = row;
+    Q_EMIT changed();
+}
+
+void JunkScreenState::setSelection(QSet<QString> selection)
+{
+    if (selection == selectedTargetIDs_)
+        return;
+    selectedTargetIDs_ = std::move(selection);
+    Q_EMIT changed();
+}
+
+void JunkScreenState::runEstimate(bool resetSelection)
+{
+    scanning_ = true;
+    estimateProgressBytes_ = 0;
+    currentScanPath_.clear();
+    completedMessage_.reset();
+    const quint64 generation = ++estimateGeneration_;
+    Q_EMIT changed();
+
+    auto relay = std::make_shared<ProgressRelay<EstimateProgress>>(
+        this,
+        [this, generation](const EstimateProgress& progress) {
+            if (generation != estimateGeneration_)
+                return;
+            estimateProgressBytes_ = progress.bytes;
+            currentScanPath_ = progress.path;
+            Q_EMIT changed();
+        },
+        0.1, services_.clock);
+    QPointer<JunkScreenState> self(this);
+    services_
+        .estimate([relay](qint64 bytes, const QString& path) {
+            relay->report({ bytes, path });
+        })
+        .then(QCoreApplication::instance(),
+            [self, relay, generation, resetSelection](SafeTrashEstimate result) {
+                if (!self || generation != self->estimateGeneration_)
+                    return;
+                relay->finish();
+                self->applyEstimate(std::move(result), resetSelection);
+            });
+}
+
+void JunkScreenState::applyEstimate(SafeTrashEstimate result, bool resetSelection)
+{
+    QSet<QString> selection;
+    if (!resetSelection) {
+        QSet<QString> ids;
+        for (const SafeTrashTargetEstimate& target : result.targetEstimates)
+            ids.insert(target.id);
+        selection = selectedTargetIDs_ & ids;
+    }
+    estimate_ = std::move(result);
+    selectedTargetIDs_ = std::move(selection);
+    scanning_ = false;
+    Q_EMIT changed();
+    Q_EMIT estimateApplied();
+}
+
+void JunkScreenState::clean()
+{
+    cleaning_ = true;
+    cleanProgress_ = {};
+    completedMessage_.reset();
+    Q_EMIT changed();
+
+    const FlowSinks sinks = sinksOf(services_);
+    sinks.log(QStringLiteral("junk3: start czyszczenia - %1 kategorii, %2 plików")
+                  .arg(selectedTargetIDs_.size())
+                  .arg(selectedFileCount()));
+
+    QSet<QString> targets = selectedTargetIDs_;
+    for (const JunkDisplayRow& row : trashRows())
+        targets.subtract(row.targetIDs);
+    const qint64 bytes = selectedSizeBytes();
+
+    auto collector = std::make_shared<TrashedCollector>();
+    auto relay = std::make_shared<ProgressRelay<SafeTrashProgress>>(
+        this,
+        [this](const SafeTrashProgress& progress) {
+            cleanProgress_ = { progress.deletedCount, progress.total < 2 ? 1 : progress.total };
+            Q_EMIT changed();
+        },
+        0.1, services_.clock);
+    QPointer<JunkScreenState> self(this);
+    services_
+        .clean(
+            targets,
+            [collector](const QString& original, const QString& trashed) {
+                collector->add(original, trashed);
+            },
+            [relay](const SafeTrashProgress& progress) { relay->report(progress); })
+        .then(QCoreApplication::instance(), [self, sinks, relay, collector, bytes](int removed) {
+            relay->finish();
+            sinks.log(QStringLiteral("junk3: zakończono - przeniesiono do Kosza %1 elementów")
+                          .arg(removed));
+            if (self) {
+                self->cleaning_ = false;
+                Q_EMIT self->changed();
+            }
+            if (removed < 1) {
+                sinks.toast(OV3ToastItem(QStringLiteral("Nic nie zostało przeniesione."),
+                    QStringLiteral("Pliki mogły zniknąć między skanem a sprzątaniem. Uruchom "
+                                   "skan ponownie.")));
+            } else {
+                CleanupEntry entry;
+                entry.id = QUuid::createUuid();
+                entry.date = QDateTime::currentDateTimeUtc();
+                entry.module = QStringLiteral("junk");
+                entry.bytes = bytes;
+                for (const TrashedCollector::Pair& pair : collector->pairs())
+                    entry.moved.append({ pair.original, pair.trashed });
+                entry.count = removed;
+                if (sinks.journal)
+                    sinks.journal->append(entry);
+                const auto undo = [sinks, self, id = entry.id] {
+                    const int restored = sinks.journal ? sinks.journal->undo(id) : 0;
+                    sinks.toast(
+                        OV3ToastItem(QStringLiteral("Przywrócono ") + countText(restored) + u'.',
+                            QStringLiteral("Pliki wróciły na swoje miejsce.")));
+                    if (self)
+                        QTimer::singleShot(0, self, [self] { self->runEstimate(false); });
+                };
+                sinks.toast(OV3ToastItem(
+                    QStringLiteral("Gotowe. Zwolniono ") + OV3::Format::fileSize(bytes) + u'.',
+                    QStringLiteral("Pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz je "
+                                   "stamtąd."),
+                    QStringLiteral("Cofnij"), undo));
+            }
+            if (self)
+                self->runEstimate(false);
+        });
+}
+
+void JunkScreenState::emptyTrash(const JunkDisplayRow& row)
+{
+    emptyingTrash_ = true;
+    Q_EMIT changed();
+
+    const FlowSinks sinks = sinksOf(services_);
+    const bool home = isHomeTrash(row);
+    QPointer<JunkScreenState> self(this);
+    services_.clean(row.targetIDs, {}, [](const SafeTrashProgress&) {})
+        .then(QCoreApplication::instance(), [self, sinks, home, title = row.title](int removed) {
+            if (self) {
+                self->emptyingTrash_ = false;
+                Q_EMIT self->changed();
+            }
+            // Joined, not arg()-filled: a title read from disk may hold "%2".
+            sinks.log(QStringLiteral("junk3: ") + title + QStringLiteral(" opróżniony - ")
+                + QString::number(removed) + QStringLiteral(" elementów na stałe"));
+            sinks.toast(OV3ToastItem(
+                QStringLiteral("Usunięto ") + countText(removed) + QStringLiteral(" na stałe."),
+                home ? QStringLiteral("Nie ma ich w Koszu.")
+                     : QStringLiteral("Nie ma ich już w koszu tego dysku.")));
+            if (self)
+                self->runEstimate(false);
+        });
+}

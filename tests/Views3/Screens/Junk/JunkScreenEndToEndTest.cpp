@@ -1,0 +1,153 @@
+#include "DesignSystem3/Overlays/OV3ToastCenter.h"
+#include "Services/Core/AppLogger.h"
+#include "Services/Core/CleanupJournal.h"
+#include "Views3/Screens/Junk/JunkScreenState.h"
+#include "support/ManualScheduler.h"
+
+#include "Services/Junk/JunkFixture.h"
+
+#include <QDirIterator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+
+constexpr int kWaitMs = 60'000;
+
+// The junk screen's state over the real cleaner on a fake Mac.
+class JunkScreenEndToEndTest : public JunkFixture
+{
+protected:
+    QTemporaryDir dir;
+    CleanupJournal journal { dir.filePath("journal") };
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+    OV3ToastCenter toasts { scheduler };
+    AppLogger logger { dir.filePath("log") };
+    std::unique_ptr<JunkScreenState> state;
+
+    QString cache, chromeLog, otherLog, oldTrash, nestedTrash;
+
+    void SetUp() override
+    {
+        cache = mac.cacheFile("com.spotify.client", "data/blob", 40'000);
+        chromeLog = mac.appLog("com.google.Chrome", "chrome.log", 3000);
+        otherLog = mac.appLog("com.example.Tool", "tool.log", 3000);
+        oldTrash = mac.trashItem("old.txt", 700);
+        nestedTrash = mac.trashItem("folder/nested.bin", 900);
+
+        JunkScreenState::Services services;
+        services.cleaner = cleaner();
+        services.journal = &journal;
+        services.toasts = &toasts;
+        services.logger = &logger;
+        services.homeTrashPath = mac.inHome(".Trash");
+        state = std::make_unique<JunkScreenState>(services);
+    }
+
+    void waitForEstimate()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !state->scanning(); }, kWaitMs));
+    }
+
+    JunkDisplayRow rowTitled(const QString& title) const
+    {
+        for (const JunkDisplayRow& row : state->displayRows())
+            if (row.title == title)
+                return row;
+        ADD_FAILURE() << "no row " << title.toStdString();
+        return {};
+    }
+
+    static QStringList contents(const QString& folder)
+    {
+        QStringList found;
+        QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+            QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next().mid(folder.size() + 1);
+        found.sort();
+        return found;
+    }
+};
+
+} // namespace
+
+TEST_F(JunkScreenEndToEndTest, EstimateCleanUndoAndEmptyTheTrashOnAFakeMac)
+{
+    state->appeared();
+    waitForEstimate();
+    const JunkDisplayRow caches = rowTitled(QStringLiteral("Pamięć podręczna aplikacji"));
+    const JunkDisplayRow logs = rowTitled(QStringLiteral("Dzienniki aplikacji"));
+    EXPECT_EQ(logs.id, "group:Dzienniki aplikacji");
+    EXPECT_EQ(logs.targetIDs.size(), 2);
+    ASSERT_EQ(state->trashRows().size(), 1);
+    const JunkDisplayRow trash = state->trashRows().front();
+    EXPECT_TRUE(state->isHomeTrash(trash));
+    EXPECT_EQ(trash.fileCount, 2);
+
+    state->setRowSelected(caches, true);
+    state->setRowSelected(logs, true);
+    const qint64 selectedBytes = state->selectedSizeBytes();
+    state->clean();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state->cleaning() && !state->scanning(); }, kWaitMs));
+
+    for (const QString& path : { cache, chromeLog, otherLog })
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    ASSERT_EQ(journal.entries().size(), 1);
+    const CleanupEntry entry = journal.entries().front();
+    EXPECT_EQ(entry.module, "junk");
+    EXPECT_EQ(entry.bytes, selectedBytes);
+    ASSERT_EQ(entry.count, 3) << "the caches' one folder and the two log files";
+    ASSERT_EQ(moves.size(), 3u);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        EXPECT_EQ(entry.moved[i].original, moves[i].first);
+        EXPECT_EQ(entry.moved[i].trashed, moves[i].second);
+        EXPECT_TRUE(QFileInfo::exists(moves[i].second)) << "in the Trash";
+    }
+    EXPECT_EQ(toasts.current()->actionTitle, "Cofnij");
+    EXPECT_TRUE(state->selectedTargetIDs().contains(caches.targetIDs))
+        << "the selection survives the clean's re-estimate";
+
+    // The Chrome log folder has gone whole; undo makes it again.
+    QDir(mac.inHome("Library/Logs/com.google.Chrome")).removeRecursively();
+    QSignalSpy estimated(state.get(), &JunkScreenState::estimateApplied);
+    toasts.triggerAction();
+    for (const QString& path : { cache, chromeLog, otherLog })
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_TRUE(journal.entries().front().undone);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return estimated.count() == 1; }, kWaitMs))
+        << "undo re-estimates";
+    scheduler->advance(OV3ToastCenter::kHandOverSeconds);
+    EXPECT_EQ(toasts.current()->title, "Przywrócono 3 elementy.");
+
+    EXPECT_EQ(
+        contents(mac.inHome(".Trash")), QStringList({ "folder", "folder/nested.bin", "old.txt" }));
+    state->emptyTrash(state->trashRows().front());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !state->emptyingTrash() && !state->scanning(); }, kWaitMs));
+    EXPECT_EQ(contents(mac.inHome(".Trash")), QStringList()) << "emptied for good";
+    EXPECT_TRUE(QFileInfo::exists(mac.inHome(".Trash")));
+    for (const QString& path : { cache, chromeLog, otherLog })
+        EXPECT_TRUE(QFileInfo::exists(path)) << "nothing outside the Trash goes";
+    EXPECT_EQ(journal.entries().size(), 1) << "emptying writes no entry";
+    EXPECT_TRUE(state->trashRows().isEmpty());
+}
+
+TEST_F(JunkScreenEndToEndTest, LeavingTheScreenDuringACleanStillFinishesIt)
+{
+    state->appeared();
+    waitForEstimate();
+    state->setRowSelected(rowTitled(QStringLiteral("Pamięć podręczna aplikacji")), true);
+    state->clean();
+    state.reset();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !journal.entries().isEmpty(); }, kWaitMs));
+    EXPECT_FALSE(QFileInfo::exists(cache));
+    EXPECT_EQ(journal.entries().front().moved.size(), 1);
+    ASSERT_TRUE(toasts.current());
+    EXPECT_TRUE(toasts.current()->title.startsWith("Gotowe. Zwolniono "));
+    toasts.triggerAction();
+    EXPECT_TRUE(QFileInfo::exists(cache));
+}

@@ -1,0 +1,192 @@
+#include "support/MacHomeBuilder.h"
+
+#include "JunkScreenFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace
+{
+
+using Cat = SafeTrashCategory;
+
+class JunkScreenFlowTest : public JunkScreenFixture
+{
+protected:
+    // A screen showing safe junk, a developer target and the home Trash, with "a", "b" and
+    // the Trash selected.
+    void readyToClean()
+    {
+        showScreenWith(withHomeTrashPath(estimateOf({ { "a", Cat::system, 1'500'000, 2 },
+            { "b", Cat::developer, 500'000, 1 }, homeTrashTarget() })));
+        state->setRowSelected(JunkDisplayRow { .targetIDs = { "a", "b", "trash" } }, true);
+    }
+};
+
+} // namespace
+
+TEST_F(JunkScreenFlowTest, ACleanMovesTheSelectionButNotTheTrashAndJournalsTheMoves)
+{
+    readyToClean();
+    state->clean();
+    ASSERT_EQ(cleans.size(), 1u);
+    EXPECT_TRUE(state->cleaning());
+    EXPECT_EQ(cleans.front()->targets, QSet<QString>({ "a", "b" }))
+        << "Trash folders are emptied only one by one";
+
+    finishClean(2,
+        { { "/Users/tester/a/x", "/Users/tester/.Trash/x" },
+            { "/Users/tester/b/y", "/Users/tester/.Trash/y" } });
+    EXPECT_FALSE(state->cleaning());
+    ASSERT_EQ(journal.entries().size(), 1);
+    const CleanupEntry entry = journal.entries().front();
+    EXPECT_EQ(entry.module, "junk");
+    EXPECT_EQ(entry.bytes, 2'000'000 + 5000) << "the estimate's figure for the whole selection";
+    EXPECT_EQ(entry.count, 2);
+    EXPECT_FALSE(entry.undone);
+    EXPECT_EQ(entry.moved,
+        QList<CleanupEntry::Moved>({ { "/Users/tester/a/x", "/Users/tester/.Trash/x" },
+            { "/Users/tester/b/y", "/Users/tester/.Trash/y" } }));
+
+    const QList<OV3ToastItem> shown = shownToasts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].title, "Gotowe. Zwolniono 2 MB.");
+    EXPECT_EQ(
+        shown[0].message, "Pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz je stamtąd.");
+    EXPECT_EQ(shown[0].actionTitle, "Cofnij");
+    EXPECT_TRUE(shown[0].hasAction());
+
+    EXPECT_EQ(logLines(),
+        QStringList({ "[INFO] [trash] junk3: start czyszczenia - 3 kategorii, 6 plików",
+            "[INFO] [trash] junk3: zakończono - przeniesiono do Kosza 2 elementów" }));
+
+    ASSERT_EQ(estimates.size(), 1u) << "the clean re-estimates";
+    finishEstimate(estimateOf({ { "b", Cat::developer } }));
+    EXPECT_EQ(state->selectedTargetIDs(), QSet<QString>({ "b" })) << "the selection is kept";
+}
+
+TEST_F(JunkScreenFlowTest, ACleanThatMovesNothingWritesNoEntryAndSaysSo)
+{
+    readyToClean();
+    state->clean();
+    finishClean(0);
+    EXPECT_TRUE(journal.entries().isEmpty());
+    const QList<OV3ToastItem> shown = shownToasts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].title, "Nic nie zostało przeniesione.");
+    EXPECT_EQ(shown[0].message,
+        "Pliki mogły zniknąć między skanem a sprzątaniem. Uruchom skan ponownie.");
+    EXPECT_FALSE(shown[0].hasAction());
+    EXPECT_EQ(estimates.size(), 1u);
+}
+
+TEST_F(JunkScreenFlowTest, CleanProgressIsCoalescedAndNeverDividesByZero)
+{
+    readyToClean();
+    state->clean();
+    EXPECT_EQ(state->cleanProgress(), (JunkScreenState::CleanProgress { 0, 1 }));
+    const auto report = cleans.front()->onProgress;
+
+    report({ 1, 0, "/x" });
+    settle();
+    EXPECT_EQ(state->cleanProgress(), (JunkScreenState::CleanProgress { 1, 1 }));
+    report({ 2, 5, "/y" });
+    report({ 3, 5, "/z" });
+    settle();
+    EXPECT_EQ(state->cleanProgress(), (JunkScreenState::CleanProgress { 1, 1 }));
+    now += std::chrono::milliseconds(150);
+    report({ 4, 5, "/w" });
+    settle();
+    EXPECT_EQ(state->cleanProgress(), (JunkScreenState::CleanProgress { 4, 5 }));
+}
+
+TEST_F(JunkScreenFlowTest, UndoFromTheToastRestoresOnceAndReEstimatesEachTime)
+{
+    MacHomeBuilder mac;
+    const QString original = mac.file("Library/Caches/app/blob", "data");
+    const QString trashed = mac.inHome(".Trash/blob");
+    QDir().mkpath(mac.inHome(".Trash"));
+    ASSERT_TRUE(QFile::rename(original, trashed));
+    QDir(mac.inHome("Library/Caches/app")).removeRecursively();
+
+    readyToClean();
+    state->clean();
+    finishClean(1, { { original, trashed } });
+    finishEstimate(estimateOf({ { "b", Cat::developer } }));
+    const OV3ToastItem cleaned = shownToasts().at(0);
+
+    cleaned.action();
+    EXPECT_TRUE(QFileInfo::exists(original)) << "the missing folder is made again";
+    EXPECT_TRUE(journal.entries().front().undone);
+    settle();
+    EXPECT_EQ(estimates.size(), 1u);
+    finishEstimate(estimateOf({ { "a" } }));
+
+    cleaned.action();
+    settle();
+    EXPECT_EQ(estimates.size(), 1u) << "a second undo still re-estimates";
+    const QList<OV3ToastItem> shown = shownToasts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].title, "Przywrócono 1 element.");
+    EXPECT_EQ(shown[0].message, "Pliki wróciły na swoje miejsce.");
+    EXPECT_EQ(shown[1].title, "Przywrócono 0 elementów.");
+    EXPECT_FALSE(shown[1].hasAction());
+}
+
+TEST_F(JunkScreenFlowTest, LeavingTheScreenDuringACleanStillJournalsLogsAndOffersUndo)
+{
+    readyToClean();
+    state->clean();
+    state.reset();
+
+    finishClean(1, { { "/Users/tester/a/x", "/Users/tester/.Trash/x" } });
+    ASSERT_EQ(journal.entries().size(), 1);
+    EXPECT_EQ(logLines().size(), 2);
+    const QList<OV3ToastItem> shown = shownToasts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].actionTitle, "Cofnij");
+    EXPECT_TRUE(estimates.empty()) << "no screen, no re-estimate";
+
+    shown[0].action();
+    EXPECT_TRUE(journal.entries().front().undone) << "undo is bound to the journal, not the screen";
+    EXPECT_EQ(shownToasts().at(0).title, "Przywrócono 0 elementów.");
+}
+
+TEST_F(JunkScreenFlowTest, EmptyingATrashIsPermanentUnjournalledAndNamesItsDisk)
+{
+    SafeTrashEstimate estimate = withHomeTrashPath(estimateOf({ { "a" }, homeTrashTarget(),
+        { "vol", Cat::system, 100, 2, {}, true, false, false,
+            QStringLiteral("Kosz na dysku USB") } }));
+    showScreenWith(estimate);
+    state->setRowSelected(row("a"), true);
+
+    struct Case {
+        QString row;
+        QString message;
+        QString logged;
+    } const cases[] = {
+        { "trash", "Nie ma ich w Koszu.",
+            "[INFO] [trash] junk3: Kosz opróżniony - 3 elementów na stałe" },
+        { "vol", "Nie ma ich już w koszu tego dysku.",
+            "[INFO] [trash] junk3: Kosz na dysku USB opróżniony - 3 elementów na stałe" },
+    };
+    for (const Case& c : cases) {
+        state->emptyTrash(row(c.row));
+        EXPECT_TRUE(state->emptyingTrash());
+        ASSERT_EQ(cleans.size(), 1u);
+        EXPECT_EQ(cleans.front()->targets, QSet<QString>({ c.row }));
+        EXPECT_FALSE(cleans.front()->onTrashed) << "nothing is recorded for undo";
+        finishClean(3);
+        EXPECT_FALSE(state->emptyingTrash());
+        const QList<OV3ToastItem> shown = shownToasts();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].title, "Usunięto 3 elementy na stałe.");
+        EXPECT_EQ(shown[0].message, c.message);
+        EXPECT_FALSE(shown[0].hasAction());
+        EXPECT_EQ(logLines().last(), c.logged);
+        finishEstimate(estimate);
+    }
+    EXPECT_TRUE(journal.entries().isEmpty());
+    EXPECT_EQ(state->selectedTargetIDs(), QSet<QString>({ "a" }));
+}
