@@ -1,11 +1,18 @@
 #include "Platform/BundleInfo.h"
 
+#include <QCoreApplication>
+
 namespace Platform {
 
 template <>
 std::shared_ptr<BundleInfo> Seam<BundleInfo>::makeDefault()
 {
     return std::make_shared<BuildBundleInfo>();
+}
+
+QString BundleInfo::bundlePath() const
+{
+    return QCoreApplication::applicationDirPath();
 }
 
 std::optional<QString> BundleInfo::string(const QString& key) const

@@ -23,6 +23,10 @@ public:
     virtual QUrl serviceUrl() const = 0;
     virtual QString downloadDomain() const = 0;
 
+    // Where the running program lies: the bundle folder ("…/Zorbelin.app") when it runs
+    // from one, otherwise the folder holding the executable.
+    virtual QString bundlePath() const;
+
     // The value when it is text, otherwise none.
     std::optional<QString> string(const QString& key) const;
 };

@@ -153,6 +153,8 @@ const QHash<QString, char32_t>& glyphs()
         { QStringLiteral("calendar"), 0xF0ED }, // calendar
         { QStringLiteral("building.2"), 0xF1D7 }, // domain
         { QStringLiteral("bolt.fill"), 0xF241 }, // flash
+        { QStringLiteral("bolt"), 0xF241 }, // flash (the font has no outline)
+        { QStringLiteral("waveform.path.ecg"), 0xF430 }, // pulse
         { QStringLiteral("archivebox"), 0xF03C }, // archive
         { QStringLiteral("app.badge"), 0xF03B }, // apps
         { QStringLiteral("app.badge.checkmark"), 0xF03B }, // apps

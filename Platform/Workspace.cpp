@@ -6,6 +6,8 @@
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace Platform
 {
@@ -32,6 +34,43 @@ bool Workspace::revealFile(const QString& path)
 std::shared_ptr<void> Workspace::observeWake(std::function<void()>)
 {
     return {};
+}
+
+std::optional<RunningApplication> Workspace::frontmostApplication() const
+{
+    return std::nullopt;
+}
+
+QList<RunningApplication> Workspace::runningApplications() const
+{
+    return {};
+}
+
+QVariant Workspace::onScreenWindows() const
+{
+    return {};
+}
+
+QList<WorkspaceScreen> Workspace::screens() const
+{
+    return {};
+}
+
+QList<WorkspaceScreen> LinuxWorkspace::screens() const
+{
+    QList<WorkspaceScreen> result;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+        return result;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const WorkspaceScreen entry { QRectF(screen->geometry()),
+            QRectF(screen->availableGeometry()) };
+        if (screen == primary)
+            result.prepend(entry);
+        else
+            result.append(entry);
+    }
+    return result;
 }
 
 bool LinuxWorkspace::revealFile(const QString& path)

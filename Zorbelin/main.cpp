@@ -3,6 +3,7 @@
 #include "Services/Core/Clock.h"
 #include "Views3/AppDelegate.h"
 #include "Views3/DarkAppearance.h"
+#include "Views3/Screens/Onboarding/FullDiskAccessGuideController.h"
 #include "Views3/ShellWindow3.h"
 #include "Views3/SingleInstance.h"
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
 
     Platform::Seam<AppearanceApplier>::set(std::make_shared<DarkAppearance>());
     Platform::Seam<Platform::FileDialogs>::set(std::make_shared<Platform::QtFileDialogs>());
+    FullDiskAccessGuideController::registerShared();
     AppState state;
     ShellWindow3 window(state);
     window.show();

@@ -13,6 +13,7 @@ public:
     QString identifier = QStringLiteral("pl.orvelune.zorbelin");
     QUrl service = QUrl(QStringLiteral("https://hub.example.test/api"));
     QString domain = QStringLiteral("download.example.test");
+    QString location = QStringLiteral("/usr/libexec/zorbelin");
 
     std::optional<QVariant> value(const QString& key) const override
     {
@@ -23,4 +24,5 @@ public:
     QString bundleIdentifier() const override { return identifier; }
     QUrl serviceUrl() const override { return service; }
     QString downloadDomain() const override { return domain; }
+    QString bundlePath() const override { return location; }
 };

@@ -15,6 +15,15 @@ public:
     bool opens = true;
     QList<QUrl> opened;
     QStringList revealed;
+    std::optional<Platform::RunningApplication> frontmost;
+    QList<Platform::RunningApplication> running;
+    QVariant windows;
+    QList<Platform::WorkspaceScreen> screenList;
+    // How often each application and window query was asked.
+    mutable int frontmostQueries = 0;
+    mutable int runningQueries = 0;
+    mutable int windowQueries = 0;
+    mutable int screenQueries = 0;
 
     bool openUrl(const QUrl& url) override
     {
@@ -26,6 +35,27 @@ public:
     {
         revealed.append(path);
         return opens;
+    }
+
+    std::optional<Platform::RunningApplication> frontmostApplication() const override
+    {
+        ++frontmostQueries;
+        return frontmost;
+    }
+    QList<Platform::RunningApplication> runningApplications() const override
+    {
+        ++runningQueries;
+        return running;
+    }
+    QVariant onScreenWindows() const override
+    {
+        ++windowQueries;
+        return windows;
+    }
+    QList<Platform::WorkspaceScreen> screens() const override
+    {
+        ++screenQueries;
+        return screenList;
     }
 
     std::shared_ptr<void> observeWake(std::function<void()> handler) override

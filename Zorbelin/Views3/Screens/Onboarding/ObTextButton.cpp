@@ -1,0 +1,37 @@
+#include "Views3/Screens/Onboarding/ObTextButton.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+ObTextButton::ObTextButton(
+    const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
+    : QAbstractButton(parent)
+    , colour_(colour)
+{
+    setText(text);
+    setAccessibleName(text);
+    setFont(font);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize ObTextButton::sizeHint() const
+{
+    const QFontMetricsF metrics(font());
+    return { int(std::ceil(metrics.horizontalAdvance(text()))) + 2,
+        int(std::ceil(metrics.height())) };
+}
+
+void ObTextButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QColor ink = colour_;
+    if (isDown())
+        ink.setAlphaF(std::min(1.0f, ink.alphaF() + 0.3f));
+    painter.setPen(ink);
+    painter.setFont(font());
+    painter.drawText(rect(), Qt::AlignCenter, text());
+}
