@@ -13,7 +13,7 @@
 #include "Services/Updates/UpdateInstaller.h"
 #include "Views3/Screens/BugReportSheet3.h"
 #include "Views3/Components/TreeMapExportHUD.h"
-#include "Views3/Screens/FDADemandSheet.h"
+#include "Views3/Screens/Onboarding/FDADemandSheet.h"
 #include "Views3/Screens/Junk/JunkScreen3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/UpdateAvailableView.h"

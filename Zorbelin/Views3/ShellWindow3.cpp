@@ -6,7 +6,7 @@
 #include "Models/PowiadomieniaHandlers.h"
 #include "Services/Core/PermissionsService.h"
 #include "Views3/MainWindow3.h"
-#include "Views3/Screens/Onboarding3.h"
+#include "Views3/Screens/Onboarding/Onboarding3.h"
 #include "Views3/TitleBar3.h"
 
 #include <QCloseEvent>
@@ -65,7 +65,7 @@ void ShellWindow3::showContent()
     if (content_)
         delete content_;
     if (app_.showOnboarding()) {
-        content_ = new Onboarding3([this] { app_.setShowOnboarding(false); }, this);
+        content_ = new Onboarding3(app_, [this] { app_.setShowOnboarding(false); }, this);
     } else {
         main_ = new MainWindow3(app_, this);
         content_ = main_;

@@ -57,6 +57,12 @@ void OV3TextBlock::setTracking(qreal tracking)
     changed();
 }
 
+void OV3TextBlock::setAlignment(Qt::Alignment alignment)
+{
+    alignment_ = alignment;
+    update();
+}
+
 QStringList OV3TextBlock::linesForWidth(qreal width) const
 {
     QStringList result;
@@ -133,7 +139,12 @@ void OV3TextBlock::paintEvent(QPaintEvent*)
     const QFontMetricsF metrics(font_.font);
     qreal y = 0;
     for (const QString& line : lines()) {
-        painter.drawText(QPointF(0, y + metrics.ascent()), line);
+        qreal x = 0;
+        if (alignment_ & (Qt::AlignHCenter | Qt::AlignRight)) {
+            const qreal spare = width() - metrics.horizontalAdvance(line);
+            x = alignment_ & Qt::AlignHCenter ? spare / 2 : spare;
+        }
+        painter.drawText(QPointF(x, y + metrics.ascent()), line);
         y += metrics.height() + lineSpacing_;
     }
 }

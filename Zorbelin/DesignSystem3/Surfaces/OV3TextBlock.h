@@ -26,6 +26,8 @@ public:
     void setLineSpacing(qreal extra);
     // Extra space between letters in points.
     void setTracking(qreal tracking);
+    // Where each line sits across the width: leading (the default), centred or trailing.
+    void setAlignment(Qt::Alignment alignment);
 
     // The lines as drawn at a width, the last one elided when the limit cuts the text.
     QStringList linesForWidth(qreal width) const;
@@ -49,4 +51,5 @@ private:
     QColor color_;
     int maxLines_ = 0;
     qreal lineSpacing_ = 0;
+    Qt::Alignment alignment_ = Qt::AlignLeft;
 };

@@ -7,24 +7,6 @@
 #include <QPainter>
 #include <QRadialGradient>
 
-ObGlassCard::ObGlassCard(double radius, double padding, QWidget* parent)
-    : QWidget(parent)
-    , radius_(radius)
-{
-    const int inset = int(std::lround(padding));
-    setContentsMargins(inset, inset, inset, inset);
-}
-
-void ObGlassCard::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(OV3Shapes::continuousRect(QRectF(rect()), radius_), OV3::Palette::glass());
-    painter.setPen(QPen(OV3::Palette::lineGlass(), 1));
-    painter.drawPath(OV3Shapes::continuousRect(
-        QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), std::max(0.0, radius_ - 0.5)));
-}
-
 ObOrb::ObOrb(
     OV3::OrbStyle style, double size, const QString& symbol, double iconScale, QWidget* parent)
     : QWidget(parent)

@@ -4,23 +4,8 @@
 
 #include <QWidget>
 
-// Plain stand-ins for the design system's glass card, orb and icon tile until those land;
-// each takes the arguments its component will, so swapping is one line per use.
-
-// A container on a glass card: the glass fill in a continuous rounded rectangle with a thin
-// light border, its content inset by `padding`.
-class ObGlassCard : public QWidget
-{
-    Q_OBJECT
-public:
-    ObGlassCard(double radius, double padding, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    double radius_;
-};
+// Plain stand-ins for the design system's orb and icon tile until those land; each takes
+// the arguments its component will, so swapping is one line per use.
 
 // A sphere in the orb style's gradient carrying a symbol; it stands still.
 class ObOrb : public QWidget

@@ -1,0 +1,328 @@
+#include "Views3/Screens/Onboarding/Onboarding3.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
+#include "Models/AppState.h"
+#include "Models/OnboardingState.h"
+#include "Views3/MainWindow3.h"
+#include "Views3/Screens/Onboarding/OBStepIndicator.h"
+#include "Views3/Screens/Onboarding/ObControls.h"
+#include "Views3/Screens/Onboarding/ObTextButton.h"
+#include "Views3/Screens/Onboarding/OnboardingLinks.h"
+#include "Views3/Screens/Onboarding/OnboardingScreens.h"
+#include "Views3/Screens/Onboarding/OnboardingSteps.h"
+#include "Views3/ShellWindow3.h"
+#include "support/FakeFullDiskAccessGuide.h"
+#include "support/ShellHarness.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const QString termsLabel = QStringLiteral("Akceptuję Regulamin i Politykę prywatności");
+const QString statisticsLabel = QStringLiteral("Pomóż nam ulepszać ten program");
+const QString waitingTip
+    = QStringLiteral("Najpierw zaznacz akceptację Regulaminu i Polityki prywatności.");
+
+class OnboardingTest : public ::testing::Test
+{
+protected:
+    OnboardingTest() { app = shell.makeState(); }
+
+    void open()
+    {
+        view = std::make_unique<Onboarding3>(*app, [this] { ++finished; });
+        view->resize(1100, 700);
+        view->show();
+        QCoreApplication::processEvents();
+    }
+
+    ObCheck* check(const QString& label) const
+    {
+        for (ObCheck* box : view->findChildren<ObCheck*>())
+            if (box->accessibleName() == label)
+                return box;
+        return nullptr;
+    }
+    OV3TextBlock* textOf(QWidget* block, const QString& text) const
+    {
+        for (OV3TextBlock* item : block->findChildren<OV3TextBlock*>())
+            if (item->text() == text)
+                return item;
+        return nullptr;
+    }
+    void clickDash(int index)
+    {
+        QTest::mouseClick(view->indicator()->dash(index), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    QString forwardTitle() const { return view->forwardButton()->text(); }
+
+    ShellHarness shell;
+    std::shared_ptr<FakeFullDiskAccessGuide> guide = std::make_shared<FakeFullDiskAccessGuide>();
+    Platform::ScopedSeam<FullDiskAccessGuide> guideSeam { guide };
+    std::unique_ptr<AppState> app;
+    std::unique_ptr<Onboarding3> view;
+    int finished = 0;
+};
+
+} // namespace
+
+TEST_F(OnboardingTest, StartsOnTheFirstStepAndDalejWalksThroughAllFive)
+{
+    open();
+    EXPECT_EQ(view->stepIndex(), 0);
+    view->indicator()->transition().jumpTo(view->indicator()->transition().target());
+    EXPECT_EQ(view->indicator()->fillOf(0), 1.0);
+    for (int dash = 1; dash < 5; ++dash)
+        EXPECT_EQ(view->indicator()->fillOf(dash), 0.0) << dash;
+    EXPECT_TRUE(view->indicator()->dash(0)->isChecked());
+    EXPECT_EQ(view->indicator()->dash(3)->accessibleName(), QStringLiteral("Krok 4 z 5"));
+
+    struct Step {
+        const char* title;
+        bool accessBlock;
+        bool termsBlocks;
+        const char* forward;
+    };
+    const Step steps[] {
+        { "Sprawdzimy Twój Mac w minutę", false, false, "Dalej" },
+        { "Wszystko trafia do Kosza", false, false, "Dalej" },
+        { "Twoje pliki zostają na Macu", false, false, "Dalej" },
+        { "Pozwól Zorbelin zajrzeć do plików", true, false, "Dalej" },
+        { "Zaczynamy?", false, true, "Rozpocznij pierwsze skanowanie" },
+    };
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(view->stepIndex(), i);
+        EXPECT_EQ(view->title()->text(), QString::fromUtf8(steps[i].title));
+        EXPECT_EQ(view->body()->text(), OnboardingSteps::all().at(i).body);
+        EXPECT_EQ(view->accessBlock() != nullptr, steps[i].accessBlock);
+        EXPECT_EQ(view->termsBlock() != nullptr, steps[i].termsBlocks);
+        EXPECT_EQ(view->statisticsBlock() != nullptr, steps[i].termsBlocks);
+        EXPECT_EQ(forwardTitle(), QString::fromUtf8(steps[i].forward));
+        if (i < 4) {
+            saveScreen(*view, QStringLiteral("onboarding-step-%1").arg(i));
+            QTest::mouseClick(view->forwardButton(), Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+    }
+    // Nothing is stored before the finish.
+    EXPECT_FALSE(shell.settings->contains(QStringLiteral("orvelune.hasCompletedOnboarding")));
+    EXPECT_EQ(finished, 0);
+}
+
+TEST_F(OnboardingTest, TheBodiesAreTheFixedParagraphs)
+{
+    const auto& steps = OnboardingSteps::all();
+    ASSERT_EQ(steps.size(), 5);
+    EXPECT_EQ(steps[0].body,
+        QStringLiteral("Jeden skan sprawdza dysk, baterię, miejsce i prywatność. Nic nie zniknie "
+                       "bez Twojej zgody."));
+    EXPECT_EQ(steps[4].body,
+        QStringLiteral("Pierwszy skan niczego nie usunie. Zobaczysz werdykt o stanie Maca i sam "
+                       "zdecydujesz, co dalej. Pomoc: ")
+            + OnboardingLinks::supportEmail()
+            + QStringLiteral(" - odpisuje technik z serwisu Quorvelbrandhaus w Brzelinie."));
+    EXPECT_TRUE(OnboardingLinks::supportEmail().contains(QLatin1Char('@')));
+    EXPECT_EQ(OnboardingLinks::terms().path(), QStringLiteral("/zorbelin/regulamin.html"));
+    EXPECT_EQ(OnboardingLinks::privacyPolicy().host(), OnboardingLinks::terms().host());
+    EXPECT_EQ(OnboardingLinks::terms().scheme(), QStringLiteral("https"));
+}
+
+TEST_F(OnboardingTest, TheLastStepWaitsForTheTermsWhicheverWayTheyAreTicked)
+{
+    open();
+    clickDash(4);
+    EXPECT_EQ(view->stepIndex(), 4);
+    EXPECT_EQ(forwardTitle(), QStringLiteral("Rozpocznij pierwsze skanowanie"));
+    EXPECT_FALSE(view->forwardButton()->isEnabled());
+    EXPECT_EQ(view->forwardButton()->toolTip(), waitingTip);
+    saveScreen(*view, QStringLiteral("onboarding-step-4"));
+
+    // A refused finish stores nothing.
+    QTest::mouseClick(view->forwardButton(), Qt::LeftButton);
+    EXPECT_EQ(finished, 0);
+
+    QTest::mouseClick(check(termsLabel), Qt::LeftButton);
+    EXPECT_TRUE(view->consents().acceptedTerms());
+    EXPECT_TRUE(view->forwardButton()->isEnabled());
+    EXPECT_TRUE(view->forwardButton()->toolTip().isEmpty());
+    saveScreen(*view, QStringLiteral("onboarding-step-4-accepted"));
+
+    // The visible text toggles as the box does.
+    QTest::mouseClick(textOf(view->termsBlock(), termsLabel), Qt::LeftButton);
+    EXPECT_FALSE(view->consents().acceptedTerms());
+    EXPECT_FALSE(check(termsLabel)->isChecked());
+    EXPECT_FALSE(view->forwardButton()->isEnabled());
+    EXPECT_EQ(view->forwardButton()->toolTip(), waitingTip);
+
+    // The choices outlive moves between steps; the dashes go backwards too.
+    QTest::mouseClick(textOf(view->termsBlock(), termsLabel), Qt::LeftButton);
+    clickDash(1);
+    EXPECT_EQ(view->stepIndex(), 1);
+    EXPECT_EQ(forwardTitle(), QStringLiteral("Dalej"));
+    EXPECT_TRUE(view->forwardButton()->isEnabled());
+    clickDash(4);
+    EXPECT_TRUE(check(termsLabel)->isChecked());
+    EXPECT_TRUE(view->forwardButton()->isEnabled());
+}
+
+TEST_F(OnboardingTest, FinishingStoresTheRunAndTheConsentAndLogsIt)
+{
+    struct Case {
+        bool storedBefore;
+        bool tickTexts;
+        bool expectedOptIn;
+        const char* logged;
+    };
+    const Case cases[] {
+        { false, false, false, "Onboarding 3.0 ukończony - telemetria: wyłączona" },
+        { false, true, true, "Onboarding 3.0 ukończony - telemetria: włączona" },
+        { true, false, true, "Onboarding 3.0 ukończony - telemetria: włączona" },
+        { true, true, false, "Onboarding 3.0 ukończony - telemetria: wyłączona" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        ShellHarness fresh;
+        if (c.storedBefore)
+            fresh.settings->setValue(QStringLiteral("orvelune.analytics.optIn"), true);
+        auto state = fresh.makeState();
+        int done = 0;
+        Onboarding3 flow(*state, [&done] { ++done; });
+        flow.resize(1100, 700);
+        flow.show();
+        QTest::mouseClick(flow.indicator()->dash(4), Qt::LeftButton);
+        auto boxes = flow.findChildren<ObCheck*>();
+        ObCheck* stats = nullptr;
+        ObCheck* terms = nullptr;
+        for (ObCheck* box : boxes)
+            (box->accessibleName() == statisticsLabel ? stats : terms) = box;
+        ASSERT_TRUE(stats && terms);
+        EXPECT_EQ(stats->isChecked(), c.storedBefore);
+        QTest::mouseClick(terms, Qt::LeftButton);
+        if (c.tickTexts) {
+            for (OV3TextBlock* text : flow.statisticsBlock()->findChildren<OV3TextBlock*>())
+                if (text->text() == statisticsLabel)
+                    QTest::mouseClick(text, Qt::LeftButton);
+        }
+        QTest::mouseClick(flow.forwardButton(), Qt::LeftButton);
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(
+            fresh.settings->boolValue(QStringLiteral("orvelune.analytics.optIn"), !c.expectedOptIn),
+            c.expectedOptIn);
+        EXPECT_TRUE(
+            fresh.settings->boolValue(QStringLiteral("orvelune.hasCompletedOnboarding"), false));
+        EXPECT_EQ(fresh.settings->value(QStringLiteral("orvelune.onboardingVersion"))
+                      .value_or(QVariant())
+                      .toInt(),
+            3);
+        EXPECT_EQ(fresh.settings->value(QStringLiteral("orvelune.analytics.consentVersion"))
+                      .value_or(QVariant())
+                      .toInt(),
+            1);
+        EXPECT_EQ(fresh.logLines(QStringLiteral("onboarding")),
+            QStringList { QString::fromUtf8(c.logged) });
+    }
+}
+
+TEST_F(OnboardingTest, TheAccessStepFollowsTheGrantedState)
+{
+    open();
+    clickDash(3);
+    ASSERT_NE(view->accessBlock(), nullptr);
+    auto* unlock = view->accessBlock()->findChild<QAbstractButton*>();
+    ASSERT_NE(unlock, nullptr);
+    EXPECT_EQ(unlock->text(), QStringLiteral("Odblokuj pełny dostęp"));
+    saveScreen(*view, QStringLiteral("onboarding-step-3-without-access"));
+
+    // The one request for access: System Settings at the pane, no sheet left over the flow.
+    QTest::mouseClick(unlock, Qt::LeftButton);
+    EXPECT_EQ(app->activeSheet(), std::nullopt);
+    EXPECT_EQ(shell.workspace->opened.size(), 1);
+    EXPECT_EQ(guide->presented, 1);
+    // Going on without access is allowed.
+    EXPECT_TRUE(view->forwardButton()->isEnabled());
+
+    // Back from System Settings with access granted: the confirmation, no button.
+    app->setHasFullDiskAccess(true);
+    QCoreApplication::processEvents();
+    ASSERT_NE(view->accessBlock(), nullptr);
+    EXPECT_EQ(view->accessBlock()->findChild<QAbstractButton*>(), nullptr);
+    EXPECT_NE(
+        textOf(view->accessBlock(), QStringLiteral("Dostęp przyznany. Zorbelin widzi cały dysk.")),
+        nullptr);
+    saveScreen(*view, QStringLiteral("onboarding-step-3-with-access"));
+}
+
+TEST_F(OnboardingTest, TheLinksOpenTheMakersPagesInTheBrowser)
+{
+    open();
+    clickDash(4);
+    QStringList titles;
+    for (ObTextButton* link : view->termsBlock()->findChildren<ObTextButton*>()) {
+        titles << link->text();
+        QTest::mouseClick(link, Qt::LeftButton);
+    }
+    EXPECT_EQ(titles, (QStringList { "Regulamin", "Polityka prywatności" }));
+    EXPECT_EQ(shell.workspace->opened,
+        (QList<QUrl> { OnboardingLinks::terms(), OnboardingLinks::privacyPolicy() }));
+}
+
+TEST(OnboardingCard, IsInsetByFortyEightUntilItReachesItsLargestSize)
+{
+    struct Case {
+        QSize area;
+        QRect card;
+    };
+    const Case cases[] {
+        { { 900, 600 }, { 24, 24, 852, 552 } },
+        { { 1028, 608 }, { 24, 24, 980, 560 } },
+        { { 1400, 900 }, { 210, 170, 980, 560 } },
+        { { 1100, 500 }, { 60, 24, 980, 452 } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Onboarding3::cardRect(c.area), c.card)
+            << c.area.width() << "×" << c.area.height();
+}
+
+TEST(OnboardingShell, FirstStartShowsTheFlowUntilItIsCompletedForTheCurrentVersion)
+{
+    ShellHarness shell;
+    auto guide = std::make_shared<FakeFullDiskAccessGuide>();
+    Platform::ScopedSeam<FullDiskAccessGuide> guideSeam(guide);
+    {
+        auto app = shell.makeState();
+        ShellWindow3 window(*app);
+        window.show();
+        auto* flow = qobject_cast<Onboarding3*>(window.content());
+        ASSERT_NE(flow, nullptr);
+        EXPECT_EQ(window.mainWindow(), nullptr);
+        for (int i = 0; i < 4; ++i)
+            QTest::mouseClick(flow->forwardButton(), Qt::LeftButton);
+        ASSERT_EQ(flow->stepIndex(), 4);
+        for (ObCheck* box : flow->findChildren<ObCheck*>())
+            if (box->accessibleName() == termsLabel)
+                QTest::mouseClick(box, Qt::LeftButton);
+        QTest::mouseClick(flow->forwardButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(app->showOnboarding());
+        EXPECT_NE(window.mainWindow(), nullptr);
+        EXPECT_EQ(window.content(), window.mainWindow());
+    }
+    EXPECT_FALSE(OnboardingState::needsOnboarding());
+    {
+        auto app = shell.makeState();
+        ShellWindow3 window(*app);
+        EXPECT_NE(window.mainWindow(), nullptr);
+    }
+    // A flow of a newer version is due once more.
+    shell.settings->setValue(QStringLiteral("orvelune.onboardingVersion"), 2);
+    {
+        auto app = shell.makeState();
+        ShellWindow3 window(*app);
+        EXPECT_NE(qobject_cast<Onboarding3*>(window.content()), nullptr);
+    }
+}
