@@ -16,6 +16,7 @@
 #include "Views3/Screens/Onboarding/FDADemandSheet.h"
 #include "Views3/Screens/Junk/JunkScreen3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
+#include "Views3/Screens/Space/SpaceScreen3.h"
 #include "Views3/Screens/UpdateAvailableView.h"
 #include "Views3/Screens/WhatsNewView.h"
 #include "Views3/SheetHost3.h"
@@ -126,6 +127,8 @@ QWidget* MainWindow3::content(OV3Screen screen, AppState& app, QWidget* parent)
     switch (screen) {
     case OV3Screen::junk:
         return JunkScreen3::make(app, parent);
+    case OV3Screen::space:
+        return new SpaceScreen3(app, parent);
     default:
         break;
     }

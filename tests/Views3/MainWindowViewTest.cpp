@@ -58,6 +58,15 @@ protected:
         return screen.value_or(OV3Screen::welcome);
     }
 
+    ~MainWindowViewTest() override
+    {
+        // The space map scans the harness's whole disk when first shown; its last jobs
+        // write into the application state, so they land before the state goes.
+        while (app->scanState().isScanning())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents();
+    }
+
     // Motions jump to their end, so every screenshot shows a settled frame.
     static std::shared_ptr<FakeAccessibility> reduceMotion()
     {

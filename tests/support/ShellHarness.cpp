@@ -28,7 +28,9 @@ ShellHarness::ShellHarness()
     , volumesSeam_(volumes)
     , bundleSeam_(bundle)
     , appearanceSeam_(std::make_shared<CountingAppearance>(appearanceApplied))
+    , wholeDiskSeam_(wholeDisk)
 {
+    wholeDisk->root = wholeDiskFolder_.path();
     bundle->values.insert(QStringLiteral("CFBundleShortVersionString"), QStringLiteral("2.1.9"));
     setChannel(QStringLiteral("direct"));
 }

@@ -7,6 +7,7 @@
 #include "support/FakeClock.h"
 #include "support/FakePrivacyGate.h"
 #include "support/FakeVolumes.h"
+#include "support/FakeWholeDisk.h"
 #include "support/FakeWorkspace.h"
 #include "support/ScopedTestSettings.h"
 
@@ -59,12 +60,15 @@ public:
         = std::make_shared<FakePrivacyGate>(FakePrivacyGate::State::denied);
     std::shared_ptr<FakeVolumes> volumes = std::make_shared<FakeVolumes>();
     std::shared_ptr<FakeBundleInfo> bundle = std::make_shared<FakeBundleInfo>();
+    // An empty folder of the harness's own, so a whole-disk scan never walks the machine.
+    std::shared_ptr<FakeWholeDisk> wholeDisk = std::make_shared<FakeWholeDisk>();
     ScopedTestSettings settings;
 
 private:
     class CountingAppearance;
 
     QTemporaryDir logFolder_;
+    QTemporaryDir wholeDiskFolder_;
     std::unique_ptr<AppLogger> logger_;
     std::deque<AppState::UpdateReply> checks_;
     std::deque<std::function<void()>> pings_;
@@ -73,4 +77,5 @@ private:
     Platform::ScopedSeam<Platform::Volumes> volumesSeam_;
     Platform::ScopedSeam<Platform::BundleInfo> bundleSeam_;
     Platform::ScopedSeam<AppearanceApplier> appearanceSeam_;
+    Platform::ScopedSeam<Platform::WholeDisk> wholeDiskSeam_;
 };

@@ -1,0 +1,191 @@
+#include "Views3/Screens/Space/SpaceFolderList.h"
+
+#include "DesignSystem3/Painting/OV3Text.h"
+#include "DesignSystem3/Theme/OV3Palette.h"
+#include "Models/FileNode.h"
+#include "Models/ScanState.h"
+#include "Platform/Symbols.h"
+#include "Views3/Screens/Space/SpaceGlass.h"
+#include "Views3/Screens/Space/SpaceScreenModel.h"
+#include "Views3/Screens/Space/SpaceSpinner.h"
+
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <cmath>
+
+namespace
+{
+
+constexpr qreal kPitch = SpaceFolderRow::height + SpaceFolderRow::separator;
+// A widget cannot be taller than this; beyond it the last rows are not reachable.
+constexpr qreal kMaxHeight = QWIDGETSIZE_MAX - 1;
+
+} // namespace
+
+SpaceFolderList::SpaceFolderList(SpaceScreenModel& model, QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+{
+    setObjectName(QStringLiteral("space-folder-list"));
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    refresh();
+}
+
+void SpaceFolderList::refresh()
+{
+    const int count = int(model_.rows().size());
+    if (count != rowCount_) {
+        rowCount_ = count;
+        hovered_ = -1;
+        updateGeometry();
+    }
+    update();
+}
+
+QSize SpaceFolderList::sizeHint() const
+{
+    const qreal height
+        = rowCount_ > 0 ? rowCount_ * kPitch - SpaceFolderRow::separator : placeholderHeight;
+    return { 600, int(std::ceil(std::min(height, kMaxHeight))) };
+}
+
+QRectF SpaceFolderList::rowRect(int index) const
+{
+    return { 0, index * kPitch, qreal(width()), SpaceFolderRow::height };
+}
+
+int SpaceFolderList::rowAt(const QPointF& point) const
+{
+    if (point.y() < 0 || point.x() < 0 || point.x() >= width())
+        return -1;
+    const int index = int(point.y() / kPitch);
+    return index < rowCount_ && rowRect(index).contains(point) ? index : -1;
+}
+
+SpaceFolderRow SpaceFolderList::row(int index) const
+{
+    const auto& rows = model_.rows();
+    if (index < 0 || index >= int(rows.size()))
+        return {};
+    const FileNode* node = rows[index];
+    return { node, model_.friendlyName(node), model_.rowSubtitle(*node),
+        double(node->sizeBytes()) / double(model_.denominator()) };
+}
+
+void SpaceFolderList::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(event->rect());
+    SpaceGlass::paint(painter, rect(), 20);
+    if (rowCount_ == 0 || model_.rows().empty()) {
+        paintPlaceholder(painter);
+        return;
+    }
+    // The rows of the exposed band only.
+    const int first = std::max(0, int(event->rect().top() / kPitch));
+    const int last = std::min(rowCount_ - 1, int(event->rect().bottom() / kPitch));
+    for (int index = first; index <= last; ++index) {
+        const QRectF box = rowRect(index);
+        if (index > 0)
+            painter.fillRect(
+                QRectF(SpaceFolderRow::separatorInset, box.top() - SpaceFolderRow::separator,
+                    width() - SpaceFolderRow::separatorInset, SpaceFolderRow::separator),
+                OV3::Palette::lineGlass());
+        row(index).paint(painter, box, index == hovered_);
+    }
+}
+
+void SpaceFolderList::paintPlaceholder(QPainter& painter)
+{
+    const QString text = model_.placeholderText();
+    const OV3Font font = OV3Fonts::system(14);
+    const QSizeF textSize = OV3Text::size(font, text);
+    const qreal symbol = Platform::Symbols::size(14).width();
+    const qreal total = symbol + 12 + textSize.width();
+    const qreal left = (width() - total) / 2;
+    const qreal mid = height() / 2.0;
+    const QRectF symbolBox(left, mid - symbol / 2, symbol, symbol);
+    if (model_.scanState().isScanning())
+        SpaceSpinner::paint(painter, symbolBox, OV3::Palette::cyan());
+    else
+        Platform::Symbols::draw(painter,
+            model_.searchActive() ? QStringLiteral("magnifyingglass") : QStringLiteral("folder"),
+            symbolBox, 14, QFont::Normal, OV3::Palette::ink2());
+    painter.setPen(OV3::Palette::ink2());
+    OV3Text::draw(painter,
+        QRectF(symbolBox.right() + 12, mid - textSize.height() / 2, textSize.width() + 1,
+            textSize.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, font, text);
+}
+
+void SpaceFolderList::setHovered(int index)
+{
+    if (index == hovered_)
+        return;
+    const int previous = hovered_;
+    hovered_ = index;
+    if (previous >= 0)
+        update(rowRect(previous).toAlignedRect());
+    if (index >= 0)
+        update(rowRect(index).toAlignedRect());
+}
+
+void SpaceFolderList::mouseMoveEvent(QMouseEvent* event)
+{
+    setHovered(rowAt(event->position()));
+}
+
+void SpaceFolderList::leaveEvent(QEvent*)
+{
+    setHovered(-1);
+}
+
+void SpaceFolderList::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int index = rowAt(event->position());
+    const auto& rows = model_.rows();
+    if (index < 0 || index >= int(rows.size()))
+        return;
+    FileNode* node = rows[index];
+    // The reveal button takes clicks only while its row is hovered, as it is only seen then.
+    if (index == hovered_ && SpaceFolderRow::revealRect(rowRect(index)).contains(event->position()))
+        model_.reveal(*node);
+    else
+        model_.navigate(node);
+}
+
+void SpaceFolderList::contextMenuEvent(QContextMenuEvent* event)
+{
+    const int index = rowAt(event->pos());
+    if (index < 0)
+        return;
+    FileNode* node = model_.rows()[index];
+    QMenu menu(this);
+    menu.addAction(
+        QStringLiteral("Pokaż w Finderze"), this, [this, node] { model_.reveal(*node); });
+    menu.exec(event->globalPos());
+}
+
+bool SpaceFolderList::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int index = rowAt(help->pos());
+        if (index >= 0 && index == hovered_
+            && SpaceFolderRow::revealRect(rowRect(index)).contains(help->pos()))
+            QToolTip::showText(help->globalPos(), QStringLiteral("Pokaż w Finderze"), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}

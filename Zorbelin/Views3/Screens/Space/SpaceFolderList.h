@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Views3/Screens/Space/SpaceFolderRow.h"
+
+#include <QWidget>
+
+class SpaceScreenModel;
+
+// The list card of the space map: one painted row per item of the current folder or per
+// search result. Only rows inside the exposed area are built and painted, so the list stays
+// smooth for folders of any size inside the screen's scroll view.
+class SpaceFolderList : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SpaceFolderList(SpaceScreenModel& model, QWidget* parent = nullptr);
+
+    static constexpr qreal placeholderHeight = 90;
+
+    // Re-reads the rows' count after the tree, the folder or the search changed.
+    void refresh();
+    int rowCount() const { return rowCount_; }
+    QRectF rowRect(int index) const;
+    int rowAt(const QPointF& point) const;
+    int hoveredRow() const { return hovered_; }
+    SpaceFolderRow row(int index) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void paintPlaceholder(QPainter& painter);
+    void setHovered(int index);
+
+    SpaceScreenModel& model_;
+    int rowCount_ = 0;
+    int hovered_ = -1;
+};

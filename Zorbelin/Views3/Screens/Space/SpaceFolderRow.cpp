@@ -1,0 +1,130 @@
+#include "Views3/Screens/Space/SpaceFolderRow.h"
+
+#include "DesignSystem3/Format/ByteCountText.h"
+#include "DesignSystem3/Format/OV3Format.h"
+#include "DesignSystem3/Painting/OV3Fraction.h"
+#include "DesignSystem3/Painting/OV3Shapes.h"
+#include "DesignSystem3/Painting/OV3Text.h"
+#include "DesignSystem3/Theme/OV3Font.h"
+#include "DesignSystem3/Theme/OV3Palette.h"
+#include "DesignSystem3/Theme/OV3Styles.h"
+#include "Models/FileNode.h"
+#include "Platform/Symbols.h"
+#include "Views3/Screens/Space/SpaceIconTile.h"
+#include "Views3/Screens/Space/SpaceScreenStyle.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr qreal kPadX = 18;
+constexpr qreal kSpacing = 16;
+constexpr qreal kIcon = 44;
+constexpr qreal kChevron = 13;
+
+} // namespace
+
+qreal SpaceFolderRow::barFill(double fraction)
+{
+    return std::max<qreal>(barWidth * ov3ClampFraction(fraction), 6);
+}
+
+QRectF SpaceFolderRow::revealRect(const QRectF& row)
+{
+    const qreal chevron = Platform::Symbols::size(kChevron).width();
+    const qreal right = row.right() - kPadX - chevron - kSpacing;
+    return { right - revealSide, row.center().y() - revealSide / 2, revealSide, revealSide };
+}
+
+QString SpaceFolderRow::accessibleLabel() const
+{
+    return title + QStringLiteral(", ") + OV3::Format::fileSize(node ? node->sizeBytes() : 0);
+}
+
+QString SpaceFolderRow::accessibleHint() const
+{
+    return node && node->isDirectory() ? QStringLiteral("Otwiera folder")
+                                       : QStringLiteral("Pokazuje plik w Finderze");
+}
+
+void SpaceFolderRow::paint(QPainter& painter, const QRectF& row, bool hovering) const
+{
+    const bool folder = node && node->isDirectory();
+    if (hovering)
+        painter.fillRect(row, SpaceScreenStyle::neutralGrey(0.06));
+
+    const qreal midY = row.center().y();
+    const QRectF icon(row.left() + kPadX, midY - kIcon / 2, kIcon, kIcon);
+    SpaceIconTile::paint(painter, icon,
+        folder ? QStringLiteral("folder.fill") : QStringLiteral("doc.fill"),
+        folder ? OV3::IconStyle::cyan : OV3::IconStyle::grey);
+
+    // From the trailing edge: chevron, reveal button, share bar, sizes.
+    const qreal chevronSide = Platform::Symbols::size(kChevron).width();
+    const QRectF chevron(
+        row.right() - kPadX - chevronSide, midY - chevronSide / 2, chevronSide, chevronSide);
+    Platform::Symbols::draw(painter,
+        folder ? QStringLiteral("chevron.right") : QStringLiteral("arrow.up.forward.square"),
+        chevron, kChevron, QFont::DemiBold, OV3::Palette::ink3());
+
+    const QRectF reveal = revealRect(row);
+    if (hovering) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(OV3::Palette::glassStrong());
+        painter.drawEllipse(reveal);
+        Platform::Symbols::draw(painter, QStringLiteral("magnifyingglass"), reveal, 13,
+            QFont::DemiBold, OV3::Palette::ink());
+    }
+
+    const QRectF bar(
+        reveal.left() - kSpacing - barWidth, midY - barHeight / 2, barWidth, barHeight);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(SpaceScreenStyle::neutralGrey(0.16));
+    painter.drawPath(OV3Shapes::capsule(bar));
+    const QRectF fill(bar.left(), bar.top(), barFill(fraction), barHeight);
+    QLinearGradient gradient(fill.topLeft(), fill.topRight());
+    gradient.setColorAt(0, OV3::Palette::cyan());
+    gradient.setColorAt(1, OV3::Palette::blue());
+    painter.setBrush(gradient);
+    painter.drawPath(OV3Shapes::capsule(fill));
+
+    const OV3Font sizeFont = OV3Fonts::system(16, QFont::Bold, true);
+    const OV3Font percentFont = OV3Fonts::system(12.5, QFont::Normal, true);
+    const QString size = OV3::Format::fileSize(node ? node->sizeBytes() : 0);
+    const QString percent = OV3::Format::percent(fraction);
+    const qreal sizesWidth = std::max(
+        OV3Text::size(sizeFont, size).width(), OV3Text::size(percentFont, percent).width());
+    const qreal sizeLine = OV3Text::lineHeight(sizeFont);
+    const qreal percentLine = OV3Text::lineHeight(percentFont);
+    const qreal sizesTop = midY - (sizeLine + 3 + percentLine) / 2;
+    const qreal sizesRight = bar.left() - kSpacing;
+    painter.setPen(OV3::Palette::ink());
+    OV3Text::draw(painter, QRectF(sizesRight - sizesWidth, sizesTop, sizesWidth, sizeLine),
+        Qt::AlignRight | Qt::AlignVCenter, sizeFont, size);
+    painter.setPen(OV3::Palette::ink2());
+    OV3Text::draw(painter,
+        QRectF(sizesRight - sizesWidth, sizesTop + sizeLine + 3, sizesWidth, percentLine),
+        Qt::AlignRight | Qt::AlignVCenter, percentFont, percent);
+
+    const OV3Font titleFont = OV3Fonts::system(16, QFont::Bold);
+    const OV3Font subtitleFont = OV3Fonts::system(13);
+    const qreal textLeft = icon.right() + kSpacing;
+    const qreal textWidth = std::max<qreal>(0, sizesRight - sizesWidth - kSpacing - textLeft);
+    const qreal titleLine = OV3Text::lineHeight(titleFont);
+    const qreal subtitleLine = OV3Text::lineHeight(subtitleFont);
+    const qreal textTop = midY - (titleLine + 3 + subtitleLine) / 2;
+    const QFontMetricsF titleMetrics(titleFont.font);
+    const QFontMetricsF subtitleMetrics(subtitleFont.font);
+    painter.setPen(OV3::Palette::ink());
+    OV3Text::draw(painter, QRectF(textLeft, textTop, textWidth, titleLine),
+        Qt::AlignLeft | Qt::AlignVCenter, titleFont,
+        titleMetrics.elidedText(title, Qt::ElideRight, textWidth));
+    painter.setPen(OV3::Palette::ink2());
+    OV3Text::draw(painter, QRectF(textLeft, textTop + titleLine + 3, textWidth, subtitleLine),
+        Qt::AlignLeft | Qt::AlignVCenter, subtitleFont,
+        subtitleMetrics.elidedText(subtitle, Qt::ElideRight, textWidth));
+}

@@ -1,0 +1,257 @@
+#include "Views3/Screens/Space/SpaceScreen3.h"
+
+#include "DesignSystem3/Theme/OV3Font.h"
+#include "DesignSystem3/Theme/OV3Palette.h"
+#include "Models/ActiveSheet.h"
+#include "Models/AppState.h"
+#include "Models/FileTree.h"
+#include "Models/ScanState.h"
+#include "Views3/Screens/Space/SpaceAccessBanner.h"
+#include "Views3/Screens/Space/SpaceBreadcrumbRow.h"
+#include "Views3/Screens/Space/SpaceButtons.h"
+#include "Views3/Screens/Space/SpaceFolderList.h"
+#include "Views3/Screens/Space/SpaceScopeCard.h"
+#include "Views3/Screens/Space/SpaceScreenHead.h"
+#include "Views3/Screens/Space/SpaceSearchBar.h"
+#include "Views3/ShellPainting.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QString kNote = QStringLiteral("Niczego nie usuwamy bez Twojej wiedzy. Znika tylko to, co "
+                                     "sam zaznaczysz, i zawsze przez Kosz.");
+
+QLabel* note(QWidget* parent)
+{
+    auto* label
+        = ShellPainting::plainLabel(kNote, OV3Fonts::system(13).font, OV3::Palette::ink2(), parent);
+    label->setWordWrap(true);
+    label->setContentsMargins(4, 0, 4, 0);
+    return label;
+}
+
+// Content at most 1400 wide, kept at the leading edge.
+QWidget* bounded(QWidget* content, QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    content->setMaximumWidth(1400);
+    row->addWidget(content, 1);
+    row->addStretch(0);
+    return holder;
+}
+
+} // namespace
+
+SpaceScreen3::SpaceScreen3(AppState& app, QWidget* parent, SpaceScreenModel::Services services)
+    : QWidget(parent)
+    , model_(std::make_unique<SpaceScreenModel>(app, std::move(services)))
+{
+    setObjectName(QStringLiteral("screen-space"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(makeHeader());
+    pages_ = new QStackedWidget(this);
+    pages_->addWidget(makeIntro());
+    pages_->addWidget(makeResults());
+    column->addWidget(pages_, 1);
+
+    redraw_.setSingleShot(true);
+    connect(&redraw_, &QTimer::timeout, this, &SpaceScreen3::refresh);
+    connect(model_.get(), &SpaceScreenModel::changed, this, &SpaceScreen3::scheduleRefresh);
+    connect(&app.scanState(), &ScanState::changed, this, &SpaceScreen3::scheduleRefresh);
+    connect(&app, &AppState::fullDiskAccessChanged, this, &SpaceScreen3::scheduleRefresh);
+    refresh();
+}
+
+SpaceScreen3::~SpaceScreen3() = default;
+
+QWidget* SpaceScreen3::makeHeader()
+{
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(44, 0, 44, 0);
+    row->setSpacing(16);
+    row->addWidget(
+        SpaceScreenHead::make(QStringLiteral("Analiza"),
+            QStringLiteral("Co zajmuje miejsce na Macu?"),
+            QStringLiteral("Twoje foldery od największego do najmniejszego, pod nazwami z systemu. "
+                           "Wejdź do środka, żeby zobaczyć, co zajmuje miejsce."),
+            header),
+        1, Qt::AlignTop);
+    actions_ = new QWidget(header);
+    actions_->setObjectName(QStringLiteral("space-header-actions"));
+    actionsRow_ = new QHBoxLayout(actions_);
+    actionsRow_->setContentsMargins(0, 24, 0, 0);
+    actionsRow_->setSpacing(10);
+    row->addWidget(actions_, 0, Qt::AlignTop);
+    return header;
+}
+
+QWidget* SpaceScreen3::makeIntro()
+{
+    intro_ = new QWidget(this);
+    intro_->setObjectName(QStringLiteral("space-intro"));
+    auto* column = new QVBoxLayout(intro_);
+    column->setContentsMargins(44, 8, 44, 0);
+    column->setSpacing(16);
+    auto* cards = new QWidget(intro_);
+    auto* row = new QHBoxLayout(cards);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    row->addWidget(
+        new SpaceScopeCard(
+            OV3::OrbStyle::cyan, QStringLiteral("folder"), QStringLiteral("Wybrany folder"),
+            QStringLiteral("Na przykład Pobrane, Dokumenty albo folder ze zdjęciami. Szybko i bez "
+                           "dodatkowych zgód."),
+            QStringLiteral("Wybierz folder i sprawdź…"), [this] { model_->chooseFolderInline(); },
+            cards),
+        1);
+    row->addWidget(
+        new SpaceScopeCard(
+            OV3::OrbStyle::brand, QStringLiteral("internaldrive"), QStringLiteral("Cały dysk"),
+            QStringLiteral(
+                "Które foldery zajmują najwięcej miejsca na Macu. Trwa dłużej, chronione "
+                "foldery mogą poprosić o dostęp."),
+            QStringLiteral("Sprawdź cały dysk"), [this] { model_->scanWholeDisk(); }, cards),
+        1);
+    column->addWidget(bounded(cards, intro_));
+    column->addWidget(bounded(note(intro_), intro_));
+    column->addStretch(1);
+    return intro_;
+}
+
+QWidget* SpaceScreen3::makeResults()
+{
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("space-results"));
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* results = new QWidget(content);
+    auto* stack = new QVBoxLayout(results);
+    stack->setContentsMargins(44, 8, 44, 22);
+    stack->setSpacing(14);
+    banner_ = SpaceAccessBanner::make(
+        QStringLiteral(
+            "Nie wszystkie foldery zostały sprawdzone. Kliknij „Odblokuj pełny dostęp”, w oknie, "
+            "które się otworzy, przełącz Zorbelin i wróć tutaj. Resztę sprawdzimy sami."),
+        [this] { model_->app().setActiveSheet(ActiveSheet::fdaWarning); }, results);
+    stack->addWidget(banner_);
+    breadcrumb_ = new SpaceBreadcrumbRow(*model_, results);
+    stack->addWidget(breadcrumb_);
+    search_ = new SpaceSearchBar(*model_, results);
+    stack->addWidget(search_);
+    list_ = new SpaceFolderList(*model_, results);
+    stack->addWidget(list_);
+    stack->addWidget(note(results));
+    column->addWidget(bounded(results, content));
+    column->addStretch(1);
+    scroll_->setWidget(content);
+    // The scroll area fills what it holds; the window's background shows through instead.
+    content->setAutoFillBackground(false);
+    return scroll_;
+}
+
+bool SpaceScreen3::showsIntro() const
+{
+    return pages_->currentWidget() == intro_;
+}
+
+void SpaceScreen3::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!appeared_) {
+        appeared_ = true;
+        model_->appeared();
+    }
+}
+
+void SpaceScreen3::scheduleRefresh()
+{
+    if (redraw_.isActive())
+        return;
+    redraw_.start(model_->scanState().isScanning() ? scanningRedrawMs : 0);
+}
+
+void SpaceScreen3::followTree()
+{
+    const auto& root = model_->scanState().rootNode();
+    FileTree* tree = root ? &root->tree() : nullptr;
+    if (tree == watchedTree_)
+        return;
+    disconnect(treeConnection_);
+    watchedTree_ = tree;
+    if (tree)
+        treeConnection_ = connect(tree, &FileTree::changed, this, &SpaceScreen3::scheduleRefresh);
+}
+
+void SpaceScreen3::rebuildActions()
+{
+    const ScanState& state = model_->scanState();
+    const QString key = state.isScanning() ? QStringLiteral("scanning")
+        : !state.rootNode()                ? QStringLiteral("none")
+        : model_->lastScanWasWholeDisk()   ? QStringLiteral("disk")
+                                           : QStringLiteral("folder");
+    if (key == actionsKey_)
+        return;
+    actionsKey_ = key;
+    while (QLayoutItem* item = actionsRow_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    auto add = [this](QAbstractButton* button, const QString& name) {
+        button->setObjectName(name);
+        actionsRow_->addWidget(button);
+    };
+    if (key == QStringLiteral("scanning")) {
+        add(SpaceButtons::ghost(
+                QStringLiteral("Zatrzymaj"), QStringLiteral("stop.fill"),
+                [this] { model_->cancelScan(); }, actions_),
+            QStringLiteral("space-stop"));
+        return;
+    }
+    if (key == QStringLiteral("none"))
+        return;
+    if (key == QStringLiteral("folder"))
+        add(SpaceButtons::primary(
+                QStringLiteral("Sprawdź cały dysk"), QStringLiteral("internaldrive"),
+                [this] { model_->scanWholeDisk(); }, actions_),
+            QStringLiteral("space-whole-disk"));
+    add(SpaceButtons::ghost(
+            QStringLiteral("Inny folder…"), QStringLiteral("folder"),
+            [this] { model_->chooseFolderInline(); }, actions_),
+        QStringLiteral("space-other-folder"));
+    add(SpaceButtons::ghost(
+            QStringLiteral("Zapisz raport"), QStringLiteral("square.and.arrow.up"),
+            [this] { model_->exportReport(); }, actions_),
+        QStringLiteral("space-report"));
+}
+
+void SpaceScreen3::refresh()
+{
+    redraw_.stop();
+    followTree();
+    rebuildActions();
+    const bool hasTree = bool(model_->scanState().rootNode());
+    pages_->setCurrentIndex(hasTree ? 1 : 0);
+    if (!hasTree)
+        return;
+    banner_->setVisible(model_->needsAccessBanner());
+    breadcrumb_->refresh();
+    search_->refresh();
+    list_->refresh();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Views3/Screens/Space/SpaceScreenModel.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+class AppState;
+class FileTree;
+class QHBoxLayout;
+class QScrollArea;
+class QStackedWidget;
+class SpaceBreadcrumbRow;
+class SpaceFolderList;
+class SpaceSearchBar;
+class SpaceUsageCard;
+
+// The space-map screen: the header with its actions, the two scope cards before the first
+// scan, and afterwards the usage card, the path, the search and the folder list of the one
+// scan state of the process. Made anew each time the screen is shown.
+class SpaceScreen3 : public QWidget
+{
+    Q_OBJECT
+public:
+    // While a scan runs, redraws wait this long for more changes.
+    static constexpr int scanningRedrawMs = 100;
+
+    explicit SpaceScreen3(AppState& app, QWidget* parent = nullptr,
+        SpaceScreenModel::Services services = SpaceScreenModel::Services::defaults());
+    ~SpaceScreen3() override;
+
+    SpaceScreenModel& model() const { return *model_; }
+    bool showsIntro() const;
+    QWidget* headerActions() const { return actions_; }
+    QWidget* intro() const { return intro_; }
+    QWidget* banner() const { return banner_; }
+    SpaceUsageCard* usageCard() const { return usage_; }
+    SpaceBreadcrumbRow* breadcrumb() const { return breadcrumb_; }
+    SpaceSearchBar* searchBar() const { return search_; }
+    SpaceFolderList* folderList() const { return list_; }
+    QScrollArea* scrollArea() const { return scroll_; }
+
+    // Redraws from the current state now.
+    void refresh();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* makeHeader();
+    QWidget* makeIntro();
+    QWidget* makeResults();
+    void rebuildActions();
+    void scheduleRefresh();
+    void followTree();
+
+    std::unique_ptr<SpaceScreenModel> model_;
+    bool appeared_ = false;
+    QTimer redraw_;
+    QPointer<FileTree> watchedTree_;
+    QMetaObject::Connection treeConnection_;
+    QString actionsKey_;
+    QHBoxLayout* actionsRow_ = nullptr;
+    QWidget* actions_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    QWidget* intro_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* banner_ = nullptr;
+    SpaceUsageCard* usage_ = nullptr;
+    SpaceBreadcrumbRow* breadcrumb_ = nullptr;
+    SpaceSearchBar* search_ = nullptr;
+    SpaceFolderList* list_ = nullptr;
+};

@@ -1,0 +1,341 @@
+#include "Views3/Screens/Space/SpaceScreenModel.h"
+
+#include "DesignSystem3/Format/ByteCountText.h"
+#include "DesignSystem3/Format/OV3Format.h"
+#include "DesignSystem3/Format/OV3Plural.h"
+#include "Models/AppState.h"
+#include "Models/FileTree.h"
+#include "Models/ScanState.h"
+#include "Platform/Paths.h"
+#include "Platform/WholeDisk.h"
+#include "Platform/Workspace.h"
+#include "Services/Core/AppLogger.h"
+#include "Services/Core/CancellationToken.h"
+#include "Services/Core/HubClient.h"
+#include "Services/Core/PermissionsService.h"
+#include "Views3/Screens/Space/SpaceFolderQueries.h"
+#include "Views3/Screens/Space/SpaceScreenStyle.h"
+
+#include <QJsonObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace
+{
+
+const QString kCategory = QStringLiteral("space");
+
+std::shared_ptr<FileNode> currentHolder(const ScanState& state)
+{
+    return state.selectedFolder() ? state.selectedFolder() : state.rootNode();
+}
+
+QString lastComponent(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash >= 0 && path.size() > 1 ? path.mid(slash + 1) : path;
+}
+
+} // namespace
+
+SpaceScreenModel::Services SpaceScreenModel::Services::defaults()
+{
+    Services services;
+    services.scan.logEvent = [](const QString& name, const QVariantMap& data) {
+        HubClient::shared().logEvent(name, QJsonObject::fromVariantMap(data));
+    };
+    services.reveal = [](const QString& path) { Platform::workspace().revealFile(path); };
+    return services;
+}
+
+SpaceScreenModel::SpaceScreenModel(AppState& app, Services services, QObject* parent)
+    : QObject(parent)
+    , app_(app)
+    , services_(std::move(services))
+{
+    // Queued: the rescan is a task of its own, after whatever granted the access is done.
+    connect(&app_, &AppState::fullDiskAccessChanged, this, &SpaceScreenModel::accessChanged,
+        Qt::QueuedConnection);
+}
+
+SpaceScreenModel::~SpaceScreenModel() = default;
+
+ScanState& SpaceScreenModel::scanState() const
+{
+    return app_.scanState();
+}
+
+AppLogger& SpaceScreenModel::logger() const
+{
+    return app_.services().logger ? *app_.services().logger : AppLogger::shared();
+}
+
+void SpaceScreenModel::log(const QString& message) const
+{
+    logger().write(QStringLiteral("INFO"), kCategory, message);
+}
+
+void SpaceScreenModel::setScanScope(SpaceScanScope scope)
+{
+    scanScope_ = scope;
+    Q_EMIT changed();
+}
+
+void SpaceScreenModel::setSzukaneSlowo(const QString& text)
+{
+    szukaneSlowo_ = text;
+    Q_EMIT changed();
+}
+
+bool SpaceScreenModel::needsAccessBanner() const
+{
+    if (deniedPathCount_ > 0)
+        return true;
+    return lastScanWasWholeDisk_ && !PermissionsService::isSandboxed()
+        && !PermissionsService::hasFullDiskAccess();
+}
+
+QString SpaceScreenModel::usageTitle() const
+{
+    const auto& root = scanState().rootNode();
+    const qint64 rootSize = root ? root->sizeBytes() : 0;
+    if (lastScanWasWholeDisk_) {
+        const qint64 used = scanState().diskUsed() >= 1 ? scanState().diskUsed() : rootSize;
+        return wholeDiskName + QStringLiteral(" · ") + OV3::Format::fileSize(used)
+            + QStringLiteral(" zajęte");
+    }
+    const QString name = root ? friendlyName(root.get()) : QStringLiteral("Folder");
+    return name + QStringLiteral(" · ") + OV3::Format::fileSize(rootSize);
+}
+
+QString SpaceScreenModel::countsText() const
+{
+    // The nouns stay in this form for every number.
+    return OV3::Format::count(scanState().filesProcessed()) + QStringLiteral(" plików · ")
+        + OV3::Format::count(scanState().foldersProcessed()) + QStringLiteral(" folderów");
+}
+
+QString SpaceScreenModel::progressText() const
+{
+    return QStringLiteral("Sprawdzam foldery… ") + lastComponent(scanState().currentPath());
+}
+
+QString SpaceScreenModel::friendlyName(const FileNode* node) const
+{
+    if (node && lastScanWasWholeDisk_ && node == scanState().rootNode().get())
+        return wholeDiskName;
+    return node ? node->name() : QString();
+}
+
+FileNode* SpaceScreenModel::currentFolder() const
+{
+    return currentHolder(scanState()).get();
+}
+
+std::vector<SpaceBreadcrumb::Entry> SpaceScreenModel::breadcrumbEntries() const
+{
+    const auto& path = scanState().breadcrumb();
+    if (!path.empty())
+        return SpaceBreadcrumb::displayed(path);
+    if (const auto& root = scanState().rootNode())
+        return SpaceBreadcrumb::displayed({ root });
+    return {};
+}
+
+bool SpaceScreenModel::cacheFits(const Cache& cache, const QString& query) const
+{
+    const FileNode* folder = currentFolder();
+    return cache.valid && cache.folder.get() == folder && cache.query == query
+        && (!folder || cache.version == folder->tree().version());
+}
+
+void SpaceScreenModel::fill(Cache& cache, const QString& query, std::vector<FileNode*> nodes) const
+{
+    cache.folder = currentHolder(scanState());
+    cache.version = cache.folder ? cache.folder->tree().version() : 0;
+    cache.query = query;
+    cache.nodes = std::move(nodes);
+    cache.valid = true;
+}
+
+const std::vector<FileNode*>& SpaceScreenModel::listedChildren()
+{
+    if (!cacheFits(listed_, {}))
+        fill(listed_, {}, SpaceFolderQueries::listedChildren(currentFolder()));
+    return listed_.nodes;
+}
+
+const std::vector<FileNode*>& SpaceScreenModel::znalezione()
+{
+    const QString query = SpaceFolderQueries::query(szukaneSlowo_);
+    if (!cacheFits(found_, query))
+        fill(found_, query, SpaceFolderQueries::search(currentFolder(), query));
+    return found_.nodes;
+}
+
+bool SpaceScreenModel::searchActive() const
+{
+    return SpaceFolderQueries::isActive(szukaneSlowo_);
+}
+
+const std::vector<FileNode*>& SpaceScreenModel::rows()
+{
+    return searchActive() ? znalezione() : listedChildren();
+}
+
+qint64 SpaceScreenModel::denominator() const
+{
+    const FileNode* folder = currentFolder();
+    return folder ? std::max<qint64>(folder->sizeBytes(), 1) : 1;
+}
+
+QString SpaceScreenModel::sciezkaWzgledem(const FileNode& node) const
+{
+    const FileNode* folder = currentFolder();
+    return SpaceFolderQueries::relativeLocation(folder ? folder->path() : QString(), node);
+}
+
+QString SpaceScreenModel::rowSubtitle(const FileNode& node) const
+{
+    return searchActive() ? sciezkaWzgledem(node) : SpaceFolderQueries::subtitle(node);
+}
+
+QString SpaceScreenModel::resultCountText()
+{
+    return ov3Plural(qint64(znalezione().size()), QStringLiteral("wynik"), QStringLiteral("wyniki"),
+        QStringLiteral("wyników"));
+}
+
+QString SpaceScreenModel::placeholderText() const
+{
+    if (scanState().isScanning())
+        return QStringLiteral("Sprawdzam zawartość…");
+    if (searchActive())
+        return QStringLiteral("Nic nie pasuje do „") + szukaneSlowo_
+            + QStringLiteral("” w tym miejscu.");
+    return QStringLiteral("Ten folder jest pusty albo nie mamy do niego dostępu.");
+}
+
+void SpaceScreenModel::appeared()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (scanState().rootNode())
+            return;
+        scanWholeDisk();
+    });
+}
+
+void SpaceScreenModel::scanWholeDisk()
+{
+    scanScope_ = SpaceScanScope::wholeDisk;
+    startScan();
+}
+
+void SpaceScreenModel::startScan()
+{
+    const bool wholeDisk = scanScope_ == SpaceScanScope::wholeDisk;
+    if (!wholeDisk && !selectedScanFolder_)
+        return;
+    const QString root = wholeDisk ? Platform::wholeDisk().rootPath() : *selectedScanFolder_;
+    const QUuid generation = QUuid::createUuid();
+    scanGeneration_ = generation;
+    deniedPathCount_ = 0;
+    lastScanWasWholeDisk_ = wholeDisk;
+    app_.setLastScanPath(root);
+    log(QStringLiteral("Foldery i rozmiary: start scope=")
+        + (wholeDisk ? QStringLiteral("disk") : QStringLiteral("folder")));
+    // Folders chosen in the picker need no security-scoped access outside the Mac's sandbox.
+    orchestrator_ = ScanOrchestrator::create(&scanState(), app_.scanToken(), services_.scan);
+    Q_EMIT changed();
+
+    QPointer<SpaceScreenModel> self(this);
+    auto denied = [self, generation](const QStringList& paths) {
+        if (!self || self->scanGeneration_ != generation)
+            return;
+        self->logger().error(
+            QStringLiteral("Analiza miejsca: brak dostępu do %1 ścieżek").arg(paths.size()),
+            kCategory);
+        self->deniedPathCount_ = int(paths.size());
+        Q_EMIT self->changed();
+    };
+    auto finished = [self, generation] {
+        if (!self)
+            return;
+        if (self->scanGeneration_ == generation)
+            self->log(
+                QStringLiteral("Foldery i rozmiary: skan zakończony (plików: %1, folderów: %2)")
+                    .arg(self->scanState().filesProcessed())
+                    .arg(self->scanState().foldersProcessed()));
+        Q_EMIT self->scanReturned();
+    };
+    orchestrator_->startScan(root, false, denied, finished);
+}
+
+void SpaceScreenModel::cancelScan()
+{
+    scanGeneration_ = QUuid::createUuid();
+    log(QStringLiteral("Analiza miejsca: skan przerwany przez użytkownika"));
+    // The orchestrator of a scan started here runs on the application's token and state
+    // too, so one path stops both a scan of this showing and one of an earlier showing.
+    app_.scanToken()->cancel();
+    scanState().setIsScanning(false);
+    scanState().setPhase({ ScanPhase::Kind::cancelled });
+    Q_EMIT changed();
+}
+
+void SpaceScreenModel::chooseFolderInline()
+{
+    if (!services_.chooseFolder)
+        return;
+    const QString start = selectedScanFolder_.value_or(Platform::paths().home());
+    const auto chosen = services_.chooseFolder(start);
+    if (!chosen || chosen->isEmpty())
+        return;
+    selectedScanFolder_ = *chosen;
+    scanScope_ = SpaceScanScope::folder;
+    Q_EMIT changed();
+    QTimer::singleShot(0, this, &SpaceScreenModel::startScan);
+}
+
+void SpaceScreenModel::exportReport()
+{
+    if (services_.exportReport)
+        services_.exportReport();
+}
+
+void SpaceScreenModel::navigate(FileNode* node)
+{
+    if (!node)
+        return;
+    if (!node->isDirectory()) {
+        reveal(*node);
+        return;
+    }
+    auto holder = node->tree().holder(node);
+    scanState().setSelectedFolder(holder);
+    auto path = scanState().breadcrumb();
+    const auto found = std::find_if(path.begin(), path.end(),
+        [id = node->id()](const std::shared_ptr<FileNode>& entry) { return entry->id() == id; });
+    if (found != path.end())
+        path.erase(found + 1, path.end());
+    else
+        path.push_back(std::move(holder));
+    scanState().setBreadcrumb(std::move(path));
+}
+
+void SpaceScreenModel::reveal(const FileNode& node)
+{
+    if (services_.reveal)
+        services_.reveal(node.path());
+}
+
+void SpaceScreenModel::accessChanged()
+{
+    if (app_.hasFullDiskAccess() && lastScanWasWholeDisk_ && scanState().rootNode()
+        && !scanState().isScanning())
+        startScan();
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "Services/DiskTree/ScanOrchestrator.h"
+#include "Views3/Screens/Space/SpaceBreadcrumb.h"
+#include "Views3/Screens/Space/SpaceScanScope.h"
+
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AppLogger;
+class AppState;
+class FileNode;
+class ScanState;
+
+// The space-map screen's own state while it is shown, and everything the screen derives
+// from it, from the process's scan state and from the platform's probes. Made anew each
+// time the screen is shown; the tree and the navigation live on in the scan state. Main
+// thread only.
+class SpaceScreenModel : public QObject
+{
+    Q_OBJECT
+public:
+    struct Services {
+        // Passed to every scan: the disk figures and the usage event.
+        ScanOrchestrator::Services scan;
+        // The folder the user picks for a folder scan, starting in the given folder; none
+        // when the picker was cancelled.
+        std::function<std::optional<QString>(const QString& startFolder)> chooseFolder;
+        // Reveals an item in the file manager.
+        std::function<void(const QString& path)> reveal;
+        // The report of a folder the user chooses; it walks its own tree, never this one.
+        std::function<void()> exportReport;
+
+        static Services defaults();
+    };
+
+    inline static const QString wholeDiskName = QStringLiteral("Macintosh HD");
+
+    explicit SpaceScreenModel(
+        AppState& app, Services services = Services::defaults(), QObject* parent = nullptr);
+    ~SpaceScreenModel() override;
+
+    AppState& app() const { return app_; }
+    ScanState& scanState() const;
+
+    // The view state, with the values every showing starts from.
+    int deniedPathCount() const { return deniedPathCount_; }
+    const QUuid& scanGeneration() const { return scanGeneration_; }
+    SpaceScanScope scanScope() const { return scanScope_; }
+    void setScanScope(SpaceScanScope scope);
+    const std::optional<QString>& selectedScanFolder() const { return selectedScanFolder_; }
+    bool lastScanWasWholeDisk() const { return lastScanWasWholeDisk_; }
+    const QString& szukaneSlowo() const { return szukaneSlowo_; }
+    void setSzukaneSlowo(const QString& text);
+
+    // What the screen shows.
+    bool needsAccessBanner() const;
+    QString usageTitle() const;
+    QString countsText() const;
+    QString progressText() const;
+    QString friendlyName(const FileNode* node) const;
+
+    FileNode* currentFolder() const;
+    std::vector<SpaceBreadcrumb::Entry> breadcrumbEntries() const;
+    // Cached per folder, tree version and query, so redraws of a large folder stay cheap.
+    const std::vector<FileNode*>& listedChildren();
+    const std::vector<FileNode*>& znalezione();
+    bool searchActive() const;
+    // The rows of the folder list: search results while searching, else the folder's items.
+    const std::vector<FileNode*>& rows();
+    // The size every row's share is measured against.
+    qint64 denominator() const;
+    QString sciezkaWzgledem(const FileNode& node) const;
+    QString rowSubtitle(const FileNode& node) const;
+    QString resultCountText();
+    QString placeholderText() const;
+
+    // What the screen does.
+    // Starts the first whole-disk scan unless a tree exists; queued, so the screen shows first.
+    void appeared();
+    void startScan();
+    void cancelScan();
+    void chooseFolderInline();
+    void scanWholeDisk();
+    void exportReport();
+    // Opens a folder (the path follows it) or reveals a file.
+    void navigate(FileNode* node);
+    void reveal(const FileNode& node);
+
+Q_SIGNALS:
+    // The screen's own fields changed.
+    void changed();
+    // A scan started here has ended (done or cancelled), whether or not it was still wanted.
+    void scanReturned();
+
+private:
+    struct Cache {
+        std::shared_ptr<FileNode> folder;
+        quint64 version = 0;
+        QString query;
+        std::vector<FileNode*> nodes;
+        bool valid = false;
+    };
+    bool cacheFits(const Cache& cache, const QString& query) const;
+    void fill(Cache& cache, const QString& query, std::vector<FileNode*> nodes) const;
+    void accessChanged();
+    void log(const QString& message) const;
+    AppLogger& logger() const;
+
+    AppState& app_;
+    Services services_;
+    std::shared_ptr<ScanOrchestrator> orchestrator_;
+    int deniedPathCount_ = 0;
+    QUuid scanGeneration_ = QUuid::createUuid();
+    SpaceScanScope scanScope_ = SpaceScanScope::folder;
+    std::optional<QString> selectedScanFolder_;
+    bool lastScanWasWholeDisk_ = false;
+    QString szukaneSlowo_;
+    Cache listed_;
+    Cache found_;
+};

@@ -1,0 +1,119 @@
+// Scans a folder as the space map's whole disk with the screen on show, and measures how
+// long the main thread goes without running a 1 ms timer: the longest stall a user would
+// feel while the list, the usage card and the path redraw from the growing tree.
+//
+//   SpaceScreenScanBench [benchmark flags] FOLDER    (make FOLDER with generate-tree.py)
+#include "Models/AppState.h"
+#include "Models/ScanState.h"
+#include "Services/Core/AppLogger.h"
+#include "Views3/Screens/Space/SpaceScreen3.h"
+#include "support/FakeWholeDisk.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace
+{
+
+QString benchFolder;
+
+struct Outcome {
+    double longestGapMs = 0;
+    double seconds = 0;
+    int files = 0;
+};
+
+Outcome scanOnce(AppState& app)
+{
+    auto screen = std::make_unique<SpaceScreen3>(app);
+    screen->resize(1280, 900);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.nsecsElapsed();
+    Outcome outcome;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        outcome.longestGapMs = std::max(outcome.longestGapMs, (now - last) / 1e6);
+        last = now;
+    });
+    ticker.start();
+    bool started = false;
+    QObject::connect(&app.scanState(), &ScanState::changed, [&](ScanState::Field field) {
+        if (field != ScanState::Field::isScanning)
+            return;
+        if (app.scanState().isScanning())
+            started = true;
+        else if (started)
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    });
+    // A new showing with no tree starts the whole-disk scan by itself.
+    app.scanState().setRootNode(nullptr);
+    screen->show();
+    QCoreApplication::exec();
+    outcome.seconds = clock.nsecsElapsed() / 1e9;
+    outcome.files = app.scanState().filesProcessed();
+    return outcome;
+}
+
+std::unique_ptr<AppState> makeState(AppLogger& logger)
+{
+    AppState::Services services;
+    services.clock = &Clock::system();
+    services.logger = &logger;
+    services.ping = [](std::function<void()>) {};
+    services.checkUpdate = [](const QString&, AppState::UpdateReply) {};
+    services.macStateChecks = [] {};
+    services.notifyUpdate = [](const QString&) {};
+    services.windowOnScreen = [] { return false; };
+    return std::make_unique<AppState>(services);
+}
+
+void BM_ScanWithScreen(benchmark::State& state)
+{
+    QTemporaryDir logs;
+    AppLogger logger(logs.path());
+    auto app = makeState(logger);
+    Outcome outcome;
+    double worst = 0;
+    for (auto _ : state) {
+        outcome = scanOnce(*app);
+        worst = std::max(worst, outcome.longestGapMs);
+    }
+    state.counters["longest_gap_ms"] = worst;
+    state.counters["files"] = outcome.files;
+}
+BENCHMARK(BM_ScanWithScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Settings, logs and the onboarding flag of a throwaway home, never the user's.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s [benchmark flags] FOLDER\n", argv[0]);
+        return 2;
+    }
+    benchFolder = QString::fromLocal8Bit(argv[argc - 1]);
+    auto disk = std::make_shared<FakeWholeDisk>();
+    disk->root = benchFolder;
+    Platform::Seam<Platform::WholeDisk>::set(disk);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
