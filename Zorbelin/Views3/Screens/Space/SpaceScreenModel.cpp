@@ -6,6 +6,7 @@
 #include "Models/AppState.h"
 #include "Models/FileTree.h"
 #include "Models/ScanState.h"
+#include "Platform/FileDialogs.h"
 #include "Platform/Paths.h"
 #include "Platform/WholeDisk.h"
 #include "Platform/Workspace.h"
@@ -13,6 +14,7 @@
 #include "Services/Core/CancellationToken.h"
 #include "Services/Core/HubClient.h"
 #include "Services/Core/PermissionsService.h"
+#include "Services/DiskTree/TreeMapExport.h"
 #include "Views3/Screens/Space/SpaceFolderQueries.h"
 #include "Views3/Screens/Space/SpaceScreenStyle.h"
 
@@ -49,6 +51,7 @@ SpaceScreenModel::Services SpaceScreenModel::Services::defaults()
         HubClient::shared().logEvent(name, QJsonObject::fromVariantMap(data));
     };
     services.reveal = [](const QString& path) { Platform::workspace().revealFile(path); };
+    services.exportReport = [] { TreeMapExport::runSelectedFolderInteractive(false); };
     return services;
 }
 
@@ -289,13 +292,17 @@ void SpaceScreenModel::cancelScan()
 
 void SpaceScreenModel::chooseFolderInline()
 {
-    if (!services_.chooseFolder)
+    Platform::OpenPanelRequest request;
+    request.title = QStringLiteral("Wybierz folder do sprawdzenia");
+    request.prompt = QStringLiteral("Sprawdź ten folder");
+    request.startFolder = selectedScanFolder_.value_or(Platform::paths().home());
+    request.chooseFolders = true;
+    request.chooseFiles = false;
+    request.allowsMultipleSelection = false;
+    const auto chosen = Platform::fileDialogs().open(request);
+    if (!chosen || chosen->isEmpty() || chosen->first().isEmpty())
         return;
-    const QString start = selectedScanFolder_.value_or(Platform::paths().home());
-    const auto chosen = services_.chooseFolder(start);
-    if (!chosen || chosen->isEmpty())
-        return;
-    selectedScanFolder_ = *chosen;
+    selectedScanFolder_ = chosen->first();
     scanScope_ = SpaceScanScope::folder;
     Q_EMIT changed();
     QTimer::singleShot(0, this, &SpaceScreenModel::startScan);

@@ -28,9 +28,6 @@ public:
     struct Services {
         // Passed to every scan: the disk figures and the usage event.
         ScanOrchestrator::Services scan;
-        // The folder the user picks for a folder scan, starting in the given folder; none
-        // when the picker was cancelled.
-        std::function<std::optional<QString>(const QString& startFolder)> chooseFolder;
         // Reveals an item in the file manager.
         std::function<void(const QString& path)> reveal;
         // The report of a folder the user chooses; it walks its own tree, never this one.

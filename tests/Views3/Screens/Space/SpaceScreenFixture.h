@@ -4,6 +4,7 @@
 #include "Models/ScanState.h"
 #include "Services/Core/ScanLogger.h"
 #include "Views3/Screens/Space/SpaceScreenModel.h"
+#include "support/FakeFileDialogs.h"
 #include "support/MacHomeBuilder.h"
 #include "support/ShellHarness.h"
 
@@ -14,8 +15,7 @@
 #include <gtest/gtest.h>
 
 // A fake Mac whose whole disk is a generated folder, the application state with a fake
-// privacy gate and log, and the screen's model on top, with the folder picker answered by
-// the test.
+// privacy gate and log, and the screen's model on top, with the panels answered by the test.
 class SpaceScreenFixture : public ::testing::Test
 {
 protected:
@@ -38,17 +38,13 @@ protected:
             finishRunningScans();
     }
 
-    // The real services but for the disk figures, the usage event, the picker and the
+    // The real services but for the disk figures, the usage event and the
     // report, which the test answers and counts.
     SpaceScreenModel::Services services()
     {
         SpaceScreenModel::Services services = SpaceScreenModel::Services::defaults();
         services.scan.readDisk = [this] { return diskFigures; };
         services.scan.logEvent = {};
-        services.chooseFolder = [this](const QString& start) {
-            pickerStarts << start;
-            return pickerAnswer;
-        };
         services.exportReport = [this] { ++exports; };
         return services;
     }
@@ -97,8 +93,8 @@ protected:
     std::shared_ptr<FakeWholeDisk> disk = shell.wholeDisk;
     std::unique_ptr<AppState> app = shell.makeState();
     DiskSpaceInfo diskFigures { 0, 0, 0 };
-    QStringList pickerStarts;
-    std::optional<QString> pickerAnswer;
+    std::shared_ptr<FakeFileDialogs> dialogs = std::make_shared<FakeFileDialogs>();
+    Platform::ScopedSeam<Platform::FileDialogs> dialogsSeam { dialogs };
     int running = 0;
     int exports = 0;
     std::unique_ptr<SpaceScreenModel> model;

@@ -116,12 +116,19 @@ TEST_F(SpaceScreenModelTest, FolderScansNeedAChosenFolderAndThePickerStartsWhere
 
     model->chooseFolderInline(); // cancelled
     QCoreApplication::processEvents();
-    EXPECT_EQ(pickerStarts, QStringList({ QDir(mac.home()).path() }));
+    Platform::OpenPanelRequest asked;
+    asked.title = QStringLiteral("Wybierz folder do sprawdzenia");
+    asked.prompt = QStringLiteral("Sprawdź ten folder");
+    asked.startFolder = mac.home();
+    asked.chooseFolders = true;
+    asked.chooseFiles = false;
+    ASSERT_EQ(dialogs->openRequests.size(), 1u);
+    EXPECT_EQ(dialogs->openRequests[0], asked);
     EXPECT_FALSE(model->selectedScanFolder());
     EXPECT_FALSE(scanState().rootNode());
 
     const QString users = mac.system(QStringLiteral("/disk/Users"));
-    pickerAnswer = users;
+    dialogs->openAnswer = QStringList { users };
     ++running;
     model->chooseFolderInline();
     finishRunningScans();
@@ -133,15 +140,15 @@ TEST_F(SpaceScreenModelTest, FolderScansNeedAChosenFolderAndThePickerStartsWhere
     EXPECT_EQ(model->friendlyName(scanState().rootNode().get()), QStringLiteral("Users"));
     EXPECT_EQ(spaceLog().first(), QStringLiteral("Foldery i rozmiary: start scope=folder"));
 
-    pickerAnswer.reset();
+    dialogs->openAnswer.reset();
     model->chooseFolderInline();
-    EXPECT_EQ(pickerStarts.last(), users);
+    EXPECT_EQ(dialogs->openRequests.back().startFolder, users);
 }
 
 TEST_F(SpaceScreenModelTest, BannerShowsForAWholeDiskWithoutFullDiskAccessOnly)
 {
     EXPECT_FALSE(model->needsAccessBanner());
-    pickerAnswer = mac.system(QStringLiteral("/disk/Users"));
+    dialogs->openAnswer = QStringList { mac.system(QStringLiteral("/disk/Users")) };
     ++running;
     model->chooseFolderInline();
     finishRunningScans();
@@ -175,7 +182,7 @@ TEST_F(SpaceScreenModelTest, GrantedAccessRescansAnIdleWholeDiskResultOnly)
     EXPECT_EQ(spaceLog().count(QStringLiteral("Foldery i rozmiary: start scope=disk")), 3);
 
     // After a folder scan the change is not this screen's business.
-    pickerAnswer = mac.system(QStringLiteral("/disk/Users"));
+    dialogs->openAnswer = QStringList { mac.system(QStringLiteral("/disk/Users")) };
     ++running;
     model->chooseFolderInline();
     finishRunningScans();

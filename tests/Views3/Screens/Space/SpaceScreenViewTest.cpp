@@ -119,7 +119,7 @@ TEST_F(SpaceScreenViewTest, ResultsActionsFollowTheScopeAndReachTheirOperations)
     QTest::mouseClick(action(*screen, QStringLiteral("Zapisz raport")), Qt::LeftButton);
     EXPECT_EQ(exports, 1);
 
-    pickerAnswer = mac.system(QStringLiteral("/disk/Users"));
+    dialogs->openAnswer = QStringList { mac.system(QStringLiteral("/disk/Users")) };
     ++running;
     QTest::mouseClick(action(*screen, QStringLiteral("Inny folder…")), Qt::LeftButton);
     finishRunningScans();
