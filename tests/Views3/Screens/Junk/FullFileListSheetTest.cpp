@@ -1,0 +1,200 @@
+#include "Services/Junk/SafeTrashPathStream.h"
+#include "Views/FullFileListLoader.h"
+#include "Views/FullFileListModel.h"
+#include "Views/FullFileListSheet.h"
+
+#include "Services/Junk/JunkFixture.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+
+#include <atomic>
+
+namespace
+{
+
+constexpr int kWaitMs = 60'000;
+
+std::unique_ptr<SafeTrashPathStream> streamOf(int count, std::atomic<int>* produced = nullptr)
+{
+    return std::make_unique<SafeTrashPathStream>(
+        [count, produced](const std::function<bool(const QString&)>& yield) {
+            for (int i = 0; i < count; ++i) {
+                if (!yield(QStringLiteral("/Users/tester/Library/Caches/f%1").arg(i)))
+                    return;
+                if (produced)
+                    ++*produced;
+            }
+        });
+}
+
+struct Received {
+    QObject receiver;
+    std::vector<qsizetype> batches;
+    bool finished = false;
+
+    FullFileListLoader::Handlers handlers()
+    {
+        return { [this](const QStringList& batch) { batches.push_back(batch.size()); },
+            [this] { finished = true; } };
+    }
+};
+
+void saveScreenshot(QWidget& widget, const QString& name)
+{
+    QCoreApplication::processEvents();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screens");
+    QDir().mkpath(folder);
+    widget.grab().save(folder + u'/' + name + QStringLiteral(".png"));
+}
+
+} // namespace
+
+TEST(FullFileListLoaderTest, HandsOverWholeBatchesOfFiveThousandThenTheRest)
+{
+    const std::pair<int, std::vector<qsizetype>> cases[] = {
+        { 0, {} },
+        { 1, { 1 } },
+        { 5000, { 5000 } },
+        { 5001, { 5000, 1 } },
+        { 12'345, { 5000, 5000, 2345 } },
+    };
+    for (const auto& [count, expected] : cases) {
+        Received r;
+        FullFileListLoader loader(streamOf(count), &r.receiver, r.handlers());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return r.finished; }, kWaitMs)) << count;
+        EXPECT_EQ(r.batches, expected) << count;
+    }
+}
+
+TEST(FullFileListLoaderTest, StoppingEndsTheHandOverAndTheWalk)
+{
+    std::atomic<int> produced { 0 };
+    Received r;
+    {
+        FullFileListLoader loader(streamOf(10'000'000, &produced), &r.receiver, r.handlers());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !r.batches.empty(); }, kWaitMs));
+        loader.stop();
+        const std::size_t seen = r.batches.size();
+        QTest::qWait(50);
+        EXPECT_EQ(r.batches.size(), seen) << "no batch after stopping";
+    }
+    const int afterStop = produced.load();
+    QTest::qWait(100);
+    EXPECT_LT(produced.load(), 10'000'000) << "the walk was told to stop";
+    EXPECT_LE(produced.load() - afterStop, 1) << "nothing more is walked";
+    EXPECT_FALSE(r.finished);
+}
+
+TEST(FullFileListModelTest, FilterMatchesTheWholePathIgnoringCaseAndKeepsSpaces)
+{
+    FullFileListModel model;
+    model.appendBatch({ "/Users/tester/Library/Caches/Foo Bar/x.log", "/Users/tester/Logs/foo.txt",
+        "/Users/tester/Logs/other" });
+
+    const std::pair<QString, QStringList> cases[] = {
+        { "FOO", { "/Users/tester/Library/Caches/Foo Bar/x.log", "/Users/tester/Logs/foo.txt" } },
+        { "foo", { "/Users/tester/Library/Caches/Foo Bar/x.log", "/Users/tester/Logs/foo.txt" } },
+        { " bar", { "/Users/tester/Library/Caches/Foo Bar/x.log" } },
+        { "logs/", { "/Users/tester/Logs/foo.txt", "/Users/tester/Logs/other" } },
+        { "nothing", {} },
+    };
+    for (const auto& [filter, expected] : cases) {
+        model.setFilterText(filter);
+        EXPECT_EQ(model.filteredPaths(), expected) << filter.toStdString();
+        EXPECT_EQ(model.rowCount(), expected.size());
+    }
+
+    model.setFilterText("foo");
+    model.appendBatch({ "/new/FOO", "/new/bar" });
+    EXPECT_EQ(model.rowCount(), 3) << "later batches are filtered as they come";
+    EXPECT_EQ(model.data(model.index(2)).toString(), "/new/FOO");
+    model.setFilterText("");
+    EXPECT_EQ(model.rowCount(), 5);
+}
+
+class FullFileListSheetTest : public JunkFixture
+{
+protected:
+    QString cachesId() const { return id(mac.inHome("Library/Caches"), "entireContents"); }
+
+    std::unique_ptr<FullFileListSheet> sheet(FullFileListSheet::Input input)
+    {
+        auto made = std::make_unique<FullFileListSheet>(std::move(input), cleaner(), [this] { ++dismissed; });
+        made->show();
+        return made;
+    }
+
+    static QString labelText(QWidget& sheet, const char* name)
+    {
+        auto* label = sheet.findChild<QLabel*>(QString::fromLatin1(name));
+        return label ? label->text() : QStringLiteral("<missing>");
+    }
+
+    int dismissed = 0;
+};
+
+TEST(FullFileListSheetTexts, LoadingTextNamesTheExpectedCountOnlyWhileLoading)
+{
+    EXPECT_EQ(FullFileListSheet::loadingText(0, 12000, true), "Wczytano 0 z ~12000");
+    EXPECT_EQ(FullFileListSheet::loadingText(5000, 0, true), "Wczytano 5000");
+    EXPECT_EQ(FullFileListSheet::loadingText(12000, 12000, false), "Wczytano 12000");
+}
+
+TEST_F(FullFileListSheetTest, ListsTheTargetsPathsAndFiltersThem)
+{
+    mac.cacheFile("com.spotify.client", "a", 10);
+    mac.cacheFile("com.apple.Safari", "b", 10);
+    mac.cacheFile("org.mozilla.firefox", "c", 10);
+    auto shown = sheet({ QStringLiteral("Pamięć podręczna aplikacji"), { cachesId() }, 3, 30'000, false });
+
+    EXPECT_EQ(labelText(*shown, "title"), "Pamięć podręczna aplikacji");
+    EXPECT_EQ(labelText(*shown, "subtitle"), "Pliki i foldery zakwalifikowane do tej kategorii");
+    EXPECT_EQ(shown->findChild<QWidget*>("big-list-banner"), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->model().loading(); }, kWaitMs));
+    EXPECT_EQ(shown->model().paths().size(), 3);
+    EXPECT_EQ(labelText(*shown, "loading"), "Wczytano 3");
+
+    auto* filter = shown->findChild<QLineEdit*>("filter");
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->placeholderText(), "Szukaj pliku…");
+    QTest::keyClicks(filter, "SAFARI");
+    EXPECT_EQ(shown->model().filteredPaths(), QStringList({ mac.inHome("Library/Caches/com.apple.Safari/b") }));
+    EXPECT_EQ(labelText(*shown, "match-count"), "1 pasuje");
+    saveScreenshot(*shown, "file-list-filtered");
+
+    filter->setText("zzz");
+    EXPECT_TRUE(shown->findChild<QLabel*>("empty-state")->isVisible());
+    EXPECT_EQ(labelText(*shown, "empty-state"), "Nic nie pasuje do wpisanego słowa.");
+    QTest::mouseClick(shown->findChild<QWidget*>("clear-filter"), Qt::LeftButton);
+    EXPECT_EQ(filter->text(), "");
+    EXPECT_FALSE(shown->findChild<QLabel*>("empty-state")->isVisible());
+
+    QTest::mouseClick(shown->findChild<QWidget*>("close"), Qt::LeftButton);
+    QTest::mouseClick(shown->findChild<QWidget*>("close-footer"), Qt::LeftButton);
+    EXPECT_EQ(dismissed, 2);
+}
+
+TEST_F(FullFileListSheetTest, WholeSelectionWithNothingOnDiskEndsInTheEmptyState)
+{
+    auto shown = sheet({ std::nullopt, { cachesId() }, 50'001, 2'000'000'000, true });
+    EXPECT_EQ(labelText(*shown, "title"), "Wszystkie pliki do usunięcia");
+    EXPECT_EQ(labelText(*shown, "subtitle"), "Pełna lista - każda pozycja zostanie usunięta z tych kategorii");
+    ASSERT_NE(shown->findChild<QWidget*>("big-list-banner"), nullptr) << "more than 50 000 expected";
+    EXPECT_EQ(labelText(*shown, "loading"), "Wczytano 0 z ~50001");
+    EXPECT_FALSE(shown->findChild<QLabel*>("empty-state")->isVisible()) << "an empty list while loading";
+    saveScreenshot(*shown, "file-list-loading");
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->model().loading(); }, kWaitMs));
+    EXPECT_EQ(labelText(*shown, "empty-state"), "Brak plików do pokazania.");
+    EXPECT_TRUE(shown->findChild<QLabel*>("empty-state")->isVisible());
+    saveScreenshot(*shown, "file-list-empty");
+
+    FullFileListSheet exact({ std::nullopt, {}, 50'000, 0, false }, cleaner(), [] {});
+    EXPECT_EQ(exact.findChild<QWidget*>("big-list-banner"), nullptr) << "50 000 is not above the threshold";
+}
