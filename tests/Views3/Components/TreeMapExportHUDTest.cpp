@@ -47,6 +47,13 @@ protected:
         QApplication::processEvents();
     }
 
+    // The card hides on the fade's last frame, which its frame timer delivers after the
+    // test clock has already passed the end.
+    bool fadedOut() const
+    {
+        return QTest::qWaitFor([this] { return !hud->isVisible(); }, 1000);
+    }
+
     void screenshot(const QString& name)
     {
         const QString folder = QDir::current().filePath(QStringLiteral("screenshots"));
@@ -106,7 +113,7 @@ TEST_F(TreeMapExportHUDTest, ShownOnlyWhileActiveAndAnulujCancels)
     EXPECT_EQ(state.phase(), Phase::cancelled());
     EXPECT_FALSE(state.isActive());
     settle();
-    EXPECT_FALSE(hud->isVisible());
+    EXPECT_TRUE(fadedOut());
 }
 
 TEST_F(TreeMapExportHUDTest, ThumbnailProgressWidensTheCard)
@@ -138,7 +145,7 @@ TEST_F(TreeMapExportHUDTest, AFailedExportClosesByItsButtonOrEscape)
         EXPECT_FALSE(state.isActive());
         EXPECT_EQ(state.token(), nullptr);
         settle();
-        EXPECT_FALSE(hud->isVisible());
+        EXPECT_TRUE(fadedOut());
     }
 
     // Escape means nothing while the export still runs.
