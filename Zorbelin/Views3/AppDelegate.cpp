@@ -4,6 +4,7 @@
 #include "Platform/SystemLog.h"
 #include "Services/Core/Clock.h"
 #include "Services/Core/ErrorReportCenter.h"
+#include "Services/Core/OVResourceBundle.h"
 #include "Services/Startup/StartupOwnerResolver.h"
 #include "Services/Updates/DelegatPowiadomien.h"
 #include "Views3/WindowGeometry.h"
@@ -34,11 +35,9 @@ QRectF visibleFrame(const QScreen* screen, double primaryHeight)
 
 void applyWindowIcon()
 {
-    for (const QString& path : { QCoreApplication::applicationDirPath() + QStringLiteral("/icon.png"),
-             QCoreApplication::applicationDirPath() + QStringLiteral("/logo.png"), QStringLiteral(":/icon.png"),
-             QStringLiteral(":/logo.png") }) {
-        if (QFile::exists(path)) {
-            QApplication::setWindowIcon(QIcon(path));
+    for (const QString& name : { QStringLiteral("icon"), QStringLiteral("logo") }) {
+        if (const auto path = OVResourceBundle::url(name, QStringLiteral("png"))) {
+            QApplication::setWindowIcon(QIcon(*path));
             return;
         }
     }

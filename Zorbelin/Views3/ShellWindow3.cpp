@@ -4,6 +4,8 @@
 #include "Models/AppVersion.h"
 #include "Platform/Workspace.h"
 #include "Models/PowiadomieniaHandlers.h"
+#include "Services/Core/AppLogger.h"
+#include "Services/Core/OVResourceBundle.h"
 #include "Services/Core/PermissionsService.h"
 #include "Views3/MainWindow3.h"
 #include "Views3/Screens/Onboarding/Onboarding3.h"
@@ -78,13 +80,10 @@ void ShellWindow3::showContent()
                 QStringLiteral("Zorbelin\nWersja ") + AppVersion::shortVersion());
         });
         connect(main_->titleBar(), &TitleBar3::helpRequested, this, [] {
-            for (const QString& path : { QCoreApplication::applicationDirPath() + QStringLiteral("/help.html"),
-                     QStringLiteral("/usr/share/zorbelin/help.html") }) {
-                if (QFile::exists(path)) {
-                    Platform::workspace().openUrl(QUrl::fromLocalFile(path));
-                    return;
-                }
-            }
+            if (const auto page = OVResourceBundle::url(QStringLiteral("help"), QStringLiteral("html")))
+                Platform::workspace().openUrl(QUrl::fromLocalFile(*page));
+            else
+                AppLogger::shared().error(QStringLiteral("Nie znaleziono strony pomocy"), QStringLiteral("App"));
         });
     }
     layout()->addWidget(content_);
