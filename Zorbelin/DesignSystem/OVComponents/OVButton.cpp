@@ -3,6 +3,7 @@
 #include "DesignSystem/OVDesignTokens.h"
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Painting/OV3Material.h"
+#include "DesignSystem3/Painting/OV3ScaledAlpha.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Painting/OV3Text.h"
 #include "Platform/Symbols.h"
@@ -56,12 +57,6 @@ QColor mix(const QColor& a, const QColor& b, qreal t)
     auto lerp = [t](float x, float y) { return x + (y - x) * float(t); };
     return QColor::fromRgbF(lerp(a.redF(), b.redF()), lerp(a.greenF(), b.greenF()),
         lerp(a.blueF(), b.blueF()), lerp(a.alphaF(), b.alphaF()));
-}
-
-QColor withOpacity(QColor color, qreal opacity)
-{
-    color.setAlphaF(color.alphaF() * float(opacity));
-    return color;
 }
 
 QLinearGradient vertical(const QRectF& r, const QColor& top, const QColor& bottom)
@@ -142,7 +137,7 @@ void OVButton::paintBackground(QPainter& painter, const QRectF& body, const QPai
     const qreal p = pressed_.value();
     switch (style_) {
     case OVButtonStyle::primary:
-        painter.fillPath(shape, vertical(body, withOpacity(accent(), 0.95), accent()));
+        painter.fillPath(shape, vertical(body, OV3::scaledAlpha(accent(), 0.95), accent()));
         break;
     case OVButtonStyle::secondary:
     case OVButtonStyle::soft:
@@ -156,7 +151,7 @@ void OVButton::paintBackground(QPainter& painter, const QRectF& body, const QPai
         break;
     case OVButtonStyle::glassProminent:
         OV3Material::paintRegular(painter, this, shape);
-        painter.fillPath(shape, withOpacity(accent(), 0.85));
+        painter.fillPath(shape, OV3::scaledAlpha(accent(), 0.85));
         break;
     }
 }

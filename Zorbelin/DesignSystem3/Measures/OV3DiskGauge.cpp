@@ -5,6 +5,7 @@
 #include "DesignSystem3/Painting/OV3Blur.h"
 #include "DesignSystem3/Painting/OV3Fraction.h"
 #include "DesignSystem3/Painting/OV3Overflow.h"
+#include "DesignSystem3/Painting/OV3ScaledAlpha.h"
 #include "DesignSystem3/Painting/OV3Text.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Platform/Symbols.h"
@@ -22,12 +23,6 @@ constexpr qreal symbolPoints = 18;
 constexpr qreal centrePadding = 8;
 constexpr qreal lineSpacing = 2;
 constexpr qreal glowRadius = 10;
-
-QColor withOpacity(QColor color, qreal opacity)
-{
-    color.setAlphaF(color.alphaF() * float(opacity));
-    return color;
-}
 
 OV3Font captionFont()
 {
@@ -148,12 +143,12 @@ void OV3DiskGauge::paintGauge(QPainter& painter, const QRectF& body)
         stroker.setJoinStyle(Qt::MiterJoin);
         stroker.setMiterLimit(10);
         const QPainterPath stroked = stroker.createStroke(arc).simplified();
-        OV3Blur::drawShadow(painter, stroked, withOpacity(color_, 0.45), glowRadius);
+        OV3Blur::drawShadow(painter, stroked, OV3::scaledAlpha(color_, 0.45), glowRadius);
         // The gradient starts at 9 o'clock: a turn from 12 o'clock, then the quarter turn
         // back that brings the arc's start to the top.
         painter.fillPath(stroked,
             OV3Arcs::clockwiseConic(
-                centre, -180, { { 0, withOpacity(color_, 0.65) }, { 1, color_ } }));
+                centre, -180, { { 0, OV3::scaledAlpha(color_, 0.65) }, { 1, color_ } }));
     }
     paintCentre(painter, square);
 
