@@ -173,7 +173,8 @@ QString CleanupJournal::relativeLabel(const QDateTime& date, const QDateTime& no
     if (day == today.addDays(-1))
         return QStringLiteral("wczoraj");
     const qint64 days = day.daysTo(today);
-    if (days > 6)
+    // A date after today (the clock was set back since) gets its date, not "-1 dni temu".
+    if (days > 6 || days < 0)
         return QLocale(QLocale::Polish, QLocale::Poland).toString(day, QStringLiteral("d.MM.yyyy"));
     return QString::number(days) + QStringLiteral(" dni temu");
 }

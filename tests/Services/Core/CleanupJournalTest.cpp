@@ -348,6 +348,8 @@ TEST_F(CleanupJournalTest, RelativeLabelCountsLocalCalendarDaysBeforeNow)
         // Across the change to summer time a day has 23 hours and still counts as one.
         { warsaw(2025, 3, 29, 12, 0), warsaw(2025, 3, 31, 11, 0), "2 dni temu" },
         { warsaw(2025, 10, 20, 23, 0), warsaw(2025, 10, 27, 0, 30), "20.10.2025" },
+        // Entries written before the clock was set back lie in the future.
+        { warsaw(2025, 3, 13, 8, 0), now, "13.03.2025" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(CleanupJournal::relativeLabel(c.date, c.now), QString::fromUtf8(c.label))
