@@ -18,10 +18,21 @@ OV3SymbolButton::OV3SymbolButton(const QString& symbol, qreal pointSize, QFont::
     setFocusPolicy(Qt::TabFocus);
 }
 
+void OV3SymbolButton::setDisc(const QColor& fill)
+{
+    disc_ = fill;
+    update();
+}
+
 void OV3SymbolButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (disc_) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(*disc_);
+        painter.drawEllipse(QRectF(rect()));
+    }
     const QSizeF box = Platform::Symbols::size(pointSize_);
     QRectF area(QPointF(0, 0), box);
     area.moveCenter(QRectF(rect()).center());

@@ -1,11 +1,11 @@
 #include "Views3/Screens/Onboarding/FDABanner.h"
 
+#include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Font.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "Views3/Screens/Onboarding/ObControls.h"
-#include "Views3/Screens/Onboarding/ObSymbol.h"
+#include "Views/SymbolGlyph.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -23,9 +23,10 @@ FDABanner::FDABanner(const QString& message, std::function<void()> onGrantAccess
     card->contentLayout()->addLayout(row);
     row->setContentsMargins(18, 14, 18, 14);
     row->setSpacing(14);
-    row->addWidget(new ObSymbol(QStringLiteral("exclamationmark.triangle.fill"), 18,
-                       QFont::DemiBold, OV3::Palette::amber(), card),
-        0, Qt::AlignVCenter);
+    auto* warning = new SymbolGlyph(
+        QStringLiteral("exclamationmark.triangle.fill"), 18, OV3::Palette::amber(), card);
+    warning->setWeight(QFont::DemiBold);
+    row->addWidget(warning, 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
@@ -36,7 +37,7 @@ FDABanner::FDABanner(const QString& message, std::function<void()> onGrantAccess
     row->addLayout(texts);
     row->addSpacerItem(new QSpacerItem(12, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
-    grant_ = new ObButton(QStringLiteral("Odblokuj pełny dostęp"), QStringLiteral("lock.open"),
-        ObButtonKind::filled(OV3::Theme::smart), false, std::move(onGrantAccess), card);
+    grant_ = new OV3Button(QStringLiteral("Odblokuj pełny dostęp"), QStringLiteral("lock.open"),
+        OV3ButtonStyleKind::primary(OV3::Theme::smart), false, std::move(onGrantAccess), card);
     row->addWidget(grant_, 0, Qt::AlignVCenter);
 }

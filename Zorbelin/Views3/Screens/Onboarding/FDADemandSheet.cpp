@@ -1,14 +1,14 @@
 #include "Views3/Screens/Onboarding/FDADemandSheet.h"
 
+#include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Graphics/OV3Orb.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Painting/OV3Text.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Font.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Models/AppState.h"
-#include "Views3/Screens/Onboarding/ObControls.h"
 #include "Views3/Screens/Onboarding/ObTextButton.h"
-#include "Views3/Screens/Onboarding/OnboardingStandIns.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -79,9 +79,9 @@ FDADemandSheet::FDADemandSheet(AppState& app, std::function<void()> onClose, QWi
     column->setContentsMargins(0, 34, 0, 26);
     column->setSpacing(0);
 
-    column->addWidget(
-        new ObOrb(OV3::OrbStyle::blue, 92, QStringLiteral("lock.open.fill"), 0.44, this), 0,
-        Qt::AlignHCenter);
+    column->addWidget(new OV3Orb(OV3::OrbStyle::blue, 92, QStringLiteral("lock.open.fill"), 0.44,
+                          false, {}, this),
+        0, Qt::AlignHCenter);
     column->addSpacing(20);
     auto* heading = centred(QStringLiteral("Bez tego Zorbelin sprawdzi tylko część Maca"),
         OV3Fonts::system(23, QFont::ExtraBold), OV3::Palette::ink(), this);
@@ -128,9 +128,9 @@ FDADemandSheet::FDADemandSheet(AppState& app, std::function<void()> onClose, QWi
     buttons->setContentsMargins(28, 0, 28, 0);
     buttons->setSpacing(10);
     auto close = std::make_shared<std::function<void()>>(std::move(onClose));
-    grant_ = new ObButton(
+    grant_ = new OV3Button(
         QStringLiteral("Odblokuj pełny dostęp"), QStringLiteral("lock.open"),
-        ObButtonKind::filled(OV3::Theme::settings), true,
+        OV3ButtonStyleKind::primary(OV3::Theme::settings), true,
         [&app, close] {
             // The request is answered at once (the sheet value is cleared and System
             // Settings opened) before the sheet closes.

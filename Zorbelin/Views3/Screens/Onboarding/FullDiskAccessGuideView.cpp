@@ -1,7 +1,8 @@
 #include "Views3/Screens/Onboarding/FullDiskAccessGuideView.h"
 
+#include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
-#include "Views3/Screens/Onboarding/GuideButtons.h"
+#include "DesignSystem3/Surfaces/OV3SymbolButton.h"
 #include "Views3/Screens/Onboarding/GuideInstructionText.h"
 #include "Views3/Screens/Onboarding/ToggleDemoAnimation.h"
 
@@ -28,14 +29,16 @@ FullDiskAccessGuideView::FullDiskAccessGuideView(std::optional<QString> applicat
     // what the gap between the text and the button may shrink to.
     row->setStretch(2, 1);
 
-    return_ = new GuideProminentButton(
-        QStringLiteral("Wróć do Zorbelin"), QStringLiteral("arrow.left"), this);
-    connect(return_, &QAbstractButton::clicked, this, [onReturn] { onReturn(); });
+    return_ = new OV3Button(QStringLiteral("Wróć do Zorbelin"), QStringLiteral("arrow.left"),
+        OV3ButtonStyleKind::primary(OV3::Theme::smart), false, std::move(onReturn), this);
     row->addWidget(return_, 0, Qt::AlignVCenter);
 
-    close_
-        = new GuideRoundButton(QStringLiteral("xmark"), QStringLiteral("Zamknij podpowiedź"), this);
-    close_->setShortcut(QKeySequence(Qt::Key_Escape));
+    auto* close = new OV3SymbolButton(
+        QStringLiteral("xmark"), 11, QFont::DemiBold, Qt::white, QSize(26, 26), this);
+    close->setDisc(QColor::fromRgbF(1, 1, 1, 0.12f));
+    close->setAccessibleName(QStringLiteral("Zamknij podpowiedź"));
+    close->setShortcut(QKeySequence(Qt::Key_Escape));
+    close_ = close;
     connect(close_, &QAbstractButton::clicked, this, [onClose] { onClose(); });
     row->addWidget(close_, 0, Qt::AlignVCenter);
 }

@@ -1,10 +1,10 @@
 #include "Views3/Screens/Onboarding/OBLeftColumn.h"
 
+#include "DesignSystem3/Graphics/OV3Orb.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Views3/Screens/Onboarding/OBFlowLayout.h"
 #include "Views3/Screens/Onboarding/OBModulePill.h"
-#include "Views3/Screens/Onboarding/OnboardingStandIns.h"
 
 #include <QPainter>
 #include <QRadialGradient>
@@ -13,8 +13,6 @@
 namespace
 {
 
-constexpr double orbSize = 240;
-constexpr double orbTilt = -9;
 constexpr double orbDrop = 40;
 
 QPointF unitPoint(const QRectF& rect, double x, double y)
@@ -65,10 +63,11 @@ OBLeftColumn::OBLeftColumn(double cornerRadius, QWidget* parent)
         flow->addWidget(new OBModulePill(pill.style, pill.symbol, pill.label, cloud_));
     column->addWidget(cloud_, 0, Qt::AlignLeft | Qt::AlignTop);
     column->addStretch(1);
+}
 
-    // Drawn tilted by this column, so it is never shown as a widget of its own.
-    orb_ = new ObOrb(OV3::OrbStyle::brand, orbSize, QStringLiteral("magnifyingglass"), 0.44, this);
-    orb_->hide();
+QPointF OBLeftColumn::orbCentre() const
+{
+    return { width() / 2.0, height() - orbSize / 2 + orbDrop };
 }
 
 void OBLeftColumn::paintEvent(QPaintEvent*)
@@ -88,10 +87,10 @@ void OBLeftColumn::paintEvent(QPaintEvent*)
     paintGlow(painter, area, unitPoint(area, 0.08, 0), 560, OV3::rgb(67, 91, 250, 0.34), 0.7);
     paintGlow(painter, area, unitPoint(area, 0.9, 0.3), 630, OV3::rgb(76, 201, 240, 0.28), 0.72);
 
-    const QPixmap orb = orb_->grab();
-    painter.save();
-    painter.translate(area.center().x(), area.bottom() - orbSize / 2 + orbDrop);
+    // Painted straight onto the gradient, tilted: a widget's grab would carry its square.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(orbCentre());
     painter.rotate(orbTilt);
-    painter.drawPixmap(QPointF(-orbSize / 2, -orbSize / 2), orb);
-    painter.restore();
+    OV3Orb::paint(painter, QRectF(-orbSize / 2, -orbSize / 2, orbSize, orbSize),
+        OV3::OrbStyle::brand, QStringLiteral("magnifyingglass"), 0.44);
 }

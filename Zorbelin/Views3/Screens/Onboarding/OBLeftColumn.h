@@ -5,8 +5,6 @@
 #include <QList>
 #include <QWidget>
 
-class ObOrb;
-
 // The decorative half of the onboarding card: what the application does, as a cloud of
 // module pills, over a deep gradient with the brand orb rising from the bottom edge.
 class OBLeftColumn : public QWidget
@@ -24,6 +22,10 @@ public:
     explicit OBLeftColumn(double cornerRadius, QWidget* parent = nullptr);
 
     QWidget* pillCloud() const { return cloud_; }
+    // Where the orb is drawn: the centre of its sphere and its tilt in degrees.
+    QPointF orbCentre() const;
+    static constexpr double orbSize = 240;
+    static constexpr double orbTilt = -9;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,5 +33,4 @@ protected:
 private:
     double cornerRadius_;
     QWidget* cloud_;
-    ObOrb* orb_;
 };

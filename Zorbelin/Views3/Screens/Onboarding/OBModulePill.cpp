@@ -1,11 +1,11 @@
 #include "Views3/Screens/Onboarding/OBModulePill.h"
 
+#include "DesignSystem3/Graphics/OV3Icon3D.h"
 #include "DesignSystem3/Painting/OV3Blur.h"
 #include "DesignSystem3/Painting/OV3Overflow.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Theme/OV3Font.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "Views3/Screens/Onboarding/OnboardingStandIns.h"
 #include "Views3/ShellPainting.h"
 
 #include <QHBoxLayout>
@@ -37,7 +37,7 @@ OBModulePill::OBModulePill(
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(11, 10, 20, 10);
     row->setSpacing(11);
-    row->addWidget(new ObIconTile(style, 34, systemImage, this), 0, Qt::AlignVCenter);
+    row->addWidget(new OV3Icon3D(style, 34, systemImage, this), 0, Qt::AlignVCenter);
     row->addWidget(ShellPainting::plainLabel(
                        label, OV3Fonts::system(15, QFont::Bold).font, OV3::Palette::ink(), this),
         0, Qt::AlignVCenter);

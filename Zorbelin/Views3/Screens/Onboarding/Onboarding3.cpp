@@ -1,5 +1,9 @@
 #include "Views3/Screens/Onboarding/Onboarding3.h"
 
+#include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Controls/OV3Check.h"
+#include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
+#include "DesignSystem3/Overlays/OVInstantTooltipHost.h"
 #include "DesignSystem3/Painting/OV3Blur.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
@@ -11,10 +15,9 @@
 #include "Platform/Settings.h"
 #include "Platform/Workspace.h"
 #include "Services/Core/AppLogger.h"
+#include "Views/SymbolGlyph.h"
 #include "Views3/Screens/Onboarding/OBLeftColumn.h"
 #include "Views3/Screens/Onboarding/OBStepIndicator.h"
-#include "Views3/Screens/Onboarding/ObControls.h"
-#include "Views3/Screens/Onboarding/ObSymbol.h"
 #include "Views3/Screens/Onboarding/ObTextButton.h"
 #include "Views3/Screens/Onboarding/OnboardingLinks.h"
 #include "Views3/Screens/Onboarding/OnboardingSteps.h"
@@ -29,6 +32,8 @@ namespace
 {
 
 constexpr double cardRadius = 22;
+constexpr int titleMinimumHeight = 84;
+constexpr int bodyMinimumHeight = 115;
 
 // Texts beside a check box toggle it too. The text itself lets the pointer through, so the
 // click lands on this frame around it.
@@ -102,6 +107,7 @@ Onboarding3::Onboarding3(AppState& app, std::function<void()> onFinish, QWidget*
     , app_(app)
     , onFinish_(std::move(onFinish))
     , consents_(std::make_unique<OnboardingState>(Platform::settings()))
+    , tooltipScheduler_(OV3Scheduler::mainThread())
 {
     setObjectName(QStringLiteral("onboarding"));
     card_ = new CardSurface(this);
@@ -132,33 +138,37 @@ Onboarding3::Onboarding3(AppState& app, std::function<void()> onFinish, QWidget*
         = new OV3TextBlock({}, OV3Fonts::system(33, QFont::ExtraBold), OV3::Palette::ink(), right);
     title_->setTracking(-0.8);
     title_->setLineSpacing(2);
-    title_->setMinimumHeight(84);
     content->addWidget(title_);
     content->addSpacing(16);
     body_ = new OV3TextBlock({}, OV3Fonts::system(16), OV3::Palette::ink2(), right);
     body_->setLineSpacing(6);
-    body_->setMinimumHeight(115);
     content->addWidget(body_);
     blocks_ = new QVBoxLayout;
     blocks_->setSpacing(0);
     content->addLayout(blocks_);
     content->addSpacerItem(new QSpacerItem(0, 26, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    forward_ = new ObButton(
-        QStringLiteral("Dalej"), std::nullopt, ObButtonKind::dark(), false, [this] { forward(); },
-        right);
+    forward_ = new OV3Button(
+        QStringLiteral("Dalej"), std::nullopt, OV3ButtonStyleKind::dark(), false,
+        [this] { forward(); }, right);
     content->addWidget(forward_, 0, Qt::AlignLeft);
 
     connect(consents_.get(), &OnboardingState::changed, this, [this] {
         // A text click changes the choice without the box: its checked state follows here,
         // not only at its next repaint, so accessibility reads it right.
-        for (auto* check : findChildren<ObCheck*>()) {
+        for (auto* check : findChildren<OV3Check*>()) {
             check->setChecked(check->isOn());
             check->update();
         }
         updateForward();
     });
     connect(&app_, &AppState::fullDiskAccessChanged, this, &Onboarding3::rebuildAccessBlock);
+    tooltips_ = new OVInstantTooltipHost(this);
     showStep();
+}
+
+void Onboarding3::setTooltipScheduler(std::shared_ptr<OV3Scheduler> scheduler)
+{
+    tooltipScheduler_ = std::move(scheduler);
 }
 
 Onboarding3::~Onboarding3() = default;
@@ -186,6 +196,11 @@ void Onboarding3::showStep()
     indicator_->setCurrent(stepIndex_);
     title_->setText(step.title);
     body_->setText(step.body);
+    // The reserved heights keep the button still while only texts change; the last step's
+    // two blocks need that room, or the card clips them at its largest height.
+    const bool last = stepIndex_ == OnboardingSteps::lastStep;
+    title_->setMinimumHeight(last ? 0 : titleMinimumHeight);
+    body_->setMinimumHeight(last ? 0 : bodyMinimumHeight);
 
     for (QWidget* block : { accessBlock_, termsBlock_, statisticsBlock_ })
         discard(blocks_, block);
@@ -225,9 +240,16 @@ void Onboarding3::updateForward()
 {
     const bool waiting = stepIndex_ == OnboardingSteps::lastStep && !consents_->acceptedTerms();
     forward_->setEnabled(!waiting);
-    forward_->setToolTip(waiting
-            ? QStringLiteral("Najpierw zaznacz akceptację Regulaminu i Polityki prywatności.")
-            : QString());
+    if (waiting && !forwardTip_) {
+        forwardTip_ = new OVInstantTooltipBinding(forward_,
+            QStringLiteral("Najpierw zaznacz akceptację Regulaminu i Polityki prywatności."),
+            std::nullopt, 320, tooltipScheduler_);
+    } else if (!waiting && forwardTip_) {
+        // The source takes its bubble with it.
+        delete forwardTip_;
+        forwardTip_ = nullptr;
+        forward_->setAccessibleDescription(QString());
+    }
 }
 
 void Onboarding3::forward()
@@ -258,9 +280,10 @@ QWidget* Onboarding3::buildAccessBlock()
         auto* row = new QHBoxLayout;
         auto* card = glassCard(row);
         row->setSpacing(12);
-        row->addWidget(new ObSymbol(QStringLiteral("checkmark.seal.fill"), 18, QFont::DemiBold,
-                           OV3::Palette::green(), card),
-            0, Qt::AlignVCenter);
+        auto* seal = new SymbolGlyph(
+            QStringLiteral("checkmark.seal.fill"), 18, OV3::Palette::green(), card);
+        seal->setWeight(QFont::DemiBold);
+        row->addWidget(seal, 0, Qt::AlignVCenter);
         row->addWidget(text(QStringLiteral("Dostęp przyznany. Zorbelin widzi cały dysk."), 13,
                            QFont::Medium, OV3::Palette::ink(), card),
             1, Qt::AlignVCenter);
@@ -270,9 +293,9 @@ QWidget* Onboarding3::buildAccessBlock()
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(new ObButton(
+    column->addWidget(new OV3Button(
                           QStringLiteral("Odblokuj pełny dostęp"), QStringLiteral("lock.open"),
-                          ObButtonKind::filled(OV3::Theme::smart), false,
+                          OV3ButtonStyleKind::primary(OV3::Theme::smart), false,
                           [this] { app_.setActiveSheet(ActiveSheet::fdaWarning); }, block),
         0, Qt::AlignLeft);
     column->addWidget(text(QStringLiteral("Możesz pominąć i włączyć później w Ustawieniach "
@@ -291,8 +314,9 @@ QWidget* Onboarding3::buildTermsBlock()
     auto toggle = [this] { consents_->setAcceptedTerms(!consents_->acceptedTerms()); };
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
-    row->addWidget(new ObCheck([this] { return consents_->acceptedTerms(); },
-                       [this](bool on) { consents_->setAcceptedTerms(on); }, label, card),
+    row->addWidget(new OV3Check({ [this] { return consents_->acceptedTerms(); },
+                                    [this](bool on) { consents_->setAcceptedTerms(on); } },
+                       label, card),
         0, Qt::AlignTop);
     row->addWidget(
         new ClickToggles(text(label, 13, QFont::Medium, OV3::Palette::ink(), card), toggle, card),
@@ -331,11 +355,13 @@ QWidget* Onboarding3::buildStatisticsBlock()
     auto* card = glassCard(row);
     row->setSpacing(12);
     const QString label = QStringLiteral("Pomóż nam ulepszać ten program");
-    row->addWidget(new ObCheck([this] { return consents_->telemetryOptIn(); },
-                       [this](bool on) { consents_->setTelemetryOptIn(on); }, label, card),
+    row->addWidget(new OV3Check({ [this] { return consents_->telemetryOptIn(); },
+                                    [this](bool on) { consents_->setTelemetryOptIn(on); } },
+                       label, card),
         0, Qt::AlignTop);
     auto toggle = [this] { consents_->setTelemetryOptIn(!consents_->telemetryOptIn()); };
     auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(3);
     auto* title = text(label, 13, QFont::Medium, OV3::Palette::ink(), card);
     auto* detail = text(QStringLiteral("Wysyłamy tylko model Maca, wersję i zbiorcze statystyki "

@@ -10,6 +10,9 @@ class OBLeftColumn;
 class OBStepIndicator;
 class OV3TextBlock;
 class OnboardingState;
+class OV3Scheduler;
+class OVInstantTooltipBinding;
+class OVInstantTooltipHost;
 class QAbstractButton;
 class QVBoxLayout;
 
@@ -44,6 +47,12 @@ public:
     QWidget* accessBlock() const { return accessBlock_; }
     QWidget* termsBlock() const { return termsBlock_; }
     QWidget* statisticsBlock() const { return statisticsBlock_; }
+    // The flow is on screen before the main window exists, so it carries its own tooltip
+    // layer; the forward button has a tooltip only while it waits for the terms.
+    OVInstantTooltipHost* tooltipHost() const { return tooltips_; }
+    OVInstantTooltipBinding* forwardTooltip() const { return forwardTip_; }
+    // Where the tooltip's show delay runs; for tests, before the tooltip is needed.
+    void setTooltipScheduler(std::shared_ptr<OV3Scheduler> scheduler);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -73,4 +82,7 @@ private:
     QWidget* termsBlock_ = nullptr;
     QWidget* statisticsBlock_ = nullptr;
     QAbstractButton* forward_ = nullptr;
+    OVInstantTooltipHost* tooltips_ = nullptr;
+    OVInstantTooltipBinding* forwardTip_ = nullptr;
+    std::shared_ptr<OV3Scheduler> tooltipScheduler_;
 };

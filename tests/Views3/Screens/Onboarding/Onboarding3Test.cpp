@@ -1,17 +1,22 @@
 #include "Views3/Screens/Onboarding/Onboarding3.h"
+#include "DesignSystem3/Controls/OV3Check.h"
+#include "DesignSystem3/Overlays/OVInstantTooltipHost.h"
+#include "DesignSystem3/Overlays/OVInstantTooltipSource.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "Models/AppState.h"
 #include "Models/OnboardingState.h"
 #include "Views3/MainWindow3.h"
+#include "Views3/Screens/Onboarding/OBLeftColumn.h"
 #include "Views3/Screens/Onboarding/OBStepIndicator.h"
-#include "Views3/Screens/Onboarding/ObControls.h"
 #include "Views3/Screens/Onboarding/ObTextButton.h"
 #include "Views3/Screens/Onboarding/OnboardingLinks.h"
 #include "Views3/Screens/Onboarding/OnboardingScreens.h"
 #include "Views3/Screens/Onboarding/OnboardingSteps.h"
 #include "Views3/ShellWindow3.h"
 #include "support/FakeFullDiskAccessGuide.h"
+#include "support/ManualScheduler.h"
 #include "support/ShellHarness.h"
+#include "support/WidgetStage.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -34,14 +39,15 @@ protected:
     void open()
     {
         view = std::make_unique<Onboarding3>(*app, [this] { ++finished; });
+        view->setTooltipScheduler(scheduler);
         view->resize(1100, 700);
         view->show();
         QCoreApplication::processEvents();
     }
 
-    ObCheck* check(const QString& label) const
+    OV3Check* check(const QString& label) const
     {
-        for (ObCheck* box : view->findChildren<ObCheck*>())
+        for (OV3Check* box : view->findChildren<OV3Check*>())
             if (box->accessibleName() == label)
                 return box;
         return nullptr;
@@ -59,12 +65,30 @@ protected:
         QCoreApplication::processEvents();
     }
     QString forwardTitle() const { return view->forwardButton()->text(); }
+    // The bubble that the pointer resting on the forward button brings up, if any; the
+    // pointer then leaves again.
+    std::optional<QString> tooltipOnRest(const QString& screenshot = {})
+    {
+        QTest::mouseMove(view->forwardButton(), QPoint(8, 8));
+        scheduler->advance(OVInstantTooltipSource::kShowDelaySeconds + 0.05);
+        const auto current = view->tooltipHost()->center().current();
+        const bool drawn = view->tooltipHost()->bubble() != nullptr;
+        EXPECT_EQ(drawn, current.has_value());
+        if (!screenshot.isEmpty())
+            saveScreen(*view, screenshot);
+        QTest::mouseMove(view.get(), QPoint(4, 4));
+        EXPECT_FALSE(view->tooltipHost()->center().current().has_value());
+        if (!current)
+            return std::nullopt;
+        return current->title;
+    }
 
     ShellHarness shell;
     std::shared_ptr<FakeFullDiskAccessGuide> guide = std::make_shared<FakeFullDiskAccessGuide>();
     Platform::ScopedSeam<FullDiskAccessGuide> guideSeam { guide };
     std::unique_ptr<AppState> app;
     std::unique_ptr<Onboarding3> view;
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
     int finished = 0;
 };
 
@@ -139,8 +163,10 @@ TEST_F(OnboardingTest, TheLastStepWaitsForTheTermsWhicheverWayTheyAreTicked)
     EXPECT_EQ(view->stepIndex(), 4);
     EXPECT_EQ(forwardTitle(), QStringLiteral("Rozpocznij pierwsze skanowanie"));
     EXPECT_FALSE(view->forwardButton()->isEnabled());
-    EXPECT_EQ(view->forwardButton()->toolTip(), waitingTip);
     saveScreen(*view, QStringLiteral("onboarding-step-4"));
+    EXPECT_EQ(tooltipOnRest(QStringLiteral("onboarding-step-4-tooltip")), waitingTip);
+    // Qt's own tooltip stays out of it: the bubble is the window's one layer.
+    EXPECT_TRUE(view->forwardButton()->toolTip().isEmpty());
 
     // A refused finish stores nothing.
     QTest::mouseClick(view->forwardButton(), Qt::LeftButton);
@@ -149,7 +175,7 @@ TEST_F(OnboardingTest, TheLastStepWaitsForTheTermsWhicheverWayTheyAreTicked)
     QTest::mouseClick(check(termsLabel), Qt::LeftButton);
     EXPECT_TRUE(view->consents().acceptedTerms());
     EXPECT_TRUE(view->forwardButton()->isEnabled());
-    EXPECT_TRUE(view->forwardButton()->toolTip().isEmpty());
+    EXPECT_EQ(tooltipOnRest(), std::nullopt);
     saveScreen(*view, QStringLiteral("onboarding-step-4-accepted"));
 
     // The visible text toggles as the box does.
@@ -157,7 +183,7 @@ TEST_F(OnboardingTest, TheLastStepWaitsForTheTermsWhicheverWayTheyAreTicked)
     EXPECT_FALSE(view->consents().acceptedTerms());
     EXPECT_FALSE(check(termsLabel)->isChecked());
     EXPECT_FALSE(view->forwardButton()->isEnabled());
-    EXPECT_EQ(view->forwardButton()->toolTip(), waitingTip);
+    EXPECT_EQ(tooltipOnRest(), waitingTip);
 
     // The choices outlive moves between steps; the dashes go backwards too.
     QTest::mouseClick(textOf(view->termsBlock(), termsLabel), Qt::LeftButton);
@@ -165,6 +191,7 @@ TEST_F(OnboardingTest, TheLastStepWaitsForTheTermsWhicheverWayTheyAreTicked)
     EXPECT_EQ(view->stepIndex(), 1);
     EXPECT_EQ(forwardTitle(), QStringLiteral("Dalej"));
     EXPECT_TRUE(view->forwardButton()->isEnabled());
+    EXPECT_EQ(tooltipOnRest(), std::nullopt);
     clickDash(4);
     EXPECT_TRUE(check(termsLabel)->isChecked());
     EXPECT_TRUE(view->forwardButton()->isEnabled());
@@ -195,10 +222,10 @@ TEST_F(OnboardingTest, FinishingStoresTheRunAndTheConsentAndLogsIt)
         flow.resize(1100, 700);
         flow.show();
         QTest::mouseClick(flow.indicator()->dash(4), Qt::LeftButton);
-        auto boxes = flow.findChildren<ObCheck*>();
-        ObCheck* stats = nullptr;
-        ObCheck* terms = nullptr;
-        for (ObCheck* box : boxes)
+        auto boxes = flow.findChildren<OV3Check*>();
+        OV3Check* stats = nullptr;
+        OV3Check* terms = nullptr;
+        for (OV3Check* box : boxes)
             (box->accessibleName() == statisticsLabel ? stats : terms) = box;
         ASSERT_TRUE(stats && terms);
         EXPECT_EQ(stats->isChecked(), c.storedBefore);
@@ -271,6 +298,70 @@ TEST_F(OnboardingTest, TheLinksOpenTheMakersPagesInTheBrowser)
         (QList<QUrl> { OnboardingLinks::terms(), OnboardingLinks::privacyPolicy() }));
 }
 
+TEST_F(OnboardingTest, TheOrbLiesOnTheColumnsGradientWithNoSquareAroundIt)
+{
+    open();
+    OBLeftColumn* column = view->leftColumn();
+    const QImage shot = column->grab().toImage();
+    QTransform toColumn;
+    toColumn.translate(column->orbCentre().x(), column->orbCentre().y());
+    toColumn.rotate(OBLeftColumn::orbTilt);
+    const double half = OBLeftColumn::orbSize / 2;
+    // Just inside and just outside the top edge of the orb's square, near both corners: an
+    // opaque square would show as a hard step there.
+    for (double along : { -half + 6, half - 6 }) {
+        SCOPED_TRACE(along);
+        const QPoint inside = toColumn.map(QPointF(along, -half + 3)).toPoint();
+        const QPoint outside = toColumn.map(QPointF(along, -half - 3)).toPoint();
+        ASSERT_TRUE(shot.rect().contains(inside) && shot.rect().contains(outside));
+        EXPECT_TRUE(colorsNear(shot.pixelColor(inside), shot.pixelColor(outside), 6))
+            << shot.pixelColor(inside).name().toStdString() << " against "
+            << shot.pixelColor(outside).name().toStdString();
+    }
+    // The sphere itself is there, at the bottom centre.
+    const QPoint middle = toColumn.map(QPointF(0, -half / 2)).toPoint();
+    EXPECT_FALSE(colorsNear(shot.pixelColor(middle),
+        shot.pixelColor(toColumn.map(QPointF(-half + 6, -half - 3)).toPoint()), 20));
+}
+
+TEST_F(OnboardingTest, EveryStepFitsTheCardWithNothingCutOrOverlapping)
+{
+    open();
+    for (const QSize area : { QSize(1100, 700), QSize(1028, 608) }) {
+        view->resize(area);
+        for (int step = 0; step < 5; ++step) {
+            SCOPED_TRACE(QStringLiteral("%1×%2, step %3")
+                             .arg(area.width())
+                             .arg(area.height())
+                             .arg(step)
+                             .toStdString());
+            view->setStepIndex(step);
+            QCoreApplication::processEvents();
+            for (OV3TextBlock* text : view->findChildren<OV3TextBlock*>()) {
+                if (text->isVisible())
+                    EXPECT_GE(text->height(), text->heightForWidth(text->width()))
+                        << text->text().toStdString();
+            }
+            // The button keeps its 48-pt inset from the card's bottom, under everything else.
+            QWidget* forward = view->forwardButton();
+            const QRect button(forward->mapTo(view->card(), QPoint()), forward->size());
+            EXPECT_LE(button.bottom(), view->card()->height() - 48);
+            QWidget* lowest = view->statisticsBlock() ? view->statisticsBlock()
+                : view->accessBlock()                 ? view->accessBlock()
+                                                      : view->body();
+            const QRect above(lowest->mapTo(view->card(), QPoint()), lowest->size());
+            EXPECT_LT(above.bottom(), button.top());
+            if (view->termsBlock()) {
+                const QRect terms(
+                    view->termsBlock()->mapTo(view->card(), QPoint()), view->termsBlock()->size());
+                EXPECT_LT(view->body()->mapTo(view->card(), QPoint()).y() + view->body()->height(),
+                    terms.top());
+                EXPECT_LT(terms.bottom(), above.top());
+            }
+        }
+    }
+}
+
 TEST(OnboardingCard, IsInsetByFortyEightUntilItReachesItsLargestSize)
 {
     struct Case {
@@ -303,7 +394,7 @@ TEST(OnboardingShell, FirstStartShowsTheFlowUntilItIsCompletedForTheCurrentVersi
         for (int i = 0; i < 4; ++i)
             QTest::mouseClick(flow->forwardButton(), Qt::LeftButton);
         ASSERT_EQ(flow->stepIndex(), 4);
-        for (ObCheck* box : flow->findChildren<ObCheck*>())
+        for (OV3Check* box : flow->findChildren<OV3Check*>())
             if (box->accessibleName() == termsLabel)
                 QTest::mouseClick(box, Qt::LeftButton);
         QTest::mouseClick(flow->forwardButton(), Qt::LeftButton);
