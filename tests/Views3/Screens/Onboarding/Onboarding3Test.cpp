@@ -65,6 +65,12 @@ protected:
         QCoreApplication::processEvents();
     }
     QString forwardTitle() const { return view->forwardButton()->text(); }
+    // A picture of the step at rest, the dashes' fill no longer on its way.
+    void shoot(const QString& name)
+    {
+        view->indicator()->transition().jumpTo(view->indicator()->transition().target());
+        saveScreen(*view, name);
+    }
     // The bubble that the pointer resting on the forward button brings up, if any; the
     // pointer then leaves again.
     std::optional<QString> tooltipOnRest(const QString& screenshot = {})
@@ -75,7 +81,7 @@ protected:
         const bool drawn = view->tooltipHost()->bubble() != nullptr;
         EXPECT_EQ(drawn, current.has_value());
         if (!screenshot.isEmpty())
-            saveScreen(*view, screenshot);
+            shoot(screenshot);
         QTest::mouseMove(view.get(), QPoint(4, 4));
         EXPECT_FALSE(view->tooltipHost()->center().current().has_value());
         if (!current)
@@ -128,7 +134,7 @@ TEST_F(OnboardingTest, StartsOnTheFirstStepAndDalejWalksThroughAllFive)
         EXPECT_EQ(view->statisticsBlock() != nullptr, steps[i].termsBlocks);
         EXPECT_EQ(forwardTitle(), QString::fromUtf8(steps[i].forward));
         if (i < 4) {
-            saveScreen(*view, QStringLiteral("onboarding-step-%1").arg(i));
+            shoot(QStringLiteral("onboarding-step-%1").arg(i));
             QTest::mouseClick(view->forwardButton(), Qt::LeftButton);
             QCoreApplication::processEvents();
         }
@@ -163,7 +169,7 @@ TEST_F(OnboardingTest, TheLastStepWaitsForTheTermsWhicheverWayTheyAreTicked)
     EXPECT_EQ(view->stepIndex(), 4);
     EXPECT_EQ(forwardTitle(), QStringLiteral("Rozpocznij pierwsze skanowanie"));
     EXPECT_FALSE(view->forwardButton()->isEnabled());
-    saveScreen(*view, QStringLiteral("onboarding-step-4"));
+    shoot(QStringLiteral("onboarding-step-4"));
     EXPECT_EQ(tooltipOnRest(QStringLiteral("onboarding-step-4-tooltip")), waitingTip);
     // Qt's own tooltip stays out of it: the bubble is the window's one layer.
     EXPECT_TRUE(view->forwardButton()->toolTip().isEmpty());
@@ -176,7 +182,7 @@ TEST_F(OnboardingTest, TheLastStepWaitsForTheTermsWhicheverWayTheyAreTicked)
     EXPECT_TRUE(view->consents().acceptedTerms());
     EXPECT_TRUE(view->forwardButton()->isEnabled());
     EXPECT_EQ(tooltipOnRest(), std::nullopt);
-    saveScreen(*view, QStringLiteral("onboarding-step-4-accepted"));
+    shoot(QStringLiteral("onboarding-step-4-accepted"));
 
     // The visible text toggles as the box does.
     QTest::mouseClick(textOf(view->termsBlock(), termsLabel), Qt::LeftButton);
@@ -263,7 +269,7 @@ TEST_F(OnboardingTest, TheAccessStepFollowsTheGrantedState)
     auto* unlock = view->accessBlock()->findChild<QAbstractButton*>();
     ASSERT_NE(unlock, nullptr);
     EXPECT_EQ(unlock->text(), QStringLiteral("Odblokuj pełny dostęp"));
-    saveScreen(*view, QStringLiteral("onboarding-step-3-without-access"));
+    shoot(QStringLiteral("onboarding-step-3-without-access"));
 
     // The one request for access: System Settings at the pane, no sheet left over the flow.
     QTest::mouseClick(unlock, Qt::LeftButton);
@@ -281,7 +287,7 @@ TEST_F(OnboardingTest, TheAccessStepFollowsTheGrantedState)
     EXPECT_NE(
         textOf(view->accessBlock(), QStringLiteral("Dostęp przyznany. Zorbelin widzi cały dysk.")),
         nullptr);
-    saveScreen(*view, QStringLiteral("onboarding-step-3-with-access"));
+    shoot(QStringLiteral("onboarding-step-3-with-access"));
 }
 
 TEST_F(OnboardingTest, TheLinksOpenTheMakersPagesInTheBrowser)
