@@ -344,9 +344,10 @@ TEST_F(OnboardingTest, EveryStepFitsTheCardWithNothingCutOrOverlapping)
             view->setStepIndex(step);
             QCoreApplication::processEvents();
             for (OV3TextBlock* text : view->findChildren<OV3TextBlock*>()) {
-                if (text->isVisible())
-                    EXPECT_GE(text->height(), text->heightForWidth(text->width()))
-                        << text->text().toStdString();
+                if (!text->isVisible())
+                    continue;
+                EXPECT_GE(text->height(), text->heightForWidth(text->width()))
+                    << text->text().toStdString();
             }
             // The button keeps its 48-pt inset from the card's bottom, under everything else.
             QWidget* forward = view->forwardButton();
