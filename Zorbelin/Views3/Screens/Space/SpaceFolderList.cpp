@@ -1,15 +1,18 @@
 #include "Views3/Screens/Space/SpaceFolderList.h"
 
+#include "DesignSystem3/Motion/OV3FrameTimer.h"
+#include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Painting/OV3Text.h"
+#include "DesignSystem3/Surfaces/OV3GlassLook.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Models/FileNode.h"
 #include "Models/ScanState.h"
 #include "Platform/Symbols.h"
-#include "Views3/Screens/Space/SpaceGlass.h"
 #include "Views3/Screens/Space/SpaceScreenModel.h"
 #include "Views3/Screens/Space/SpaceSpinner.h"
 
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QPaintEvent>
@@ -34,7 +37,16 @@ SpaceFolderList::SpaceFolderList(SpaceScreenModel& model, QWidget* parent)
     setObjectName(QStringLiteral("space-folder-list"));
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    clock_ = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    // Only the placeholder's spinner moves, and only while a scan has nothing to list yet.
+    frames_ = new OV3FrameTimer(
+        this, [this] { return rowCount_ == 0 && model_.scanState().isScanning(); });
     refresh();
+}
+
+qreal SpaceFolderList::spinnerAngle() const
+{
+    return SpaceSpinner::angleAt(clock_());
 }
 
 void SpaceFolderList::refresh()
@@ -45,6 +57,7 @@ void SpaceFolderList::refresh()
         hovered_ = -1;
         updateGeometry();
     }
+    frames_->refresh();
     update();
 }
 
@@ -83,7 +96,11 @@ void SpaceFolderList::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipRect(event->rect());
-    SpaceGlass::paint(painter, rect(), 20);
+    // The card's fill and hairline without its drop shadow: a shadow image as tall as a list of
+    // a hundred thousand rows cannot be made.
+    const OV3GlassLook look = OV3GlassLook::card();
+    painter.fillPath(OV3Shapes::continuousRect(QRectF(rect()), radius), look.fill);
+    look.paintBorder(painter, QRectF(rect()), radius);
     if (rowCount_ == 0 || model_.rows().empty()) {
         paintPlaceholder(painter);
         return;
@@ -113,7 +130,7 @@ void SpaceFolderList::paintPlaceholder(QPainter& painter)
     const qreal mid = height() / 2.0;
     const QRectF symbolBox(left, mid - symbol / 2, symbol, symbol);
     if (model_.scanState().isScanning())
-        SpaceSpinner::paint(painter, symbolBox, OV3::Palette::cyan());
+        SpaceSpinner::paint(painter, symbolBox, OV3::Palette::cyan(), spinnerAngle());
     else
         Platform::Symbols::draw(painter,
             model_.searchActive() ? QStringLiteral("magnifyingglass") : QStringLiteral("folder"),

@@ -2,7 +2,11 @@
 
 #include "Views3/Screens/Space/SpaceFolderRow.h"
 
+#include "DesignSystem3/Motion/OV3Transition.h"
+
 #include <QWidget>
+
+class OV3FrameTimer;
 
 class SpaceScreenModel;
 
@@ -16,6 +20,7 @@ public:
     explicit SpaceFolderList(SpaceScreenModel& model, QWidget* parent = nullptr);
 
     static constexpr qreal placeholderHeight = 90;
+    static constexpr qreal radius = 20;
 
     // Re-reads the rows' count after the tree, the folder or the search changed.
     void refresh();
@@ -24,6 +29,8 @@ public:
     int rowAt(const QPointF& point) const;
     int hoveredRow() const { return hovered_; }
     SpaceFolderRow row(int index) const;
+    void setClock(OV3Transition::Clock clock) { clock_ = std::move(clock); }
+    qreal spinnerAngle() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -43,4 +50,6 @@ private:
     SpaceScreenModel& model_;
     int rowCount_ = 0;
     int hovered_ = -1;
+    OV3Transition::Clock clock_;
+    OV3FrameTimer* frames_ = nullptr;
 };

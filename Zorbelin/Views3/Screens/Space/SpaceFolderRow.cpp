@@ -2,6 +2,7 @@
 
 #include "DesignSystem3/Format/ByteCountText.h"
 #include "DesignSystem3/Format/OV3Format.h"
+#include "DesignSystem3/Graphics/OV3Icon3D.h"
 #include "DesignSystem3/Painting/OV3Fraction.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Painting/OV3Text.h"
@@ -10,7 +11,6 @@
 #include "DesignSystem3/Theme/OV3Styles.h"
 #include "Models/FileNode.h"
 #include "Platform/Symbols.h"
-#include "Views3/Screens/Space/SpaceIconTile.h"
 #include "Views3/Screens/Space/SpaceScreenStyle.h"
 
 #include <QLinearGradient>
@@ -59,9 +59,8 @@ void SpaceFolderRow::paint(QPainter& painter, const QRectF& row, bool hovering) 
 
     const qreal midY = row.center().y();
     const QRectF icon(row.left() + kPadX, midY - kIcon / 2, kIcon, kIcon);
-    SpaceIconTile::paint(painter, icon,
-        folder ? QStringLiteral("folder.fill") : QStringLiteral("doc.fill"),
-        folder ? OV3::IconStyle::cyan : OV3::IconStyle::grey);
+    OV3Icon3D::paint(painter, icon, folder ? OV3::IconStyle::cyan : OV3::IconStyle::grey,
+        folder ? QStringLiteral("folder.fill") : QStringLiteral("doc.fill"));
 
     // From the trailing edge: chevron, reveal button, share bar, sizes.
     const qreal chevronSide = Platform::Symbols::size(kChevron).width();

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "DesignSystem3/Surfaces/OV3GlassCard.h"
 #include "DesignSystem3/Theme/OV3Styles.h"
-
-#include <QWidget>
 
 #include <functional>
 
-class QAbstractButton;
+class OV3Button;
 
 // One of the two choices shown before the first scan: an orb, a title, what the choice
 // means, and the button that starts it.
-class SpaceScopeCard : public QWidget
+class SpaceScopeCard : public OV3GlassCard
 {
     Q_OBJECT
 public:
@@ -18,11 +17,8 @@ public:
         const QString& detail, const QString& action, std::function<void()> perform,
         QWidget* parent = nullptr);
 
-    QAbstractButton* button() const { return button_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    OV3Button* button() const { return button_; }
 
 private:
-    QAbstractButton* button_;
+    OV3Button* button_;
 };

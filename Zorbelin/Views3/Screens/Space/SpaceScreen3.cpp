@@ -1,23 +1,23 @@
 #include "Views3/Screens/Space/SpaceScreen3.h"
 
+#include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
+#include "DesignSystem3/Surfaces/OV3ScreenHead.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Font.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Models/ActiveSheet.h"
 #include "Models/AppState.h"
 #include "Models/FileTree.h"
 #include "Models/ScanState.h"
-#include "Views3/Screens/Space/SpaceAccessBanner.h"
+#include "Views3/Screens/Onboarding/FDABanner.h"
 #include "Views3/Screens/Space/SpaceBreadcrumbRow.h"
-#include "Views3/Screens/Space/SpaceButtons.h"
 #include "Views3/Screens/Space/SpaceFolderList.h"
 #include "Views3/Screens/Space/SpaceScopeCard.h"
-#include "Views3/Screens/Space/SpaceScreenHead.h"
 #include "Views3/Screens/Space/SpaceSearchBar.h"
-#include "Views3/ShellPainting.h"
+#include "Views3/Screens/Space/SpaceUsageCard.h"
 
-#include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -28,13 +28,19 @@ namespace
 const QString kNote = QStringLiteral("Niczego nie usuwamy bez Twojej wiedzy. Znika tylko to, co "
                                      "sam zaznaczysz, i zawsze przez Kosz.");
 
-QLabel* note(QWidget* parent)
+QWidget* note(QWidget* parent)
 {
-    auto* label
-        = ShellPainting::plainLabel(kNote, OV3Fonts::system(13).font, OV3::Palette::ink2(), parent);
-    label->setWordWrap(true);
-    label->setContentsMargins(4, 0, 4, 0);
-    return label;
+    auto* holder = new QWidget(parent);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(4, 0, 4, 0);
+    row->addWidget(new OV3TextBlock(kNote, OV3Fonts::system(13), OV3::Palette::ink2(), holder));
+    return holder;
+}
+
+OV3Button* actionButton(const QString& title, const QString& symbol, OV3ButtonStyleKind kind,
+    std::function<void()> action, QWidget* parent)
+{
+    return new OV3Button(title, symbol, kind, false, std::move(action), parent);
 }
 
 // Content at most 1400 wide, kept at the leading edge.
@@ -82,11 +88,11 @@ QWidget* SpaceScreen3::makeHeader()
     row->setContentsMargins(44, 0, 44, 0);
     row->setSpacing(16);
     row->addWidget(
-        SpaceScreenHead::make(QStringLiteral("Analiza"),
-            QStringLiteral("Co zajmuje miejsce na Macu?"),
-            QStringLiteral("Twoje foldery od największego do najmniejszego, pod nazwami z systemu. "
-                           "Wejdź do środka, żeby zobaczyć, co zajmuje miejsce."),
-            header),
+        new OV3ScreenHead(QStringLiteral("Analiza"), QStringLiteral("Co zajmuje miejsce na Macu?"),
+            QStringLiteral("Twoje foldery od największego do najmniejszego, pod nazwami "
+                           "z systemu. Wejdź do środka, żeby zobaczyć, co zajmuje "
+                           "miejsce."),
+            false, header),
         1, Qt::AlignTop);
     actions_ = new QWidget(header);
     actions_->setObjectName(QStringLiteral("space-header-actions"));
@@ -145,12 +151,15 @@ QWidget* SpaceScreen3::makeResults()
     auto* stack = new QVBoxLayout(results);
     stack->setContentsMargins(44, 8, 44, 22);
     stack->setSpacing(14);
-    banner_ = SpaceAccessBanner::make(
+    banner_ = new FDABanner(
         QStringLiteral(
             "Nie wszystkie foldery zostały sprawdzone. Kliknij „Odblokuj pełny dostęp”, w oknie, "
             "które się otworzy, przełącz Zorbelin i wróć tutaj. Resztę sprawdzimy sami."),
         [this] { model_->app().setActiveSheet(ActiveSheet::fdaWarning); }, results);
+    banner_->setObjectName(QStringLiteral("space-access-banner"));
     stack->addWidget(banner_);
+    usage_ = new SpaceUsageCard(*model_, results);
+    stack->addWidget(usage_);
     breadcrumb_ = new SpaceBreadcrumbRow(*model_, results);
     stack->addWidget(breadcrumb_);
     search_ = new SpaceSearchBar(*model_, results);
@@ -213,32 +222,34 @@ void SpaceScreen3::rebuildActions()
         delete item->widget();
         delete item;
     }
-    auto add = [this](QAbstractButton* button, const QString& name) {
+    auto add = [this](const QString& name, const QString& title, const QString& symbol,
+                   OV3ButtonStyleKind kind, std::function<void()> action) {
+        auto* button = actionButton(title, symbol, kind, std::move(action), actions_);
         button->setObjectName(name);
         actionsRow_->addWidget(button);
+        return button;
     };
     if (key == QStringLiteral("scanning")) {
-        add(SpaceButtons::ghost(
-                QStringLiteral("Zatrzymaj"), QStringLiteral("stop.fill"),
-                [this] { model_->cancelScan(); }, actions_),
-            QStringLiteral("space-stop"));
+        add(QStringLiteral("space-stop"), QStringLiteral("Zatrzymaj"), QStringLiteral("stop.fill"),
+            OV3ButtonStyleKind::ghost(), [this] { model_->cancelScan(); });
         return;
     }
     if (key == QStringLiteral("none"))
         return;
     if (key == QStringLiteral("folder"))
-        add(SpaceButtons::primary(
-                QStringLiteral("Sprawdź cały dysk"), QStringLiteral("internaldrive"),
-                [this] { model_->scanWholeDisk(); }, actions_),
-            QStringLiteral("space-whole-disk"));
-    add(SpaceButtons::ghost(
-            QStringLiteral("Inny folder…"), QStringLiteral("folder"),
-            [this] { model_->chooseFolderInline(); }, actions_),
-        QStringLiteral("space-other-folder"));
-    add(SpaceButtons::ghost(
-            QStringLiteral("Zapisz raport"), QStringLiteral("square.and.arrow.up"),
-            [this] { model_->exportReport(); }, actions_),
-        QStringLiteral("space-report"));
+        add(QStringLiteral("space-whole-disk"), QStringLiteral("Sprawdź cały dysk"),
+            QStringLiteral("internaldrive"), OV3ButtonStyleKind::primary(OV3::Theme::space),
+            [this] { model_->scanWholeDisk(); });
+    add(QStringLiteral("space-other-folder"), QStringLiteral("Inny folder…"),
+        QStringLiteral("folder"), OV3ButtonStyleKind::ghost(),
+        [this] { model_->chooseFolderInline(); });
+    auto* report = add(QStringLiteral("space-report"), QStringLiteral("Zapisz raport"),
+        QStringLiteral("square.and.arrow.up"), OV3ButtonStyleKind::ghost(),
+        [this] { model_->exportReport(); });
+    ovInstantTooltip(report, QStringLiteral("Raport o zajętości dysku"),
+        QStringLiteral("Zapisuje na Biurku stronę z mapą folderów: prostokąty pokazują rozmiar, "
+                       "można wchodzić do środka. Otworzy się w przeglądarce."),
+        320);
 }
 
 void SpaceScreen3::refresh()
@@ -251,6 +262,7 @@ void SpaceScreen3::refresh()
     if (!hasTree)
         return;
     banner_->setVisible(model_->needsAccessBanner());
+    usage_->refresh();
     breadcrumb_->refresh();
     search_->refresh();
     list_->refresh();

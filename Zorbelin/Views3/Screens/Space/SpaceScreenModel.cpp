@@ -16,7 +16,7 @@
 #include "Services/Core/PermissionsService.h"
 #include "Services/DiskTree/TreeMapExport.h"
 #include "Views3/Screens/Space/SpaceFolderQueries.h"
-#include "Views3/Screens/Space/SpaceScreenStyle.h"
+#include "Views3/Screens/Space/SpaceUsage.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -113,6 +113,13 @@ QString SpaceScreenModel::usageTitle() const
     }
     const QString name = root ? friendlyName(root.get()) : QStringLiteral("Folder");
     return name + QStringLiteral(" · ") + OV3::Format::fileSize(rootSize);
+}
+
+OV3StorageSegments SpaceScreenModel::usageSegments() const
+{
+    const ScanState& state = scanState();
+    return SpaceUsage::segments(
+        { state.rootNode().get(), state.diskTotal(), state.diskFree(), lastScanWasWholeDisk_ });
 }
 
 QString SpaceScreenModel::countsText() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignSystem3/Measures/OV3StorageSegment.h"
 #include "Services/DiskTree/ScanOrchestrator.h"
 #include "Views3/Screens/Space/SpaceBreadcrumb.h"
 #include "Views3/Screens/Space/SpaceScanScope.h"
@@ -58,6 +59,7 @@ public:
     // What the screen shows.
     bool needsAccessBanner() const;
     QString usageTitle() const;
+    OV3StorageSegments usageSegments() const;
     QString countsText() const;
     QString progressText() const;
     QString friendlyName(const FileNode* node) const;

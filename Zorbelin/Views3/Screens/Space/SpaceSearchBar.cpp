@@ -1,34 +1,51 @@
 #include "Views3/Screens/Space/SpaceSearchBar.h"
 
+#include "DesignSystem3/Painting/OV3Accessible.h"
+#include "DesignSystem3/Surfaces/OV3SymbolButton.h"
 #include "DesignSystem3/Theme/OV3Font.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "Views3/Screens/Space/SpaceGlass.h"
+#include "Platform/Symbols.h"
 #include "Views3/Screens/Space/SpaceScreenModel.h"
-#include "Views3/Screens/Space/SpaceSymbolButton.h"
 #include "Views3/ShellPainting.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace
+{
+
+QSize symbolFrame(qreal points)
+{
+    const QSizeF box = Platform::Symbols::size(points);
+    return { int(std::ceil(box.width())), int(std::ceil(box.height())) };
+}
+
+} // namespace
 
 SpaceSearchBar::SpaceSearchBar(SpaceScreenModel& model, QWidget* parent)
-    : QWidget(parent)
+    : OV3GlassCard(14, std::nullopt, parent)
     , model_(model)
 {
     setObjectName(QStringLiteral("space-search"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 10, 14, 10);
+    auto* row = new QHBoxLayout;
+    contentLayout()->setContentsMargins(14, 10, 14, 10);
+    contentLayout()->addLayout(row);
     row->setSpacing(10);
-    auto* glass = new SpaceSymbolButton(
-        QStringLiteral("magnifyingglass"), 13, OV3::Palette::ink3(), {}, this);
+    auto* glass = new OV3SymbolButton(QStringLiteral("magnifyingglass"), 13, QFont::DemiBold,
+        OV3::Palette::ink3(), symbolFrame(13), this);
     glass->setEnabled(false);
     glass->setCursor(Qt::ArrowCursor);
+    ov3MarkDecorative(glass);
     row->addWidget(glass);
 
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("space-search-field"));
     field_->setPlaceholderText(QStringLiteral("Szukaj pliku lub folderu…"));
+    field_->setAccessibleName(QStringLiteral("Szukaj pliku lub folderu…"));
     field_->setFont(OV3Fonts::system(14).font);
     field_->setFrame(false);
     QPalette palette = field_->palette();
@@ -44,8 +61,10 @@ SpaceSearchBar::SpaceSearchBar(SpaceScreenModel& model, QWidget* parent)
     count_ = ShellPainting::plainLabel({}, OV3Fonts::system(12.5).font, OV3::Palette::ink3(), this);
     count_->setObjectName(QStringLiteral("space-search-count"));
     row->addWidget(count_);
-    clear_ = new SpaceSymbolButton(QStringLiteral("xmark.circle.fill"), 14, OV3::Palette::ink3(),
-        QStringLiteral("Wyczyść szukanie"), this);
+    clear_ = new OV3SymbolButton(QStringLiteral("xmark.circle.fill"), 14, QFont::Normal,
+        OV3::Palette::ink3(), symbolFrame(14), this);
+    clear_->setToolTip(QStringLiteral("Wyczyść szukanie"));
+    clear_->setAccessibleName(QStringLiteral("Wyczyść szukanie"));
     connect(clear_, &QAbstractButton::clicked, this, [this] { model_.setSzukaneSlowo({}); });
     row->addWidget(clear_);
     refresh();
@@ -60,10 +79,4 @@ void SpaceSearchBar::refresh()
     clear_->setVisible(typed);
     if (typed)
         count_->setText(model_.resultCountText());
-}
-
-void SpaceSearchBar::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    SpaceGlass::paint(painter, rect(), 14);
 }

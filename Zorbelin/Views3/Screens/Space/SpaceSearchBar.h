@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QWidget>
+#include "DesignSystem3/Surfaces/OV3GlassCard.h"
 
+class OV3SymbolButton;
 class QLabel;
 class QLineEdit;
 class SpaceScreenModel;
-class SpaceSymbolButton;
 
 // The search field over the folder list, with the result count and the clear button shown
 // while something is typed.
-class SpaceSearchBar : public QWidget
+class SpaceSearchBar : public OV3GlassCard
 {
     Q_OBJECT
 public:
@@ -17,16 +17,13 @@ public:
 
     QLineEdit* field() const { return field_; }
     QLabel* count() const { return count_; }
-    SpaceSymbolButton* clearButton() const { return clear_; }
+    OV3SymbolButton* clearButton() const { return clear_; }
 
     void refresh();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     SpaceScreenModel& model_;
     QLineEdit* field_;
     QLabel* count_;
-    SpaceSymbolButton* clear_;
+    OV3SymbolButton* clear_;
 };

@@ -1,11 +1,44 @@
 #include "Views3/Screens/Space/SpaceSpinner.h"
 
+#include "DesignSystem3/Motion/OV3FrameTimer.h"
+
+#include <QDateTime>
 #include <QPainter>
 
-namespace SpaceSpinner
-{
+#include <cmath>
 
-void paint(QPainter& painter, const QRectF& box, const QColor& tint)
+SpaceSpinner::SpaceSpinner(const QColor& tint, QWidget* parent)
+    : QWidget(parent)
+    , tint_(tint)
+    , clock_([] { return QDateTime::currentMSecsSinceEpoch(); })
+    , frames_(new OV3FrameTimer(this, [] { return true; }))
+{
+    setFixedSize(sizeHint());
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void SpaceSpinner::setClock(OV3Transition::Clock clock)
+{
+    clock_ = std::move(clock);
+    update();
+}
+
+qreal SpaceSpinner::angleAt(qint64 ms)
+{
+    return 360.0 * qreal(((ms % turnMs) + turnMs) % turnMs) / qreal(turnMs);
+}
+
+qreal SpaceSpinner::angle() const
+{
+    return angleAt(clock_());
+}
+
+QSize SpaceSpinner::sizeHint() const
+{
+    return { int(side), int(side) };
+}
+
+void SpaceSpinner::paint(QPainter& painter, const QRectF& box, const QColor& tint, qreal angle)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -17,8 +50,13 @@ void paint(QPainter& painter, const QRectF& box, const QColor& tint)
     painter.setPen(QPen(track, line));
     painter.drawEllipse(ring);
     painter.setPen(QPen(tint, line, Qt::SolidLine, Qt::RoundCap));
-    painter.drawArc(ring, 90 * 16, -270 * 16);
+    // Qt counts angles anticlockwise in sixteenths of a degree; the arc turns clockwise.
+    painter.drawArc(ring, int(std::lround((90 - angle) * 16)), -270 * 16);
     painter.restore();
 }
 
-} // namespace SpaceSpinner
+void SpaceSpinner::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paint(painter, QRectF(rect()), tint_, angle());
+}

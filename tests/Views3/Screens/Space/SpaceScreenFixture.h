@@ -45,7 +45,11 @@ protected:
         SpaceScreenModel::Services services = SpaceScreenModel::Services::defaults();
         services.scan.readDisk = [this] { return diskFigures; };
         services.scan.logEvent = {};
-        services.exportReport = [this] { ++exports; };
+        services.exportReport = [this] {
+            ++exports;
+            if (exportAction)
+                exportAction();
+        };
         return services;
     }
 
@@ -97,5 +101,7 @@ protected:
     Platform::ScopedSeam<Platform::FileDialogs> dialogsSeam { dialogs };
     int running = 0;
     int exports = 0;
+    // What the report action runs besides being counted.
+    std::function<void()> exportAction;
     std::unique_ptr<SpaceScreenModel> model;
 };

@@ -1,15 +1,23 @@
 #include "SpaceScreenFixture.h"
 
+#include "DesignSystem3/Measures/OV3StorageBar.h"
+#include "DesignSystem3/Surfaces/OV3SymbolButton.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Models/FileNode.h"
+#include "Models/TreeMapExportState.h"
+#include "Services/DiskTree/TreeMapExport.h"
 #include "Views3/Screens/Space/SpaceBreadcrumbRow.h"
 #include "Views3/Screens/Space/SpaceFolderList.h"
 #include "Views3/Screens/Space/SpaceScreen3.h"
 #include "Views3/Screens/Space/SpaceSearchBar.h"
-#include "Views3/Screens/Space/SpaceSymbolButton.h"
+#include "Views3/Screens/Space/SpaceUsageCard.h"
+#include "Views3/Screens/Space/SpaceUsageLegend.h"
+#include "support/FakeClock.h"
+#include "support/FakeThumbnailer.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -64,7 +72,11 @@ protected:
 
     static void screenshot(QWidget& widget, const QString& name)
     {
+        // Nested layouts settle over several rounds of posted layout requests.
+        // Only those, so that no queued work (a scan's start) runs behind the test's back.
         QCoreApplication::processEvents();
+        for (int round = 0; round < 4; ++round)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QString folder = QDir::current().filePath(QStringLiteral("screens"));
         QDir().mkpath(folder);
         // On the window's own dark background, which the screen leaves to the main window.
@@ -100,10 +112,13 @@ TEST_F(SpaceScreenViewTest, IntroShowsFirstThenTheWholeDiskScanRunsInTheResultsV
     ASSERT_TRUE(scanState().isScanning());
     EXPECT_FALSE(screen->showsIntro());
     EXPECT_EQ(actionTitles(*screen), QStringList({ "Zatrzymaj" }));
+    EXPECT_TRUE(screen->usageCard()->showsProgress());
+    EXPECT_TRUE(screen->usageCard()->progress().startsWith(QStringLiteral("Sprawdzam foldery… ")));
     screenshot(*screen, QStringLiteral("scanning"));
 
     finishRunningScans();
     screen->refresh();
+    EXPECT_FALSE(screen->usageCard()->showsProgress());
     EXPECT_EQ(actionTitles(*screen), QStringList({ "Inny folder…", "Zapisz raport" }));
     EXPECT_TRUE(screen->banner()->isVisible()) << "whole disk without Full Disk Access";
     screenshot(*screen, QStringLiteral("results"));
@@ -192,4 +207,78 @@ TEST_F(SpaceScreenViewTest, RowsOpenFoldersThePathLeadsBackAndSearchFiltersTheLi
     EXPECT_TRUE(search->field()->text().isEmpty());
     EXPECT_FALSE(search->clearButton()->isVisible());
     EXPECT_EQ(list->rowCount(), 2);
+}
+
+TEST_F(SpaceScreenViewTest, AGeneratedDiskIsMeasuredBrowsedSearchedAndExportedFromTheScreen)
+{
+    for (int i = 0; i < 12; ++i)
+        mac.fileOfSize(QStringLiteral("/disk/Users/tester/Zdjęcia/zdjęcie %1.jpg").arg(i), 5000);
+    for (int i = 0; i < 6; ++i)
+        mac.fileOfSize(QStringLiteral("/disk/Library/Caches/c%1/blob").arg(i), 1000 * (i + 1));
+    mac.folder(QStringLiteral("/disk/pusty"));
+    diskFigures = { 1000000, 600000, 400000 };
+    auto screen = showScanned();
+
+    // The card measures the whole disk against its capacity and shows the free part last.
+    SpaceUsageCard* usage = screen->usageCard();
+    EXPECT_TRUE(usage->title().startsWith(QStringLiteral("Macintosh HD · ")));
+    EXPECT_TRUE(usage->title().endsWith(QStringLiteral(" zajęte")));
+    EXPECT_EQ(usage->counts(),
+        QStringLiteral("%1 plików · %2 folderów")
+            .arg(scanState().filesProcessed())
+            .arg(scanState().foldersProcessed()));
+    const OV3StorageSegments segments = usage->bar()->segments();
+    ASSERT_FALSE(segments.isEmpty());
+    ASSERT_EQ(usage->legend()->segments().size(), segments.size());
+    for (qsizetype i = 0; i < segments.size(); ++i)
+        EXPECT_EQ(usage->legend()->segments()[i].label, segments[i].label);
+    EXPECT_EQ(segments.last().label, QStringLiteral("Wolne"));
+    EXPECT_DOUBLE_EQ(segments.last().fraction, 0.4);
+    EXPECT_EQ(segments.first().label, QStringLiteral("Users"));
+    screenshot(*screen, QStringLiteral("results-disk"));
+
+    // Into Users, then tester, and back to the drive through the path.
+    SpaceFolderList* list = screen->folderList();
+    QTest::mouseClick(list, Qt::LeftButton, {}, centreOfRow(*list, 0));
+    screen->refresh();
+    QTest::mouseClick(list, Qt::LeftButton, {}, centreOfRow(*list, 0));
+    screen->refresh();
+    EXPECT_EQ(shown().currentFolder()->name(), QStringLiteral("tester"));
+    auto items = screen->breadcrumb()->layoutItems();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[1].text, QStringLiteral("Users"));
+    QTest::mouseClick(screen->breadcrumb(), Qt::LeftButton, {}, items[1].box.center().toPoint());
+    screen->refresh();
+    EXPECT_EQ(shown().currentFolder()->name(), QStringLiteral("Users"));
+    EXPECT_EQ(screen->breadcrumb()->layoutItems().size(), 2u);
+
+    // A search below Users finds the pictures two folders down.
+    QTest::keyClicks(screen->searchBar()->field(), QStringLiteral("cie 1"));
+    screen->refresh();
+    EXPECT_EQ(screen->searchBar()->count()->text(), QStringLiteral("3 wyniki"));
+    ASSERT_EQ(list->rowCount(), 3);
+    EXPECT_EQ(list->row(0).subtitle, QStringLiteral("tester/Zdjęcia"));
+
+    // The report walks a folder of its own choosing and leaves the map's tree alone.
+    TreeMapExportState exportState;
+    FakeClock clock;
+    const QString target = mac.inHome(QStringLiteral("Desktop/raport.html"));
+    dialogs->openAnswer = QStringList { mac.system(QStringLiteral("/disk/Users")) };
+    dialogs->saveAnswer = target;
+    exportAction = [&] {
+        TreeMapExport::runSelectedFolderInteractive(false, exportState,
+            { &clock, dialogs, shell.workspace, std::make_shared<FakeThumbnailer>(),
+                QStringList {} });
+    };
+    const auto root = scanState().rootNode();
+    QTest::mouseClick(action(*screen, QStringLiteral("Zapisz raport")), Qt::LeftButton);
+    while (exportState.phase().kind != TreeMapExportState::Phase::Kind::done
+        && exportState.phase().kind != TreeMapExportState::Phase::Kind::failed)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_EQ(exportState.phase().kind, TreeMapExportState::Phase::Kind::done);
+    QFile report(target);
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(report.readAll().contains("tester"));
+    EXPECT_EQ(scanState().rootNode(), root);
+    EXPECT_EQ(shown().currentFolder()->name(), QStringLiteral("Users"));
 }

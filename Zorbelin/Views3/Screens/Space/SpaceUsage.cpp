@@ -1,0 +1,61 @@
+#include "Views3/Screens/Space/SpaceUsage.h"
+
+#include "DesignSystem3/Format/ByteCountText.h"
+#include "Models/FileNode.h"
+#include "Views3/Screens/Space/SpaceScreenStyle.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace SpaceUsage
+{
+namespace
+{
+
+qint64 denominatorOf(const Figures& figures)
+{
+    if (figures.wholeDisk && figures.diskTotal > 0)
+        return figures.diskTotal;
+    return std::max<qint64>(figures.root->sizeBytes(), 1);
+}
+
+OV3StorageSegment segment(qint64 bytes, qint64 denominator, QColor color, QString label)
+{
+    return { double(bytes) / double(denominator), std::move(color), std::move(label),
+        OV3::Format::fileSize(bytes) };
+}
+
+} // namespace
+
+OV3StorageSegments segments(const Figures& figures)
+{
+    if (!figures.root)
+        return {};
+    std::vector<const FileNode*> candidates;
+    for (const FileNode* child : figures.root->children()) {
+        if (child->sizeBytes() > 0)
+            candidates.push_back(child);
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+        [](const FileNode* a, const FileNode* b) { return a->sizeBytes() > b->sizeBytes(); });
+
+    const qint64 denominator = denominatorOf(figures);
+    const auto colors = SpaceScreenStyle::segmentColors();
+    const std::size_t named = std::min<std::size_t>(candidates.size(), namedSegments);
+    OV3StorageSegments result;
+    for (std::size_t i = 0; i < named; ++i)
+        result.append(
+            segment(candidates[i]->sizeBytes(), denominator, colors[i], candidates[i]->name()));
+    const qint64 rest = std::accumulate(candidates.begin() + qsizetype(named), candidates.end(),
+        qint64(0), [](qint64 sum, const FileNode* node) { return sum + node->sizeBytes(); });
+    if (rest > 0)
+        result.append(segment(
+            rest, denominator, SpaceScreenStyle::neutralGrey(0.45), QStringLiteral("Inne")));
+    if (figures.wholeDisk && figures.diskFree >= 1)
+        result.append(segment(figures.diskFree, denominator, SpaceScreenStyle::neutralGrey(0.22),
+            QStringLiteral("Wolne")));
+    return result;
+}
+
+} // namespace SpaceUsage
