@@ -7,7 +7,7 @@
 
 QString BugReportState::supportEmail()
 {
-    return QStringLiteral("pomoc@orvelune.pl");
+    return QStringLiteral(ZORBELIN_SUPPORT_EMAIL);
 }
 
 QString BugReportState::exampleEmail()

@@ -1,6 +1,9 @@
 #include "Views3/MainWindow3.h"
 
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
+#include "DesignSystem3/Overlays/OV3ToastHost.h"
+#include "DesignSystem3/Overlays/OV3ToastView.h"
+#include "DesignSystem3/Overlays/OVInstantTooltipHost.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Models/AppState.h"
 #include "Models/AppVersion.h"
@@ -11,10 +14,10 @@
 #include "Services/Core/CleanupJournal.h"
 #include "Services/Core/ErrorReportCenter.h"
 #include "Services/Updates/UpdateInstaller.h"
-#include "Views3/Screens/BugReportSheet3.h"
 #include "Views3/Components/TreeMapExportHUD.h"
-#include "Views3/Screens/Onboarding/FDADemandSheet.h"
+#include "Views3/Screens/BugReportSheet3.h"
 #include "Views3/Screens/Junk/JunkScreen3.h"
+#include "Views3/Screens/Onboarding/FDADemandSheet.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/Space/SpaceScreen3.h"
 #include "Views3/Screens/UpdateAvailableView.h"
@@ -22,7 +25,6 @@
 #include "Views3/SheetHost3.h"
 #include "Views3/Sidebar3.h"
 #include "Views3/TitleBar3.h"
-#include "Views3/ToastOverlay3.h"
 
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -73,10 +75,15 @@ MainWindow3::MainWindow3(AppState& app, ErrorReportCenter& reports, QWidget* par
     row->addWidget(screenArea_, 1);
     column->addLayout(row, 1);
 
-    toastOverlay_ = new ToastOverlay3(*toasts_, this);
     sheets_ = new SheetHost3(this);
-    // Over everything else: while an export runs, nothing under it can be reached.
-    new TreeMapExportHUD(TreeMapExportState::shared(), this);
+    // The queue's cards go over the whole window, the sheets included.
+    toastHost_ = new OV3ToastHost(*toasts_, this);
+    // While an export runs, nothing under it can be reached.
+    exportHud_ = new TreeMapExportHUD(TreeMapExportState::shared(), this);
+    // Outermost: every screen, sheet and toast below finds the window's tooltip centre here.
+    tooltips_ = new OVInstantTooltipHost(this);
+    connect(sheets_, &SheetHost3::sheetShown, this, &MainWindow3::stackOverlays);
+    connect(toasts_.get(), &OV3ToastCenter::currentChanged, this, &MainWindow3::stackOverlays);
 
     connect(
         state_.get(), &MainWindowState::sidebarCollapsedChanged, sidebar_, &Sidebar3::setCollapsed);
@@ -147,6 +154,15 @@ void MainWindow3::showScreen()
     screenArea_->layout()->addWidget(screen_);
     logNav(app_, QStringLiteral("screen appeared: ") + OV3Screens::rawValue(app_.screen3()));
     update();
+}
+
+void MainWindow3::stackOverlays()
+{
+    for (auto* card : findChildren<OV3ToastView*>(Qt::FindDirectChildrenOnly))
+        card->raise();
+    if (exportHud_->isVisible())
+        exportHud_->raise();
+    tooltips_->raise();
 }
 
 QWidget* MainWindow3::sheetView(ActiveSheet sheet)

@@ -13,10 +13,11 @@ class AppState;
 class ErrorReportCenter;
 class MainWindowState;
 class OV3ToastCenter;
+class OV3ToastHost;
+class OVInstantTooltipHost;
 class SheetHost3;
 class Sidebar3;
 class TitleBar3;
-class ToastOverlay3;
 
 // The main window's content once the onboarding is over: the title bar, the sidebar and the
 // current screen, with the sheets and toasts over them. One screen view at a time: a change
@@ -37,6 +38,8 @@ public:
     Sidebar3* sidebar() const { return sidebar_; }
     SheetHost3* sheets() const { return sheets_; }
     QWidget* currentScreen() const { return screen_; }
+    OV3ToastHost* toastHost() const { return toastHost_; }
+    OVInstantTooltipHost* tooltips() const { return tooltips_; }
 
     // Builds the view of a screen; every screen is built without arguments of its own.
     static QWidget* content(OV3Screen screen, AppState& app, QWidget* parent);
@@ -49,6 +52,8 @@ protected:
 
 private:
     void showScreen();
+    // Toasts over the sheets, the export progress over the toasts, tooltips over everything.
+    void stackOverlays();
     void routeSheet();
     void routeReport();
     QWidget* sheetView(ActiveSheet sheet);
@@ -62,7 +67,9 @@ private:
     QWidget* screenArea_ = nullptr;
     QPointer<QWidget> screen_;
     SheetHost3* sheets_ = nullptr;
-    ToastOverlay3* toastOverlay_ = nullptr;
+    OV3ToastHost* toastHost_ = nullptr;
+    OVInstantTooltipHost* tooltips_ = nullptr;
+    QWidget* exportHud_ = nullptr;
     bool contentShown_ = false;
     std::optional<ErrorReportRequest> routedReport_;
 };

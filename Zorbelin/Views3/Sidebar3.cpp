@@ -2,6 +2,7 @@
 
 #include "DesignSystem3/Format/ByteCountText.h"
 #include "DesignSystem3/Motion/OV3Motion.h"
+#include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Painting/OV3Blur.h"
 #include "DesignSystem3/Painting/OV3Overflow.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
@@ -22,6 +23,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -30,6 +32,7 @@ namespace
 
 constexpr int kExpandedWidth = 250;
 constexpr int kCollapsedWidth = 64;
+constexpr int kScrollIndicatorWidth = 4;
 
 const QColor kHoverFill(120, 120, 128, int(0.06 * 255));
 const QColor kTrack(120, 120, 128, int(0.18 * 255));
@@ -136,15 +139,26 @@ Sidebar3::Sidebar3(
     scroller_->setFrameShape(QFrame::NoFrame);
     scroller_->setWidgetResizable(true);
     scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The area's own bar would take width from the entries; a thin bar of ours lies over the
+    // column's margin instead and shows only while the entries do not fit.
+    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller_->viewport()->setAutoFillBackground(false);
     scroller_->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-        "QScrollBar:vertical { width: 4px; background: transparent; margin: 0; }"
+        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scrollIndicator_ = new QScrollBar(Qt::Vertical, this);
+    scrollIndicator_->setObjectName(QStringLiteral("sidebar-scroll-indicator"));
+    scrollIndicator_->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { width: %2px; background: transparent; margin: 0; }"
         "QScrollBar::handle:vertical { background: %1; border-radius: 2px; min-height: 24px; }"
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
-                                 .arg(OV3::Palette::lineGlass().name(QColor::HexArgb)));
+                                        .arg(OV3::Palette::lineGlass().name(QColor::HexArgb))
+                                        .arg(kScrollIndicatorWidth));
+    QScrollBar* inner = scroller_->verticalScrollBar();
+    connect(inner, &QScrollBar::rangeChanged, this, &Sidebar3::placeScrollIndicator);
+    connect(inner, &QScrollBar::valueChanged, scrollIndicator_, &QScrollBar::setValue);
+    connect(scrollIndicator_, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
+    scroller_->installEventFilter(this);
     auto* entries = new QWidget;
     entries->setAutoFillBackground(false);
     auto* list = new QVBoxLayout(entries);
@@ -184,6 +198,28 @@ Sidebar3::Sidebar3(
     connect(&app_, &AppState::screenChanged, this, &Sidebar3::refreshHighlight);
     connect(&app_.scanState(), &ScanState::changed, disk_, qOverload<>(&QWidget::update));
     refreshHighlight();
+}
+
+bool Sidebar3::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == scroller_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeScrollIndicator();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Sidebar3::placeScrollIndicator()
+{
+    const QScrollBar* inner = scroller_->verticalScrollBar();
+    scrollIndicator_->setRange(inner->minimum(), inner->maximum());
+    scrollIndicator_->setPageStep(inner->pageStep());
+    scrollIndicator_->setSingleStep(inner->singleStep());
+    scrollIndicator_->setValue(inner->value());
+    // In the column's right margin, clear of the entries in both modes.
+    const QRect area = scroller_->geometry();
+    scrollIndicator_->setGeometry(
+        area.right() + 4, area.top(), kScrollIndicatorWidth, area.height());
+    scrollIndicator_->setVisible(inner->maximum() > inner->minimum());
+    scrollIndicator_->raise();
 }
 
 int Sidebar3::currentWidth() const
@@ -232,9 +268,6 @@ void Sidebar3::setCollapsed(bool collapsed)
     for (SidebarSeparator3* line : separators_)
         line->setCollapsed(collapsed);
     disk_->setCollapsed(collapsed);
-    // A bar in the 44-point strip would cover the icons; the wheel still scrolls there.
-    scroller_->setVerticalScrollBarPolicy(
-        collapsed ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     overflow_->update();
 }
 
@@ -265,9 +298,10 @@ SidebarButton3::SidebarButton3(const OV3SidebarItem& item, AppLogger& logger, QW
     setObjectName(QStringLiteral("sidebar-") + item.id());
     setFixedHeight(44);
     setCursor(Qt::PointingHandCursor);
+    tooltip_ = ovInstantTooltip(this, item.label(), item.help, 300);
     setAccessibleName(item.label());
+    // The hint is the help text alone, not the tooltip's title and message.
     setAccessibleDescription(item.help);
-    setToolTip(item.label() + QLatin1Char('\n') + item.help);
     connect(&hover_, &OV3Transition::changed, this, qOverload<>(&QWidget::update));
 }
 
@@ -367,8 +401,8 @@ SidebarDiskWidget3::SidebarDiskWidget3(AppState& app, QWidget* parent)
 {
     setObjectName(QStringLiteral("sidebar-disk"));
     setCursor(Qt::PointingHandCursor);
-    setToolTip(QStringLiteral(
-        "Miejsce na dysku\nKliknij, aby zobaczyć, które foldery zajmują najwięcej miejsca."));
+    tooltip_ = ovInstantTooltip(this, QStringLiteral("Miejsce na dysku"),
+        QStringLiteral("Kliknij, aby zobaczyć, które foldery zajmują najwięcej miejsca."), 320);
     setAccessibleDescription(QStringLiteral("Pokazuje foldery i rozmiary"));
     setFixedHeight(boxHeight() + 6);
 }

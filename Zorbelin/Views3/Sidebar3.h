@@ -10,8 +10,10 @@
 class AppState;
 class AppLogger;
 class OV3Overflow;
+class OVInstantTooltipBinding;
 class QPainter;
 class QScrollArea;
+class QScrollBar;
 class SmartCareOrchestrator;
 class SidebarButton3;
 class SidebarDiskWidget3;
@@ -44,14 +46,18 @@ public:
     SidebarButton3* button(OV3Screen screen) const;
     SidebarDiskWidget3* diskWidget() const { return disk_; }
     QScrollArea* entryScroller() const { return scroller_; }
+    // The thin bar over the column's margin; shown only while the entries do not fit.
+    QScrollBar* scrollIndicator() const { return scrollIndicator_; }
     // What a press of an entry does after its own log line.
     void navigate(OV3Screen requested);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refreshHighlight();
+    void placeScrollIndicator();
     void paintPanel(QPainter& painter, const QRectF& body) const;
 
     AppState& app_;
@@ -61,6 +67,7 @@ private:
     OV3Transition width_;
     OV3Overflow* overflow_ = nullptr;
     QScrollArea* scroller_ = nullptr;
+    QScrollBar* scrollIndicator_ = nullptr;
     QList<SidebarButton3*> buttons_;
     QList<SidebarSeparator3*> separators_;
     SidebarDiskWidget3* disk_ = nullptr;
@@ -82,6 +89,7 @@ public:
     void setCollapsed(bool collapsed);
     void setMotionClock(const OV3Transition::Clock& clock) { hover_.setClock(clock); }
     QString tooltipText() const { return item_.help; }
+    OVInstantTooltipBinding* tooltip() const { return tooltip_; }
     // A press as the pointer makes it: the log line, then the action.
     void press();
     void setHovering(bool hovering);
@@ -103,6 +111,7 @@ private:
     bool hovering_ = false;
     bool collapsed_ = false;
     OV3Transition hover_;
+    OVInstantTooltipBinding* tooltip_ = nullptr;
 };
 
 // The disk figures as a bar; a click opens the space map.
@@ -115,6 +124,7 @@ public:
     void setCollapsed(bool collapsed);
     QString figuresText() const;
     QColor gradientStart() const;
+    OVInstantTooltipBinding* tooltip() const { return tooltip_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -126,4 +136,5 @@ private:
 
     AppState& app_;
     bool collapsed_ = false;
+    OVInstantTooltipBinding* tooltip_ = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "Views3/TitleBar3.h"
 
-#include "DesignSystem3/Painting/OV3Shapes.h"
+#include "DesignSystem3/Controls/OV3Badge.h"
+#include "DesignSystem3/Graphics/OV3BrandLogo.h"
+#include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Models/AppState.h"
 #include "Models/AppVersion.h"
@@ -17,8 +19,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
-#include <QToolTip>
 #include <QWindow>
 #include <QtMath>
 
@@ -36,10 +36,6 @@ QFont brandFont()
     return face;
 }
 
-QFont badgeFont()
-{
-    return ShellPainting::font(10, QFont::Bold);
-}
 constexpr int kButtonDiameter = 12;
 
 // Close, minimise and zoom, centred on the bar within the left zone.
@@ -112,14 +108,15 @@ TitleBar3::TitleBar3(MainWindowState& window, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kLeftZone, 0, 0, 0);
     row->setSpacing(8);
-    auto* toggle = new BarButton(QStringLiteral("sidebar.left"), 14, QFont::Medium, this);
-    toggle->setObjectName(QStringLiteral("sidebar-toggle"));
-    toggle->setFixedSize(30, 30);
-    toggle->setAccessibleName(QStringLiteral("Pasek boczny"));
-    toggle->setToolTip(QStringLiteral("Pasek boczny\nZwiń lub rozwiń pasek boczny."));
-    connect(toggle, &QAbstractButton::clicked, this,
+    toggle_ = new BarButton(QStringLiteral("sidebar.left"), 14, QFont::Medium, this);
+    toggle_->setObjectName(QStringLiteral("sidebar-toggle"));
+    toggle_->setFixedSize(30, 30);
+    toggleTooltip_ = ovInstantTooltip(toggle_, QStringLiteral("Pasek boczny"),
+        QStringLiteral("Zwiń lub rozwiń pasek boczny."), 320);
+    toggle_->setAccessibleName(QStringLiteral("Pasek boczny"));
+    connect(toggle_, &QAbstractButton::clicked, this,
         [this] { window_.setSidebarCollapsed(!window_.sidebarCollapsed()); });
-    row->addWidget(toggle);
+    row->addWidget(toggle_);
     back_ = new BarButton(QStringLiteral("chevron.left"), 11, QFont::Bold, this);
     back_->setObjectName(QStringLiteral("back-link"));
     back_->setMinimumHeight(30);
@@ -127,6 +124,13 @@ TitleBar3::TitleBar3(MainWindowState& window, QWidget* parent)
     row->addSpacing(8);
     row->addWidget(back_);
     row->addStretch(1);
+
+    logo_ = new OV3BrandLogo(28, 0.225, this);
+    badge_ = new OV3Badge(kBadgeText, OV3BadgeKind::warn, this);
+    badgeTooltip_ = ovInstantTooltip(badge_, QString(),
+        QStringLiteral("To nie jest paczka wydana klientom: bez podpisu Apple i bez "
+                       "aktualizacji. Wersję dla klientów pobierzesz ze strony."),
+        320);
 
     menu_ = new QMenu(this);
     menu_->addAction(QStringLiteral("O Zorbelin"), this, &TitleBar3::aboutRequested);
@@ -190,6 +194,11 @@ void TitleBar3::refresh()
     back_->updateGeometry();
     back_->setAccessibleName(title);
     setAccessibleName(brandAccessibleName());
+    // The channel is a value of the build; it is read again only so a test can change it.
+    badge_->setVisible(showsPreviewBadge());
+    badgeTooltip_->setTexts(QStringLiteral("Wersja robocza v") + AppVersion::shortVersion(),
+        badgeTooltip_->source().message());
+    placeBrand();
     update();
 }
 
@@ -203,58 +212,40 @@ void TitleBar3::paintEvent(QPaintEvent*)
         painter.setPen(Qt::NoPen);
         painter.drawEllipse(windowButton(i));
     }
-    const Brand brand = brandLayout();
-    QLinearGradient fill(brand.logo.topLeft(), brand.logo.bottomRight());
-    fill.setColorAt(0, OV3::Palette::cyan());
-    fill.setColorAt(1, OV3::Palette::blue());
-    painter.fillPath(OV3Shapes::continuousRect(brand.logo, 28 * 0.225), fill);
     painter.setFont(brandFont());
     painter.setPen(OV3::Palette::ink());
-    painter.drawText(brand.name, Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Zorbelin"));
-    if (brand.badge.isEmpty())
-        return;
-    painter.fillPath(OV3Shapes::capsule(brand.badge), OV3::Badge::warnBg());
-    painter.setFont(badgeFont());
-    painter.setPen(OV3::Badge::warnInk());
-    painter.drawText(brand.badge, Qt::AlignCenter, kBadgeText);
+    painter.drawText(
+        brandLayout().name, Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Zorbelin"));
+}
+
+void TitleBar3::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeBrand();
+}
+
+void TitleBar3::placeBrand()
+{
+    const Brand brand = brandLayout();
+    logo_->move(brand.logo.topLeft().toPoint());
+    badge_->setGeometry(brand.badge.toRect());
 }
 
 TitleBar3::Brand TitleBar3::brandLayout() const
 {
     const qreal nameWidth
         = QFontMetricsF(brandFont()).horizontalAdvance(QStringLiteral("Zorbelin"));
-    const qreal badgeWidth
-        = showsPreviewBadge() ? QFontMetricsF(badgeFont()).horizontalAdvance(kBadgeText) + 14 : 0;
+    const QSize badge = showsPreviewBadge() ? badge_->sizeHint() : QSize();
+    const qreal badgeWidth = badge.width();
     const qreal total = 28 + 8 + nameWidth + (badgeWidth > 0 ? 8 + badgeWidth : 0);
     const qreal left = (width() - total) / 2;
     Brand brand;
     brand.logo = QRectF(left, (height() - 28) / 2.0, 28, 28);
     brand.name = QRectF(brand.logo.right() + 8, 0, nameWidth + 1, height());
     if (badgeWidth > 0)
-        brand.badge
-            = QRectF(brand.name.left() + nameWidth + 8, (height() - 18) / 2.0, badgeWidth, 18);
+        brand.badge = QRectF(brand.name.left() + nameWidth + 8,
+            std::round((height() - badge.height()) / 2.0), badgeWidth, badge.height());
     return brand;
-}
-
-QString TitleBar3::badgeTooltip() const
-{
-    return QStringLiteral("Wersja robocza v") + AppVersion::shortVersion() + QLatin1Char('\n')
-        + QStringLiteral(
-            "To nie jest paczka wydana klientom: bez podpisu Apple i bez aktualizacji. "
-            "Wersję dla klientów pobierzesz ze strony.");
-}
-
-bool TitleBar3::event(QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        const auto* help = static_cast<QHelpEvent*>(event);
-        if (brandLayout().badge.contains(help->pos()))
-            QToolTip::showText(help->globalPos(), badgeTooltip(), this);
-        else
-            QToolTip::hideText();
-        return true;
-    }
-    return QWidget::event(event);
 }
 
 void TitleBar3::mousePressEvent(QMouseEvent* event)

@@ -7,6 +7,9 @@
 
 class AppState;
 class MainWindowState;
+class OV3Badge;
+class OV3BrandLogo;
+class OVInstantTooltipBinding;
 class QMenu;
 class QAbstractButton;
 
@@ -25,8 +28,13 @@ public:
     QString backLinkTitle() const;
     void activateBackLink();
     QMenu* commandsMenu() const { return menu_; }
-    // The preview badge's hover help: its title, a line break, its message.
-    QString badgeTooltip() const;
+    QAbstractButton* sidebarToggle() const { return toggle_; }
+    OV3BrandLogo* logo() const { return logo_; }
+    // The preview badge, hidden on public builds.
+    OV3Badge* previewBadge() const { return badge_; }
+    // The hover help of the toggle and of the badge.
+    OVInstantTooltipBinding* toggleTooltip() const { return toggleTooltip_; }
+    OVInstantTooltipBinding* badgeTooltip() const { return badgeTooltip_; }
 
 Q_SIGNALS:
     void closeRequested();
@@ -36,10 +44,10 @@ Q_SIGNALS:
     void helpRequested();
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -50,10 +58,16 @@ private:
         QRectF badge;
     };
     Brand brandLayout() const;
+    void placeBrand();
     void refresh();
 
     MainWindowState& window_;
     AppState& app_;
+    QAbstractButton* toggle_ = nullptr;
     QAbstractButton* back_ = nullptr;
+    OV3BrandLogo* logo_ = nullptr;
+    OV3Badge* badge_ = nullptr;
+    OVInstantTooltipBinding* toggleTooltip_ = nullptr;
+    OVInstantTooltipBinding* badgeTooltip_ = nullptr;
     QMenu* menu_ = nullptr;
 };

@@ -1,4 +1,9 @@
+#include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Graphics/OV3Icon3D.h"
+#include "DesignSystem3/Surfaces/OV3InfoBox.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "Models/AppState.h"
+#include "Models/BugReportState.h"
 #include "Views3/MainWindow3.h"
 #include "Views3/Screens/BugReportSheet3.h"
 #include "Views3/SheetHost3.h"
@@ -46,7 +51,7 @@ protected:
     void screenshot(const QString& name)
     {
         QCoreApplication::processEvents();
-        const QString folder = QDir::current().filePath(QStringLiteral("screenshots"));
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screens");
         QDir().mkpath(folder);
         window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
@@ -69,6 +74,11 @@ TEST_F(BugReportSheetViewTest, APendingCrashOpensTheSheetAndItsStatesShowInIt)
     EXPECT_TRUE(sheet()->summaryBox()->isVisible());
     EXPECT_FALSE(sheet()->failureBox()->isVisible());
     EXPECT_FALSE(sheet()->saveButton()->isVisible());
+    EXPECT_EQ(sheet()->headerTile()->style(), OV3::IconStyle::amber);
+    EXPECT_EQ(
+        sheet()->headerTitle()->text(), QStringLiteral("Zorbelin niespodziewanie się zamknął"));
+    EXPECT_EQ(sheet()->sendButton()->kind(), OV3ButtonStyleKind::primary(OV3::Theme::settings));
+    EXPECT_EQ(sheet()->laterButton()->kind(), OV3ButtonStyleKind::ghost());
     screenshot(QStringLiteral("sheet-bug-report"));
 
     QTest::keyClicks(sheet()->descriptionEditor(), QStringLiteral("Skanowalem dysk"));
@@ -85,7 +95,14 @@ TEST_F(BugReportSheetViewTest, APendingCrashOpensTheSheetAndItsStatesShowInIt)
     sender.refuse(QStringLiteral("Serwer odrzucił zgłoszenie."));
     EXPECT_TRUE(sheet()->failureBox()->isVisible());
     EXPECT_TRUE(sheet()->saveButton()->isVisible());
+    EXPECT_EQ(sheet()->failureBox()->messageText()->text(),
+        QStringLiteral("Serwer odrzucił zgłoszenie. Możesz zapisać dziennik na Biurku i wysłać go "
+                       "e-mailem na ")
+            + BugReportState::supportEmail() + QLatin1Char('.'));
     EXPECT_EQ(sheet()->descriptionEditor()->toPlainText(), QStringLiteral("Skanowalem dysk"));
+    // The sheet grows with the wrapped failure text: no notice is cut off.
+    for (const QWidget* box : sheet()->findChildren<OV3InfoBox*>())
+        EXPECT_GE(box->height(), box->heightForWidth(box->width()));
     screenshot(QStringLiteral("sheet-bug-report-failed"));
 
     QTest::mouseClick(sheet()->sendButton(), Qt::LeftButton);
@@ -94,6 +111,9 @@ TEST_F(BugReportSheetViewTest, APendingCrashOpensTheSheetAndItsStatesShowInIt)
     EXPECT_FALSE(sheet()->descriptionEditor()->isVisible());
     EXPECT_FALSE(sheet()->sendButton()->isVisible());
     EXPECT_TRUE(sheet()->closeButton()->isVisible());
+    EXPECT_EQ(sheet()->headerTile()->style(), OV3::IconStyle::green);
+    EXPECT_EQ(sheet()->headerMessage()->text(),
+        QStringLiteral("Numer zgłoszenia: A-17. Jeśli podałeś e-mail, odpiszemy."));
     screenshot(QStringLiteral("sheet-bug-report-sent"));
 
     QTest::mouseClick(sheet()->closeButton(), Qt::LeftButton);

@@ -1,5 +1,12 @@
+#include "DesignSystem3/Controls/OV3Badge.h"
+#include "DesignSystem3/Graphics/OV3BrandLogo.h"
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
+#include "DesignSystem3/Overlays/OV3ToastHost.h"
+#include "DesignSystem3/Overlays/OV3ToastView.h"
+#include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
+#include "DesignSystem3/Overlays/OVInstantTooltipHost.h"
 #include "Models/AppState.h"
+#include "Models/AppVersion.h"
 #include "Models/MainWindowState.h"
 #include "Models/ScanState.h"
 #include "Services/Core/ErrorReportCenter.h"
@@ -10,6 +17,7 @@
 #include "support/FakeAccessibility.h"
 #include "support/ShellHarness.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QPromise>
 #include <QTest>
@@ -41,7 +49,7 @@ protected:
     void screenshot(const QString& name)
     {
         QCoreApplication::processEvents();
-        const QString folder = QDir::current().filePath(QStringLiteral("screenshots"));
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screens");
         QDir().mkpath(folder);
         window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
@@ -61,7 +69,9 @@ protected:
     ~MainWindowViewTest() override
     {
         // The space map scans the harness's whole disk when first shown; its last jobs
-        // write into the application state, so they land before the state goes.
+        // write into the application state, so they land before the state goes. The scan
+        // starts from the event queue, so it may not have begun yet.
+        QCoreApplication::processEvents();
         while (app->scanState().isScanning())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         QCoreApplication::processEvents();
@@ -146,6 +156,50 @@ TEST_F(MainWindowViewTest, BadgeFollowsTheChannel)
         QStringLiteral("Zorbelin, wersja robocza, Mój Mac"));
 }
 
+TEST_F(MainWindowViewTest, PreviewBadgeAndToggleCarryTheirHoverHelpFromTheWindowsHost)
+{
+    EXPECT_FALSE(window->titleBar()->previewBadge()->isVisible());
+    shell.setChannel(QStringLiteral("dev"));
+    TitleBar3 preview(window->state(), window.get());
+    preview.resize(1280, 52);
+    preview.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(preview.previewBadge()->isVisible());
+    EXPECT_EQ(preview.previewBadge()->text(), QStringLiteral("PODGLĄD"));
+    EXPECT_EQ(preview.previewBadge()->kind(), OV3BadgeKind::warn);
+    // The brand stays centred on the bar, the badge after the name.
+    const QRect logo = preview.logo()->geometry();
+    const QRect badge = preview.previewBadge()->geometry();
+    EXPECT_EQ(logo.size(), QSize(28, 28));
+    EXPECT_NEAR((logo.left() + badge.right()) / 2.0, 640, 1.5);
+
+    const struct {
+        OVInstantTooltipBinding* binding;
+        QString title;
+        QString message;
+    } cases[] = {
+        { preview.badgeTooltip(), QStringLiteral("Wersja robocza v") + AppVersion::shortVersion(),
+            QStringLiteral("To nie jest paczka wydana klientom: bez podpisu Apple i bez "
+                           "aktualizacji. Wersję dla klientów pobierzesz ze strony.") },
+        { preview.toggleTooltip(), QStringLiteral("Pasek boczny"),
+            QStringLiteral("Zwiń lub rozwiń pasek boczny.") },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.binding->source().title(), c.title);
+        EXPECT_EQ(c.binding->source().message(), std::optional<QString>(c.message));
+        EXPECT_EQ(c.binding->source().preferredWidth(), 320);
+    }
+    // Every widget of the window, sheets included, reaches the one host at the root.
+    EXPECT_EQ(OVInstantTooltipHost::of(preview.sidebarToggle()), window->tooltips());
+    EXPECT_EQ(OVInstantTooltipHost::of(window->sidebar()->diskWidget()), window->tooltips());
+    app->setActiveSheet(ActiveSheet::fdaDemand);
+    ASSERT_NE(window->sheets()->currentSheet(), nullptr);
+    EXPECT_EQ(OVInstantTooltipHost::of(window->sheets()->currentSheet()), window->tooltips());
+    EXPECT_GT(window->children().indexOf(window->tooltips()),
+        window->children().indexOf(window->sheets()))
+        << "the tooltip layer stays above a sheet shown after it";
+}
+
 TEST_F(MainWindowViewTest, SheetsShowOneAtATimeAndEscapeClosesThem)
 {
     app->setActiveSheet(ActiveSheet::fdaDemand);
@@ -191,6 +245,12 @@ TEST_F(MainWindowViewTest, ALoggedErrorOffersAReportThroughAToast)
         QStringLiteral(
             "Możesz wysłać nam zgłoszenie z dziennikiem aplikacji. To pomaga naprawić problem."));
     EXPECT_EQ(toast->actionTitle, QStringLiteral("Zgłoś błąd"));
+    // The card lies over the window, centred 24 pt above its bottom edge.
+    OV3ToastView* card = window->toastHost()->card();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->parentWidget(), window.get());
+    EXPECT_EQ(card->geometry().bottom() + 1, window->height() - OV3ToastHost::kBottomPadding);
+    EXPECT_EQ(card->geometry().center().x(), window->rect().center().x());
     screenshot(QStringLiteral("toast-error-report"));
 
     window->toasts().triggerAction();

@@ -26,6 +26,9 @@ public:
     // The source went away or was hidden: its bubble must not stay behind.
     void sourceGone() { pointerLeft(); }
 
+    const QString& title() const { return title_; }
+    const std::optional<QString>& message() const { return message_; }
+    double preferredWidth() const { return preferredWidth_; }
     bool isHovering() const { return isHovering_; }
     bool isTooltipVisible() const { return isTooltipVisible_; }
     const QUuid& id() const { return tooltipID_; }

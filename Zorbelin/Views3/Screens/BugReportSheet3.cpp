@@ -1,23 +1,25 @@
 #include "Views3/Screens/BugReportSheet3.h"
 
+#include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Graphics/OV3Icon3D.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
+#include "DesignSystem3/Surfaces/OV3InfoBox.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Font.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "DesignSystem3/Theme/OV3Styles.h"
-#include "Platform/Symbols.h"
 #include "Views3/ShellPainting.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace
 {
+
+constexpr int kWidth = 560;
 
 // A rounded fill behind a field or a text, with an optional hairline border.
 class FilledBox : public QWidget
@@ -50,108 +52,12 @@ private:
     bool bordered_;
 };
 
-QIcon symbolIcon(const QString& name, const QColor& colour)
+OV3TextBlock* fieldLabel(const QString& text)
 {
-    QPixmap pixmap(QSize(18, 18) * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    Platform::Symbols::draw(painter, name, QRectF(0, 0, 18, 18), 13, QFont::DemiBold, colour);
-    return QIcon(pixmap);
-}
-
-QPushButton* sheetButton(const QString& title, const QString& symbol, bool primary, QWidget* parent)
-{
-    QPushButton* button = ShellPainting::button(title, primary, parent);
-    if (!symbol.isEmpty())
-        button->setIcon(symbolIcon(symbol, OV3::Palette::ink()));
-    return button;
-}
-
-QLabel* fieldLabel(const QString& text)
-{
-    return ShellPainting::plainLabel(
-        text, ShellPainting::font(13, QFont::DemiBold), OV3::Palette::ink());
+    return new OV3TextBlock(text, OV3Fonts::system(13, QFont::DemiBold), OV3::Palette::ink());
 }
 
 } // namespace
-
-// The header's tile: a rounded square in the colours of an icon style, carrying a symbol.
-class BugReportTile3 : public QWidget
-{
-public:
-    explicit BugReportTile3(QWidget* parent)
-        : QWidget(parent)
-    {
-        setFixedSize(48, 48);
-    }
-
-    void setLook(OV3::IconStyle style, const QString& symbol)
-    {
-        style_ = style;
-        symbol_ = symbol;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const OV3::IconColors colours = OV3::colors(style_);
-        QLinearGradient fill(0, 0, 0, height());
-        fill.setColorAt(0, colours.light);
-        fill.setColorAt(1, colours.dark);
-        painter.fillPath(OV3Shapes::continuousRect(QRectF(rect()), 48 * 0.28), fill);
-        Platform::Symbols::draw(painter, symbol_, QRectF(rect()), 22, QFont::DemiBold, Qt::white);
-    }
-
-private:
-    OV3::IconStyle style_ = OV3::IconStyle::amber;
-    QString symbol_;
-};
-
-// A notice with a title and a message in the colours of its tone.
-class BugReportNotice3 : public QWidget
-{
-public:
-    BugReportNotice3(const QString& title, QColor tone, QWidget* parent)
-        : QWidget(parent)
-        , tone_(std::move(tone))
-    {
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(14, 12, 14, 12);
-        column->setSpacing(4);
-        column->addWidget(ShellPainting::plainLabel(
-            title, ShellPainting::font(13, QFont::Bold), OV3::Palette::ink()));
-        message_
-            = ShellPainting::plainLabel(QString(), ShellPainting::font(13), OV3::Palette::ink2());
-        message_->setWordWrap(true);
-        column->addWidget(message_);
-    }
-
-    void setMessage(const QString& text) { message_->setText(text); }
-    QString message() const { return message_->text(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = tone_;
-        fill.setAlphaF(0.12f);
-        QColor edge = tone_;
-        edge.setAlphaF(0.35f);
-        const QRectF body(rect());
-        painter.fillPath(OV3Shapes::continuousRect(body, 12), fill);
-        painter.setPen(QPen(edge, 1));
-        painter.drawPath(OV3Shapes::continuousRect(OV3Shapes::insetForStroke(body, 1), 11.5));
-    }
-
-private:
-    QColor tone_;
-    QLabel* message_ = nullptr;
-};
 
 BugReportSheet3::BugReportSheet3(const ErrorReportRequest& request, ErrorReportCenter& reports,
     std::function<void()> onClose, QWidget* parent)
@@ -160,21 +66,20 @@ BugReportSheet3::BugReportSheet3(const ErrorReportRequest& request, ErrorReportC
     , onClose_(std::move(onClose))
 {
     setObjectName(QStringLiteral("bug-report-sheet"));
-    setFixedWidth(560);
+    setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(28, 28, 28, 28);
     column->setSpacing(18);
 
     auto* header = new QHBoxLayout;
     header->setSpacing(14);
-    tile_ = new BugReportTile3(this);
+    tile_ = new OV3Icon3D(
+        OV3::IconStyle::amber, 48, QStringLiteral("exclamationmark.bubble.fill"), this);
     header->addWidget(tile_, 0, Qt::AlignVCenter);
     auto* headerTexts = new QVBoxLayout;
     headerTexts->setSpacing(4);
-    title_ = ShellPainting::plainLabel(
-        QString(), ShellPainting::font(20, QFont::Bold), OV3::Palette::ink());
-    message_ = ShellPainting::plainLabel(QString(), ShellPainting::font(14), OV3::Palette::ink2());
-    message_->setWordWrap(true);
+    title_ = new OV3TextBlock(QString(), OV3Fonts::system(20, QFont::Bold), OV3::Palette::ink());
+    message_ = new OV3TextBlock(QString(), OV3Fonts::system(14), OV3::Palette::ink2());
     headerTexts->addWidget(title_);
     headerTexts->addWidget(message_);
     header->addLayout(headerTexts, 1);
@@ -187,9 +92,8 @@ BugReportSheet3::BugReportSheet3(const ErrorReportRequest& request, ErrorReportC
     auto* summaryBox = new FilledBox(OV3::Palette::glass2(), false, 12, form_);
     summaryBox->setObjectName(QStringLiteral("bug-report-summary"));
     const OV3Font mono = OV3Fonts::monospaced(12.5);
-    auto* summary = ShellPainting::plainLabel(request.summary, mono.font, OV3::Palette::ink2());
-    summary->setWordWrap(true);
-    summary->setMaximumHeight(4 * QFontMetrics(mono.font).lineSpacing());
+    auto* summary = new OV3TextBlock(request.summary, mono, OV3::Palette::ink2());
+    summary->setMaxLines(4);
     summaryBox->layout()->addWidget(summary);
     summary_ = summaryBox;
     form->addWidget(summaryBox);
@@ -227,28 +131,31 @@ BugReportSheet3::BugReportSheet3(const ErrorReportRequest& request, ErrorReportC
     address->addWidget(fieldBox);
     form->addLayout(address);
 
-    auto* privacy
-        = new BugReportNotice3(QStringLiteral("Gwarancja poufności"), OV3::Palette::link(), form_);
-    privacy->setMessage(
+    form->addWidget(new OV3InfoBox(QStringLiteral("Gwarancja poufności"),
         QStringLiteral("Żadne Twoje pliki ani dane nie są nigdzie wysyłane. Do zgłoszenia trafia "
-                       "tylko opis, wersja Zorbelin i macOS, model Maca oraz dziennik aplikacji."));
-    form->addWidget(privacy);
-    failure_ = new BugReportNotice3(
-        QStringLiteral("Nie udało się wysłać"), OV3::Palette::amber(), form_);
+                       "tylko opis, wersja Zorbelin i macOS, model Maca oraz dziennik aplikacji."),
+        OV3InfoTone::info, std::nullopt, {}, form_));
+    failure_ = new OV3InfoBox(QStringLiteral("Nie udało się wysłać"), QString(), OV3InfoTone::warn,
+        std::nullopt, {}, form_);
     failure_->setObjectName(QStringLiteral("bug-report-failure"));
     form->addWidget(failure_);
     column->addWidget(form_);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    save_ = sheetButton(QStringLiteral("Zapisz dziennik na Biurku"),
-        QStringLiteral("square.and.arrow.down"), false, this);
+    const auto primary = OV3ButtonStyleKind::primary(OV3::Theme::settings);
+    const auto close = [this] { onClose_(); };
+    save_ = new OV3Button(
+        QStringLiteral("Zapisz dziennik na Biurku"), QStringLiteral("square.and.arrow.down"),
+        OV3ButtonStyleKind::ghost(), false, [this] { state_.saveDiagnostics(); }, this);
     buttons->addWidget(save_);
     buttons->addStretch(1);
-    later_ = sheetButton(QStringLiteral("Nie teraz"), QString(), false, this);
-    send_
-        = sheetButton(QStringLiteral("Zgłoś błąd"), QStringLiteral("paperplane.fill"), true, this);
-    close_ = sheetButton(QStringLiteral("Zamknij"), QString(), true, this);
+    later_ = new OV3Button(
+        QStringLiteral("Nie teraz"), std::nullopt, OV3ButtonStyleKind::ghost(), false, close, this);
+    send_ = new OV3Button(
+        QStringLiteral("Zgłoś błąd"), QStringLiteral("paperplane.fill"), primary, false,
+        [this] { state_.send(); }, this);
+    close_ = new OV3Button(QStringLiteral("Zamknij"), std::nullopt, primary, false, close, this);
     buttons->addWidget(later_);
     buttons->addWidget(send_);
     buttons->addWidget(close_);
@@ -258,10 +165,6 @@ BugReportSheet3::BugReportSheet3(const ErrorReportRequest& request, ErrorReportC
     connect(description_, &QPlainTextEdit::textChanged, this,
         [this] { state_.setDescription(description_->toPlainText()); });
     connect(email_, &QLineEdit::textChanged, &state_, &BugReportState::setEmail);
-    connect(save_, &QAbstractButton::clicked, &state_, &BugReportState::saveDiagnostics);
-    connect(send_, &QAbstractButton::clicked, &state_, &BugReportState::send);
-    connect(later_, &QAbstractButton::clicked, this, [this] { onClose_(); });
-    connect(close_, &QAbstractButton::clicked, this, [this] { onClose_(); });
     connect(&state_, &BugReportState::changed, this, &BugReportSheet3::refresh);
     refresh();
 }
@@ -269,16 +172,15 @@ BugReportSheet3::BugReportSheet3(const ErrorReportRequest& request, ErrorReportC
 void BugReportSheet3::refresh()
 {
     const bool sent = state_.isSent();
-    if (sent)
-        tile_->setLook(OV3::IconStyle::green, QStringLiteral("checkmark"));
-    else
-        tile_->setLook(OV3::IconStyle::amber, QStringLiteral("exclamationmark.bubble.fill"));
+    tile_->setStyle(sent ? OV3::IconStyle::green : OV3::IconStyle::amber);
+    tile_->setSystemImage(
+        sent ? QStringLiteral("checkmark") : QStringLiteral("exclamationmark.bubble.fill"));
     title_->setText(state_.title());
     message_->setText(state_.message());
     form_->setVisible(state_.showsForm());
     summary_->setVisible(state_.showsSummary());
     failure_->setVisible(state_.errorMessage().has_value());
-    failure_->setMessage(state_.failureText());
+    failure_->messageText()->setText(state_.failureText());
     save_->setVisible(state_.showsSaveButton());
     later_->setVisible(!sent);
     send_->setVisible(!sent);
@@ -287,7 +189,7 @@ void BugReportSheet3::refresh()
     close_->setVisible(sent);
     // The sheet grows and shrinks with what it shows and stays centred where it is.
     if (QWidget* host = parentWidget()) {
-        adjustSize();
+        resize(sizeHint());
         move((host->width() - width()) / 2, (host->height() - height()) / 2);
     }
 }
@@ -302,7 +204,7 @@ void BugReportSheet3::paintEvent(QPaintEvent*)
     painter.drawPath(OV3Shapes::continuousRect(OV3Shapes::insetForStroke(body, 1), 19.5));
 }
 
-QWidget* BugReportSheet3::failureBox() const
+QSize BugReportSheet3::sizeHint() const
 {
-    return failure_;
+    return { kWidth, layout()->totalHeightForWidth(kWidth) };
 }

@@ -6,10 +6,11 @@
 
 #include <functional>
 
-class BugReportNotice3;
-class BugReportTile3;
+class OV3Button;
+class OV3Icon3D;
+class OV3InfoBox;
+class OV3TextBlock;
 class QAbstractButton;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -25,12 +26,18 @@ public:
     BugReportState& state() { return state_; }
     QPlainTextEdit* descriptionEditor() const { return description_; }
     QLineEdit* emailField() const { return email_; }
-    QAbstractButton* sendButton() const { return send_; }
-    QAbstractButton* saveButton() const { return save_; }
-    QAbstractButton* laterButton() const { return later_; }
-    QAbstractButton* closeButton() const { return close_; }
+    OV3Button* sendButton() const { return send_; }
+    OV3Button* saveButton() const { return save_; }
+    OV3Button* laterButton() const { return later_; }
+    OV3Button* closeButton() const { return close_; }
+    OV3Icon3D* headerTile() const { return tile_; }
+    OV3TextBlock* headerTitle() const { return title_; }
+    OV3TextBlock* headerMessage() const { return message_; }
     QWidget* summaryBox() const { return summary_; }
-    QWidget* failureBox() const;
+    OV3InfoBox* failureBox() const { return failure_; }
+
+    // The wrapped notices decide the height at the sheet's fixed width.
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,16 +47,16 @@ private:
 
     BugReportState state_;
     std::function<void()> onClose_;
-    BugReportTile3* tile_ = nullptr;
-    QLabel* title_ = nullptr;
-    QLabel* message_ = nullptr;
+    OV3Icon3D* tile_ = nullptr;
+    OV3TextBlock* title_ = nullptr;
+    OV3TextBlock* message_ = nullptr;
     QWidget* form_ = nullptr;
     QWidget* summary_ = nullptr;
     QPlainTextEdit* description_ = nullptr;
     QLineEdit* email_ = nullptr;
-    BugReportNotice3* failure_ = nullptr;
-    QAbstractButton* save_ = nullptr;
-    QAbstractButton* later_ = nullptr;
-    QAbstractButton* send_ = nullptr;
-    QAbstractButton* close_ = nullptr;
+    OV3InfoBox* failure_ = nullptr;
+    OV3Button* save_ = nullptr;
+    OV3Button* later_ = nullptr;
+    OV3Button* send_ = nullptr;
+    OV3Button* close_ = nullptr;
 };

@@ -1,0 +1,100 @@
+#include "Views3/AppDelegate.h"
+#include "support/FakeClock.h"
+#include "support/FakeSystemLog.h"
+#include "support/ScopedTestSettings.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+
+const QString kGaveUp = QStringLiteral("[OVWindow] no main window available after launch");
+
+class AppDelegateTest : public ::testing::Test
+{
+protected:
+    AppDelegate::Steps recordingSteps()
+    {
+        AppDelegate::Steps steps;
+        steps.installNotificationDelegate = [this] { calls << QStringLiteral("notifications"); };
+        steps.startErrorReports = [this] { calls << QStringLiteral("error reports"); };
+        steps.prewarmStartupOwners = [this] { calls << QStringLiteral("prewarm"); };
+        steps.applyIcon = [this] { calls << QStringLiteral("icon"); };
+        return steps;
+    }
+
+    int gaveUpLines() const
+    {
+        int count = 0;
+        for (const auto& entry : log->entries())
+            count += entry.line == kGaveUp ? 1 : 0;
+        return count;
+    }
+
+    std::shared_ptr<FakeSystemLog> log = std::make_shared<FakeSystemLog>();
+    Platform::ScopedSeam<Platform::SystemLog> logSeam { log };
+    ScopedTestSettings settings;
+    FakeClock clock;
+    QStringList calls;
+};
+
+TEST_F(AppDelegateTest, LaunchStepsRunInOrderThenTheSearchWaitsAFewTenths)
+{
+    AppDelegate delegate(clock, recordingSteps());
+    delegate.applicationDidFinishLaunching();
+    EXPECT_EQ(calls, (QStringList { "notifications", "error reports", "prewarm", "icon" }));
+    EXPECT_EQ(clock.pendingCount(), 1) << "the first search is scheduled, not run";
+}
+
+TEST_F(AppDelegateTest, WithNoWindowElevenSearchesEndInOneSystemLogLine)
+{
+    if (!AppDelegate::mainWindows().isEmpty())
+        GTEST_SKIP() << "another test left a window behind";
+    AppDelegate delegate(clock, recordingSteps());
+    delegate.showMainWindow(0);
+    // 0.15 s, then ten retries 0.25 s apart: the last at 2.65 s.
+    clock.advance(2649ms);
+    EXPECT_EQ(gaveUpLines(), 0);
+    EXPECT_EQ(clock.pendingCount(), 1);
+    clock.advance(1ms);
+    EXPECT_EQ(gaveUpLines(), 1);
+    EXPECT_EQ(clock.pendingCount(), 0);
+    clock.advance(10s);
+    EXPECT_EQ(gaveUpLines(), 1);
+}
+
+TEST_F(AppDelegateTest, AWindowAppearingLateIsPreparedAtTheNextSearch)
+{
+    if (!AppDelegate::mainWindows().isEmpty())
+        GTEST_SKIP() << "another test left a window behind";
+    AppDelegate delegate(clock, recordingSteps());
+    delegate.showMainWindow(0);
+    clock.advance(150ms + 250ms + 250ms);
+    // Dialogs, tool windows and tooltips never count as the main window.
+    QWidget tool(nullptr, Qt::Tool);
+    QWidget dialog(nullptr, Qt::Dialog);
+    clock.advance(1ms);
+    EXPECT_EQ(clock.pendingCount(), 1);
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("bez tytułu"));
+    window.resize(1100, 720);
+    clock.advance(250ms);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Zorbelin"));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(clock.pendingCount(), 0) << "no search follows a found window";
+    EXPECT_EQ(gaveUpLines(), 0);
+    ASSERT_FALSE(log->entries().empty());
+    EXPECT_TRUE(log->entries().front().line.startsWith(
+        QStringLiteral("[OVWindow] win title=bez tytułu frame=")));
+    EXPECT_TRUE(settings->boolValue(AppDelegate::sizedOnceKey, false));
+}
+
+} // namespace
