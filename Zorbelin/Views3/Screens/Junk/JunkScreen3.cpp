@@ -161,8 +161,9 @@ JunkScreen3::JunkScreen3(
     partialNote_
         = text(QStringLiteral("Wynik częściowy - nie wszystkie lokalizacje były dostępne."),
             OV3Fonts::system(12), OV3::rgb(255, 159, 10));
+    partialNote_ = ::column({ partialNote_ }, 0);
     partialNote_->setObjectName(QStringLiteral("partial-note"));
-    partialNote_->setContentsMargins(0, 8, 0, 0);
+    partialNote_->layout()->setContentsMargins(0, 8, 0, 0);
     column->addWidget(partialNote_);
 
     auto* banner = new FDABanner(QStringLiteral("Kliknij „Odblokuj pełny dostęp”, w oknie, które się "
@@ -515,8 +516,9 @@ QWidget* JunkScreen3::emptyTrashCard(const QList<JunkDisplayRow>& rows)
     auto* heading
         = text(QStringLiteral("WYMAGA OSOBNEJ DECYZJI"), OV3::Font2::eyebrow(), OV3::Palette::vBad());
     heading->setTracking(1.43);
-    heading->setContentsMargins(18, 14, 18, 6);
-    card->contentLayout()->addWidget(heading);
+    auto* headingSlot = column({ heading }, 0);
+    headingSlot->layout()->setContentsMargins(18, 14, 18, 6);
+    card->contentLayout()->addWidget(headingSlot);
     for (qsizetype i = 0; i < rows.size(); ++i)
         card->contentLayout()->addWidget(emptyTrashRow(rows[i], i + 1 < rows.size()));
     return card;

@@ -68,7 +68,7 @@ private:
     // The card tells its metric chips apart by identifier: one chip, updated in place.
     QUuid scanMetricId_ = QUuid::createUuid();
     OV3TextBlock* unreadableLine_ = nullptr;
-    OV3TextBlock* partialNote_ = nullptr;
+    QWidget* partialNote_ = nullptr;
     QWidget* banner_ = nullptr;
     QWidget* cleaningBox_ = nullptr;
     OV3TextBlock* cleaningLabel_ = nullptr;
