@@ -27,6 +27,13 @@ protected:
     {
         QPainter painter(this);
         card_->look_.paintBorder(painter, QRectF(rect()), card_->radius_);
+        if (card_->outline_.alpha() > 0) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QRectF inset = OV3Shapes::insetForStroke(QRectF(rect()), 1);
+            painter.strokePath(
+                OV3Shapes::continuousRect(inset, std::max<qreal>(0, card_->radius_ - 0.5)),
+                QPen(card_->outline_, 1));
+        }
     }
 
 private:
@@ -64,6 +71,12 @@ void OV3GlassCard::setTint(const QColor& tint)
 {
     tint_ = tint;
     update();
+}
+
+void OV3GlassCard::setOutline(const QColor& outline)
+{
+    outline_ = outline;
+    border_->update();
 }
 
 void OV3GlassCard::setContent(QWidget* content)

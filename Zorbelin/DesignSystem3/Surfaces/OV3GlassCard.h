@@ -24,6 +24,10 @@ public:
     const OV3GlassLook& look() const { return look_; }
     // A colour laid over the fill, under the content (the notice boxes' tone).
     void setTint(const QColor& tint);
+    // A 1-pt line stroked inside the edge over the hairline (a card that needs a decision);
+    // transparent, the default, draws none.
+    void setOutline(const QColor& outline);
+    QColor outline() const { return outline_; }
     // The content's layout; its margins are the padding.
     QVBoxLayout* contentLayout() const { return layout_; }
     void setContent(QWidget* content);
@@ -38,6 +42,7 @@ private:
     qreal radius_;
     OV3GlassLook look_ = OV3GlassLook::card();
     QColor tint_ = Qt::transparent;
+    QColor outline_ = Qt::transparent;
     QVBoxLayout* layout_;
     OV3Overflow* overflow_ = nullptr;
     Border* border_ = nullptr;

@@ -89,6 +89,25 @@ TEST(GlassCardTest, ContentIsClippedToTheOutlineAndInsetByThePadding)
     EXPECT_EQ(shot.pixelColor(250 + 200 - 17, 70), OV3::Palette::glass());
 }
 
+TEST(GlassCardTest, AnOutlineIsStrokedInsideTheEdgeOverTheHairlineAndAboveTheContent)
+{
+    WidgetStage stage({ 480, 320 });
+    auto* plain = put(stage, ov3Glass(new Swatch(kRed), 20), QRect(20, 20, 200, 100));
+    auto* marked = put(stage, ov3Glass(new Swatch(kRed), 20), QRect(250, 20, 200, 100));
+    const QColor blue(0, 0, 255);
+    marked->setOutline(blue);
+    EXPECT_EQ(plain->outline().alpha(), 0) << "none by default";
+    const QImage shot = stage.shot();
+
+    // Mid-edge on every side the outline covers the hairline and the content under it.
+    for (const QPoint at : { QPoint(350, 20), QPoint(350, 119), QPoint(250, 70), QPoint(449, 70) })
+        EXPECT_TRUE(colorsNear(shot.pixelColor(at), blue, 8))
+            << at.x() << "," << at.y() << " " << shot.pixelColor(at).name().toStdString();
+    EXPECT_EQ(shot.pixelColor(350, 22), kRed) << "one point wide, inside the edge";
+    EXPECT_FALSE(colorsNear(shot.pixelColor(120, 20), blue, 40))
+        << "the plain card keeps its own hairline";
+}
+
 TEST(TextBlockTest, WrapsEveryLineOrElidesAtItsLimit)
 {
     const QString text = QStringLiteral("Pliki tymczasowe przeglądarek, pamięci podręczne "

@@ -1,28 +1,42 @@
 #include "Views3/Screens/Junk/JunkScreen3.h"
 
+#include "DesignSystem3/Controls/OV3Badge.h"
+#include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Controls/OV3Check.h"
 #include "DesignSystem3/Format/ByteCountText.h"
+#include "DesignSystem3/Graphics/OV3Icon3D.h"
+#include "DesignSystem3/Graphics/OV3ObjectIcon.h"
+#include "DesignSystem3/Graphics/OV3ScanProgress.h"
+#include "DesignSystem3/Measures/OV3SizeLabel.h"
+#include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
+#include "DesignSystem3/Surfaces/OV3FooterBar.h"
+#include "DesignSystem3/Surfaces/OV3GlassCard.h"
+#include "DesignSystem3/Surfaces/OV3InfoBox.h"
+#include "DesignSystem3/Surfaces/OV3ListCard.h"
+#include "DesignSystem3/Surfaces/OV3Row.h"
+#include "DesignSystem3/Surfaces/OV3ScreenHead.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Font.h"
+#include "DesignSystem3/Theme/OV3Font2.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Models/AppState.h"
 #include "Services/Core/PermissionsService.h"
 #include "Views/FullFileListSheet.h"
 #include "Views/SymbolGlyph.h"
 #include "Views3/MainWindow3.h"
-#include "Views3/Screens/Junk/JunkComponents.h"
 #include "Views3/Screens/Junk/JunkConfirmDialog.h"
 #include "Views3/Screens/Junk/JunkScreenLayout.h"
+#include "Views3/Screens/Onboarding/FDABanner.h"
 #include "Views3/SheetHost3.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace C = JunkComponents;
 namespace L = JunkScreenLayout;
 
 namespace
@@ -33,16 +47,27 @@ const QString kRowSlot = QStringLiteral("junk-row-files");
 const QString kCleanSlot = QStringLiteral("junk-confirm-clean");
 const QString kEmptySlot = QStringLiteral("junk-confirm-empty");
 
-QLabel* text(const QString& value, const OV3Font& font, const QColor& color, bool wrap = false)
+OV3TextBlock* text(const QString& value, const OV3Font& font, const QColor& color)
 {
-    auto* label = new QLabel(value);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font.font);
-    label->setWordWrap(wrap);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
+    return new OV3TextBlock(value, font, color);
+}
+
+OV3Button* button(const QString& title, std::optional<QString> symbol, OV3ButtonStyleKind kind,
+    std::function<void()> action)
+{
+    return new OV3Button(title, std::move(symbol), kind, false, std::move(action));
+}
+
+// A column of its widgets in a widget of its own, for places that take one view.
+QWidget* column(std::initializer_list<QWidget*> items, int spacing)
+{
+    auto* host = new QWidget;
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget* item : items)
+        layout->addWidget(item);
+    return host;
 }
 
 QWidget* row(std::initializer_list<QWidget*> items, int spacing)
@@ -59,8 +84,11 @@ QWidget* row(std::initializer_list<QWidget*> items, int spacing)
 void clear(QLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            // Deleted later, as a click on it may be what rebuilds the list; gone at once.
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
 }
@@ -133,11 +161,12 @@ JunkScreen3::JunkScreen3(
     partialNote_
         = text(QStringLiteral("Wynik częściowy - nie wszystkie lokalizacje były dostępne."),
             OV3Fonts::system(12), OV3::rgb(255, 159, 10));
+    partialNote_ = ::column({ partialNote_ }, 0);
     partialNote_->setObjectName(QStringLiteral("partial-note"));
-    partialNote_->setContentsMargins(0, 8, 0, 0);
+    partialNote_->layout()->setContentsMargins(0, 8, 0, 0);
     column->addWidget(partialNote_);
 
-    banner_ = C::accessBanner(QStringLiteral("Kliknij „Odblokuj pełny dostęp”, w oknie, które się "
+    auto* banner = new FDABanner(QStringLiteral("Kliknij „Odblokuj pełny dostęp”, w oknie, które się "
                                              "otworzy, przełącz Zorbelin i wróć tutaj. Wtedy "
                                              "policzymy też ukryte pliki tymczasowe."),
         [this] {
@@ -148,7 +177,7 @@ JunkScreen3::JunkScreen3(
     bannerSlot->setObjectName(QStringLiteral("access-banner-slot"));
     auto* bannerLayout = new QVBoxLayout(bannerSlot);
     bannerLayout->setContentsMargins(0, 18, 0, 0);
-    bannerLayout->addWidget(banner_);
+    bannerLayout->addWidget(banner);
     banner_ = bannerSlot;
     column->addWidget(banner_);
 
@@ -156,17 +185,18 @@ JunkScreen3::JunkScreen3(
     cleaningBox_->setObjectName(QStringLiteral("cleaning-box"));
     auto* cleaningOuter = new QVBoxLayout(cleaningBox_);
     cleaningOuter->setContentsMargins(0, 24, 0, 0);
-    auto* cleaningCard = new C::GlassCard(14);
+    auto* cleaningCard = new OV3GlassCard(14);
     cleaningCard->contentLayout()->setContentsMargins(18, 14, 18, 14);
     cleaningCard->contentLayout()->setSpacing(6);
     cleaningLabel_ = text(QString(), OV3Fonts::system(13, QFont::DemiBold), OV3::Palette::ink2());
     cleaningCount_
         = text(QString(), OV3Fonts::system(13, QFont::ExtraBold, true), OV3::Palette::ink());
     cleaningCount_->setObjectName(QStringLiteral("cleaning-count"));
+    cleaningLabel_->setObjectName(QStringLiteral("cleaning-label"));
     auto* cleaningHead = new QHBoxLayout;
-    cleaningHead->addWidget(cleaningLabel_);
+    cleaningHead->addWidget(cleaningLabel_, 0, Qt::AlignVCenter);
     cleaningHead->addStretch(1);
-    cleaningHead->addWidget(cleaningCount_);
+    cleaningHead->addWidget(cleaningCount_, 0, Qt::AlignVCenter);
     cleaningCard->contentLayout()->addLayout(cleaningHead);
     cleaningBar_ = new QProgressBar;
     cleaningBar_->setTextVisible(false);
@@ -227,27 +257,34 @@ QWidget* JunkScreen3::makeHero()
     column->setSpacing(0);
     auto* top = new QHBoxLayout;
     top->setSpacing(16);
-    head_ = new C::ScreenHead(QStringLiteral("Sprzątanie"), QStringLiteral("Niepotrzebne pliki"),
-        L::heroSubtitle(*state_));
+    head_ = new OV3ScreenHead(QStringLiteral("Sprzątanie"), QStringLiteral("Niepotrzebne pliki"),
+        L::heroSubtitle(*state_), false);
+    head_->subtitleText()->setObjectName(QStringLiteral("hero-subtitle"));
     top->addWidget(head_, 1, Qt::AlignTop);
-    top->addSpacing(12);
-    fileListButton_ = C::button(QStringLiteral("Pokaż listę plików"), std::nullopt,
-        C::ButtonKind::ghostSmall, [this] { state_->setShowFullFileList(true); });
+    // A spacer takes no spacing of its own, so the gap is the row's spacing on both sides of
+    // the flexible space's 12.
+    top->addSpacing(12 + top->spacing());
+    fileListButton_ = button(QStringLiteral("Pokaż listę plików"), std::nullopt,
+        OV3ButtonStyleKind::ghostSmall(), [this] { state_->setShowFullFileList(true); });
     fileListButton_->setObjectName(QStringLiteral("show-file-list"));
-    rescanButton_ = C::button(QStringLiteral("Skanuj ponownie"), QStringLiteral("arrow.clockwise"),
-        C::ButtonKind::ghostSmall, [this] { state_->rescan(); });
+    rescanButton_ = button(QStringLiteral("Skanuj ponownie"), QStringLiteral("arrow.clockwise"),
+        OV3ButtonStyleKind::ghostSmall(), [this] { state_->rescan(); });
     rescanButton_->setObjectName(QStringLiteral("rescan"));
     auto* buttons = row({ fileListButton_, rescanButton_ }, 10);
     buttons->layout()->setContentsMargins(0, 26, 0, 0);
     top->addWidget(buttons, 0, Qt::AlignTop);
     column->addLayout(top);
 
-    scanning_ = new C::ScanProgress(
+    scanning_ = new OV3ScanProgress({}, std::nullopt,
         QStringLiteral("Szukam plików tymczasowych, dzienników i pamięci podręcznej…"),
-        OV3::Palette::green(), QStringLiteral("trash"));
+        std::nullopt, OV3::Palette::green(), QStringLiteral("trash"));
     scanning_->setObjectName(QStringLiteral("scanning-card"));
-    column->addSpacing(8);
-    column->addWidget(scanning_);
+    // The margin goes with the card, so nothing is left of it while no estimate runs.
+    scanningSlot_ = new QWidget;
+    auto* slot = new QVBoxLayout(scanningSlot_);
+    slot->setContentsMargins(0, 8, 0, 0);
+    slot->addWidget(scanning_);
+    column->addWidget(scanningSlot_);
     return hero;
 }
 
@@ -277,17 +314,17 @@ QWidget* JunkScreen3::makeScope()
     const OV3Font font = OV3Fonts::system(13);
     lines->addWidget(text(QStringLiteral("Sprawdzamy tylko znane miejsca na pliki tymczasowe, nie "
                                          "cały dysk:"),
-        font, OV3::Palette::ink2(), true));
+        font, OV3::Palette::ink2()));
     for (const QString& line : kScopeLines) {
         auto* bullet = text(QStringLiteral("\u2022"), font, OV3::Palette::ink2());
-        auto* words = text(line, font, OV3::Palette::ink2(), true);
+        auto* words = text(line, font, OV3::Palette::ink2());
         auto* item = new QHBoxLayout;
         item->setSpacing(8);
         item->addWidget(bullet, 0, Qt::AlignTop);
         item->addWidget(words, 1);
         lines->addLayout(item);
     }
-    unreadableLine_ = text(QString(), font, OV3::Palette::vWarn(), true);
+    unreadableLine_ = text(QString(), font, OV3::Palette::vWarn());
     unreadableLine_->setObjectName(QStringLiteral("unreadable-line"));
     lines->addWidget(unreadableLine_);
     body->setVisible(false);
@@ -305,28 +342,32 @@ QWidget* JunkScreen3::makeFooter()
     outer->setObjectName(QStringLiteral("footer"));
     auto* padding = new QVBoxLayout(outer);
     padding->setContentsMargins(44, 14, 44, 22);
-    auto* bar = new C::FooterBar;
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    auto* bar = new OV3FooterBar;
+    bar->setObjectName(QStringLiteral("footer-bar"));
     footerHeadline_ = text(QString(), OV3Fonts::system(15, QFont::Bold), OV3::Palette::ink());
     footerHeadline_->setObjectName(QStringLiteral("footer-headline"));
-    footerNote_ = text(QString(), OV3Fonts::system(13), OV3::Palette::ink2(), true);
+    footerNote_ = text(QString(), OV3Fonts::system(13), OV3::Palette::ink2());
     footerNote_->setObjectName(QStringLiteral("footer-note"));
-    texts->addWidget(footerHeadline_);
-    texts->addWidget(footerNote_);
-    bar->row()->addLayout(texts, 1);
-    deselectButton_ = C::button(QStringLiteral("Odznacz wszystko"), std::nullopt,
-        C::ButtonKind::ghost, [this] { state_->deselectAll(); });
+    bar->addWidget(column({ footerHeadline_, footerNote_ }, 2));
+    deselectButton_ = button(QStringLiteral("Odznacz wszystko"), std::nullopt,
+        OV3ButtonStyleKind::ghost(), [this] { state_->deselectAll(); });
     deselectButton_->setObjectName(QStringLiteral("deselect-all"));
-    selectSafeButton_ = C::button(QStringLiteral("Zaznacz bezpieczne"),
-        QStringLiteral("checkmark.circle"), C::ButtonKind::ghost, [this] { state_->selectSafe(); });
+    selectSafeButton_ = button(QStringLiteral("Zaznacz bezpieczne"),
+        QStringLiteral("checkmark.circle"), OV3ButtonStyleKind::ghost(),
+        [this] { state_->selectSafe(); });
     selectSafeButton_->setObjectName(QStringLiteral("select-safe"));
-    moveToTrashButton_ = C::button(QStringLiteral("Przenieś do Kosza"), QStringLiteral("trash"),
-        C::ButtonKind::primaryJunk, [this] { state_->setConfirmClean(true); });
+    moveToTrashButton_ = button(QStringLiteral("Przenieś do Kosza"), QStringLiteral("trash"),
+        OV3ButtonStyleKind::primary(OV3::Theme::junk), [this] { state_->setConfirmClean(true); });
     moveToTrashButton_->setObjectName(QStringLiteral("move-to-trash"));
-    bar->row()->addWidget(deselectButton_);
-    bar->row()->addWidget(selectSafeButton_);
-    bar->row()->addWidget(moveToTrashButton_);
+    bar->addWidget(deselectButton_);
+    bar->addWidget(selectSafeButton_);
+    bar->addWidget(moveToTrashButton_);
+    // The texts lead and the buttons trail: the flexible space between them takes what the
+    // bar's centring stretches would.
+    QHBoxLayout* items = bar->rowLayout();
+    items->setStretch(0, 0);
+    items->setStretch(items->count() - 1, 0);
+    items->setStretch(1, 1);
     padding->addWidget(bar);
     return outer;
 }
@@ -348,12 +389,15 @@ void JunkScreen3::showEvent(QShowEvent* event)
 void JunkScreen3::refresh()
 {
     const JunkScreenState& s = *state_;
-    head_->setSubtitle(L::heroSubtitle(s));
+    head_->subtitleText()->setText(L::heroSubtitle(s));
     fileListButton_->setEnabled(L::canShowFileList(s));
     rescanButton_->setEnabled(L::canRescan(s));
-    scanning_->setVisible(s.scanning());
-    scanning_->setValues(QStringLiteral("internaldrive.fill"),
-        OV3::Format::fileSize(s.estimateProgressBytes()), OV3::Palette::green(),
+    scanningSlot_->setVisible(s.scanning());
+    OV3ScanMetric metric(QStringLiteral("internaldrive.fill"),
+        OV3::Format::fileSize(s.estimateProgressBytes()), OV3::Palette::green());
+    metric.id = scanMetricId_;
+    scanning_->setValues({ metric }, std::nullopt,
+        QStringLiteral("Szukam plików tymczasowych, dzienników i pamięci podręcznej…"),
         s.currentScanPath().isEmpty() ? std::nullopt : std::optional(s.currentScanPath()));
 
     partialNote_->setVisible(L::showsPartialResultNote(s));
@@ -406,7 +450,7 @@ void JunkScreen3::rebuildList()
     const QList<JunkDisplayRow> safe = state_->safeRows();
     const QList<JunkDisplayRow> trash = state_->trashRows();
     if (!safe.isEmpty()) {
-        auto* card = new C::ListCard;
+        auto* card = new OV3ListCard;
         card->setObjectName(QStringLiteral("category-card"));
         for (qsizetype i = 0; i < safe.size(); ++i)
             card->addRow(categoryRow(safe[i], i + 1 < safe.size()));
@@ -416,8 +460,8 @@ void JunkScreen3::rebuildList()
             listHost_->addWidget(emptyTrashCard(trash));
         }
     } else if (nothingFound) {
-        auto* notice = new C::InfoBox(QStringLiteral("Brak kategorii do pokazania"),
-            QStringLiteral("Nie znaleźliśmy tu nic do posprzątania."), C::InfoTone::info);
+        auto* notice = new OV3InfoBox(QStringLiteral("Brak kategorii do pokazania"),
+            QStringLiteral("Nie znaleźliśmy tu nic do posprzątania."), OV3InfoTone::info);
         notice->setObjectName(QStringLiteral("nothing-found"));
         listHost_->addWidget(notice);
     }
@@ -425,23 +469,23 @@ void JunkScreen3::rebuildList()
 
 QWidget* JunkScreen3::categoryRow(const JunkDisplayRow& row, bool showsDivider)
 {
-    auto* check = new C::Check([this, row] { return state_->isRowSelected(row); },
-        [this, row](bool on) { state_->setRowSelected(row, on); },
+    auto* check = new OV3Check({ [this, row] { return state_->isRowSelected(row); },
+                                   [this, row](bool on) { state_->setRowSelected(row, on); } },
         QStringLiteral("Zaznacz element"));
     check->setObjectName(QStringLiteral("row-check"));
     check->setAccessibleName(row.title);
-    auto* leading = ::row({ check, new C::Icon3D(row.iconStyle, 40, row.icon) }, 8);
+    auto* leading = ::row({ check, new OV3Icon3D(row.iconStyle, 40, row.icon) }, 8);
 
     auto* end = new QWidget;
     auto* endRow = new QHBoxLayout(end);
     endRow->setContentsMargins(0, 0, 0, 0);
     endRow->setSpacing(10);
     if (row.requiresFullDiskAccess && accessLimited()) {
-        auto* badge = new C::Badge(QStringLiteral("Czeka na zgodę"), C::BadgeKind::warn);
+        auto* badge = new OV3Badge(QStringLiteral("Czeka na zgodę"), OV3BadgeKind::warn);
         badge->setObjectName(QStringLiteral("awaits-access"));
         endRow->addWidget(badge);
     }
-    endRow->addWidget(new C::SizeLabel(
+    endRow->addWidget(new OV3SizeLabel(
         OV3::Format::fileSize(row.sizeBytes), L::categoryCountText(row.fileCount)));
     if (row.opensFileList()) {
         auto* chevron = new SymbolGlyph(QStringLiteral("chevron.right"), 11, OV3::Palette::ink3());
@@ -450,30 +494,31 @@ QWidget* JunkScreen3::categoryRow(const JunkDisplayRow& row, bool showsDivider)
         endRow->addWidget(chevron);
     }
 
-    auto* rowWidget = new C::Row(row.title, row.detail, showsDivider, leading, end);
+    auto* rowWidget = new OV3Row(row.title, row.detail, showsDivider, leading, end);
     rowWidget->setObjectName(QStringLiteral("category-row"));
     rowWidget->setProperty("rowId", row.id);
-    rowWidget->setToolTip(QStringLiteral("Pokaż pliki\nKliknij, aby zobaczyć pełną listę plików, "
-                                         "które zostaną usunięte z tej pozycji."));
+    ovInstantTooltip(rowWidget, QStringLiteral("Pokaż pliki"),
+        QStringLiteral("Kliknij, aby zobaczyć pełną listę plików, które zostaną usunięte z tej "
+                       "pozycji."),
+        320);
     new RowClicks(rowWidget, [this, row] { state_->openRow(row); });
     return rowWidget;
 }
 
 QWidget* JunkScreen3::emptyTrashCard(const QList<JunkDisplayRow>& rows)
 {
-    auto* card = new C::GlassCard(20);
+    auto* card = new OV3GlassCard(20);
     card->setObjectName(QStringLiteral("empty-trash-card"));
-    card->setBorder(OV3::rgb(OV3::Palette::vBad().red(), OV3::Palette::vBad().green(),
-                        OV3::Palette::vBad().blue(), 0.6),
-        1);
+    QColor outline = OV3::Palette::vBad();
+    outline.setAlphaF(0.6f);
+    card->setOutline(outline);
     card->contentLayout()->setContentsMargins(0, 0, 0, 6);
-    auto* heading = text(QStringLiteral("WYMAGA OSOBNEJ DECYZJI"),
-        OV3Fonts::system(11, QFont::Bold), OV3::Palette::vBad());
-    QFont spaced = heading->font();
-    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.43);
-    heading->setFont(spaced);
-    heading->setContentsMargins(18, 14, 18, 6);
-    card->contentLayout()->addWidget(heading);
+    auto* heading
+        = text(QStringLiteral("WYMAGA OSOBNEJ DECYZJI"), OV3::Font2::eyebrow(), OV3::Palette::vBad());
+    heading->setTracking(1.43);
+    auto* headingSlot = column({ heading }, 0);
+    headingSlot->layout()->setContentsMargins(18, 14, 18, 6);
+    card->contentLayout()->addWidget(headingSlot);
     for (qsizetype i = 0; i < rows.size(); ++i)
         card->contentLayout()->addWidget(emptyTrashRow(rows[i], i + 1 < rows.size()));
     return card;
@@ -482,23 +527,24 @@ QWidget* JunkScreen3::emptyTrashCard(const QList<JunkDisplayRow>& rows)
 QWidget* JunkScreen3::emptyTrashRow(const JunkDisplayRow& row, bool showsDivider)
 {
     const bool home = state_->isHomeTrash(row);
-    // The real Finder icon of the Trash comes with the object-icon view; the tile stands in.
-    QWidget* leading
-        = new C::Icon3D(OV3::IconStyle::grey, 40, home ? QStringLiteral("trash") : row.icon);
+    QWidget* leading = home
+        ? static_cast<QWidget*>(new OV3ObjectIcon(state_->homeTrashPath(), QStringLiteral("Kosz"),
+            40, QStringLiteral("trash"), OV3::IconStyle::grey))
+        : new OV3Icon3D(OV3::IconStyle::grey, 40, row.icon);
     auto* end = new QWidget;
     auto* endRow = new QHBoxLayout(end);
     endRow->setContentsMargins(0, 0, 0, 0);
     endRow->setSpacing(10);
-    endRow->addWidget(new C::Badge(QStringLiteral("NA STAŁE"), C::BadgeKind::impactHigh));
+    endRow->addWidget(new OV3Badge(QStringLiteral("NA STAŁE"), OV3BadgeKind::impactHigh));
     endRow->addWidget(
-        new C::SizeLabel(OV3::Format::fileSize(row.sizeBytes), L::trashCountText(row.fileCount)));
-    auto* empty = C::button(L::emptyTrashButtonTitle(*state_, row), std::nullopt,
-        C::ButtonKind::danger, [this, row] { state_->setTrashToEmpty(row); });
+        new OV3SizeLabel(OV3::Format::fileSize(row.sizeBytes), L::trashCountText(row.fileCount)));
+    auto* empty = button(L::emptyTrashButtonTitle(*state_, row), std::nullopt,
+        OV3ButtonStyleKind::danger(), [this, row] { state_->setTrashToEmpty(row); });
     empty->setObjectName(QStringLiteral("empty-trash"));
     endRow->addWidget(empty);
     trashButtons_.append({ empty, row });
 
-    auto* rowWidget = new C::Row(home ? QStringLiteral("Kosz") : row.title,
+    auto* rowWidget = new OV3Row(home ? QStringLiteral("Kosz") : row.title,
         home ? QStringLiteral("Opróżnienie Kosza usuwa pliki na stałe. Tego nie da się cofnąć.")
              : row.detail,
         showsDivider, leading, end);

@@ -5,22 +5,20 @@
 #include <QList>
 #include <QPointer>
 #include <QSet>
+#include <QUuid>
 #include <QWidget>
 
 #include <utility>
 
 class AppState;
 class QAbstractButton;
-class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 class SheetHost3;
 
-namespace JunkStandIn
-{
-class ScanProgress;
-class ScreenHead;
-} // namespace JunkStandIn
+class OV3ScanProgress;
+class OV3ScreenHead;
+class OV3TextBlock;
 
 // The junk-cleaning screen: the headline and its two buttons, the scanning card, what the
 // scan covers, the access banner, the running clean, the list of junk and the Trash folders,
@@ -62,20 +60,23 @@ private:
     QPointer<SheetHost3> sheets_;
     bool appeared_ = false;
 
-    JunkStandIn::ScreenHead* head_ = nullptr;
+    OV3ScreenHead* head_ = nullptr;
     QAbstractButton* fileListButton_ = nullptr;
     QAbstractButton* rescanButton_ = nullptr;
-    JunkStandIn::ScanProgress* scanning_ = nullptr;
-    QLabel* unreadableLine_ = nullptr;
-    QLabel* partialNote_ = nullptr;
+    OV3ScanProgress* scanning_ = nullptr;
+    QWidget* scanningSlot_ = nullptr;
+    // The card tells its metric chips apart by identifier: one chip, updated in place.
+    QUuid scanMetricId_ = QUuid::createUuid();
+    OV3TextBlock* unreadableLine_ = nullptr;
+    QWidget* partialNote_ = nullptr;
     QWidget* banner_ = nullptr;
     QWidget* cleaningBox_ = nullptr;
-    QLabel* cleaningLabel_ = nullptr;
-    QLabel* cleaningCount_ = nullptr;
+    OV3TextBlock* cleaningLabel_ = nullptr;
+    OV3TextBlock* cleaningCount_ = nullptr;
     class QProgressBar* cleaningBar_ = nullptr;
     QVBoxLayout* listHost_ = nullptr;
-    QLabel* footerHeadline_ = nullptr;
-    QLabel* footerNote_ = nullptr;
+    OV3TextBlock* footerHeadline_ = nullptr;
+    OV3TextBlock* footerNote_ = nullptr;
     QAbstractButton* selectSafeButton_ = nullptr;
     QAbstractButton* deselectButton_ = nullptr;
     QAbstractButton* moveToTrashButton_ = nullptr;
