@@ -160,6 +160,11 @@ TEST_F(MainWindowViewTest, PreviewBadgeAndToggleCarryTheirHoverHelpFromTheWindow
 {
     EXPECT_FALSE(window->titleBar()->previewBadge()->isVisible());
     shell.setChannel(QStringLiteral("dev"));
+    // A bar built on a preview channel stands in for the window's own in the picture.
+    QSizePolicy keepPlace = window->titleBar()->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    window->titleBar()->setSizePolicy(keepPlace);
+    window->titleBar()->hide();
     TitleBar3 preview(window->state(), window.get());
     preview.resize(1280, 52);
     preview.show();
@@ -189,6 +194,16 @@ TEST_F(MainWindowViewTest, PreviewBadgeAndToggleCarryTheirHoverHelpFromTheWindow
         EXPECT_EQ(c.binding->source().message(), std::optional<QString>(c.message));
         EXPECT_EQ(c.binding->source().preferredWidth(), 320);
     }
+    // The bubble as the host draws it under the badge, for people to look at.
+    const OVInstantTooltipSource& help = preview.badgeTooltip()->source();
+    window->tooltips()->center().setCurrent({ help.id(), help.title(), help.message(),
+        QRectF(
+            preview.previewBadge()->mapTo(window.get(), QPoint()), preview.previewBadge()->size()),
+        help.preferredWidth() });
+    ASSERT_NE(window->tooltips()->bubble(), nullptr);
+    screenshot(QStringLiteral("tooltip-preview-badge"));
+    window->tooltips()->center().hide(help.id());
+
     // Every widget of the window, sheets included, reaches the one host at the root.
     EXPECT_EQ(OVInstantTooltipHost::of(preview.sidebarToggle()), window->tooltips());
     EXPECT_EQ(OVInstantTooltipHost::of(window->sidebar()->diskWidget()), window->tooltips());
