@@ -71,6 +71,15 @@ ScanOrchestrator::ScanOrchestrator(
     ScanState* state, std::shared_ptr<CancellationToken> token, Services services)
     : state_(state), token_(std::move(token)), services_(std::move(services))
 {
+    connect(state, &QObject::destroyed, this, [token = token_] { token->cancel(); });
+}
+
+bool ScanOrchestrator::abandoned()
+{
+    if (state_)
+        return false;
+    ScanLogger::shared().endSession();
+    return true;
 }
 
 void ScanOrchestrator::startScan(const QString& rootPath, bool generateThumbnails,
@@ -106,7 +115,7 @@ void ScanOrchestrator::begin(const QString& rootPath, bool generateThumbnails,
     auto progress = [weak](const ScanProgressInfo& info) {
         onMainThread([weak, info] {
             auto self = weak.lock();
-            if (!self)
+            if (!self || !self->state_)
                 return;
             self->state_->setFilesProcessed(info.scanned);
             self->state_->setBytesProcessed(info.scannedBytes);
@@ -119,6 +128,8 @@ void ScanOrchestrator::begin(const QString& rootPath, bool generateThumbnails,
             done = std::move(onFinished)](ScanResult result) mutable {
             // The walk's last progress job was queued ahead of this one; let it land first.
             onMainThread([self, scanner, generateThumbnails, denied, done, result] {
+                if (self->abandoned())
+                    return;
                 if (result.cancelled) {
                     self->state_->setPhase({ ScanPhase::Kind::cancelled });
                     self->state_->setIsScanning(false);
@@ -147,9 +158,11 @@ void ScanOrchestrator::begin(const QString& rootPath, bool generateThumbnails,
                 service->generate(result.root, self->token_,
                     [weak](int doneCount, int total) {
                         onMainThread([weak, doneCount, total] {
-                            if (auto alive = weak.lock())
-                                alive->state_->setThumbnailsDone(doneCount);
-                            if (auto alive = weak.lock())
+                            auto alive = weak.lock();
+                            if (!alive || !alive->state_)
+                                return;
+                            alive->state_->setThumbnailsDone(doneCount);
+                            if (alive->state_)
                                 alive->state_->setThumbnailsTotal(total);
                         });
                     },
@@ -160,6 +173,8 @@ void ScanOrchestrator::begin(const QString& rootPath, bool generateThumbnails,
 
 void ScanOrchestrator::end(std::function<void()> onFinished)
 {
+    if (abandoned())
+        return;
     if (token_->isCancelled()) {
         state_->setPhase({ ScanPhase::Kind::cancelled });
         state_->setIsScanning(false);
@@ -181,7 +196,8 @@ void ScanOrchestrator::end(std::function<void()> onFinished)
     });
     if (onFinished)
         onFinished();
-    ScanGate::of(state_).leave();
+    if (state_)
+        ScanGate::of(state_).leave();
 }
 
 void ScanOrchestrator::close(std::function<void()> onFinished)
@@ -189,5 +205,6 @@ void ScanOrchestrator::close(std::function<void()> onFinished)
     ScanLogger::shared().endSession();
     if (onFinished)
         onFinished();
-    ScanGate::of(state_).leave();
+    if (state_)
+        ScanGate::of(state_).leave();
 }

@@ -3,6 +3,7 @@
 #include "Services/Core/DiskSpaceInfo.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -15,7 +16,8 @@ class ScanState;
 
 // Runs one disk scan of the space map from start to end, writing its progress and result
 // into the shared scan state. One orchestrator per scan; it keeps itself alive until its
-// scan has ended.
+// scan has ended. Should the state be destroyed first, the walk is cancelled and nothing
+// more is written or reported.
 class ScanOrchestrator : public QObject, public std::enable_shared_from_this<ScanOrchestrator> {
     Q_OBJECT
 public:
@@ -43,8 +45,10 @@ private:
         std::function<void(const QStringList&)> onPermissionDenied, std::function<void()> onFinished);
     void end(std::function<void()> onFinished);
     void close(std::function<void()> onFinished);
+    // The state went away mid-scan: only the log session is closed.
+    bool abandoned();
 
-    ScanState* state_;
+    QPointer<ScanState> state_;
     std::shared_ptr<CancellationToken> token_;
     Services services_;
 };

@@ -8,6 +8,7 @@
 #include "support/MacHomeBuilder.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -147,6 +148,33 @@ TEST_F(ScanOrchestratorTest, CancelledScanKeepsItsPartialTreeAndReportsNothing)
     EXPECT_TRUE(lines.filter(QStringLiteral("scan done")).isEmpty());
     EXPECT_TRUE(lines.filter(QStringLiteral("permission")).isEmpty());
     EXPECT_TRUE(lines.filter(QStringLiteral("cancelled=true")).size() == 1);
+}
+
+TEST_F(ScanOrchestratorTest, AStateDestroyedMidScanCancelsTheWalkAndOnlyClosesTheLog)
+{
+    const QString root = mac.folder(QStringLiteral("/data"));
+    for (int i = 0; i < 50; ++i)
+        mac.fileOfSize(QStringLiteral("/data/d%1/f.bin").arg(i), 100);
+    auto* doomed = new ScanState;
+    // Queued, so the state dies on the main thread while the walk's workers still run.
+    QObject::connect(doomed, &ScanState::changed, doomed, [doomed](ScanState::Field field) {
+        if (field == ScanState::Field::rootNode && doomed->rootNode())
+            QMetaObject::invokeMethod(qApp, [doomed] { delete doomed; }, Qt::QueuedConnection);
+    });
+    bool finished = false;
+    ScanOrchestrator::create(doomed, token, { [] { return DiskSpaceInfo { 1000, 600, 400 }; }, {} })
+        ->startScan(root, false, {}, [&finished] { finished = true; });
+
+    // The log session closes once the walk's last job has run; until then the scan is alive.
+    QDeadlineTimer deadline(10000);
+    while (sessionLines().last() != QStringLiteral("==== session ended ====") && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+
+    EXPECT_TRUE(token->isCancelled());
+    EXPECT_EQ(sessionLines().last(), QStringLiteral("==== session ended ===="));
+    // The caller's callback belongs to the owner of the state, which is gone.
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(sessionLines().filter(QStringLiteral("scan done")).isEmpty());
 }
 
 TEST_F(ScanOrchestratorTest, ThumbnailsOfAnEmptyFolderPassThroughTheirPhase)
