@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 
 namespace
 {
@@ -25,9 +26,21 @@ QString benchFolder;
 
 struct Outcome {
     double longestGapMs = 0;
+    // When the longest gap ended, in seconds from the screen's showing.
+    double longestGapAt = 0;
+    // Processor time the main thread itself spent inside the longest gap: close to the gap
+    // when the main thread was busy, close to nothing when it waited or was not scheduled.
+    double longestGapCpuMs = 0;
     double seconds = 0;
     int files = 0;
 };
+
+qint64 threadCpuNs()
+{
+    timespec spent {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+    return qint64(spent.tv_sec) * 1000000000 + spent.tv_nsec;
+}
 
 Outcome scanOnce(AppState& app)
 {
@@ -36,13 +49,20 @@ Outcome scanOnce(AppState& app)
     QElapsedTimer clock;
     clock.start();
     qint64 last = clock.nsecsElapsed();
+    qint64 lastCpu = threadCpuNs();
     Outcome outcome;
     QTimer ticker;
     ticker.setInterval(1);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        outcome.longestGapMs = std::max(outcome.longestGapMs, (now - last) / 1e6);
+        const qint64 cpu = threadCpuNs();
+        if ((now - last) / 1e6 > outcome.longestGapMs) {
+            outcome.longestGapMs = (now - last) / 1e6;
+            outcome.longestGapAt = now / 1e9;
+            outcome.longestGapCpuMs = (cpu - lastCpu) / 1e6;
+        }
         last = now;
+        lastCpu = cpu;
     });
     ticker.start();
     bool started = false;
@@ -86,6 +106,11 @@ void BM_ScanWithScreen(benchmark::State& state)
     for (auto _ : state) {
         outcome = scanOnce(*app);
         worst = std::max(worst, outcome.longestGapMs);
+        std::fprintf(stderr,
+            "scan: %.0f ms, longest gap %.1f ms (main thread busy %.1f ms of it) ending at "
+            "%.3f s\n",
+            outcome.seconds * 1000, outcome.longestGapMs, outcome.longestGapCpuMs,
+            outcome.longestGapAt);
     }
     state.counters["longest_gap_ms"] = worst;
     state.counters["files"] = outcome.files;

@@ -8,9 +8,11 @@
 #include "Models/FileNode.h"
 #include "Models/ScanState.h"
 #include "Platform/Symbols.h"
+#include "Views3/Screens/Space/SpaceFolderListAccessible.h"
 #include "Views3/Screens/Space/SpaceScreenModel.h"
 #include "Views3/Screens/Space/SpaceSpinner.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QDateTime>
 #include <QHelpEvent>
@@ -36,6 +38,8 @@ SpaceFolderList::SpaceFolderList(SpaceScreenModel& model, QWidget* parent)
 {
     setObjectName(QStringLiteral("space-folder-list"));
     setMouseTracking(true);
+    setFocusPolicy(Qt::TabFocus);
+    SpaceFolderListAccessible::install();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     clock_ = [] { return QDateTime::currentMSecsSinceEpoch(); };
     // Only the placeholder's spinner moves, and only while a scan has nothing to list yet.
@@ -56,6 +60,10 @@ void SpaceFolderList::refresh()
         rowCount_ = count;
         hovered_ = -1;
         updateGeometry();
+        if (QAccessible::isActive()) {
+            QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
+            QAccessible::updateAccessibility(&reordered);
+        }
     }
     frames_->refresh();
     update();
@@ -172,12 +180,18 @@ void SpaceFolderList::mouseReleaseEvent(QMouseEvent* event)
     const auto& rows = model_.rows();
     if (index < 0 || index >= int(rows.size()))
         return;
-    FileNode* node = rows[index];
     // The reveal button takes clicks only while its row is hovered, as it is only seen then.
     if (index == hovered_ && SpaceFolderRow::revealRect(rowRect(index)).contains(event->position()))
-        model_.reveal(*node);
+        model_.reveal(*rows[index]);
     else
-        model_.navigate(node);
+        openRow(index);
+}
+
+void SpaceFolderList::openRow(int index)
+{
+    const auto& rows = model_.rows();
+    if (index >= 0 && index < int(rows.size()))
+        model_.navigate(rows[index]);
 }
 
 void SpaceFolderList::contextMenuEvent(QContextMenuEvent* event)

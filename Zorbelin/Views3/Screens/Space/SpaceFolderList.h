@@ -29,6 +29,8 @@ public:
     int rowAt(const QPointF& point) const;
     int hoveredRow() const { return hovered_; }
     SpaceFolderRow row(int index) const;
+    // What a click on the row does: opens its folder or reveals its file.
+    void openRow(int index);
     void setClock(OV3Transition::Clock clock) { clock_ = std::move(clock); }
     qreal spinnerAngle() const;
 

@@ -1,5 +1,6 @@
 #include "SpaceScreenFixture.h"
 
+#include "DesignSystem3/Format/ByteCountText.h"
 #include "DesignSystem3/Measures/OV3StorageBar.h"
 #include "DesignSystem3/Surfaces/OV3SymbolButton.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
@@ -16,12 +17,14 @@
 #include "support/FakeThumbnailer.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace
@@ -281,4 +284,72 @@ TEST_F(SpaceScreenViewTest, AGeneratedDiskIsMeasuredBrowsedSearchedAndExportedFr
     EXPECT_TRUE(report.readAll().contains("tester"));
     EXPECT_EQ(scanState().rootNode(), root);
     EXPECT_EQ(shown().currentFolder()->name(), QStringLiteral("Users"));
+}
+
+TEST_F(SpaceScreenViewTest, RowsOnScreenAreReadAsNameAndSizeAndPressLikeAClick)
+{
+    mac.fileOfSize(QStringLiteral("/disk/raport.pdf"), 1000);
+    auto screen = showScanned();
+    SpaceFolderList* list = screen->folderList();
+    ASSERT_EQ(list->rowCount(), 3);
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(access, nullptr);
+    EXPECT_EQ(access->role(), QAccessible::List);
+    ASSERT_EQ(access->childCount(), 3);
+    const struct {
+        QString name;
+        QString hint;
+    } expected[] = {
+        { QStringLiteral("Users, ") + OV3::Format::fileSize(list->row(0).node->sizeBytes()),
+            QStringLiteral("Otwiera folder") },
+        { QStringLiteral("Applications, ") + OV3::Format::fileSize(list->row(1).node->sizeBytes()),
+            QStringLiteral("Otwiera folder") },
+        { QStringLiteral("raport.pdf, ") + OV3::Format::fileSize(list->row(2).node->sizeBytes()),
+            QStringLiteral("Pokazuje plik w Finderze") },
+    };
+    for (int i = 0; i < 3; ++i) {
+        QAccessibleInterface* row = access->child(i);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->role(), QAccessible::ListItem);
+        EXPECT_EQ(row->text(QAccessible::Name), expected[i].name);
+        EXPECT_EQ(row->text(QAccessible::Description), expected[i].hint);
+        EXPECT_EQ(row->parent(), access);
+        EXPECT_EQ(access->indexOfChild(row), i);
+    }
+
+    // Pressing the file reveals it; pressing a folder opens it and the children follow.
+    access->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(
+        shell.workspace->revealed, QStringList({ mac.system(QStringLiteral("/disk/raport.pdf")) }));
+    access->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    screen->refresh();
+    EXPECT_EQ(shown().currentFolder()->name(), QStringLiteral("Users"));
+    ASSERT_EQ(access->childCount(), 1);
+    EXPECT_TRUE(access->child(0)->text(QAccessible::Name).startsWith(QStringLiteral("tester, ")));
+}
+
+TEST_F(SpaceScreenViewTest, OnlyTheRowsTheScrollViewShowsAreOffered)
+{
+    for (int i = 0; i < 40; ++i)
+        mac.fileOfSize(QStringLiteral("/disk/many/f%1").arg(i, 2, 10, QLatin1Char('0')), 100);
+    auto screen = showScanned();
+    SpaceFolderList* list = screen->folderList();
+    int many = 0;
+    while (many < list->rowCount() && list->row(many).title != QStringLiteral("many"))
+        ++many;
+    QTest::mouseClick(list, Qt::LeftButton, {}, centreOfRow(*list, many));
+    screen->refresh();
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ASSERT_EQ(list->rowCount(), 40);
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(list);
+    const int offered = access->childCount();
+    EXPECT_GT(offered, 0);
+    EXPECT_LT(offered, 40);
+    screen->scrollArea()->verticalScrollBar()->setValue(
+        screen->scrollArea()->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    ASSERT_GT(access->childCount(), 0);
+    EXPECT_EQ(access->child(access->childCount() - 1)->text(QAccessible::Name),
+        list->row(39).accessibleLabel());
 }
