@@ -1,8 +1,8 @@
 // The file list sheet opened on the app caches of a generated home of 100,000 files: how long
 // the main thread stays away from a 16 ms frame timer while the sheet loads its rows in
 // batches and draws them. Counters: the largest gap between two ticks (ms), the most CPU time
-// the main thread spent between two ticks (ms), the ticks seen, the rows loaded, and the time
-// until the last row arrived.
+// the main thread spent between two ticks (ms), both also for the process's first opening alone,
+// the ticks seen, the rows loaded, and the time until the last row arrived.
 #include "Platform/Volumes.h"
 #include "Services/Junk/SafeTrashCleaner.h"
 #include "Views/FullFileListModel.h"
@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -96,8 +97,11 @@ void BM_FullFileListSheetOpens(benchmark::State& state)
         return;
     }
     const int expected = folders * filesPerFolder;
-    qint64 largestGap = 0;
-    double largestBusy = 0;
+    // The first opening of the process also pays for fonts, styles and symbols that every
+    // later window finds ready; it is counted apart.
+    qint64 largestGap = 0, largestGapFirst = 0;
+    double largestBusy = 0, largestBusyFirst = 0;
+    bool first = true;
     qint64 ticks = 0;
     qint64 rows = 0;
     qint64 loadMs = 0;
@@ -109,9 +113,11 @@ void BM_FullFileListSheetOpens(benchmark::State& state)
         QTimer frames;
         frames.setInterval(frameMs);
         QObject::connect(&frames, &QTimer::timeout, [&] {
-            largestGap = std::max(largestGap, sinceTick.restart());
+            qint64& gapMax = first ? largestGapFirst : largestGap;
+            double& busyMax = first ? largestBusyFirst : largestBusy;
+            gapMax = std::max(gapMax, sinceTick.restart());
             const double cpu = mainThreadCpuMs();
-            largestBusy = std::max(largestBusy, cpu - lastCpu);
+            busyMax = std::max(busyMax, cpu - lastCpu);
             lastCpu = cpu;
             ++ticks;
         });
@@ -119,20 +125,28 @@ void BM_FullFileListSheetOpens(benchmark::State& state)
         sinceTick.start();
         sinceOpen.start();
         sheet.show();
-        // Loaded, then a few more frames so the last batch is drawn.
-        while (sheet.model().loading() && sinceOpen.elapsed() < 120'000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, frameMs);
-        loadMs = sinceOpen.elapsed();
-        const qint64 until = sinceOpen.elapsed() + 10 * frameMs;
-        while (sinceOpen.elapsed() < until)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, frameMs);
+        // Loaded, then a few more frames so the last batch is drawn. The loop waits rather
+        // than spins, so the main thread's CPU time is the sheet's own work.
+        QEventLoop loop;
+        QObject::connect(&sheet.model(), &FullFileListModel::countsChanged, &loop, [&] {
+            if (!sheet.model().loading() && loadMs == 0) {
+                loadMs = sinceOpen.elapsed();
+                QTimer::singleShot(10 * frameMs, &loop, &QEventLoop::quit);
+            }
+        });
+        QTimer::singleShot(120'000, &loop, &QEventLoop::quit);
+        loadMs = 0;
+        loop.exec();
         rows = sheet.model().rowCount();
+        first = false;
         frames.stop();
     }
     if (rows != expected)
         state.SkipWithError("the sheet did not load every path");
     state.counters["largest_gap_ms"] = double(largestGap);
     state.counters["largest_busy_ms"] = largestBusy;
+    state.counters["first_open_gap_ms"] = double(largestGapFirst);
+    state.counters["first_open_busy_ms"] = largestBusyFirst;
     state.counters["ticks"] = double(ticks);
     state.counters["rows"] = double(rows);
     state.counters["load_ms"] = double(loadMs);
@@ -140,7 +154,7 @@ void BM_FullFileListSheetOpens(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_FullFileListSheetOpens)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullFileListSheetOpens)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
