@@ -166,13 +166,14 @@ JunkScreen3::JunkScreen3(
     partialNote_->layout()->setContentsMargins(0, 8, 0, 0);
     column->addWidget(partialNote_);
 
-    auto* banner = new FDABanner(QStringLiteral("Kliknij „Odblokuj pełny dostęp”, w oknie, które się "
-                                             "otworzy, przełącz Zorbelin i wróć tutaj. Wtedy "
-                                             "policzymy też ukryte pliki tymczasowe."),
-        [this] {
-            if (app_)
-                app_->setActiveSheet(ActiveSheet::fdaWarning);
-        });
+    auto* banner
+        = new FDABanner(QStringLiteral("Kliknij „Odblokuj pełny dostęp”, w oknie, które się "
+                                       "otworzy, przełącz Zorbelin i wróć tutaj. Wtedy "
+                                       "policzymy też ukryte pliki tymczasowe."),
+            [this] {
+                if (app_)
+                    app_->setActiveSheet(ActiveSheet::fdaWarning);
+            });
     auto* bannerSlot = new QWidget;
     bannerSlot->setObjectName(QStringLiteral("access-banner-slot"));
     auto* bannerLayout = new QVBoxLayout(bannerSlot);
@@ -352,9 +353,9 @@ QWidget* JunkScreen3::makeFooter()
     deselectButton_ = button(QStringLiteral("Odznacz wszystko"), std::nullopt,
         OV3ButtonStyleKind::ghost(), [this] { state_->deselectAll(); });
     deselectButton_->setObjectName(QStringLiteral("deselect-all"));
-    selectSafeButton_ = button(QStringLiteral("Zaznacz bezpieczne"),
-        QStringLiteral("checkmark.circle"), OV3ButtonStyleKind::ghost(),
-        [this] { state_->selectSafe(); });
+    selectSafeButton_
+        = button(QStringLiteral("Zaznacz bezpieczne"), QStringLiteral("checkmark.circle"),
+            OV3ButtonStyleKind::ghost(), [this] { state_->selectSafe(); });
     selectSafeButton_->setObjectName(QStringLiteral("select-safe"));
     moveToTrashButton_ = button(QStringLiteral("Przenieś do Kosza"), QStringLiteral("trash"),
         OV3ButtonStyleKind::primary(OV3::Theme::junk), [this] { state_->setConfirmClean(true); });
@@ -513,8 +514,8 @@ QWidget* JunkScreen3::emptyTrashCard(const QList<JunkDisplayRow>& rows)
     outline.setAlphaF(0.6f);
     card->setOutline(outline);
     card->contentLayout()->setContentsMargins(0, 0, 0, 6);
-    auto* heading
-        = text(QStringLiteral("WYMAGA OSOBNEJ DECYZJI"), OV3::Font2::eyebrow(), OV3::Palette::vBad());
+    auto* heading = text(
+        QStringLiteral("WYMAGA OSOBNEJ DECYZJI"), OV3::Font2::eyebrow(), OV3::Palette::vBad());
     heading->setTracking(1.43);
     auto* headingSlot = column({ heading }, 0);
     headingSlot->layout()->setContentsMargins(18, 14, 18, 6);

@@ -134,8 +134,7 @@ protected:
     void screenshot(const QString& name)
     {
         settle();
-        const QString folder
-            = QCoreApplication::applicationDirPath() + QStringLiteral("/screens");
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screens");
         QDir().mkpath(folder);
         // On the window's own dark background, which the screen leaves to the main window.
         QPixmap picture(window->size());
@@ -184,8 +183,8 @@ protected:
         const QWidget* sheet = screen->sheets()->currentSheet();
         return { textOf("hero-subtitle"), visible("scanning-card"), visible("category-card"),
             visible("empty-trash-card"), visible("nothing-found"), visible("cleaning-box"),
-            visible("access-banner-slot"), enabled("show-file-list"), enabled("rescan"),
-            selection, selectionOn, enabled("move-to-trash"),
+            visible("access-banner-slot"), enabled("show-file-list"), enabled("rescan"), selection,
+            selectionOn, enabled("move-to-trash"),
             trash.isEmpty() ? QString() : trash.front()->text(),
             !trash.isEmpty() && trash.front()->isEnabled(), textOf("footer-headline"),
             sheet ? QString::fromLatin1(sheet->metaObject()->className()) : QString() };
@@ -413,8 +412,8 @@ TEST_F(JunkScreenViewTest, NothingFoundReplacesBothCardsEvenWithATrash)
     EXPECT_EQ(notice->messageText()->text(), "Nie znaleźliśmy tu nic do posprzątania.");
     EXPECT_FALSE(visible("category-card"));
     EXPECT_FALSE(visible("empty-trash-card"));
-    EXPECT_EQ(textOf("hero-subtitle"),
-        "Nic do sprzątania. Twój Mac jest czysty - wróć za kilka dni.");
+    EXPECT_EQ(
+        textOf("hero-subtitle"), "Nic do sprzątania. Twój Mac jest czysty - wróć za kilka dni.");
 
     clickNamed("rescan");
     EXPECT_FALSE(visible("nothing-found")) << "hidden while an estimate runs";

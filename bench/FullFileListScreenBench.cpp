@@ -1,0 +1,168 @@
+// The file list sheet opened on the app caches of a generated home of 100,000 files: how long
+// the main thread stays away from a 16 ms frame timer while the sheet loads its rows in
+// batches and draws them. Counters: the largest gap between two ticks (ms), the most CPU time
+// the main thread spent between two ticks (ms), both also for the process's first opening alone,
+// the ticks seen, the rows loaded, and the time until the last row arrived.
+#include "Platform/Volumes.h"
+#include "Services/Junk/SafeTrashCleaner.h"
+#include "Views/FullFileListModel.h"
+#include "Views/FullFileListSheet.h"
+#include "support/FakePaths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+#include <time.h>
+#include <unistd.h>
+
+namespace
+{
+
+constexpr int folders = 200;
+constexpr int filesPerFolder = 500;
+constexpr int frameMs = 16;
+
+struct Home {
+    QTemporaryDir dir;
+    QString home = dir.path() + QStringLiteral("/Users/bench");
+    QString caches = home + QStringLiteral("/Library/Caches");
+
+    Home()
+    {
+        for (int f = 0; f < folders; ++f) {
+            const QString folder = caches + QStringLiteral("/com.example.app%1/data").arg(f);
+            QDir().mkpath(folder);
+            for (int i = 0; i < filesPerFolder; ++i)
+                QFile(folder + QStringLiteral("/blob%1.cache").arg(i)).open(QIODevice::WriteOnly);
+        }
+    }
+};
+
+Home& home()
+{
+    static Home instance;
+    return instance;
+}
+
+SafeTrashCleaner cleaner()
+{
+    auto paths = std::make_shared<FakePaths>();
+    paths->homeFolder = home().home;
+    paths->root = home().dir.path();
+    paths->macTemporaryFolder = home().dir.path() + QStringLiteral("/private/var/folders/T");
+    JunkEnvironment env;
+    env.paths = paths;
+    env.volumes = std::make_shared<Platform::LinuxVolumes>();
+    env.isProtected = [](const QString&) { return false; };
+    env.isSandboxed = [] { return false; };
+    env.friendlyName = [](const QString& name) { return name; };
+    env.moveToTrash = [](const QString&) { return std::nullopt; };
+    env.logError = [](const QString&) {};
+    env.userId = ::getuid();
+    return SafeTrashCleaner(env);
+}
+
+// CPU time of the calling thread: a gap with little of it is the machine's scheduling, not
+// work the sheet does on the main thread.
+double mainThreadCpuMs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+QString cachesTargetId(const SafeTrashCleaner& cleaner)
+{
+    for (const SafeTrashCleaner::Target& target : cleaner.targets())
+        if (target.url == home().caches)
+            return target.id();
+    return {};
+}
+
+void BM_FullFileListSheetOpens(benchmark::State& state)
+{
+    const SafeTrashCleaner junk = cleaner();
+    const QString id = cachesTargetId(junk);
+    if (id.isEmpty()) {
+        state.SkipWithError("no cleaning target for ~/Library/Caches");
+        return;
+    }
+    const int expected = folders * filesPerFolder;
+    // The first opening of the process also pays for fonts, styles and symbols that every
+    // later window finds ready; it is counted apart.
+    qint64 largestGap = 0, largestGapFirst = 0;
+    double largestBusy = 0, largestBusyFirst = 0;
+    bool first = true;
+    qint64 ticks = 0;
+    qint64 rows = 0;
+    qint64 loadMs = 0;
+    for (auto _ : state) {
+        FullFileListSheet sheet({ std::nullopt, { id }, expected, 0, false }, junk, [] {});
+        QElapsedTimer sinceTick;
+        QElapsedTimer sinceOpen;
+        double lastCpu = mainThreadCpuMs();
+        QTimer frames;
+        frames.setInterval(frameMs);
+        QObject::connect(&frames, &QTimer::timeout, [&] {
+            qint64& gapMax = first ? largestGapFirst : largestGap;
+            double& busyMax = first ? largestBusyFirst : largestBusy;
+            gapMax = std::max(gapMax, sinceTick.restart());
+            const double cpu = mainThreadCpuMs();
+            busyMax = std::max(busyMax, cpu - lastCpu);
+            lastCpu = cpu;
+            ++ticks;
+        });
+        frames.start();
+        sinceTick.start();
+        sinceOpen.start();
+        sheet.show();
+        // Loaded, then a few more frames so the last batch is drawn. The loop waits rather
+        // than spins, so the main thread's CPU time is the sheet's own work.
+        QEventLoop loop;
+        QObject::connect(&sheet.model(), &FullFileListModel::countsChanged, &loop, [&] {
+            if (!sheet.model().loading() && loadMs == 0) {
+                loadMs = sinceOpen.elapsed();
+                QTimer::singleShot(10 * frameMs, &loop, &QEventLoop::quit);
+            }
+        });
+        QTimer::singleShot(120'000, &loop, &QEventLoop::quit);
+        loadMs = 0;
+        loop.exec();
+        rows = sheet.model().rowCount();
+        first = false;
+        frames.stop();
+    }
+    if (rows != expected)
+        state.SkipWithError("the sheet did not load every path");
+    state.counters["largest_gap_ms"] = double(largestGap);
+    state.counters["largest_busy_ms"] = largestBusy;
+    state.counters["first_open_gap_ms"] = double(largestGapFirst);
+    state.counters["first_open_busy_ms"] = largestBusyFirst;
+    state.counters["ticks"] = double(ticks);
+    state.counters["rows"] = double(rows);
+    state.counters["load_ms"] = double(loadMs);
+}
+
+} // namespace
+
+BENCHMARK(BM_FullFileListSheetOpens)->Iterations(4)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    home();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
