@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numeric>
+
 #include <limits>
 
 namespace
@@ -92,6 +95,61 @@ TEST(Painting, BlurSpreadsAlphaEvenlyAndKeepsItsTotal)
     EXPECT_EQ(blurred.pixel(17, 20), blurred.pixel(23, 20));
     EXPECT_EQ(blurred.pixel(20, 17), blurred.pixel(17, 20));
     EXPECT_EQ(qAlpha(blurred.pixel(0, 0)), 0);
+}
+
+// A flat area blurs to itself, so a large shadow skips its inside; the skip must give what
+// the full kernel gives, at the edges of flat runs, at the image's own edges and inside.
+TEST(Painting, BlurMatchesTheFullKernelAcrossFlatAreasAndEdges)
+{
+    QImage image = canvas(48, 36);
+    {
+        QPainter painter(&image);
+        painter.fillRect(QRect(0, 6, 30, 24), QColor(40, 80, 200, 180));
+        painter.fillRect(QRect(34, 0, 14, 36), QColor(255, 255, 255, 255));
+    }
+    image.setPixel(12, 2, qRgba(90, 10, 10, 90));
+    const qreal sigma = 2.5;
+    const int reach = int(std::ceil(3 * sigma));
+    std::vector<double> w;
+    for (int i = -reach; i <= reach; ++i)
+        w.push_back(std::exp(-(i * i) / (2 * sigma * sigma)));
+    const double total = std::accumulate(w.begin(), w.end(), 0.0);
+    for (double& x : w)
+        x /= total;
+    // The reference: rows then columns with every weight, rounding between the passes.
+    auto blur1d = [&](const QImage& src, bool horizontal) {
+        QImage out(src.size(), QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < src.height(); ++y)
+            for (int x = 0; x < src.width(); ++x) {
+                double acc[4] = { 0, 0, 0, 0 };
+                for (int k = -reach; k <= reach; ++k) {
+                    const int px = horizontal ? x + k : x;
+                    const int py = horizontal ? y : y + k;
+                    if (px < 0 || py < 0 || px >= src.width() || py >= src.height())
+                        continue;
+                    const QRgb c = src.pixel(px, py);
+                    const double weight = w[std::size_t(k + reach)];
+                    acc[0] += weight * qAlpha(c);
+                    acc[1] += weight * qRed(c);
+                    acc[2] += weight * qGreen(c);
+                    acc[3] += weight * qBlue(c);
+                }
+                out.setPixel(x, y, qRgba(qRound(acc[1]), qRound(acc[2]), qRound(acc[3]), qRound(acc[0])));
+            }
+        return out;
+    };
+    const QImage expected = blur1d(blur1d(image, true), false);
+    const QImage blurred = OV3Blur::gaussian(image, sigma);
+    int worst = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb a = blurred.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            worst = std::max({ worst, std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
+                std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)) });
+        }
+    EXPECT_LE(worst, 1);
+    EXPECT_EQ(blurred.pixel(15, 18), image.pixel(15, 18));
 }
 
 TEST(Painting, ShadowsAreCachedAndReachBeyondTheShape)

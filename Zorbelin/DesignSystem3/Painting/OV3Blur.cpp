@@ -6,6 +6,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -30,35 +31,65 @@ std::vector<float> kernel(qreal sigma)
     return weights;
 }
 
+// Blurs one row or column in place of `out`. Where the kernel's whole window lies in a run of
+// equal pixels the result is that pixel, so the flat inside of a large shadow costs nothing
+// and only its edges pay for the kernel.
+void blurLine(const std::vector<QRgb>& in, std::vector<QRgb>& out, const std::vector<float>& weights,
+    std::vector<int>& runEnd)
+{
+    const int reach = int(weights.size() / 2);
+    const int length = int(in.size());
+    runEnd.resize(in.size());
+    for (int i = length - 1; i >= 0; --i)
+        runEnd[std::size_t(i)] = (i + 1 < length && in[std::size_t(i + 1)] == in[std::size_t(i)])
+            ? runEnd[std::size_t(i + 1)]
+            : i;
+    for (int at = 0; at < length; ++at) {
+        const int lo = std::max(at - reach, 0);
+        const int hi = std::min(at + reach, length - 1);
+        const QRgb first = in[std::size_t(lo)];
+        // Beyond the edges the image counts as transparent, so a clipped window is flat
+        // only when its pixels are transparent too.
+        const bool clipped = at - reach < 0 || at + reach >= length;
+        if (runEnd[std::size_t(lo)] >= hi && (!clipped || first == 0)) {
+            out[std::size_t(at)] = first;
+            continue;
+        }
+        float acc[4] = { 0, 0, 0, 0 };
+        for (int p = lo; p <= hi; ++p) {
+            const QRgb px = in[std::size_t(p)];
+            const float w = weights[std::size_t(p - at + reach)];
+            acc[0] += w * float(qAlpha(px));
+            acc[1] += w * float(qRed(px));
+            acc[2] += w * float(qGreen(px));
+            acc[3] += w * float(qBlue(px));
+        }
+        out[std::size_t(at)] = qRgba(qRound(acc[1]), qRound(acc[2]), qRound(acc[3]), qRound(acc[0]));
+    }
+}
+
 // One pass along rows (horizontal) or columns, edges treated as transparent.
 QImage pass(const QImage& source, const std::vector<float>& weights, bool horizontal)
 {
-    const int reach = int(weights.size() / 2);
     QImage result(source.size(), QImage::Format_ARGB32_Premultiplied);
     const int width = source.width();
     const int height = source.height();
     const int lines = horizontal ? height : width;
     const int length = horizontal ? width : height;
+    std::vector<QRgb> in(static_cast<std::size_t>(length));
+    std::vector<QRgb> out(static_cast<std::size_t>(length));
+    std::vector<int> runEnd;
     for (int line = 0; line < lines; ++line) {
         for (int at = 0; at < length; ++at) {
-            float acc[4] = { 0, 0, 0, 0 };
-            for (int k = -reach; k <= reach; ++k) {
-                const int p = at + k;
-                if (p < 0 || p >= length)
-                    continue;
-                const int x = horizontal ? p : line;
-                const int y = horizontal ? line : p;
-                const QRgb px = reinterpret_cast<const QRgb*>(source.constScanLine(y))[x];
-                const float w = weights[std::size_t(k + reach)];
-                acc[0] += w * float(qAlpha(px));
-                acc[1] += w * float(qRed(px));
-                acc[2] += w * float(qGreen(px));
-                acc[3] += w * float(qBlue(px));
-            }
             const int x = horizontal ? at : line;
             const int y = horizontal ? line : at;
-            reinterpret_cast<QRgb*>(result.scanLine(y))[x]
-                = qRgba(qRound(acc[1]), qRound(acc[2]), qRound(acc[3]), qRound(acc[0]));
+            in[std::size_t(at)] = reinterpret_cast<const QRgb*>(source.constScanLine(y))[x];
+        }
+        blurLine(in, out, weights, runEnd);
+        for (int at = 0; at < length; ++at) {
+            const int x = horizontal ? at : line;
+            const int y = horizontal ? line : at;
+            reinterpret_cast<QRgb*>(result.scanLine(y))[x] = out[std::size_t(at)];
         }
     }
     return result;
