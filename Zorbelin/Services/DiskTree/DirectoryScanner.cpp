@@ -121,9 +121,11 @@ int descriptorBudget(int workers)
     return static_cast<int>(std::clamp<long>((available - openDescriptors() - 2L * workers) / 2, 0, 1024));
 }
 
+// One core is left to the main thread: with every core walking, the window went without a
+// frame for a quarter of a second at a time while a large disk was read.
 int defaultWorkers()
 {
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 32);
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 2, 32);
 }
 
 } // namespace
