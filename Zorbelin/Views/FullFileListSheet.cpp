@@ -1,6 +1,7 @@
 #include "Views/FullFileListSheet.h"
 
 #include "DesignSystem3/Format/ByteCountText.h"
+#include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Theme/OV3Font.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Views/FullFileListLoader.h"
@@ -100,7 +101,7 @@ QToolButton* symbolButton(const QString& symbol, qreal points, const QString& to
     auto* button = new QToolButton;
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setToolTip(tooltip);
+    ovInstantTooltip(button, tooltip, std::nullopt, 220);
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     auto* glyph = new SymbolGlyph(symbol, points, secondary(), button);
     glyph->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,5 +1,6 @@
 #include "Views3/Screens/Space/SpaceSearchBar.h"
 
+#include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Painting/OV3Accessible.h"
 #include "DesignSystem3/Surfaces/OV3SymbolButton.h"
 #include "DesignSystem3/Theme/OV3Font.h"
@@ -63,7 +64,7 @@ SpaceSearchBar::SpaceSearchBar(SpaceScreenModel& model, QWidget* parent)
     row->addWidget(count_);
     clear_ = new OV3SymbolButton(QStringLiteral("xmark.circle.fill"), 14, QFont::Normal,
         OV3::Palette::ink3(), symbolFrame(14), this);
-    clear_->setToolTip(QStringLiteral("Wyczyść szukanie"));
+    ovInstantTooltip(clear_, QStringLiteral("Wyczyść szukanie"), std::nullopt, 220);
     clear_->setAccessibleName(QStringLiteral("Wyczyść szukanie"));
     connect(clear_, &QAbstractButton::clicked, this, [this] { model_.setSzukaneSlowo({}); });
     row->addWidget(clear_);
