@@ -152,6 +152,37 @@ TEST(Painting, BlurMatchesTheFullKernelAcrossFlatAreasAndEdges)
     EXPECT_EQ(blurred.pixel(15, 18), image.pixel(15, 18));
 }
 
+// A card's shadow is stitched from a small one; it must look like the shadow of the whole card,
+// at either pixel ratio, and a card too small to stitch falls back to the whole shadow.
+TEST(Painting, StitchedCardShadowMatchesTheWholeShadow)
+{
+    for (const qreal ratio : { 1.0, 2.0 })
+        for (const QRectF card : { QRectF(30, 25, 420, 170), QRectF(30, 25, 40, 30) }) {
+            auto render = [&](bool stitched) {
+                QImage image(QSize(520, 260) * ratio, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                image.fill(Qt::transparent);
+                QPainter painter(&image);
+                const QColor color(0, 0, 0, 120);
+                if (stitched)
+                    OV3Blur::drawRoundedRectShadow(painter, card, 16, color, 15, QPointF(0, 4));
+                else
+                    OV3Blur::drawShadow(
+                        painter, OV3Shapes::continuousRect(card, 16), color, 15, QPointF(0, 4));
+                return image;
+            };
+            const QImage whole = render(false);
+            const QImage stitched = render(true);
+            int worst = 0;
+            for (int y = 0; y < whole.height(); ++y)
+                for (int x = 0; x < whole.width(); ++x)
+                    worst = std::max(worst, std::abs(qAlpha(whole.pixel(x, y)) - qAlpha(stitched.pixel(x, y))));
+            EXPECT_LE(worst, 2) << "ratio " << ratio << ", width " << card.width();
+            // The shadow is there at all, below the card's middle.
+            EXPECT_GT(qAlpha(stitched.pixel(QPointF(card.center().x(), card.bottom() + 6).toPoint() * ratio)), 10);
+        }
+}
+
 TEST(Painting, ShadowsAreCachedAndReachBeyondTheShape)
 {
     const QPainterPath shape = OV3Shapes::continuousRect(QRectF(0, 0, 60, 30), 10);

@@ -1,5 +1,7 @@
 #include "DesignSystem3/Painting/OV3Blur.h"
 
+#include "DesignSystem3/Painting/OV3Shapes.h"
+
 #include <QCache>
 #include <QCryptographicHash>
 #include <QDataStream>
@@ -164,6 +166,39 @@ void drawShadow(
     }
     const Shadow s = shadow(shape, color, radius, ratio);
     painter.drawImage(s.topLeft + offset, s.image);
+}
+
+void drawRoundedRectShadow(QPainter& painter, const QRectF& rect, qreal cornerRadius,
+    const QColor& color, qreal radius, QPointF offset)
+{
+    // Past this distance from a side, along that side, neither the corner's curve (which runs
+    // 1.53 radii along each edge) nor its blur reaches: the shadow repeats itself.
+    const qreal reachOfBlur = shadowReach(radius);
+    const qreal edge = std::ceil(1.53 * cornerRadius + reachOfBlur) + 1;
+    const qreal small = 2 * edge + 1;
+    if (radius <= 0 || color.alpha() == 0 || rect.width() < small || rect.height() < small) {
+        drawShadow(painter, OV3Shapes::continuousRect(rect, cornerRadius), color, radius, offset);
+        return;
+    }
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const Shadow s
+        = shadow(OV3Shapes::continuousRect(QRectF(0, 0, small, small), cornerRadius), color, radius, ratio);
+    const qreal margin = -s.topLeft.x();
+    const qreal side = margin + edge;
+    const QRectF target = rect.translated(offset).adjusted(-margin, -margin, margin, margin);
+    // Three spans per axis: the near side as it is, the one-point middle stretched, the far side.
+    const qreal from[] = { 0, side, side + 1 };
+    const qreal length[] = { side, 1, side };
+    const qreal toX[] = { target.left(), target.left() + side, target.right() - side };
+    const qreal toY[] = { target.top(), target.top() + side, target.bottom() - side };
+    const qreal spanW[] = { side, target.width() - 2 * side, side };
+    const qreal spanH[] = { side, target.height() - 2 * side, side };
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const QRectF source(from[column] * ratio, from[row] * ratio, length[column] * ratio,
+                length[row] * ratio);
+            painter.drawImage(QRectF(toX[column], toY[row], spanW[column], spanH[row]), s.image, source);
+        }
 }
 
 } // namespace OV3Blur

@@ -29,5 +29,9 @@ Shadow shadow(const QPainterPath& shape, const QColor& color, qreal radius, qrea
 // Draws the shadow of a shape shifted by offset; nothing for a clear colour.
 void drawShadow(QPainter& painter, const QPainterPath& shape, const QColor& color, qreal radius,
     QPointF offset = {});
+// The same for a continuous rounded rectangle, drawn from the shadow of a small one whose
+// straight middle is stretched: any size of card costs one small blur per radius.
+void drawRoundedRectShadow(QPainter& painter, const QRectF& rect, qreal cornerRadius,
+    const QColor& color, qreal radius, QPointF offset = {});
 
 } // namespace OV3Blur

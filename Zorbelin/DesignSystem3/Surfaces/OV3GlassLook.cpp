@@ -47,7 +47,7 @@ int OV3GlassLook::shadowMargin() const
 void OV3GlassLook::paintBackground(QPainter& painter, const QRectF& body, qreal radius) const
 {
     const QPainterPath shape = OV3Shapes::continuousRect(body, radius);
-    OV3Blur::drawShadow(painter, shape, shadow, shadowRadius, shadowOffset);
+    OV3Blur::drawRoundedRectShadow(painter, body, radius, shadow, shadowRadius, shadowOffset);
     painter.fillPath(shape, fill);
 }
 
