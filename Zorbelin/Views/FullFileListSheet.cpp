@@ -101,7 +101,8 @@ QToolButton* symbolButton(const QString& symbol, qreal points, const QString& to
     auto* button = new QToolButton;
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    ovInstantTooltip(button, tooltip, std::nullopt, 220);
+    if (!tooltip.isEmpty())
+        ovInstantTooltip(button, tooltip, std::nullopt, 220);
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     auto* glyph = new SymbolGlyph(symbol, points, secondary(), button);
     glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
