@@ -1,5 +1,6 @@
 #include "Views/FullFileListSheet.h"
 
+#include "DesignSystem/OVDesignTokens.h"
 #include "DesignSystem3/Format/ByteCountText.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Theme/OV3Font.h"
@@ -27,30 +28,7 @@
 namespace
 {
 
-// Until the older design tokens are in, their colours stand here.
-namespace Tokens
-{
-QColor accent()
-{
-    return OV3::rgb(67, 91, 250);
-}
-QColor success()
-{
-    return OV3::rgb(16, 185, 129);
-}
-QColor warning()
-{
-    return OV3::rgb(245, 158, 11);
-}
-QColor danger()
-{
-    return OV3::rgb(239, 68, 68);
-}
-QColor cyan()
-{
-    return OV3::rgb(76, 201, 240);
-}
-} // namespace Tokens
+namespace Tokens = OVDesignTokens::Color;
 
 QColor secondary()
 {
@@ -407,10 +385,5 @@ void FullFileListSheet::keyPressEvent(QKeyEvent* event)
 void FullFileListSheet::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    painter.fillPath(shape, OV3::Palette::windowBgEnd());
-    painter.setPen(QPen(OV3::Palette::lineGlass(), 1));
-    painter.drawPath(shape);
+    ShellPainting::drawSheetPanel(painter, rect());
 }

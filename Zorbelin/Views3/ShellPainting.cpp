@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 
 #include <algorithm>
@@ -62,6 +63,18 @@ QPushButton* button(const QString& title, bool primary, QWidget* parent)
                 OV3::Palette::lineGlass().name(QColor::HexArgb),
                 OV3::Palette::ink3().name(QColor::HexArgb)));
     return push;
+}
+
+void drawSheetPanel(QPainter& painter, const QRect& rect)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    painter.fillPath(shape, OV3::Palette::windowBgEnd());
+    painter.setPen(QPen(OV3::Palette::lineGlass(), 1));
+    painter.drawPath(shape);
+    painter.restore();
 }
 
 } // namespace ShellPainting

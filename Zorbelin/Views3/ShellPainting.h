@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRect>
 #include <QString>
 
 class QLabel;
@@ -27,5 +28,7 @@ QLabel* plainLabel(
     const QString& text, const QFont& font, const QColor& colour, QWidget* parent = nullptr);
 // A flat push button in the shell's glass look; `primary` fills it with the accent.
 QPushButton* button(const QString& title, bool primary, QWidget* parent = nullptr);
+// The rounded, hairlined panel a sheet sits on.
+void drawSheetPanel(QPainter& painter, const QRect& rect);
 
 } // namespace ShellPainting

@@ -65,10 +65,5 @@ void JunkConfirmDialog::cancel()
 void JunkConfirmDialog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    painter.fillPath(shape, OV3::Palette::windowBgEnd());
-    painter.setPen(QPen(OV3::Palette::lineGlass(), 1));
-    painter.drawPath(shape);
+    ShellPainting::drawSheetPanel(painter, rect());
 }
