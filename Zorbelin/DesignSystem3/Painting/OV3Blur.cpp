@@ -171,10 +171,10 @@ void drawShadow(
 void drawRoundedRectShadow(QPainter& painter, const QRectF& rect, qreal cornerRadius,
     const QColor& color, qreal radius, QPointF offset)
 {
-    // Past this distance from a side, along that side, neither the corner's curve (which runs
-    // 1.53 radii along each edge) nor its blur reaches: the shadow repeats itself.
-    const qreal reachOfBlur = shadowReach(radius);
-    const qreal edge = std::ceil(1.53 * cornerRadius + reachOfBlur) + 1;
+    // Past this distance from a side, along that side, neither the corner's curve nor its blur
+    // reaches: the shadow repeats itself.
+    const qreal edge
+        = std::ceil(OV3Shapes::continuousCornerReach * cornerRadius + shadowReach(radius)) + 1;
     const qreal small = 2 * edge + 1;
     if (radius <= 0 || color.alpha() == 0 || rect.width() < small || rect.height() < small) {
         drawShadow(painter, OV3Shapes::continuousRect(rect, cornerRadius), color, radius, offset);

@@ -10,8 +10,7 @@ namespace OV3Shapes
 namespace
 {
 
-// How far a continuous corner of radius 1 reaches along each edge.
-constexpr qreal reach = 1.52866483;
+constexpr qreal reach = continuousCornerReach;
 
 // The top-right corner of a rectangle spanning (0,0)-(w,h), with radius r, starting on the
 // top edge and ending on the right edge. Other corners are this one mirrored.
