@@ -1,12 +1,20 @@
 // The file list sheet opened on the app caches of a generated home of 100,000 files: how long
-// the main thread stays away from a 16 ms frame timer while the sheet loads its rows in
-// batches and draws them. Counters: the largest gap between two ticks (ms), the most CPU time
-// the main thread spent between two ticks (ms), both also for the process's first opening alone,
-// the ticks seen, the rows loaded, and the time until the last row arrived.
+// the main thread stays away from a 16 ms frame timer while the sheet is built, shown and
+// loads its rows in batches, and closed. The sheet opens as in the app: built when asked for, in the sheet
+// host of a window already on screen that has drawn text in the faces the junk screen uses.
+// Counters: the largest gap between two ticks (ms), the most CPU time the main thread spent
+// between two ticks (ms), both also for the process's first opening alone, the ticks seen,
+// the rows loaded, and the time until the last row arrived.
 #include "Platform/Volumes.h"
 #include "Services/Junk/SafeTrashCleaner.h"
 #include "Views/FullFileListModel.h"
 #include "Views/FullFileListSheet.h"
+#include "DesignSystem3/Overlays/OV3ToastCenter.h"
+#include "Services/Core/AppLogger.h"
+#include "Services/Core/CleanupJournal.h"
+#include "Views3/Screens/Junk/JunkScreen3.h"
+#include "Views3/Screens/Junk/JunkScreenState.h"
+#include "Views3/SheetHost3.h"
 #include "support/FakePaths.h"
 
 #include <QApplication>
@@ -14,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -88,6 +97,48 @@ QString cachesTargetId(const SafeTrashCleaner& cleaner)
     return {};
 }
 
+// The junk screen the sheet opens from, on screen in a window with its sheet host, its
+// estimate of the generated home finished: the state in which a user can ask for the list.
+struct Window {
+    QTemporaryDir data;
+    CleanupJournal journal { data.filePath(QStringLiteral("journal")) };
+    AppLogger logger { data.filePath(QStringLiteral("log")) };
+    OV3ToastCenter toasts;
+    QWidget window;
+    SheetHost3* host = nullptr;
+    JunkScreen3* screen = nullptr;
+
+    explicit Window(const SafeTrashCleaner& cleaner)
+    {
+        window.resize(1200, 820);
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        host = new SheetHost3(&window);
+        JunkScreenState::Services services;
+        services.cleaner = cleaner;
+        services.journal = &journal;
+        services.toasts = &toasts;
+        services.logger = &logger;
+        services.homeTrashPath = home().home + QStringLiteral("/.Trash");
+        screen = new JunkScreen3(services, nullptr, host);
+        column->addWidget(screen);
+        window.show();
+        QElapsedTimer shown;
+        shown.start();
+        while ((screen->state().scanning() || shown.elapsed() < 300) && shown.elapsed() < 60'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    // The screen's row that stands for the app caches.
+    std::optional<JunkDisplayRow> cachesRow(const QString& id) const
+    {
+        for (const JunkDisplayRow& row : screen->state().displayRows())
+            if (row.targetIDs.contains(id))
+                return row;
+        return std::nullopt;
+    }
+};
+
 void BM_FullFileListSheetOpens(benchmark::State& state)
 {
     const SafeTrashCleaner junk = cleaner();
@@ -97,6 +148,12 @@ void BM_FullFileListSheetOpens(benchmark::State& state)
         return;
     }
     const int expected = folders * filesPerFolder;
+    static Window* windowOnScreen = new Window(junk);
+    const std::optional<JunkDisplayRow> row = windowOnScreen->cachesRow(id);
+    if (!row) {
+        state.SkipWithError("the junk screen shows no row for ~/Library/Caches");
+        return;
+    }
     // The first opening of the process also pays for fonts, styles and symbols that every
     // later window finds ready; it is counted apart.
     qint64 largestGap = 0, largestGapFirst = 0;
@@ -106,7 +163,9 @@ void BM_FullFileListSheetOpens(benchmark::State& state)
     qint64 rows = 0;
     qint64 loadMs = 0;
     for (auto _ : state) {
-        FullFileListSheet sheet({ std::nullopt, { id }, expected, 0, false }, junk, [] {});
+        rows = 0;
+        Window& window = *windowOnScreen;
+        FullFileListSheet* sheet = nullptr;
         QElapsedTimer sinceTick;
         QElapsedTimer sinceOpen;
         double lastCpu = mainThreadCpuMs();
@@ -123,23 +182,37 @@ void BM_FullFileListSheetOpens(benchmark::State& state)
         });
         frames.start();
         sinceTick.start();
-        sinceOpen.start();
-        sheet.show();
-        // Loaded, then a few more frames so the last batch is drawn. The loop waits rather
-        // than spins, so the main thread's CPU time is the sheet's own work.
+        // Opened, loaded, drawn and closed again. The loop waits rather than spins, so the
+        // main thread's CPU time is the sheet's own work.
         QEventLoop loop;
-        QObject::connect(&sheet.model(), &FullFileListModel::countsChanged, &loop, [&] {
-            if (!sheet.model().loading() && loadMs == 0) {
-                loadMs = sinceOpen.elapsed();
-                QTimer::singleShot(10 * frameMs, &loop, &QEventLoop::quit);
-            }
+        loadMs = 0;
+        // Asked for as a click on the row does: between two frames.
+        const QMetaObject::Connection shown = QObject::connect(window.host, &SheetHost3::sheetShown,
+            &loop, [&] {
+                sheet = qobject_cast<FullFileListSheet*>(window.host->currentSheet());
+                if (!sheet)
+                    return;
+                QObject::connect(&sheet->model(), &FullFileListModel::countsChanged, &loop, [&] {
+                    if (!sheet->model().loading() && loadMs == 0) {
+                        loadMs = sinceOpen.elapsed();
+                        rows = sheet->model().rowCount();
+                        // Closed once the last batch is drawn, as the user would.
+                        QTimer::singleShot(10 * frameMs, &loop, [&] {
+                            window.screen->state().closeDetailRow();
+                            QTimer::singleShot(10 * frameMs, &loop, &QEventLoop::quit);
+                        });
+                    }
+                });
+            });
+        QTimer::singleShot(frameMs / 2, &loop, [&] {
+            sinceOpen.start();
+            window.screen->state().openRow(*row);
         });
         QTimer::singleShot(120'000, &loop, &QEventLoop::quit);
-        loadMs = 0;
         loop.exec();
-        rows = sheet.model().rowCount();
         first = false;
         frames.stop();
+        QObject::disconnect(shown);
     }
     if (rows != expected)
         state.SkipWithError("the sheet did not load every path");

@@ -1,8 +1,18 @@
 #include "Views/FullFileListModel.h"
 
+#include <QThreadPool>
+
 FullFileListModel::FullFileListModel(QObject* parent)
     : QAbstractListModel(parent)
 {
+}
+
+FullFileListModel::~FullFileListModel()
+{
+    // A hundred thousand paths take milliseconds to free; the sheet closing on the main
+    // thread should not wait for that.
+    if (paths_.size() > 1000)
+        QThreadPool::globalInstance()->start([paths = std::move(paths_)] { Q_UNUSED(paths); });
 }
 
 int FullFileListModel::rowCount(const QModelIndex& parent) const
@@ -16,7 +26,7 @@ QVariant FullFileListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole)
         return {};
-    return filterText_.isEmpty() ? paths_.at(index.row()) : paths_.at(matches_[index.row()]);
+    return pathAt(index.row());
 }
 
 QStringList FullFileListModel::filteredPaths() const

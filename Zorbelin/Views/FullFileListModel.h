@@ -14,11 +14,17 @@ class FullFileListModel : public QAbstractListModel
     Q_OBJECT
 public:
     explicit FullFileListModel(QObject* parent = nullptr);
+    ~FullFileListModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     const QStringList& paths() const { return paths_; }
+    // The path of a shown row; the row must exist.
+    const QString& pathAt(int row) const
+    {
+        return filterText_.isEmpty() ? paths_.at(row) : paths_.at(matches_[std::size_t(row)]);
+    }
     QStringList filteredPaths() const;
     bool loading() const { return loading_; }
     const QString& filterText() const { return filterText_; }

@@ -7,16 +7,13 @@
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Views/FullFileListLoader.h"
 #include "Views/FullFileListModel.h"
+#include "Views/FullFileListView.h"
 #include "Views/SymbolGlyph.h"
 #include "Views3/ShellPainting.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -167,18 +164,12 @@ FullFileListSheet::FullFileListSheet(
     column->addWidget(divider());
 
     listArea_ = new QStackedWidget;
-    list_ = new QListView;
+    list_ = new FullFileListView(*model_);
     list_->setObjectName(QStringLiteral("paths"));
-    list_->setModel(model_);
-    list_->setUniformItemSizes(true);
-    list_->setTextElideMode(Qt::ElideMiddle);
     list_->setFont(OV3Fonts::monospaced(11).font);
-    list_->setFrameShape(QFrame::NoFrame);
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list_->setStyleSheet(QStringLiteral("QListView { background: transparent; color: %1; }"
-                                        "QListView::item { padding: 2px 8px; }")
-                             .arg(OV3::Palette::ink().name(QColor::HexArgb)));
+    QPalette listColors = list_->palette();
+    listColors.setColor(QPalette::Text, OV3::Palette::ink());
+    list_->setPalette(listColors);
     listArea_->addWidget(list_);
 
     auto* empty = new QWidget;
@@ -367,19 +358,6 @@ void FullFileListSheet::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     if (loader_)
         loader_->stop();
-}
-
-void FullFileListSheet::keyPressEvent(QKeyEvent* event)
-{
-    // The rows' text can be taken away even though the list offers no action.
-    if (event->matches(QKeySequence::Copy) && list_->hasFocus()) {
-        QStringList chosen;
-        for (const QModelIndex& index : list_->selectionModel()->selectedIndexes())
-            chosen << index.data().toString();
-        QApplication::clipboard()->setText(chosen.join(u'\n'));
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void FullFileListSheet::paintEvent(QPaintEvent*)

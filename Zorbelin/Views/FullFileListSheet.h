@@ -12,9 +12,9 @@
 
 class FullFileListLoader;
 class FullFileListModel;
+class FullFileListView;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QStackedWidget;
 class SymbolGlyph;
 
@@ -53,7 +53,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void startLoading();
@@ -75,7 +74,7 @@ private:
     QWidget* clearFilter_ = nullptr;
     QLabel* matchCount_ = nullptr;
     QStackedWidget* listArea_ = nullptr;
-    QListView* list_ = nullptr;
+    FullFileListView* list_ = nullptr;
     SymbolGlyph* emptySymbol_ = nullptr;
     QLabel* emptyText_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "support/AsNobody.h"
 
+#include "Services/Core/ScanLogger.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -20,6 +22,10 @@ constexpr uid_t nobody = 65534;
 
 std::optional<QByteArray> run(const std::function<QByteArray()>& body)
 {
+    // The child gets only this thread: a lock another thread holds at the fork stays locked
+    // there for good. The scan log's worker, which the child's scans post to, is idle once
+    // it has written everything queued, so its lock is free when the fork copies it.
+    ScanLogger::shared().flush();
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
         return std::nullopt;

@@ -2,6 +2,7 @@
 #include "Views/FullFileListLoader.h"
 #include "Views/FullFileListModel.h"
 #include "Views/FullFileListSheet.h"
+#include "Views/FullFileListView.h"
 
 #include "Services/Junk/JunkFixture.h"
 
@@ -10,7 +11,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QClipboard>
+#include <QScrollBar>
 #include <QTest>
 
 #include <atomic>
@@ -116,6 +118,146 @@ TEST(FullFileListModelTest, FilterMatchesTheWholePathIgnoringCaseAndKeepsSpaces)
     EXPECT_EQ(model.data(model.index(2)).toString(), "/new/FOO");
     model.setFilterText("");
     EXPECT_EQ(model.rowCount(), 5);
+}
+
+// A list of 40 paths "/p/0" … "/p/39" in a view that shows about ten rows.
+class FullFileListViewTest : public ::testing::Test
+{
+protected:
+    FullFileListModel model;
+    FullFileListView view { model };
+
+    void SetUp() override
+    {
+        QStringList paths;
+        for (int i = 0; i < 40; ++i)
+            paths << QStringLiteral("/p/%1").arg(i);
+        model.appendBatch(paths);
+        view.resize(300, view.rowHeight() * 10);
+        view.show();
+    }
+
+    QPoint centreOf(int row) const
+    {
+        const int top = row * view.rowHeight() - view.verticalScrollBar()->value();
+        return { 50, top + view.rowHeight() / 2 };
+    }
+
+    void click(int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, modifiers, centreOf(row));
+    }
+
+    std::vector<int> selectedRows() const
+    {
+        std::vector<int> rows;
+        for (int row = 0; row < view.rowCount(); ++row)
+            if (view.isSelected(row))
+                rows.push_back(row);
+        return rows;
+    }
+};
+
+TEST_F(FullFileListViewTest, ClicksChooseRowsAsAListDoes)
+{
+    using Step = std::pair<int, Qt::KeyboardModifiers>;
+    const Qt::KeyboardModifiers none {};
+    const struct {
+        const char* what;
+        std::vector<Step> clicks;
+        std::vector<int> expected;
+    } cases[] = {
+        { "a click chooses one row", { { 3, none }, { 5, none } }, { 5 } },
+        { "Shift extends from the anchor", { { 2, none }, { 5, Qt::ShiftModifier } }, { 2, 3, 4, 5 } },
+        { "Shift upwards", { { 5, none }, { 2, Qt::ShiftModifier } }, { 2, 3, 4, 5 } },
+        { "Ctrl adds and removes", { { 1, none }, { 4, Qt::ControlModifier }, { 1, Qt::ControlModifier } },
+            { 4 } },
+        { "Ctrl+Shift keeps the others", { { 1, none }, { 6, Qt::ControlModifier },
+              { 8, Qt::ShiftModifier | Qt::ControlModifier } },
+            { 1, 6, 7, 8 } },
+        { "a second Shift range replaces the first", { { 4, none }, { 8, Qt::ShiftModifier },
+              { 2, Qt::ShiftModifier } },
+            { 2, 3, 4 } },
+        { "Ctrl splits a range", { { 2, none }, { 6, Qt::ShiftModifier }, { 4, Qt::ControlModifier } },
+            { 2, 3, 5, 6 } },
+    };
+    for (const auto& c : cases) {
+        view.clearSelection();
+        for (const auto& [row, modifiers] : c.clicks)
+            click(row, modifiers);
+        EXPECT_EQ(selectedRows(), c.expected) << c.what;
+    }
+
+    click(2);
+    click(4, Qt::ShiftModifier);
+    QTest::keySequence(&view, QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), "/p/2\n/p/3\n/p/4");
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(50, view.rowHeight() * 45));
+    EXPECT_TRUE(selectedRows().empty()) << "a click below the last row clears";
+}
+
+TEST_F(FullFileListViewTest, KeysMoveTheChosenRowAndKeepItInSight)
+{
+    click(0);
+    QTest::keyClick(&view, Qt::Key_Down);
+    QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(selectedRows(), std::vector<int>({ 1, 2 }));
+    QTest::keyClick(&view, Qt::Key_End);
+    EXPECT_EQ(selectedRows(), std::vector<int>({ 39 }));
+    EXPECT_EQ(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
+    QTest::keyClick(&view, Qt::Key_PageUp);
+    EXPECT_EQ(view.currentRow(), 39 - (10 - 1));
+    QTest::keyClick(&view, Qt::Key_Home);
+    EXPECT_EQ(view.firstVisibleRow(), 0);
+    QTest::keySequence(&view, QKeySequence::SelectAll);
+    EXPECT_EQ(view.selectedPaths().size(), 40);
+}
+
+TEST_F(FullFileListViewTest, BatchesOutOfSightGrowTheRangeWithoutARepaint)
+{
+    QCoreApplication::processEvents();
+    int paints = 0;
+    struct Counter : QObject {
+        int* paints;
+        explicit Counter(int* p) : paints(p) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++*paints;
+            return false;
+        }
+    } counter(&paints);
+    view.viewport()->installEventFilter(&counter);
+
+    QStringList batch;
+    for (int i = 40; i < 5040; ++i)
+        batch << QStringLiteral("/p/%1").arg(i);
+    model.appendBatch(batch);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints, 0) << "the new rows are all below what is shown";
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), 5040 * view.rowHeight() - view.viewport()->height());
+
+    model.setFilterText("/p/50");
+    QCoreApplication::processEvents();
+    EXPECT_GT(paints, 0);
+    EXPECT_EQ(view.rowCount(), 51) << "/p/50, /p/500 … /p/509 and /p/5000 … /p/5039";
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(view.selectedPaths().isEmpty());
+}
+
+TEST_F(FullFileListViewTest, LongPathsAreShortenedInTheMiddle)
+{
+    const QString path = QStringLiteral("/Users/tester/Library/Caches/") + QString(200, u'x')
+        + QStringLiteral("/last-part.cache");
+    model.clear();
+    model.appendBatch({ path, QStringLiteral("/short") });
+    const QString shown = view.displayedText(0);
+    EXPECT_TRUE(shown.startsWith("/Users/tester")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("last-part.cache")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
+    EXPECT_LE(view.fontMetrics().horizontalAdvance(shown),
+        view.viewport()->width() - 2 * FullFileListView::rowInsetX);
+    EXPECT_EQ(view.displayedText(1), "/short");
 }
 
 class FullFileListSheetTest : public JunkFixture
