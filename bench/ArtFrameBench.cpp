@@ -1,8 +1,11 @@
 // One frame of the two largest painted views: the window background at a common window size
 // and a scan card with metrics, a known fraction and a path. Each frame is painted afresh
-// (no cached layer), as during a theme cross-fade or a scan's progress updates.
+// (no cached layer), as during a theme cross-fade or a scan's progress updates. And the blur
+// a card's shadow costs the first time it is drawn.
 #include "DesignSystem3/Graphics/OV3Ambient.h"
 #include "DesignSystem3/Graphics/OV3ScanProgress.h"
+#include "DesignSystem3/Painting/OV3Blur.h"
+#include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 
 #include <QApplication>
@@ -53,6 +56,28 @@ void scanCardFrame(benchmark::State& state)
     }
 }
 BENCHMARK(scanCardFrame)->Unit(benchmark::kMillisecond);
+
+// The blur behind a glass card's first shadow: the small card its shadow is stitched from,
+// blurred anew each time (a cache hit would cost nothing).
+void cardShadowBlur(benchmark::State& state)
+{
+    const qreal ratio = qreal(state.range(0));
+    const qreal radius = 15;
+    const qreal reach = OV3Blur::shadowReach(radius);
+    const QRectF small(reach, reach, 111, 111);
+    QImage card((small.size() + QSizeF(2 * reach, 2 * reach)).toSize() * ratio,
+        QImage::Format_ARGB32_Premultiplied);
+    card.fill(Qt::transparent);
+    {
+        QPainter painter(&card);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(ratio, ratio);
+        painter.fillPath(OV3Shapes::continuousRect(small, 20), QColor(0, 0, 0, 90));
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(OV3Blur::gaussian(card, OV3Blur::sigmaForRadius(radius) * ratio));
+}
+BENCHMARK(cardShadowBlur)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -153,11 +153,13 @@ TEST(Painting, BlurMatchesTheFullKernelAcrossFlatAreasAndEdges)
 }
 
 // A card's shadow is stitched from a small one; it must look like the shadow of the whole card,
-// at either pixel ratio, and a card too small to stitch falls back to the whole shadow.
+// at either pixel ratio: stitched along both sides, along the long side only of a low bar or a
+// narrow column, and not at all for a card too small to stitch.
 TEST(Painting, StitchedCardShadowMatchesTheWholeShadow)
 {
     for (const qreal ratio : { 1.0, 2.0 })
-        for (const QRectF card : { QRectF(30, 25, 420, 170), QRectF(30, 25, 40, 30) }) {
+        for (const QRectF card : { QRectF(30, 25, 420, 170), QRectF(30, 25, 40, 30),
+                 QRectF(30, 25, 420, 42.5), QRectF(30, 25, 44, 190) }) {
             auto render = [&](bool stitched) {
                 QImage image(QSize(520, 260) * ratio, QImage::Format_ARGB32_Premultiplied);
                 image.setDevicePixelRatio(ratio);
@@ -177,7 +179,7 @@ TEST(Painting, StitchedCardShadowMatchesTheWholeShadow)
             for (int y = 0; y < whole.height(); ++y)
                 for (int x = 0; x < whole.width(); ++x)
                     worst = std::max(worst, std::abs(qAlpha(whole.pixel(x, y)) - qAlpha(stitched.pixel(x, y))));
-            EXPECT_LE(worst, 2) << "ratio " << ratio << ", width " << card.width();
+            EXPECT_LE(worst, 2) << "ratio " << ratio << ", card " << card.width() << "x" << card.height();
             // The shadow is there at all, below the card's middle.
             EXPECT_GT(qAlpha(stitched.pixel(QPointF(card.center().x(), card.bottom() + 6).toPoint() * ratio)), 10);
         }

@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -33,19 +34,28 @@ std::vector<float> kernel(qreal sigma)
     return weights;
 }
 
+// A pixel's four channels as floats, unpacked once per line so that the kernel's inner loop
+// is four multiply-adds the compiler can do side by side.
+using Channels = std::array<float, 4>;
+
 // Blurs one row or column in place of `out`. Where the kernel's whole window lies in a run of
 // equal pixels the result is that pixel, so the flat inside of a large shadow costs nothing
 // and only its edges pay for the kernel.
 void blurLine(const std::vector<QRgb>& in, std::vector<QRgb>& out, const std::vector<float>& weights,
-    std::vector<int>& runEnd)
+    std::vector<int>& runEnd, std::vector<Channels>& unpacked)
 {
     const int reach = int(weights.size() / 2);
     const int length = int(in.size());
     runEnd.resize(in.size());
-    for (int i = length - 1; i >= 0; --i)
-        runEnd[std::size_t(i)] = (i + 1 < length && in[std::size_t(i + 1)] == in[std::size_t(i)])
+    unpacked.resize(in.size());
+    for (int i = length - 1; i >= 0; --i) {
+        const QRgb px = in[std::size_t(i)];
+        runEnd[std::size_t(i)] = (i + 1 < length && in[std::size_t(i + 1)] == px)
             ? runEnd[std::size_t(i + 1)]
             : i;
+        unpacked[std::size_t(i)]
+            = { float(qAlpha(px)), float(qRed(px)), float(qGreen(px)), float(qBlue(px)) };
+    }
     for (int at = 0; at < length; ++at) {
         const int lo = std::max(at - reach, 0);
         const int hi = std::min(at + reach, length - 1);
@@ -57,14 +67,12 @@ void blurLine(const std::vector<QRgb>& in, std::vector<QRgb>& out, const std::ve
             out[std::size_t(at)] = first;
             continue;
         }
-        float acc[4] = { 0, 0, 0, 0 };
-        for (int p = lo; p <= hi; ++p) {
-            const QRgb px = in[std::size_t(p)];
-            const float w = weights[std::size_t(p - at + reach)];
-            acc[0] += w * float(qAlpha(px));
-            acc[1] += w * float(qRed(px));
-            acc[2] += w * float(qGreen(px));
-            acc[3] += w * float(qBlue(px));
+        Channels acc { 0, 0, 0, 0 };
+        const float* w = weights.data() + (lo - at + reach);
+        for (int p = lo; p <= hi; ++p, ++w) {
+            const Channels& px = unpacked[std::size_t(p)];
+            for (int c = 0; c < 4; ++c)
+                acc[std::size_t(c)] += *w * px[std::size_t(c)];
         }
         out[std::size_t(at)] = qRgba(qRound(acc[1]), qRound(acc[2]), qRound(acc[3]), qRound(acc[0]));
     }
@@ -81,13 +89,14 @@ QImage pass(const QImage& source, const std::vector<float>& weights, bool horizo
     std::vector<QRgb> in(static_cast<std::size_t>(length));
     std::vector<QRgb> out(static_cast<std::size_t>(length));
     std::vector<int> runEnd;
+    std::vector<Channels> unpacked;
     for (int line = 0; line < lines; ++line) {
         for (int at = 0; at < length; ++at) {
             const int x = horizontal ? at : line;
             const int y = horizontal ? line : at;
             in[std::size_t(at)] = reinterpret_cast<const QRgb*>(source.constScanLine(y))[x];
         }
-        blurLine(in, out, weights, runEnd);
+        blurLine(in, out, weights, runEnd, unpacked);
         for (int at = 0; at < length; ++at) {
             const int x = horizontal ? at : line;
             const int y = horizontal ? line : at;
@@ -168,6 +177,50 @@ void drawShadow(
     painter.drawImage(s.topLeft + offset, s.image);
 }
 
+namespace
+{
+
+// How one axis of a card's shadow is copied from the small card's: a long side as three spans
+// (the near part as it is, a one-point middle stretched, the far part), a short one whole.
+struct AxisSpans {
+    qreal sourceLength = 0; // the small card's side along this axis
+    int count = 0;
+    qreal from[3] {};
+    qreal length[3] {};
+    qreal to[3] {};
+    qreal span[3] {};
+};
+
+AxisSpans axisSpans(qreal start, qreal length, qreal edge, qreal margin)
+{
+    AxisSpans axis;
+    const qreal small = 2 * edge + 1;
+    if (length < small) {
+        axis.sourceLength = length;
+        axis.count = 1;
+        axis.length[0] = axis.span[0] = length + 2 * margin;
+        axis.to[0] = start - margin;
+        return axis;
+    }
+    const qreal side = margin + edge;
+    const qreal end = start + length + margin;
+    axis.sourceLength = small;
+    axis.count = 3;
+    const qreal from[] = { 0, side, side + 1 };
+    const qreal lengths[] = { side, 1, side };
+    const qreal to[] = { start - margin, start - margin + side, end - side };
+    const qreal spans[] = { side, length + 2 * margin - 2 * side, side };
+    for (int i = 0; i < 3; ++i) {
+        axis.from[i] = from[i];
+        axis.length[i] = lengths[i];
+        axis.to[i] = to[i];
+        axis.span[i] = spans[i];
+    }
+    return axis;
+}
+
+} // namespace
+
 void drawRoundedRectShadow(QPainter& painter, const QRectF& rect, qreal cornerRadius,
     const QColor& color, qreal radius, QPointF offset)
 {
@@ -176,28 +229,24 @@ void drawRoundedRectShadow(QPainter& painter, const QRectF& rect, qreal cornerRa
     const qreal edge
         = std::ceil(OV3Shapes::continuousCornerReach * cornerRadius + shadowReach(radius)) + 1;
     const qreal small = 2 * edge + 1;
-    if (radius <= 0 || color.alpha() == 0 || rect.width() < small || rect.height() < small) {
+    if (radius <= 0 || color.alpha() == 0 || (rect.width() < small && rect.height() < small)) {
         drawShadow(painter, OV3Shapes::continuousRect(rect, cornerRadius), color, radius, offset);
         return;
     }
+    // A long side is stitched, a short one (a wide, low bar) is blurred whole.
+    const qreal margin = shadowReach(radius);
+    const QRectF target = rect.translated(offset);
+    const AxisSpans across = axisSpans(target.left(), target.width(), edge, margin);
+    const AxisSpans down = axisSpans(target.top(), target.height(), edge, margin);
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const Shadow s
-        = shadow(OV3Shapes::continuousRect(QRectF(0, 0, small, small), cornerRadius), color, radius, ratio);
-    const qreal margin = -s.topLeft.x();
-    const qreal side = margin + edge;
-    const QRectF target = rect.translated(offset).adjusted(-margin, -margin, margin, margin);
-    // Three spans per axis: the near side as it is, the one-point middle stretched, the far side.
-    const qreal from[] = { 0, side, side + 1 };
-    const qreal length[] = { side, 1, side };
-    const qreal toX[] = { target.left(), target.left() + side, target.right() - side };
-    const qreal toY[] = { target.top(), target.top() + side, target.bottom() - side };
-    const qreal spanW[] = { side, target.width() - 2 * side, side };
-    const qreal spanH[] = { side, target.height() - 2 * side, side };
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column) {
-            const QRectF source(from[column] * ratio, from[row] * ratio, length[column] * ratio,
-                length[row] * ratio);
-            painter.drawImage(QRectF(toX[column], toY[row], spanW[column], spanH[row]), s.image, source);
+    const QRectF card(0, 0, across.sourceLength, down.sourceLength);
+    const Shadow s = shadow(OV3Shapes::continuousRect(card, cornerRadius), color, radius, ratio);
+    for (int row = 0; row < down.count; ++row)
+        for (int column = 0; column < across.count; ++column) {
+            const QRectF source(across.from[column] * ratio, down.from[row] * ratio,
+                across.length[column] * ratio, down.length[row] * ratio);
+            const QRectF to(across.to[column], down.to[row], across.span[column], down.span[row]);
+            painter.drawImage(to, s.image, source);
         }
 }
 

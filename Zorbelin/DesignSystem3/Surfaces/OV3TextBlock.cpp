@@ -21,6 +21,8 @@ OV3TextBlock::OV3TextBlock(
 
 void OV3TextBlock::changed()
 {
+    wrapped_.clear();
+    naturalWidth_.reset();
     updateGeometry();
     update();
 }
@@ -64,6 +66,18 @@ void OV3TextBlock::setAlignment(Qt::Alignment alignment)
 }
 
 QStringList OV3TextBlock::linesForWidth(qreal width) const
+{
+    for (const auto& [known, lines] : wrapped_)
+        if (known == width)
+            return lines;
+    constexpr std::size_t kept = 4;
+    if (wrapped_.size() == kept)
+        wrapped_.erase(wrapped_.begin());
+    wrapped_.emplace_back(width, wrap(width));
+    return wrapped_.back().second;
+}
+
+QStringList OV3TextBlock::wrap(qreal width) const
 {
     QStringList result;
     const QFontMetricsF metrics(font_.font);
@@ -110,11 +124,14 @@ int OV3TextBlock::heightForWidth(int width) const
 
 qreal OV3TextBlock::naturalWidth() const
 {
+    if (naturalWidth_)
+        return *naturalWidth_;
     const QFontMetricsF metrics(font_.font);
     qreal widest = 0;
     for (const QString& paragraph : text_.split(QLatin1Char('\n')))
         widest = std::max(widest, metrics.horizontalAdvance(paragraph));
-    return std::ceil(widest) + 1;
+    naturalWidth_ = std::ceil(widest) + 1;
+    return *naturalWidth_;
 }
 
 QSize OV3TextBlock::sizeHint() const

@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 // A run of plain text in a design font that wraps at word boundaries, with optional extra
 // space between lines and an optional line limit (the last line kept then ends with an
 // ellipsis). Text from outside is never read as markup.
@@ -45,6 +49,7 @@ protected:
 private:
     void changed();
     qreal naturalWidth() const;
+    QStringList wrap(qreal width) const;
 
     QString text_;
     OV3Font font_;
@@ -52,4 +57,8 @@ private:
     int maxLines_ = 0;
     qreal lineSpacing_ = 0;
     Qt::Alignment alignment_ = Qt::AlignLeft;
+    // Layouts ask for the height at the same few widths again and again, and each answer
+    // shapes the whole text; the answers are kept until the text or its font changes.
+    mutable std::vector<std::pair<qreal, QStringList>> wrapped_;
+    mutable std::optional<qreal> naturalWidth_;
 };

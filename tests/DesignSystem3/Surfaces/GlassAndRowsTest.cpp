@@ -128,6 +128,12 @@ TEST(TextBlockTest, WrapsEveryLineOrElidesAtItsLimit)
     block.setMaxLines(1);
     block.setText(QStringLiteral("Krótko"));
     EXPECT_EQ(block.linesForWidth(400), QStringList { QStringLiteral("Krótko") });
+    EXPECT_EQ(block.linesForWidth(120), QStringList { QStringLiteral("Krótko") })
+        << "a width asked for before the new text is wrapped anew";
+
+    const int narrow = block.sizeHint().width();
+    block.setTracking(3);
+    EXPECT_GT(block.sizeHint().width(), narrow) << "spaced letters need more room";
 }
 
 class RowTest : public ::testing::Test
