@@ -1,6 +1,9 @@
 #include "Views/FullFileListView.h"
 
+#include "Views/FullFileListAccessible.h"
 #include "Views/FullFileListModel.h"
+
+#include "DesignSystem3/Painting/OV3PaintedListAccessible.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,9 +22,12 @@ FullFileListView::FullFileListView(FullFileListModel& model, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
+    FullFileListAccessible::install();
     connect(&model_, &QAbstractItemModel::rowsInserted, this,
         [this](const QModelIndex&, int first, int last) { onRowsInserted(first, last); });
     connect(&model_, &QAbstractItemModel::modelReset, this, &FullFileListView::onReset);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+        [this] { OV3PaintedListAccessible::notify(this, QAccessible::ObjectReorder); });
     updateScrollRange();
 }
 
@@ -46,6 +52,25 @@ int FullFileListView::firstVisibleRow() const
     return verticalScrollBar()->value() / rowHeight();
 }
 
+int FullFileListView::lastVisibleRow() const
+{
+    const int bottom = verticalScrollBar()->value() + viewport()->height() - 1;
+    if (viewport()->height() <= 0 || rowCount() == 0)
+        return -1;
+    return std::min(rowCount() - 1, bottom / rowHeight());
+}
+
+QRect FullFileListView::rowRect(int row) const
+{
+    return { 0, row * rowHeight() - verticalScrollBar()->value(), viewport()->width(),
+        rowHeight() };
+}
+
+const QString& FullFileListView::pathAt(int row) const
+{
+    return model_.pathAt(row);
+}
+
 bool FullFileListView::isSelected(int row) const
 {
     // The last range starting at or before `row` is the only one that can hold it.
@@ -68,14 +93,14 @@ void FullFileListView::selectAll()
     selected_.clear();
     if (rowCount() > 0)
         selected_.push_back({ 0, rowCount() - 1 });
-    viewport()->update();
+    selectionChanged();
 }
 
 void FullFileListView::clearSelection()
 {
     selected_.clear();
     base_.clear();
-    viewport()->update();
+    selectionChanged();
 }
 
 QString FullFileListView::displayedText(int row) const
@@ -93,7 +118,7 @@ void FullFileListView::paintEvent(QPaintEvent* event)
     const int end = std::min(rowCount(), (event->rect().bottom() + offset) / height + 1);
     const QPalette& colors = palette();
     for (int row = first; row < end; ++row) {
-        const QRect line(0, row * height - offset, viewport()->width(), height);
+        const QRect line = rowRect(row);
         const bool chosen = isSelected(row);
         if (chosen)
             painter.fillRect(line, colors.color(QPalette::Highlight));
@@ -184,8 +209,10 @@ void FullFileListView::onRowsInserted(int first, int)
 {
     updateScrollRange();
     // Rows arrive at the end: most batches land below what is in sight.
-    if (first * rowHeight() < verticalScrollBar()->value() + viewport()->height())
+    if (first * rowHeight() < verticalScrollBar()->value() + viewport()->height()) {
         viewport()->update();
+        OV3PaintedListAccessible::notify(this, QAccessible::ObjectReorder);
+    }
 }
 
 void FullFileListView::onReset()
@@ -196,6 +223,7 @@ void FullFileListView::onReset()
     updateScrollRange();
     verticalScrollBar()->setValue(0);
     viewport()->update();
+    OV3PaintedListAccessible::notify(this, QAccessible::ObjectReorder);
 }
 
 void FullFileListView::updateScrollRange()
@@ -226,7 +254,7 @@ void FullFileListView::chooseRange(int from, int to, bool keepOthers)
     Ranges ranges = keepOthers ? base_ : Ranges {};
     ranges.push_back({ std::min(from, to), std::max(from, to) });
     selected_ = merged(std::move(ranges));
-    viewport()->update();
+    selectionChanged();
 }
 
 void FullFileListView::toggle(int row)
@@ -248,7 +276,13 @@ void FullFileListView::toggle(int row)
         }
         selected_ = std::move(split);
     }
+    selectionChanged();
+}
+
+void FullFileListView::selectionChanged()
+{
     viewport()->update();
+    OV3PaintedListAccessible::notify(this, QAccessible::SelectionWithin);
 }
 
 void FullFileListView::ensureVisible(int row)

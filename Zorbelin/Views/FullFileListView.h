@@ -11,7 +11,8 @@ class FullFileListModel;
 // middle, with rows of one height. Only the rows in sight are read and painted, so a batch of
 // new paths costs an update of the scroll range, and one repaint only when it lands in sight;
 // a general item view lays out every row again instead. Rows can be chosen with the mouse
-// (Shift and Ctrl extend) and the keys, and copied as text; they have no other action.
+// (Shift and Ctrl extend) and the keys, and copied as text; they have no other action. Screen
+// readers are told of the rows in sight, which painted rows would not give them.
 class FullFileListView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -26,6 +27,12 @@ public:
     // The row under `y` in viewport coordinates, or -1 below the last row.
     int rowAt(int y) const;
     int firstVisibleRow() const;
+    // The last row at least partly in sight, or -1 when no row is.
+    int lastVisibleRow() const;
+    // A row's line in viewport coordinates.
+    QRect rowRect(int row) const;
+    // The whole path of a row; the row must exist.
+    const QString& pathAt(int row) const;
     int currentRow() const { return current_; }
     bool isSelected(int row) const;
     // The chosen paths in row order.
@@ -52,6 +59,7 @@ private:
     void updateScrollRange();
     void moveCurrent(int row, Qt::KeyboardModifiers modifiers);
     void chooseRange(int from, int to, bool keepOthers);
+    void selectionChanged();
     void toggle(int row);
     void ensureVisible(int row);
     void copySelection() const;

@@ -1,6 +1,7 @@
 #include "Views3/Screens/Space/SpaceFolderList.h"
 
 #include "DesignSystem3/Motion/OV3FrameTimer.h"
+#include "DesignSystem3/Painting/OV3PaintedListAccessible.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Painting/OV3Text.h"
 #include "DesignSystem3/Surfaces/OV3GlassLook.h"
@@ -60,10 +61,7 @@ void SpaceFolderList::refresh()
         rowCount_ = count;
         hovered_ = -1;
         updateGeometry();
-        if (QAccessible::isActive()) {
-            QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
-            QAccessible::updateAccessibility(&reordered);
-        }
+        OV3PaintedListAccessible::notify(this, QAccessible::ObjectReorder);
     }
     frames_->refresh();
     update();

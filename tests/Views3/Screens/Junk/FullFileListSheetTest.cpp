@@ -6,6 +6,7 @@
 
 #include "Services/Junk/JunkFixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 
 namespace
@@ -258,6 +260,94 @@ TEST_F(FullFileListViewTest, LongPathsAreShortenedInTheMiddle)
     EXPECT_LE(view.fontMetrics().horizontalAdvance(shown),
         view.viewport()->width() - 2 * FullFileListView::rowInsetX);
     EXPECT_EQ(view.displayedText(1), "/short");
+}
+
+TEST_F(FullFileListViewTest, ScreenReadersGetTheRowsInSightAsChoosableItems)
+{
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(access, nullptr);
+    EXPECT_EQ(access->role(), QAccessible::List);
+    const int height = view.rowHeight();
+    const QRect shown(view.viewport()->mapToGlobal(QPoint(0, 0)), view.viewport()->size());
+    const struct {
+        int scroll;
+        int first;
+        int count;
+    } cases[] = {
+        { 0, 0, 10 },
+        { 5 * height, 5, 10 },
+        { 5 * height + height / 2, 5, 11 },
+        { 30 * height, 30, 10 },
+    };
+    for (const auto& c : cases) {
+        view.verticalScrollBar()->setValue(c.scroll);
+        ASSERT_EQ(access->childCount(), c.count) << c.scroll;
+        for (int i = 0; i < c.count; ++i) {
+            const int row = c.first + i;
+            QAccessibleInterface* item = access->child(i);
+            ASSERT_NE(item, nullptr) << row;
+            EXPECT_EQ(item->role(), QAccessible::ListItem);
+            EXPECT_EQ(item->text(QAccessible::Name), QStringLiteral("/p/%1").arg(row));
+            EXPECT_EQ(item->parent(), access);
+            EXPECT_EQ(access->indexOfChild(item), i);
+            const QPoint top = view.viewport()->mapToGlobal(QPoint(0, row * height - c.scroll));
+            EXPECT_EQ(item->rect(), QRect(top, QSize(view.viewport()->width(), height))) << row;
+            const QPoint seen = item->rect().intersected(shown).center();
+            EXPECT_EQ(access->childAt(seen.x(), seen.y()), item) << row;
+            EXPECT_TRUE(item->state().selectable);
+            EXPECT_FALSE(item->state().selected);
+            EXPECT_EQ(item->actionInterface(), nullptr) << "rows have no action";
+        }
+        EXPECT_EQ(access->child(c.count), nullptr);
+    }
+
+    model.clear();
+    EXPECT_EQ(access->childCount(), 0);
+}
+
+TEST_F(FullFileListViewTest, ARowUnderThePointerIsFoundAndSaysWhenItIsChosen)
+{
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&view);
+    const auto itemAt = [&](const QPoint& inViewport) {
+        const QPoint global = view.viewport()->mapToGlobal(inViewport);
+        return access->childAt(global.x(), global.y());
+    };
+    click(2);
+    click(4, Qt::ShiftModifier);
+    click(7, Qt::ControlModifier);
+    const std::vector<int> chosen { 2, 3, 4, 7 };
+    for (int row = 0; row < 10; ++row) {
+        QAccessibleInterface* item = itemAt(centreOf(row));
+        ASSERT_NE(item, nullptr) << row;
+        EXPECT_EQ(item->text(QAccessible::Name), QStringLiteral("/p/%1").arg(row));
+        const bool expected = std::find(chosen.begin(), chosen.end(), row) != chosen.end();
+        EXPECT_EQ(item->state().selected, expected) << row;
+    }
+
+    QTest::keyClick(&view, Qt::Key_End);
+    EXPECT_EQ(itemAt(centreOf(39))->text(QAccessible::Name), "/p/39");
+    EXPECT_TRUE(itemAt(centreOf(39))->state().selected);
+    EXPECT_FALSE(access->child(0)->state().selected) << "row 30, not chosen";
+
+    model.clear();
+    model.appendBatch({ QStringLiteral("/only") });
+    EXPECT_EQ(itemAt(centreOf(0))->text(QAccessible::Name), "/only");
+    EXPECT_EQ(itemAt(centreOf(3)), nullptr) << "below the last row";
+    const QPoint overBar = view.verticalScrollBar()->mapToGlobal(QPoint(1, 1));
+    EXPECT_EQ(access->childAt(overBar.x(), overBar.y()), nullptr) << "beside the viewport";
+}
+
+TEST_F(FullFileListViewTest, ScreenReadersHearTheWholePathOfAShortenedRow)
+{
+    const QString path = QStringLiteral("/Users/tester/Library/Caches/") + QString(200, u'x')
+        + QStringLiteral("/last-part.cache");
+    model.clear();
+    model.appendBatch({ QStringLiteral("/short"), path });
+    ASSERT_NE(view.displayedText(1), path);
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_EQ(access->childCount(), 2);
+    EXPECT_EQ(access->child(0)->text(QAccessible::Name), "/short");
+    EXPECT_EQ(access->child(1)->text(QAccessible::Name), path);
 }
 
 class FullFileListSheetTest : public JunkFixture
