@@ -1,12 +1,14 @@
 // Scans a folder as the space map's whole disk with the screen on show, and measures how
 // long the main thread goes without running a 1 ms timer: the longest stall a user would
-// feel while the list, the usage card and the path redraw from the growing tree.
+// feel while the list, the usage card and the path redraw from the growing tree. The screen
+// is opened as a user opens it: chosen in a main window already on screen, whose first
+// screen has been drawn; every scan builds the screen anew, as a change of screen does.
 //
 //   SpaceScreenScanBench [benchmark flags] FOLDER    (make FOLDER with generate-tree.py)
 #include "Models/AppState.h"
 #include "Models/ScanState.h"
 #include "Services/Core/AppLogger.h"
-#include "Views3/Screens/Space/SpaceScreen3.h"
+#include "Views3/MainWindow3.h"
 #include "support/FakeWholeDisk.h"
 
 #include <QApplication>
@@ -42,10 +44,21 @@ qint64 threadCpuNs()
     return qint64(spent.tv_sec) * 1000000000 + spent.tv_nsec;
 }
 
+void settle(int milliseconds)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 Outcome scanOnce(AppState& app)
 {
-    auto screen = std::make_unique<SpaceScreen3>(app);
-    screen->resize(1280, 900);
+    // Away from the space map and back, with no tree yet: the new screen's showing starts
+    // the whole-disk scan by itself.
+    app.setScreen3(OV3Screen::welcome);
+    settle(200);
+    app.scanState().setRootNode(nullptr);
     QElapsedTimer clock;
     clock.start();
     qint64 last = clock.nsecsElapsed();
@@ -74,9 +87,7 @@ Outcome scanOnce(AppState& app)
         else if (started)
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     });
-    // A new showing with no tree starts the whole-disk scan by itself.
-    app.scanState().setRootNode(nullptr);
-    screen->show();
+    QTimer::singleShot(0, qApp, [&app] { app.setScreen3(OV3Screen::space); });
     QCoreApplication::exec();
     outcome.seconds = clock.nsecsElapsed() / 1e9;
     outcome.files = app.scanState().filesProcessed();
@@ -101,6 +112,10 @@ void BM_ScanWithScreen(benchmark::State& state)
     QTemporaryDir logs;
     AppLogger logger(logs.path());
     auto app = makeState(logger);
+    MainWindow3 window(*app);
+    window.resize(1360, 850);
+    window.show();
+    settle(300);
     Outcome outcome;
     double worst = 0;
     for (auto _ : state) {

@@ -1,5 +1,6 @@
 #include "Views/FullFileListLoader.h"
 
+#include "Platform/ThreadPriority.h"
 #include "Services/Junk/SafeTrashPathStream.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,8 @@ FullFileListLoader::FullFileListLoader(
     control_->receiver = receiver;
     control_->handlers = std::move(handlers);
     listingPool().start([control = control_, owned]() mutable {
+        // The listing walks whole folders while the sheet draws; the drawing comes first.
+        Platform::lowerCurrentThreadPriority();
         QStringList batch;
         batch.reserve(batchSize);
         while (!control->stopped.load()) {

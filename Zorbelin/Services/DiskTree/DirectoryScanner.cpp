@@ -2,6 +2,7 @@
 
 #include "Models/FileTree.h"
 #include "Platform/Paths.h"
+#include "Platform/ThreadPriority.h"
 #include "Platform/WholeDisk.h"
 #include "Services/Core/CancellationToken.h"
 #include "Services/Core/ScanLogger.h"
@@ -202,6 +203,7 @@ void DirectoryScanner::Walk::start()
 
 void DirectoryScanner::Walk::workerLoop()
 {
+    Platform::lowerCurrentThreadPriority();
     Scratch scratch;
     while (true) {
         FolderTask* task = nullptr;

@@ -1,0 +1,35 @@
+#include "Platform/ThreadPriority.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace
+{
+
+int niceness()
+{
+    return ::getpriority(PRIO_PROCESS, ::gettid());
+}
+
+} // namespace
+
+TEST(ThreadPriorityTest, LowersOnlyTheCallingThread)
+{
+    const int before = niceness();
+    int lowered = before;
+    int sibling = before;
+    std::thread worker([&] {
+        Platform::lowerCurrentThreadPriority();
+        lowered = niceness();
+    });
+    worker.join();
+    std::thread other([&] { sibling = niceness(); });
+    other.join();
+    EXPECT_GT(lowered, before);
+    EXPECT_EQ(niceness(), before) << "the caller's thread keeps its priority";
+    EXPECT_EQ(sibling, before) << "a new thread starts at the normal priority";
+}
