@@ -407,6 +407,14 @@ TEST_F(FullFileListSheetTest, ListsTheTargetsPathsAndFiltersThem)
     EXPECT_EQ(filter->text(), "");
     EXPECT_FALSE(shown->findChild<QLabel*>("empty-state")->isVisible());
 
+    auto* list = shown->findChild<FullFileListView*>("paths");
+    ASSERT_NE(list, nullptr);
+    const int row = list->rowHeight();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(40, row / 2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(40, row + row / 2));
+    EXPECT_EQ(list->selectedPaths(), shown->model().paths().mid(0, 2));
+    saveScreenshot(*shown, "file-list-chosen-rows");
+
     QTest::mouseClick(shown->findChild<QWidget*>("close"), Qt::LeftButton);
     QTest::mouseClick(shown->findChild<QWidget*>("close-footer"), Qt::LeftButton);
     EXPECT_EQ(dismissed, 2);
