@@ -5,7 +5,7 @@
 // Counters: the largest gap between two ticks (ms), the most CPU time the main thread spent
 // between two ticks (ms), both also for the process's first opening alone, the ticks seen,
 // the rows loaded, and the time until the last row arrived.
-#include "Platform/Volumes.h"
+#include "JunkBenchEnvironment.h"
 #include "Services/Junk/SafeTrashCleaner.h"
 #include "Views/FullFileListModel.h"
 #include "Views/FullFileListSheet.h"
@@ -15,7 +15,6 @@
 #include "Views3/Screens/Junk/JunkScreen3.h"
 #include "Views3/Screens/Junk/JunkScreenState.h"
 #include "Views3/SheetHost3.h"
-#include "support/FakePaths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,7 +30,6 @@
 #include <algorithm>
 
 #include <time.h>
-#include <unistd.h>
 
 namespace
 {
@@ -64,20 +62,7 @@ Home& home()
 
 SafeTrashCleaner cleaner()
 {
-    auto paths = std::make_shared<FakePaths>();
-    paths->homeFolder = home().home;
-    paths->root = home().dir.path();
-    paths->macTemporaryFolder = home().dir.path() + QStringLiteral("/private/var/folders/T");
-    JunkEnvironment env;
-    env.paths = paths;
-    env.volumes = std::make_shared<Platform::LinuxVolumes>();
-    env.isProtected = [](const QString&) { return false; };
-    env.isSandboxed = [] { return false; };
-    env.friendlyName = [](const QString& name) { return name; };
-    env.moveToTrash = [](const QString&) { return std::nullopt; };
-    env.logError = [](const QString&) {};
-    env.userId = ::getuid();
-    return SafeTrashCleaner(env);
+    return SafeTrashCleaner(junkBenchEnvironment(home().dir.path(), home().home));
 }
 
 // CPU time of the calling thread: a gap with little of it is the machine's scheduling, not

@@ -2,8 +2,8 @@
 // folders. Counters: the time ratio to `du -s -B1` (median of five warm runs), whether the
 // bytes equal what `find … ! -type d -printf '%b'` × 512 gives (every link path counted, no
 // folder blocks, unlike du), and the process's peak resident memory.
+#include "JunkBenchEnvironment.h"
 #include "Services/Junk/SafeTrashCleaner.h"
-#include "support/FakePaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +17,6 @@
 #include <vector>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace
 {
@@ -58,20 +57,7 @@ Tree& tree()
 
 JunkEnvironment environment()
 {
-    auto paths = std::make_shared<FakePaths>();
-    paths->homeFolder = tree().home;
-    paths->root = tree().dir.path();
-    paths->macTemporaryFolder = tree().dir.path() + QStringLiteral("/private/var/folders/T");
-    JunkEnvironment env;
-    env.paths = paths;
-    env.volumes = std::make_shared<Platform::LinuxVolumes>();
-    env.isProtected = [](const QString&) { return false; };
-    env.isSandboxed = [] { return false; };
-    env.friendlyName = [](const QString& name) { return name; };
-    env.moveToTrash = [](const QString&) { return std::nullopt; };
-    env.logError = [](const QString&) {};
-    env.userId = ::getuid();
-    return env;
+    return junkBenchEnvironment(tree().dir.path(), tree().home);
 }
 
 QByteArray run(const QString& program, const QStringList& arguments)
