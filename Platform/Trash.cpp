@@ -55,10 +55,8 @@ bool makeFolder(const QString& path, mode_t mode)
 // user's own inside it private).
 std::optional<QString> trashFolderFor(const QString& volume, bool onHomeVolume)
 {
-    if (onHomeVolume) {
-        const QString folder = QDir(paths().home()).filePath(QStringLiteral(".Trash"));
-        return makeFolder(folder, 0700) ? std::optional(folder) : std::nullopt;
-    }
+    if (onHomeVolume)
+        return homeTrashFolder();
     const QString shared = QDir(volume).filePath(QStringLiteral(".Trashes"));
     const QString own = shared + QStringLiteral("/%1").arg(::getuid());
     if (!makeFolder(shared, 01333) || !makeFolder(own, 0700))
@@ -67,6 +65,12 @@ std::optional<QString> trashFolderFor(const QString& volume, bool onHomeVolume)
 }
 
 } // namespace
+
+std::optional<QString> homeTrashFolder()
+{
+    const QString folder = QDir(paths().home()).filePath(QStringLiteral(".Trash"));
+    return makeFolder(folder, 0700) ? std::optional(folder) : std::nullopt;
+}
 
 LinuxTrash::LinuxTrash(VolumeRoot volumeRoot)
     : volumeRoot_(std::move(volumeRoot))

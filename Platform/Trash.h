@@ -44,6 +44,9 @@ private:
     VolumeRoot volumeRoot_;
 };
 
+// The home folder's Trash (~/.Trash), made private when missing; none when it cannot be.
+std::optional<QString> homeTrashFolder();
+
 inline Trash& trash()
 {
     return Seam<Trash>::get();

@@ -15,7 +15,6 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace FileOperations
@@ -75,15 +74,6 @@ bool wantsAdministrator(const QString& macPath)
         || macPath.startsWith(QStringLiteral("/Library/"));
 }
 
-std::optional<QString> homeTrash()
-{
-    const QString folder = QDir(Platform::paths().home()).filePath(QStringLiteral(".Trash"));
-    const QByteArray native = QFile::encodeName(folder);
-    if (::mkdir(native.constData(), 0700) == 0)
-        ::chmod(native.constData(), 0700);
-    return QFileInfo(folder).isDir() ? std::optional(folder) : std::nullopt;
-}
-
 QString freeDestination(const QString& trash, const QString& name)
 {
     const QString plain = QDir(trash).filePath(name);
@@ -113,7 +103,7 @@ bool recycleWithAdminPrivileges(const QString& item)
     const auto shell = Platform::toolPaths().tool(QStringLiteral("/bin/sh"));
     const auto mv = Platform::toolPaths().tool(QStringLiteral("/bin/mv"));
     const auto chown = Platform::toolPaths().tool(QStringLiteral("/usr/sbin/chown"));
-    const auto trash = homeTrash();
+    const auto trash = Platform::homeTrashFolder();
     if (!shell || !mv || !chown || !trash) {
         logAdminResult(false, item, -1);
         return false;
