@@ -22,19 +22,53 @@ QString Settings::stringValue(const QString& key, const QString& whenAbsent) con
     return stored ? stored->toString() : whenAbsent;
 }
 
+namespace
+{
+
+// QSettings also writes its file from its thread's event loop after a change; here only the
+// store's writer does, so that no write runs on the main thread or outside the store's lock.
+class WrittenByTheStore : public QSettings
+{
+public:
+    using QSettings::QSettings;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            return true;
+        return QSettings::event(event);
+    }
+};
+
+} // namespace
+
 LinuxSettings::LinuxSettings()
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                            QStringLiteral("Orvelune"),
-                                            QStringLiteral("Zorbelin")))
+    : LinuxSettings(std::make_unique<WrittenByTheStore>(QSettings::IniFormat,
+          QSettings::UserScope, QStringLiteral("Orvelune"), QStringLiteral("Zorbelin")))
 {
 }
 
 LinuxSettings::LinuxSettings(const QString& iniFile)
-    : settings_(std::make_unique<QSettings>(iniFile, QSettings::IniFormat))
+    : LinuxSettings(std::make_unique<WrittenByTheStore>(iniFile, QSettings::IniFormat))
 {
 }
 
-LinuxSettings::~LinuxSettings() = default;
+LinuxSettings::LinuxSettings(std::unique_ptr<QSettings> settings)
+    : settings_(std::move(settings))
+    , writer_([this] { writeWhenChanged(); })
+{
+}
+
+LinuxSettings::~LinuxSettings()
+{
+    {
+        std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
+    wake_.notify_one();
+    writer_.join();
+}
 
 std::optional<QVariant> LinuxSettings::value(const QString& key) const
 {
@@ -46,16 +80,43 @@ std::optional<QVariant> LinuxSettings::value(const QString& key) const
 
 void LinuxSettings::setValue(const QString& key, const QVariant& value)
 {
-    std::lock_guard lock(mutex_);
-    settings_->setValue(key, value);
-    settings_->sync();
+    {
+        std::lock_guard lock(mutex_);
+        settings_->setValue(key, value);
+        pending_ = true;
+    }
+    wake_.notify_one();
 }
 
 void LinuxSettings::remove(const QString& key)
 {
+    {
+        std::lock_guard lock(mutex_);
+        settings_->remove(key);
+        pending_ = true;
+    }
+    wake_.notify_one();
+}
+
+void LinuxSettings::flush()
+{
     std::lock_guard lock(mutex_);
-    settings_->remove(key);
     settings_->sync();
+    pending_ = false;
+}
+
+void LinuxSettings::writeWhenChanged()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return pending_ || closing_; });
+        if (pending_) {
+            pending_ = false;
+            settings_->sync();
+        }
+        if (closing_)
+            return;
+    }
 }
 
 } // namespace Platform

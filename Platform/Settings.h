@@ -5,9 +5,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 class QSettings;
 
@@ -31,6 +33,10 @@ public:
 
 // QSettings in INI format, user scope, organisation "Orvelune". The INI format stores
 // booleans and numbers as text; boolValue() and the QVariant conversions read them back.
+// A change is read back at once and reaches the file soon after, written by a thread of
+// the store's own: replacing the file waits for the disk, for hundreds of milliseconds
+// while a scan keeps it busy, and the caller is usually the main thread. Closing the store
+// writes what is still pending.
 class LinuxSettings : public Settings {
 public:
     LinuxSettings();
@@ -41,9 +47,19 @@ public:
     void setValue(const QString& key, const QVariant& value) override;
     void remove(const QString& key) override;
 
+    // Writes the pending changes now, on the calling thread.
+    void flush();
+
 private:
+    explicit LinuxSettings(std::unique_ptr<QSettings> settings);
+    void writeWhenChanged();
+
     mutable std::mutex mutex_;
     std::unique_ptr<QSettings> settings_;
+    std::condition_variable wake_;
+    bool pending_ = false;
+    bool closing_ = false;
+    std::thread writer_;
 };
 
 inline Settings& settings() { return Seam<Settings>::get(); }

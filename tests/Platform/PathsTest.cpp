@@ -3,7 +3,9 @@
 #include "support/MacHomeBuilder.h"
 #include "support/TestEnvironment.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,29 @@ TEST(Paths, MacHomeIsTheHomeOnlyWhereTheHomeIsAMacOne)
         EXPECT_EQ(paths.macHome(), c.macHome) << c.home.toStdString();
     }
     EXPECT_EQ(Platform::LinuxPaths().macHome(), TestEnvironment::home());
+}
+
+// Writing the file waits for the disk; the store writes on its own thread, so a change is
+// read back at once, reaches the file without anyone asking, and a flush writes it now.
+TEST(Settings, ChangesReachTheFileOnTheirOwnAndAtAFlush)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("settings.ini");
+    auto fileHas = [&](const QByteArray& text) {
+        QFile ini(file);
+        return ini.open(QIODevice::ReadOnly) && ini.readAll().contains(text);
+    };
+    Platform::LinuxSettings settings(file);
+    settings.setValue("orvelune.lastScanPath", "/Users/tester/Music");
+    EXPECT_EQ(settings.stringValue("orvelune.lastScanPath"), "/Users/tester/Music");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fileHas("/Users/tester/Music"); }, 5000));
+
+    settings.setValue("orvelune.lastScanPath", "/Users/tester/Movies");
+    settings.remove("orvelune.flag");
+    settings.flush();
+    EXPECT_TRUE(fileHas("/Users/tester/Movies"));
+    EXPECT_EQ(Platform::LinuxSettings(file).stringValue("orvelune.lastScanPath"),
+        "/Users/tester/Movies");
 }
 
 TEST(Settings, TellsAbsentFromFalseAndSurvivesReopening)
