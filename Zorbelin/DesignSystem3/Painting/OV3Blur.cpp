@@ -182,41 +182,32 @@ namespace
 
 // How one axis of a card's shadow is copied from the small card's: a long side as three spans
 // (the near part as it is, a one-point middle stretched, the far part), a short one whole.
+// A span takes `length` points of the small shadow from `from` and draws them over `span`
+// points from `to`.
+struct Span {
+    qreal from = 0;
+    qreal length = 0;
+    qreal to = 0;
+    qreal span = 0;
+};
+
 struct AxisSpans {
     qreal sourceLength = 0; // the small card's side along this axis
     int count = 0;
-    qreal from[3] {};
-    qreal length[3] {};
-    qreal to[3] {};
-    qreal span[3] {};
+    std::array<Span, 3> spans {};
 };
 
 AxisSpans axisSpans(qreal start, qreal length, qreal edge, qreal margin)
 {
-    AxisSpans axis;
     const qreal small = 2 * edge + 1;
-    if (length < small) {
-        axis.sourceLength = length;
-        axis.count = 1;
-        axis.length[0] = axis.span[0] = length + 2 * margin;
-        axis.to[0] = start - margin;
-        return axis;
-    }
+    const qreal whole = length + 2 * margin;
+    if (length < small)
+        return { length, 1, { Span { 0, whole, start - margin, whole } } };
     const qreal side = margin + edge;
-    const qreal end = start + length + margin;
-    axis.sourceLength = small;
-    axis.count = 3;
-    const qreal from[] = { 0, side, side + 1 };
-    const qreal lengths[] = { side, 1, side };
-    const qreal to[] = { start - margin, start - margin + side, end - side };
-    const qreal spans[] = { side, length + 2 * margin - 2 * side, side };
-    for (int i = 0; i < 3; ++i) {
-        axis.from[i] = from[i];
-        axis.length[i] = lengths[i];
-        axis.to[i] = to[i];
-        axis.span[i] = spans[i];
-    }
-    return axis;
+    return { small, 3,
+        { Span { 0, side, start - margin, side },
+            Span { side, 1, start - margin + side, whole - 2 * side },
+            Span { side + 1, side, start + length + margin - side, side } } };
 }
 
 } // namespace
@@ -243,10 +234,10 @@ void drawRoundedRectShadow(QPainter& painter, const QRectF& rect, qreal cornerRa
     const Shadow s = shadow(OV3Shapes::continuousRect(card, cornerRadius), color, radius, ratio);
     for (int row = 0; row < down.count; ++row)
         for (int column = 0; column < across.count; ++column) {
-            const QRectF source(across.from[column] * ratio, down.from[row] * ratio,
-                across.length[column] * ratio, down.length[row] * ratio);
-            const QRectF to(across.to[column], down.to[row], across.span[column], down.span[row]);
-            painter.drawImage(to, s.image, source);
+            const Span& x = across.spans[std::size_t(column)];
+            const Span& y = down.spans[std::size_t(row)];
+            const QRectF source(x.from * ratio, y.from * ratio, x.length * ratio, y.length * ratio);
+            painter.drawImage(QRectF(x.to, y.to, x.span, y.span), s.image, source);
         }
 }
 
