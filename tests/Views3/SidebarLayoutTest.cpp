@@ -1,9 +1,5 @@
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
-#include "Models/AppState.h"
-#include "Services/SmartCare/SmartCareOrchestrator.h"
-#include "Views3/Sidebar3.h"
-#include "support/FakeAccessibility.h"
-#include "support/ShellHarness.h"
+#include "SidebarFixture.h"
 
 #include <QCoreApplication>
 #include <QScrollArea>
@@ -15,14 +11,10 @@ namespace
 {
 
 // A sidebar on its own at the heights the window can give it.
-class SidebarLayoutTest : public ::testing::Test
+class SidebarLayoutTest : public SidebarFixture
 {
 protected:
-    SidebarLayoutTest()
-    {
-        accessibility->reduce = true;
-        shell.completeOnboarding();
-    }
+    SidebarLayoutTest() { accessibility->reduce = true; }
 
     void showAt(int height)
     {
@@ -30,13 +22,6 @@ protected:
         sidebar.show();
         QCoreApplication::processEvents();
     }
-
-    std::shared_ptr<FakeAccessibility> accessibility = std::make_shared<FakeAccessibility>();
-    Platform::ScopedSeam<Platform::Accessibility> seam { accessibility };
-    ShellHarness shell;
-    std::unique_ptr<AppState> app = shell.makeState();
-    SmartCareOrchestrator orchestrator;
-    Sidebar3 sidebar { *app, orchestrator, shell.logger() };
 };
 
 TEST_F(SidebarLayoutTest, ScrollBarShowsOnlyWhenTheEntriesDoNotFitAndCoversNoEntry)

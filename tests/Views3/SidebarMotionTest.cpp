@@ -1,30 +1,14 @@
-#include "Models/AppState.h"
-#include "Services/SmartCare/SmartCareOrchestrator.h"
-#include "Views3/Sidebar3.h"
-#include "support/FakeAccessibility.h"
-#include "support/ShellHarness.h"
-
-#include <gtest/gtest.h>
+#include "SidebarFixture.h"
 
 namespace
 {
 
 // A sidebar on its own, its motions on a clock the test moves by hand.
-class SidebarMotionTest : public ::testing::Test
+class SidebarMotionTest : public SidebarFixture
 {
 protected:
-    SidebarMotionTest()
-    {
-        shell.completeOnboarding();
-        sidebar.setMotionClock([this] { return nowMs; });
-    }
+    SidebarMotionTest() { sidebar.setMotionClock([this] { return nowMs; }); }
 
-    std::shared_ptr<FakeAccessibility> accessibility = std::make_shared<FakeAccessibility>();
-    Platform::ScopedSeam<Platform::Accessibility> seam { accessibility };
-    ShellHarness shell;
-    std::unique_ptr<AppState> app = shell.makeState();
-    SmartCareOrchestrator orchestrator;
-    Sidebar3 sidebar { *app, orchestrator, shell.logger() };
     qint64 nowMs = 1000;
 };
 
