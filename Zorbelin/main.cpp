@@ -1,6 +1,6 @@
-#include "Models/AppState.h"
+#include "App/AppState.h"
 #include "Platform/Widgets/QtFileDialogs.h"
-#include "Services/Core/Clock.h"
+#include "Foundation/Clock.h"
 #include "Views3/AppDelegate.h"
 #include "Views3/DarkAppearance.h"
 #include "Views3/Screens/Onboarding/FullDiskAccessGuideController.h"

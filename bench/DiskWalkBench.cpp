@@ -3,7 +3,7 @@
 //   DiskWalkBench --walk FOLDER    one walk; prints total bytes, nodes, seconds, peak RSS
 //   DiskWalkBench [benchmark flags] FOLDER    Google Benchmark over repeated walks
 #include "Models/FileTree.h"
-#include "Services/Core/CancellationToken.h"
+#include "Foundation/CancellationToken.h"
 #include "Services/DiskTree/DirectoryScanner.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 // screen has been drawn; every scan builds the screen anew, as a change of screen does.
 //
 //   SpaceScreenScanBench [benchmark flags] FOLDER    (make FOLDER with generate-tree.py)
-#include "Models/AppState.h"
+#include "App/AppState.h"
 #include "Models/ScanState.h"
 #include "Services/Core/AppLogger.h"
 #include "Views3/MainWindow3.h"

@@ -1,8 +1,5 @@
 #include "Models/OV3SidebarItem.h"
 
-#include "Services/Core/PermissionsService.h"
-#include "Services/Health/BatteryHealthService.h"
-
 QList<OV3SidebarItem> OV3SidebarItem::buildAnalysisSection(bool sandboxed, bool hasBattery)
 {
     QList<OV3SidebarItem> items;
@@ -23,11 +20,4 @@ QList<OV3SidebarItem> OV3SidebarItem::buildAnalysisSection(bool sandboxed, bool 
                            "w pasku menu.") });
     }
     return items;
-}
-
-const QList<OV3SidebarItem>& OV3SidebarItem::analysisSection()
-{
-    static const QList<OV3SidebarItem> section = buildAnalysisSection(
-        PermissionsService::isSandboxed(), BatteryHealthService::hasBattery());
-    return section;
 }

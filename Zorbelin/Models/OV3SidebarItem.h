@@ -17,6 +17,4 @@ struct OV3SidebarItem {
 
     // The analysis section for these facts of the machine.
     static QList<OV3SidebarItem> buildAnalysisSection(bool sandboxed, bool hasBattery);
-    // Built on first use from the running machine and kept for the rest of the process.
-    static const QList<OV3SidebarItem>& analysisSection();
 };

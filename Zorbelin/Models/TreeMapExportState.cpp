@@ -1,6 +1,6 @@
 #include "Models/TreeMapExportState.h"
 
-#include "Services/Core/CancellationToken.h"
+#include "Foundation/CancellationToken.h"
 
 TreeMapExportState::TreeMapExportState(QObject* parent)
     : QObject(parent)

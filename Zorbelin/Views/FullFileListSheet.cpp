@@ -1,7 +1,7 @@
 #include "Views/FullFileListSheet.h"
 
 #include "DesignSystem/OVDesignTokens.h"
-#include "DesignSystem3/Format/ByteCountText.h"
+#include "Foundation/ByteCountText.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Theme/OV3Font.h"
 #include "DesignSystem3/Theme/OV3Palette.h"

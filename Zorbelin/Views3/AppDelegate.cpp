@@ -2,7 +2,7 @@
 
 #include "Platform/Settings.h"
 #include "Platform/SystemLog.h"
-#include "Services/Core/Clock.h"
+#include "Foundation/Clock.h"
 #include "Services/Core/ErrorReportCenter.h"
 #include "Services/Core/OVResourceBundle.h"
 #include "Services/Startup/StartupOwnerResolver.h"

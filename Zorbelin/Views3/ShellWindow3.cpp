@@ -1,9 +1,9 @@
 #include "Views3/ShellWindow3.h"
 
-#include "Models/AppState.h"
+#include "App/AppState.h"
 #include "Models/AppVersion.h"
 #include "Platform/Workspace.h"
-#include "Models/PowiadomieniaHandlers.h"
+#include "App/PowiadomieniaHandlers.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/OVResourceBundle.h"
 #include "Services/Core/PermissionsService.h"

@@ -1,6 +1,8 @@
 #include "Views3/Sidebar3.h"
 
-#include "DesignSystem3/Format/ByteCountText.h"
+#include "App/SidebarSections.h"
+
+#include "Foundation/ByteCountText.h"
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Painting/OV3Blur.h"
@@ -9,7 +11,7 @@
 #include "DesignSystem3/Painting/OV3Text.h"
 #include "DesignSystem3/Theme/OV3Font2.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "Models/AppState.h"
+#include "App/AppState.h"
 #include "Models/ScanState.h"
 #include "Platform/Symbols.h"
 #include "Services/Core/AppLogger.h"
@@ -181,7 +183,7 @@ Sidebar3::Sidebar3(
     for (const OV3SidebarItem& item : toolEntries())
         add(item, entries, list);
     divide();
-    for (const OV3SidebarItem& item : OV3SidebarItem::analysisSection())
+    for (const OV3SidebarItem& item : SidebarSections::analysis())
         add(item, entries, list);
     list->addStretch(1);
     scroller_->setWidget(entries);

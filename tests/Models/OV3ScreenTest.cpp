@@ -72,12 +72,4 @@ TEST(OV3ScreenTest, AnalysisSectionFollowsSandboxAndBattery)
     }
 }
 
-TEST(OV3ScreenTest, AnalysisSectionIsBuiltOnceAndKept)
-{
-    const QList<OV3SidebarItem>& first = OV3SidebarItem::analysisSection();
-    EXPECT_EQ(&first, &OV3SidebarItem::analysisSection());
-    ASSERT_FALSE(first.isEmpty());
-    EXPECT_EQ(first.first().screen, OV3Screen::space);
-}
-
 } // namespace

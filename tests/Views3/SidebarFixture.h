@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/AppState.h"
+#include "App/AppState.h"
 #include "Services/SmartCare/SmartCareOrchestrator.h"
 #include "Views3/Sidebar3.h"
 #include "support/FakeAccessibility.h"

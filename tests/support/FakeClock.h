@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/Core/Clock.h"
+#include "Foundation/Clock.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/AppState.h"
+#include "App/AppState.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/AppearanceApplier.h"
 #include "support/FakeBundleInfo.h"

@@ -5,7 +5,7 @@
 #include "DesignSystem3/Painting/OV3Layers.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "Services/Core/BrandLogoLocations.h"
+#include "Foundation/BrandLogoLocations.h"
 
 #include <QImageReader>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "DesignSystem3/Graphics/OV3RingValues.h"
 
-#include "DesignSystem3/Format/OV3Format.h"
+#include "Foundation/OV3Format.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "DesignSystem3/Measures/OV3DiskGauge.h"
 
-#include "DesignSystem3/Format/OV3Format.h"
+#include "Foundation/OV3Format.h"
 #include "DesignSystem3/Painting/OV3Arcs.h"
 #include "DesignSystem3/Painting/OV3Blur.h"
 #include "DesignSystem3/Painting/OV3Fraction.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/OV3ValueStatus.h"
+#include "DesignSystem3/Surfaces/OV3ValueStatus.h"
 
 #include <QWidget>
 

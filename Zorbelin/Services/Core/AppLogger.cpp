@@ -5,7 +5,7 @@
 #include "Platform/SystemInfo.h"
 #include "Platform/SystemLog.h"
 #include "Services/Core/LogFiles.h"
-#include "Services/Core/SerialQueue.h"
+#include "Foundation/SerialQueue.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "Services/Core/CleanupJournal.h"
 
-#include "DesignSystem3/Format/OV3Format.h"
+#include "Foundation/OV3Format.h"
 #include "Platform/FileSystem.h"
 #include "Platform/Paths.h"
 #include "Services/Core/AppLogger.h"

@@ -2,7 +2,7 @@
 
 #include "Platform/Paths.h"
 #include "Services/Core/LogFiles.h"
-#include "Services/Core/SerialQueue.h"
+#include "Foundation/SerialQueue.h"
 
 #include <QDir>
 #include <QFile>

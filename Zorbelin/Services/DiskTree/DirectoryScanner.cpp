@@ -4,7 +4,7 @@
 #include "Platform/Paths.h"
 #include "Platform/ThreadPriority.h"
 #include "Platform/WholeDisk.h"
-#include "Services/Core/CancellationToken.h"
+#include "Foundation/CancellationToken.h"
 #include "Services/Core/ScanLogger.h"
 #include "Services/Core/TCCPromptGuard.h"
 

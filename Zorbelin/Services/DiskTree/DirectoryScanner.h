@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Services/DiskTree/AsyncSemaphore.h"
-#include "Services/DiskTree/ProgressThrottle.h"
+#include "Foundation/ProgressThrottle.h"
 #include "Services/DiskTree/ScanCounter.h"
 #include "Services/DiskTree/ScanResult.h"
 

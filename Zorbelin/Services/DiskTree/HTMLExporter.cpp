@@ -1,8 +1,8 @@
 #include "Services/DiskTree/HTMLExporter.h"
 
-#include "DesignSystem3/Format/ByteCountText.h"
+#include "Foundation/ByteCountText.h"
 #include "Models/FileTree.h"
-#include "Services/Core/BrandLogoLocations.h"
+#include "Foundation/BrandLogoLocations.h"
 #include "Services/DiskTree/HTMLExporterPage.h"
 
 #include <QBuffer>

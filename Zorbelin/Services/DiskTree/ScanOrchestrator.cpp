@@ -2,7 +2,7 @@
 
 #include "Models/FileTree.h"
 #include "Models/ScanState.h"
-#include "Services/Core/CancellationToken.h"
+#include "Foundation/CancellationToken.h"
 #include "Services/Core/DiskSpaceService.h"
 #include "Services/Core/ScanLogger.h"
 #include "Services/DiskTree/DirectoryScanner.h"

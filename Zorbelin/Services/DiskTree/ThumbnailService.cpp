@@ -1,7 +1,7 @@
 #include "Services/DiskTree/ThumbnailService.h"
 
 #include "Models/FileTree.h"
-#include "Services/Core/CancellationToken.h"
+#include "Foundation/CancellationToken.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -1,6 +1,6 @@
 #include "Services/Monitor/TemperatureMonitor.h"
 
-#include "Models/AppState.h"
+#include "App/AppState.h"
 
 TemperatureMonitor& TemperatureMonitor::shared()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/BugReportState.h"
+#include "App/BugReportState.h"
 
 #include <QWidget>
 

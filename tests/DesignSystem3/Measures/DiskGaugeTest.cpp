@@ -1,4 +1,4 @@
-#include "DesignSystem3/Format/OV3Format.h"
+#include "Foundation/OV3Format.h"
 #include "DesignSystem3/Measures/OV3DiskGauge.h"
 #include "DesignSystem3/Theme/OV3.h"
 #include "support/WidgetStage.h"

@@ -1,6 +1,6 @@
 #include "Models/FileTree.h"
 #include "Models/ScanState.h"
-#include "Services/Core/CancellationToken.h"
+#include "Foundation/CancellationToken.h"
 #include "Services/Core/ScanLogger.h"
 #include "Services/DiskTree/ScanOrchestrator.h"
 #include "support/AsNobody.h"

@@ -1,5 +1,5 @@
 #include "Models/FileTree.h"
-#include "Services/Core/CancellationToken.h"
+#include "Foundation/CancellationToken.h"
 #include "Services/DiskTree/ThumbnailService.h"
 #include "support/FakeThumbnailer.h"
 

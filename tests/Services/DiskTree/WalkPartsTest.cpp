@@ -1,5 +1,5 @@
 #include "Services/DiskTree/AsyncSemaphore.h"
-#include "Services/DiskTree/ProgressThrottle.h"
+#include "Foundation/ProgressThrottle.h"
 #include "Services/DiskTree/ScanCounter.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "DesignSystem/OVComponents/OVButton.h"
-#include "Services/Core/CancellationToken.h"
+#include "Foundation/CancellationToken.h"
 #include "Views3/Components/TreeMapExportHUD.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "Views3/Screens/Junk/JunkScreenLayout.h"
 
-#include "DesignSystem3/Format/ByteCountText.h"
-#include "DesignSystem3/Format/OV3Plural.h"
+#include "Foundation/ByteCountText.h"
+#include "Foundation/OV3Plural.h"
 
 namespace JunkScreenLayout
 {

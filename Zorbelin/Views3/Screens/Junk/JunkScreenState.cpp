@@ -1,12 +1,12 @@
 #include "Views3/Screens/Junk/JunkScreenState.h"
 
-#include "DesignSystem3/Format/ByteCountText.h"
-#include "DesignSystem3/Format/OV3Plural.h"
+#include "Foundation/ByteCountText.h"
+#include "Foundation/OV3Plural.h"
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "Platform/Paths.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"
-#include "Services/Core/ProgressRelay.h"
+#include "Foundation/ProgressRelay.h"
 #include "Services/Core/TrashedCollector.h"
 #include "Views3/Screens/Junk/JunkDisplayRows.h"
 

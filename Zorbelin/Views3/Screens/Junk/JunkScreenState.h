@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DesignSystem3/Format/OV3ProgressThrottle.h"
-#include "DesignSystem3/Format/OVConfirmCopy.h"
+#include "Foundation/OV3ProgressThrottle.h"
+#include "Foundation/OVConfirmCopy.h"
 #include "Models/SafeTrashEstimate.h"
 #include "Services/Junk/SafeTrashCleaner.h"
 #include "Views3/Screens/Junk/JunkDisplayRow.h"

@@ -7,7 +7,7 @@
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Font.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "Models/AppState.h"
+#include "App/AppState.h"
 #include "Views3/Screens/Onboarding/ObTextButton.h"
 
 #include <QHBoxLayout>

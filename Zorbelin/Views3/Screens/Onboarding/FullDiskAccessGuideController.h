@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/Core/Clock.h"
+#include "Foundation/Clock.h"
 #include "Services/Core/FullDiskAccessGuide.h"
 
 #include <QDateTime>

@@ -10,7 +10,7 @@
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Font.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "Models/AppState.h"
+#include "App/AppState.h"
 #include "Models/OnboardingState.h"
 #include "Platform/Settings.h"
 #include "Platform/Workspace.h"

@@ -1,6 +1,6 @@
 #include "Views3/Screens/Space/SpaceFolderQueries.h"
 
-#include "DesignSystem3/Format/OV3Plural.h"
+#include "Foundation/OV3Plural.h"
 #include "Models/FileNode.h"
 
 #include <QCollator>

@@ -1,7 +1,7 @@
 #include "Views3/Screens/Space/SpaceFolderRow.h"
 
-#include "DesignSystem3/Format/ByteCountText.h"
-#include "DesignSystem3/Format/OV3Format.h"
+#include "Foundation/ByteCountText.h"
+#include "Foundation/OV3Format.h"
 #include "DesignSystem3/Graphics/OV3Icon3D.h"
 #include "DesignSystem3/Painting/OV3Fraction.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"

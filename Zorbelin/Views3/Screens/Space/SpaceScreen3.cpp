@@ -7,7 +7,7 @@
 #include "DesignSystem3/Theme/OV3Font.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Models/ActiveSheet.h"
-#include "Models/AppState.h"
+#include "App/AppState.h"
 #include "Models/FileTree.h"
 #include "Models/ScanState.h"
 #include "Views3/Screens/Onboarding/FDABanner.h"

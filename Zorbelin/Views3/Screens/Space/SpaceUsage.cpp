@@ -1,6 +1,6 @@
 #include "Views3/Screens/Space/SpaceUsage.h"
 
-#include "DesignSystem3/Format/ByteCountText.h"
+#include "Foundation/ByteCountText.h"
 #include "Models/FileNode.h"
 #include "Views3/Screens/Space/SpaceScreenStyle.h"
 

@@ -1,6 +1,6 @@
 #include "Views3/Screens/Onboarding/FDADemandSheet.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
-#include "Models/AppState.h"
+#include "App/AppState.h"
 #include "Views3/MainWindow3.h"
 #include "Views3/Screens/Onboarding/FDABanner.h"
 #include "Views3/Screens/Onboarding/OnboardingScreens.h"

@@ -3,7 +3,7 @@
 #include "DesignSystem3/Overlays/OVInstantTooltipHost.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipSource.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
-#include "Models/AppState.h"
+#include "App/AppState.h"
 #include "Models/OnboardingState.h"
 #include "Views3/MainWindow3.h"
 #include "Views3/Screens/Onboarding/OBLeftColumn.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/AppState.h"
+#include "App/AppState.h"
 #include "Models/ScanState.h"
 #include "Services/Core/ScanLogger.h"
 #include "Views3/Screens/Space/SpaceScreenModel.h"

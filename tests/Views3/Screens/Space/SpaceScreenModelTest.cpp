@@ -1,7 +1,7 @@
 #include "SpaceScreenFixture.h"
 #include "SpaceTestTree.h"
 
-#include "Services/Core/CancellationToken.h"
+#include "Foundation/CancellationToken.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "SpaceScreenFixture.h"
 
-#include "DesignSystem3/Format/ByteCountText.h"
+#include "Foundation/ByteCountText.h"
 #include "DesignSystem3/Measures/OV3StorageBar.h"
 #include "DesignSystem3/Surfaces/OV3SymbolButton.h"
 #include "DesignSystem3/Theme/OV3Palette.h"

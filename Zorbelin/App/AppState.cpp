@@ -1,4 +1,4 @@
-#include "Models/AppState.h"
+#include "App/AppState.h"
 
 #include "Models/AppVersion.h"
 #include "Models/OnboardingState.h"
@@ -7,7 +7,7 @@
 #include "Platform/Workspace.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/AppearanceApplier.h"
-#include "Services/Core/CancellationToken.h"
+#include "Foundation/CancellationToken.h"
 #include "Services/Core/DiskSpaceService.h"
 #include "Services/Core/PermissionsService.h"
 

@@ -1,6 +1,6 @@
-#include "Models/MainWindowState.h"
+#include "App/MainWindowState.h"
 
-#include "Models/AppState.h"
+#include "App/AppState.h"
 #include "Models/ScanState.h"
 #include "Services/Monitor/TemperatureMonitor.h"
 #include "Services/Updates/WhatsNewContent.h"

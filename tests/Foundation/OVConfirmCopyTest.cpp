@@ -1,5 +1,5 @@
-#include "DesignSystem3/Format/ByteCountText.h"
-#include "DesignSystem3/Format/OVConfirmCopy.h"
+#include "Foundation/ByteCountText.h"
+#include "Foundation/OVConfirmCopy.h"
 
 #include <gtest/gtest.h>
 

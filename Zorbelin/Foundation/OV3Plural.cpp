@@ -1,6 +1,6 @@
-#include "DesignSystem3/Format/OV3Plural.h"
+#include "Foundation/OV3Plural.h"
 
-#include "DesignSystem3/Format/OV3Format.h"
+#include "Foundation/OV3Format.h"
 
 namespace
 {

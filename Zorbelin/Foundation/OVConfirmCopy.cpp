@@ -1,6 +1,6 @@
-#include "DesignSystem3/Format/OVConfirmCopy.h"
+#include "Foundation/OVConfirmCopy.h"
 
-#include "DesignSystem3/Format/ByteCountText.h"
+#include "Foundation/ByteCountText.h"
 
 namespace OVConfirmCopy {
 

@@ -1,4 +1,4 @@
-#include "Services/DiskTree/ProgressThrottle.h"
+#include "Foundation/ProgressThrottle.h"
 
 #include <time.h>
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "Services/Core/Clock.h"
+#include "Foundation/Clock.h"
 
 class AppState;
 

@@ -1,6 +1,6 @@
-#include "DesignSystem3/Format/ByteCountText.h"
+#include "Foundation/ByteCountText.h"
 
-#include "DesignSystem3/Format/OV3Plural.h"
+#include "Foundation/OV3Plural.h"
 
 #include <array>
 #include <cmath>

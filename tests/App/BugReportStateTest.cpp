@@ -1,4 +1,4 @@
-#include "Models/BugReportState.h"
+#include "App/BugReportState.h"
 
 #include "Services/Core/AppLogger.h"
 #include "support/FakeReportSender.h"

@@ -1,5 +1,5 @@
-#include "DesignSystem3/Format/OV3Format.h"
-#include "DesignSystem3/Format/OV3Plural.h"
+#include "Foundation/OV3Format.h"
+#include "Foundation/OV3Plural.h"
 
 #include <QTimeZone>
 

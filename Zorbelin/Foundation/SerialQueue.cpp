@@ -1,4 +1,4 @@
-#include "Services/Core/SerialQueue.h"
+#include "Foundation/SerialQueue.h"
 
 #include <future>
 

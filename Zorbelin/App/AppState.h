@@ -3,7 +3,7 @@
 #include "Models/ActiveSheet.h"
 #include "Models/AppUpdateInfo.h"
 #include "Models/OV3Screen.h"
-#include "Services/Core/Clock.h"
+#include "Foundation/Clock.h"
 #include "Services/Updates/WhatsNewContent.h"
 
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "Services/Core/Clock.h"
+#include "Foundation/Clock.h"
 
 #include <QTimer>
 

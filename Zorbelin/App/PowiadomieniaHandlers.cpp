@@ -1,6 +1,6 @@
-#include "Models/PowiadomieniaHandlers.h"
+#include "App/PowiadomieniaHandlers.h"
 
-#include "Models/AppState.h"
+#include "App/AppState.h"
 #include "Services/Updates/DelegatPowiadomien.h"
 
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "Services/Core/CancellationToken.h"
+#include "Foundation/CancellationToken.h"
 
 #include <thread>
 

@@ -1,4 +1,4 @@
-#include "Models/AppState.h"
+#include "App/AppState.h"
 
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"

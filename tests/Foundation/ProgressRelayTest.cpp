@@ -1,4 +1,4 @@
-#include "Services/Core/ProgressRelay.h"
+#include "Foundation/ProgressRelay.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "DesignSystem3/Format/OV3ProgressThrottle.h"
+#include "Foundation/OV3ProgressThrottle.h"
 
 OV3ProgressThrottle::OV3ProgressThrottle(double intervalSeconds, Clock clock)
     : interval_(intervalSeconds), clock_(std::move(clock))

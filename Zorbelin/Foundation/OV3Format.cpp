@@ -1,4 +1,4 @@
-#include "DesignSystem3/Format/OV3Format.h"
+#include "Foundation/OV3Format.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "Services/Core/BrandLogoLocations.h"
+#include "Foundation/BrandLogoLocations.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "DesignSystem3/Format/OV3ProgressThrottle.h"
+#include "Foundation/OV3ProgressThrottle.h"
 
 #include <gtest/gtest.h>
 

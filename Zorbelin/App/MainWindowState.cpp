@@ -1,6 +1,6 @@
-#include "Models/MainWindowState.h"
+#include "App/MainWindowState.h"
 
-#include "Models/AppState.h"
+#include "App/AppState.h"
 #include "Models/AppVersion.h"
 #include "Models/OnboardingState.h"
 #include "Models/ScanState.h"

@@ -1,4 +1,4 @@
-#include "Models/BugReportState.h"
+#include "App/BugReportState.h"
 
 #include "Platform/Workspace.h"
 #include "Services/Core/ErrorReportCenter.h"

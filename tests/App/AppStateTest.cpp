@@ -1,7 +1,7 @@
-#include "Models/AppState.h"
+#include "App/AppState.h"
 
 #include "Models/ScanState.h"
-#include "Services/Core/CancellationToken.h"
+#include "Foundation/CancellationToken.h"
 #include "support/ShellHarness.h"
 
 #include <QJsonDocument>

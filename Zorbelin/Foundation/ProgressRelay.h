@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DesignSystem3/Format/OV3ProgressThrottle.h"
+#include "Foundation/OV3ProgressThrottle.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
