@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
 #include <functional>
 #include <mutex>
 
@@ -55,6 +56,34 @@ QPainterPath sidebarLeft()
     return path;
 }
 
+// A seal with a check cut out of it: a disc with twelve rounded scallops round its rim.
+// The font's own seal is a rosette with ribbons, which reads as a prize, not a verified mark.
+QPainterPath sealWithCheck()
+{
+    QPainterPath seal;
+    constexpr int scallops = 12;
+    const QPointF centre(0.5, 0.5);
+    for (int i = 0; i <= scallops * 8; ++i) {
+        const qreal angle = 2 * M_PI * i / (scallops * 8);
+        const qreal radius = 0.43 + 0.045 * std::cos(angle * scallops);
+        const QPointF point = centre + QPointF(std::sin(angle), -std::cos(angle)) * radius;
+        if (i == 0)
+            seal.moveTo(point);
+        else
+            seal.lineTo(point);
+    }
+    seal.closeSubpath();
+    QPainterPath tick;
+    tick.moveTo(0.31, 0.51);
+    tick.lineTo(0.45, 0.65);
+    tick.lineTo(0.70, 0.38);
+    QPainterPathStroker stroker;
+    stroker.setWidth(0.09);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return seal.subtracted(stroker.createStroke(tick));
+}
+
 using PathMaker = std::function<QPainterPath()>;
 
 const QHash<QString, PathMaker>& drawnSymbols()
@@ -62,6 +91,7 @@ const QHash<QString, PathMaker>& drawnSymbols()
     static const QHash<QString, PathMaker> table {
         { QStringLiteral("sparkles"), sparkles },
         { QStringLiteral("sidebar.left"), sidebarLeft },
+        { QStringLiteral("checkmark.seal.fill"), sealWithCheck },
     };
     return table;
 }
@@ -89,7 +119,6 @@ const QHash<QString, char32_t>& glyphs()
         { QStringLiteral("checkmark"), 0xF12C }, // check
         { QStringLiteral("checkmark.circle"), 0xF134 }, // checkbox-marked-circle-outline
         { QStringLiteral("checkmark.circle.fill"), 0xF133 }, // checkbox-marked-circle
-        { QStringLiteral("checkmark.seal.fill"), 0xF47A }, // seal
         { QStringLiteral("checkmark.shield"), 0xF499 }, // shield-outline
         { QStringLiteral("checkmark.square"), 0xF135 }, // checkbox-marked-outline
         { QStringLiteral("square"), 0xF131 }, // checkbox-blank-outline
@@ -171,11 +200,26 @@ const QHash<QString, char32_t>& glyphs()
         { QStringLiteral("star.fill"), 0xF4CE }, // star
         { QStringLiteral("doc.on.doc"), 0xF18F }, // content-copy
         { QStringLiteral("shippingbox.fill"), 0xF3D7 }, // package-variant-closed
-        { QStringLiteral("bolt"), 0xF241 }, // flash
-        { QStringLiteral("waveform.path.ecg"), 0xF430 }, // pulse
         { QStringLiteral("gearshape"), 0xF493 }, // settings
         { QStringLiteral("gauge.medium"), 0xF29A }, // gauge
         { QStringLiteral("wrench.and.screwdriver"), 0xF5B7 }, // wrench
+        { QStringLiteral("iphone"), 0xF120 }, // cellphone-iphone
+        { QStringLiteral("apps.iphone"), 0xF11C }, // cellphone
+        { QStringLiteral("archivebox.fill"), 0xF03C }, // archive
+        { QStringLiteral("arrow.down.app.fill"), 0xF3D4 }, // package-down
+        { QStringLiteral("arrow.triangle.2.circlepath.circle"), 0xF4E6 }, // sync
+        { QStringLiteral("bag.badge.minus"), 0xF49A }, // shopping
+        { QStringLiteral("clock.badge.xmark"), 0xF51E }, // timer-off
+        { QStringLiteral("doc.badge.gearshape.fill"), 0xF21A }, // file-document-box
+        { QStringLiteral("doc.text"), 0xF224 }, // file-outline
+        { QStringLiteral("externaldrive.badge.xmark"), 0xF1EA }, // eject
+        { QStringLiteral("externaldrive.fill.badge.timemachine"), 0xF06F }, // backup-restore
+        { QStringLiteral("folder.badge.minus"), 0xF258 }, // folder-remove
+        { QStringLiteral("hammer.fill"), 0xF29B }, // gavel (the font has no hammer)
+        { QStringLiteral("photo.stack.fill"), 0xF2F9 }, // image-multiple
+        { QStringLiteral("scalemass.fill"), 0xF5A1 }, // weight
+        { QStringLiteral("trash.slash.fill"), 0xF1C1 }, // delete-variant
+        { QStringLiteral("shippingbox"), 0xF3D6 }, // package-variant
     };
     return table;
 }

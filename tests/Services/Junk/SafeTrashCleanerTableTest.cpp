@@ -1,5 +1,7 @@
 #include "JunkFixture.h"
 
+#include "Platform/Symbols.h"
+
 #include <QSet>
 
 namespace
@@ -78,6 +80,10 @@ TEST_F(SafeTrashCleanerTableTest, GeneratedGroupsFallBetweenTheFixedRowsInOrder)
     for (const SafeTrashTarget& row : rows)
         ids.insert(row.id());
     EXPECT_EQ(ids.size(), qsizetype(rows.size()));
+    // Every row's tile draws its symbol, the generated groups' too.
+    for (const SafeTrashTarget& row : rows)
+        EXPECT_TRUE(Platform::Symbols::resolves(row.icon))
+            << row.title.toStdString() << ": " << row.icon.toStdString();
 }
 
 TEST_F(SafeTrashCleanerTableTest, FixedRowsCarryTheirLocationsAndFlags)
