@@ -25,7 +25,8 @@ bool looksLikeSymbolName(const QString& literal)
 // Symbol-shaped literal -> the first place it is written.
 std::map<QString, QString> dottedLiteralsIn(const QString& root)
 {
-    static const QRegularExpression literal(QStringLiteral(R"("([a-z][a-z0-9]*(?:\.[a-z0-9]+)+)")"));
+    static const QRegularExpression literal(
+        QStringLiteral(R"re("([a-z][a-z0-9]*(?:\.[a-z0-9]+)+)")re"));
     std::map<QString, QString> found;
     QDirIterator files(root, { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files,
         QDirIterator::Subdirectories);
