@@ -220,6 +220,9 @@ const QHash<QString, char32_t>& glyphs()
         { QStringLiteral("scalemass.fill"), 0xF5A1 }, // weight
         { QStringLiteral("trash.slash.fill"), 0xF1C1 }, // delete-variant
         { QStringLiteral("shippingbox"), 0xF3D6 }, // package-variant
+        { QStringLiteral("terminal"), 0xF18D }, // console
+        { QStringLiteral("brain"), 0xF335 }, // lightbulb (the font has no brain)
+        { QStringLiteral("paperclip"), 0xF3E2 }, // paperclip
     };
     return table;
 }
