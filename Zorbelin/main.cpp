@@ -1,3 +1,4 @@
+#include "App/AppLanguage.h"
 #include "App/AppState.h"
 #include "Platform/Widgets/QtFileDialogs.h"
 #include "Foundation/Clock.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorbelin"));
     QApplication::setOrganizationName(QStringLiteral("Orvelune"));
+    if (!AppLanguage::install(app))
+        std::fprintf(stderr, "Zorbelin: brak polskich tłumaczeń Qt (pakiet qt6-translations-l10n).\n");
     // Closing the window hides it; the program goes on until it is quit.
     QApplication::setQuitOnLastWindowClosed(false);
 
