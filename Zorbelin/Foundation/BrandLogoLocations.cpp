@@ -1,13 +1,32 @@
 #include "Foundation/BrandLogoLocations.h"
 
-#include <QCoreApplication>
+#include "Foundation/OVResourceBundle.h"
+#include "Platform/MainBundle.h"
+
 #include <QDir>
+
+QStringList brandLogoLocations(const Platform::Bundle& main, const OVResourceLookup& resources)
+{
+    const QString png = QStringLiteral("png");
+    const QString logo = QStringLiteral("logo");
+    const QString icon = QStringLiteral("icon");
+    QStringList result;
+    for (const QString& name : { logo, icon }) {
+        if (auto own = main.url(name, png))
+            result << *own;
+    }
+    if (const auto& folder = main.resourcePath()) {
+        for (const QString& name : { logo, icon })
+            result << QDir(*folder).filePath(name + QStringLiteral(".png"));
+    }
+    for (const QString& name : { logo, icon }) {
+        if (auto found = resources.url(name, png))
+            result << *found;
+    }
+    return result;
+}
 
 QStringList brandLogoLocations()
 {
-    const QString resources
-        = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Resources"));
-    return { QStringLiteral(":/logo.png"), QStringLiteral(":/icon.png"),
-        resources + QStringLiteral("/logo.png"), resources + QStringLiteral("/icon.png"),
-        QStringLiteral(":/Resources/logo.png"), QStringLiteral(":/Resources/icon.png") };
+    return brandLogoLocations(Platform::mainBundle(), OVResourceBundle::shared());
 }

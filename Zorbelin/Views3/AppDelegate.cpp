@@ -4,7 +4,7 @@
 #include "Platform/SystemLog.h"
 #include "Foundation/Clock.h"
 #include "Services/Core/ErrorReportCenter.h"
-#include "Services/Core/OVResourceBundle.h"
+#include "Foundation/OVResourceBundle.h"
 #include "Services/Startup/StartupOwnerResolver.h"
 #include "Services/Updates/DelegatPowiadomien.h"
 #include "Views3/WindowGeometry.h"

@@ -5,7 +5,7 @@
 #include "Platform/Workspace.h"
 #include "App/PowiadomieniaHandlers.h"
 #include "Services/Core/AppLogger.h"
-#include "Services/Core/OVResourceBundle.h"
+#include "Foundation/OVResourceBundle.h"
 #include "Services/Core/PermissionsService.h"
 #include "Views3/MainWindow3.h"
 #include "Views3/Screens/Onboarding/Onboarding3.h"

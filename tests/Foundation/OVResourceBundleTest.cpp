@@ -1,4 +1,5 @@
-#include "Services/Core/OVResourceBundle.h"
+#include "Foundation/OVResourceBundle.h"
+#include "Foundation/BrandLogoLocations.h"
 #include "support/BuildFolders.h"
 #include "support/TestFiles.h"
 
@@ -134,4 +135,25 @@ TEST(ResourceLookup, TheProgramsOwnResourcesAreFoundBesideIt)
     const QString page = QString::fromUtf8(TestFiles::read(*help));
     EXPECT_TRUE(page.contains(QStringLiteral("<html lang=\"pl\">")));
     EXPECT_TRUE(page.contains(QStringLiteral("charset=\"utf-8\"")));
+}
+
+TEST(BrandLogoLocations, MainBundleCandidatesComeBeforeThePackagedResourceBundle)
+{
+    FakeApp fake;
+    const QString packaged
+        = fake.resources + QStringLiteral("/") + OVResourceBundle::bundleName;
+    fake.put(packaged + QStringLiteral("/logo.png"));
+    const Platform::Bundle main = fake.main();
+    const OVResourceLookup lookup(main);
+
+    // Nothing in the main bundle: its folder's two names, then the packaged logo.
+    EXPECT_EQ(brandLogoLocations(main, lookup),
+        QStringList({ fake.resources + "/logo.png", fake.resources + "/icon.png",
+            packaged + "/logo.png" }));
+
+    // An icon in the main bundle is tried before the packaged logo.
+    fake.put(fake.resources + QStringLiteral("/icon.png"));
+    EXPECT_EQ(brandLogoLocations(main, lookup),
+        QStringList({ fake.resources + "/icon.png", fake.resources + "/logo.png",
+            fake.resources + "/icon.png", packaged + "/logo.png", fake.resources + "/icon.png" }));
 }

@@ -1,4 +1,4 @@
-#include "Services/Core/OVResourceBundle.h"
+#include "Foundation/OVResourceBundle.h"
 
 #include <QDir>
 
@@ -41,16 +41,11 @@ std::optional<QString> OVResourceLookup::url(const QString& name, const QString&
 namespace OVResourceBundle
 {
 
-namespace
-{
-
 const OVResourceLookup& shared()
 {
     static const OVResourceLookup lookup(Platform::mainBundle());
     return lookup;
 }
-
-} // namespace
 
 std::optional<QString> url(const QString& name, const QString& extension)
 {

@@ -40,6 +40,7 @@ namespace OVResourceBundle
 
 inline const QString bundleName = QStringLiteral("Orvelune_Orvelune.bundle");
 
+const OVResourceLookup& shared();
 std::optional<QString> url(const QString& name, const QString& extension);
 const std::optional<Platform::Bundle>& resources();
 
