@@ -52,8 +52,11 @@ bool FolderStack::push(const char* name, dev_t device, ino_t inode, qsizetype pa
 {
     Descriptor child = openChild(topDescriptor(), name);
     // A process limit below the budget: give up an ancestor's descriptor and try again.
-    while (!child && (errno == EMFILE || errno == ENFILE) && open_ > 0) {
+    while (!child && (errno == EMFILE || errno == ENFILE)) {
+        const int before = open_;
         closeShallowest();
+        if (open_ == before)
+            break;
         child = openChild(topDescriptor(), name);
     }
     if (!child || !isFolder(child.get(), device, inode))
@@ -79,10 +82,12 @@ bool FolderStack::push(const char* name, dev_t device, ino_t inode, qsizetype pa
 
 void FolderStack::closeShallowest()
 {
-    // Levels above shallowestOpen_ have all given their descriptor up already.
-    while (shallowestOpen_ < depth_ && !levels_[std::size_t(shallowestOpen_)].fd)
+    // Levels above shallowestOpen_ have all given their descriptor up already; the top
+    // keeps its own, which the next step opens from.
+    const int top = depth_ - 1;
+    while (shallowestOpen_ < top && !levels_[std::size_t(shallowestOpen_)].fd)
         ++shallowestOpen_;
-    if (shallowestOpen_ >= depth_)
+    if (shallowestOpen_ >= top)
         return;
     levels_[std::size_t(shallowestOpen_)].fd.reset();
     --open_;
