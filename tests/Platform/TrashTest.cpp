@@ -182,7 +182,10 @@ TEST_F(TrashTest, AFolderOnTheWayThatIsALinkFailsTheMoveInsteadOfFollowingIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.swapped);
-        QDir(mac.inHome(QStringLiteral("Documents"))).removeRecursively();
+        // The last case's link goes itself, never what it points to.
+        const QString documents = mac.inHome(QStringLiteral("Documents"));
+        if (::unlink(QFile::encodeName(documents).constData()) != 0)
+            QDir(documents).removeRecursively();
         QDir().mkpath(QFileInfo(mac.inHome(QString::fromLatin1(c.swapped))).path());
         mac.symlink(QString::fromLatin1(c.swapped), mac.inHome(QString::fromLatin1(c.pointsTo)));
 

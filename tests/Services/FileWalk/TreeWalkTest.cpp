@@ -30,7 +30,10 @@ protected:
     void file(const QByteArray& relative, int bytes)
     {
         const QByteArray path = at(relative);
-        QDir().mkpath(QFile::decodeName(path.left(path.lastIndexOf('/'))));
+        // Folder by folder, by bytes: a decoded name would make a folder of another name.
+        for (qsizetype slash = relative.indexOf('/'); slash > 0;
+             slash = relative.indexOf('/', slash + 1))
+            ::mkdir(at(relative.left(slash)).constData(), 0755);
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         ASSERT_GE(fd, 0) << relative.toStdString();
         const QByteArray contents(bytes, 'w');

@@ -64,8 +64,10 @@ TEST_F(JunkFileSafetyTest, LinksInsideAnApplicationContainerAreNeitherCountedNor
         = mac.containerCacheFile(QStringLiteral("com.good"), QStringLiteral("blob"), 4000);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link);
-        QDir(containers() + QStringLiteral("/com.evil")).removeRecursively();
-        ::unlink(raw(containers() + QStringLiteral("/com.evil")).constData());
+        // The last case's link goes itself, never what it points to.
+        const QString evil = containers() + QStringLiteral("/com.evil");
+        if (::unlink(raw(evil).constData()) != 0)
+            QDir(evil).removeRecursively();
         const QString link = containers() + u'/' + QString::fromLatin1(c.link);
         QDir().mkpath(QFileInfo(link).path());
         ASSERT_EQ(::symlink(raw(mac.inHome(QString::fromLatin1(c.target))).constData(),
