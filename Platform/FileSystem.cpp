@@ -1,14 +1,40 @@
 #include "Platform/FileSystem.h"
 
 #include <QFile>
+#include <QList>
+
+#include <optional>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Platform::FileSystem
 {
+
+namespace
+{
+
+constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+// The components of path after `trusted`, or none when path does not begin with it.
+std::optional<QList<QByteArray>> componentsAfter(const QByteArray& path, const QByteArray& trusted)
+{
+    QByteArray base = trusted;
+    while (base.endsWith('/'))
+        base.chop(1);
+    if (!path.startsWith(base + '/'))
+        return std::nullopt;
+    QList<QByteArray> parts;
+    for (const QByteArray& part : path.mid(base.size()).split('/'))
+        if (!part.isEmpty() && part != ".")
+            parts.append(part);
+    return parts;
+}
+
+} // namespace
 
 bool exists(const QString& path)
 {
@@ -18,19 +44,42 @@ bool exists(const QString& path)
 
 bool moveWithoutReplacing(const QString& from, const QString& to)
 {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE)
-        == 0)
+    return moveWithoutReplacingAt(
+        AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData());
+}
+
+bool moveWithoutReplacingAt(int fromFolder, const char* fromName, int toFolder, const char* toName)
+{
+    if (::renameat2(fromFolder, fromName, toFolder, toName, RENAME_NOREPLACE) == 0)
         return true;
     // Some file systems cannot refuse atomically; there a look before the move must do.
     if (errno != EINVAL && errno != ENOSYS)
         return false;
-    if (exists(to)) {
+    struct stat info;
+    if (::fstatat(toFolder, toName, &info, AT_SYMLINK_NOFOLLOW) == 0) {
         errno = EEXIST;
         return false;
     }
-    return ::rename(source.constData(), target.constData()) == 0;
+    return ::renameat(fromFolder, fromName, toFolder, toName) == 0;
+}
+
+int openParentWithoutLinks(const QByteArray& path, const QByteArray& trusted)
+{
+    const std::optional<QList<QByteArray>> parts = componentsAfter(path, trusted);
+    if (!parts || parts->isEmpty() || parts->contains("..")) {
+        errno = EINVAL;
+        return -1;
+    }
+    const QByteArray base = trusted.isEmpty() ? QByteArray("/") : trusted;
+    int fd = ::open(base.constData(), folderFlags);
+    for (qsizetype i = 0; fd >= 0 && i + 1 < parts->size(); ++i) {
+        const int next = ::openat(fd, parts->at(i).constData(), folderFlags | O_NOFOLLOW);
+        const int error = errno;
+        ::close(fd);
+        fd = next;
+        errno = error;
+    }
+    return fd;
 }
 
 } // namespace Platform::FileSystem

@@ -2,6 +2,8 @@
 
 #include "Platform/Seam.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <functional>
@@ -15,17 +17,26 @@ struct TrashResult {
     std::optional<QString> location;
     // Why it was not moved, for the log.
     QString error;
+    // Where it lies now as the file system spells it; `location` is that path to show.
+    std::optional<QByteArray> nativeLocation = std::nullopt;
 };
 
 // The Trash the whole application uses: an item goes to ~/.Trash when it lies on the home
 // folder's volume, else to <volume>/.Trashes/<uid>, as on macOS. Items are only ever
 // renamed, never copied and deleted, so a move either happens whole or not at all; a name
-// already taken in the Trash gets " 2", " 3", … before its extension.
+// already taken in the Trash gets " 2", " 3", … before its extension, its stem shortened
+// where the number would not fit in a name.
 class Trash
 {
 public:
     virtual ~Trash() = default;
-    virtual TrashResult moveToTrash(const QString& path) = 0;
+    // The item at a path as the file system spells it, bytes that need not be UTF-8.
+    virtual TrashResult moveItemToTrash(const QByteArray& nativePath) = 0;
+    // A path that is text of our own; a name read from disk goes by its bytes instead.
+    TrashResult moveToTrash(const QString& path)
+    {
+        return moveItemToTrash(QFile::encodeName(path));
+    }
 };
 
 class LinuxTrash : public Trash
@@ -36,7 +47,10 @@ public:
     using VolumeRoot = std::function<QString(const QString& path)>;
 
     explicit LinuxTrash(VolumeRoot volumeRoot = {});
-    TrashResult moveToTrash(const QString& path) override;
+    // The item's own folder is opened without following a link below the home folder (or
+    // below its volume's root, outside the home), and the item is renamed from there: a
+    // folder on the way that was swapped for a link fails the move.
+    TrashResult moveItemToTrash(const QByteArray& nativePath) override;
 
     static QString mountPointOf(const QString& path);
 

@@ -10,6 +10,7 @@
 #include <future>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,4 +165,93 @@ TEST(TrashVolumes, TheMountPointIsWhereTheDeviceChanges)
 {
     EXPECT_EQ(LinuxTrash::mountPointOf(QStringLiteral("/proc/self/status")), "/proc");
     EXPECT_EQ(LinuxTrash::mountPointOf(QStringLiteral("/proc")), "/proc");
+}
+
+TEST_F(TrashTest, AFolderOnTheWayThatIsALinkFailsTheMoveInsteadOfFollowingIt)
+{
+    // The same names behind the link, so following it would find an item to move.
+    const QString victim = mac.file(QStringLiteral("Elsewhere/A/B/file.txt"), "cudze");
+    struct Case {
+        const char* swapped;
+        const char* pointsTo;
+    };
+    const Case cases[] = {
+        { "Documents", "Elsewhere" },
+        { "Documents/A", "Elsewhere/A" },
+        { "Documents/A/B", "Elsewhere/A/B" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.swapped);
+        // The last case's link goes itself, never what it points to.
+        const QString documents = mac.inHome(QStringLiteral("Documents"));
+        if (::unlink(QFile::encodeName(documents).constData()) != 0)
+            QDir(documents).removeRecursively();
+        QDir().mkpath(QFileInfo(mac.inHome(QString::fromLatin1(c.swapped))).path());
+        mac.symlink(QString::fromLatin1(c.swapped), mac.inHome(QString::fromLatin1(c.pointsTo)));
+
+        const auto moved = LinuxTrash().moveToTrash(mac.inHome(QStringLiteral("Documents/A/B/file.txt")));
+        EXPECT_FALSE(moved.location);
+        EXPECT_FALSE(moved.error.isEmpty());
+        EXPECT_EQ(TestFiles::read(victim), "cudze");
+        EXPECT_FALSE(QFileInfo::exists(trash() + QStringLiteral("/file.txt")));
+    }
+}
+
+TEST_F(TrashTest, ANameThatIsNotTextMovesByItsOwnBytes)
+{
+    const QByteArray folder = QFile::encodeName(mac.folder(QStringLiteral("Downloads")));
+    for (const QByteArray& name : { QByteArray("\xff\xfe-raw.bin"),
+             QByteArray("\xef\xbb\xbf" "bom.txt") }) {
+        SCOPED_TRACE(name.toHex().toStdString());
+        const QByteArray item = folder + '/' + name;
+        const int fd = ::open(item.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        const auto moved = LinuxTrash().moveItemToTrash(item);
+        ASSERT_TRUE(moved.nativeLocation) << moved.error.toStdString();
+        EXPECT_EQ(*moved.nativeLocation, QFile::encodeName(trash()) + '/' + name);
+        EXPECT_TRUE(TestFiles::existsRaw(*moved.nativeLocation));
+        EXPECT_FALSE(TestFiles::existsRaw(item));
+    }
+}
+
+TEST_F(TrashTest, ALongTakenNameShortensItsStemToMakeRoomForTheNumber)
+{
+    const QString polish = QString(125, QChar(0x0105)); // "ą", two bytes each
+    struct Case {
+        const char* what;
+        QString name;
+        QString extension; // kept whole at the end
+        int taken; // names already in the Trash: the name, then " 2", …
+    };
+    const Case cases[] = {
+        { "255 bytes with an extension", QString(251, u'a') + QStringLiteral(".txt"), ".txt", 1 },
+        { "254 bytes without one", QString(254, u'b'), "", 1 },
+        { "a stem of two-byte letters", polish + QStringLiteral(".pdf"), ".pdf", 1 },
+        { "the shortened name taken too", QString(254, u'c'), "", 2 },
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(trash()).removeRecursively();
+        const QString item = mac.file(QStringLiteral("Long%1/").arg(++run) + c.name, "nowy");
+        const auto first = LinuxTrash().moveToTrash(mac.file(QStringLiteral("Old%1/").arg(run) + c.name, "stary"));
+        ASSERT_TRUE(first.location) << first.error.toStdString();
+        for (int n = 2; n <= c.taken; ++n) {
+            const auto again = LinuxTrash().moveToTrash(
+                mac.file(QStringLiteral("Old%1-%2/").arg(run).arg(n) + c.name, "stary"));
+            ASSERT_TRUE(again.location) << again.error.toStdString();
+        }
+
+        const auto moved = LinuxTrash().moveToTrash(item);
+        ASSERT_TRUE(moved.location) << moved.error.toStdString();
+        const QByteArray name = QFile::encodeName(QFileInfo(*moved.location).fileName());
+        const QByteArray ending = ' ' + QByteArray::number(c.taken + 1) + c.extension.toUtf8();
+        EXPECT_LE(name.size(), 255);
+        EXPECT_TRUE(name.endsWith(ending)) << name.toStdString();
+        const QByteArray stem = name.chopped(ending.size());
+        EXPECT_TRUE(QFile::encodeName(c.name).startsWith(stem));
+        EXPECT_EQ(QString::fromUtf8(stem).toUtf8(), stem) << "cut inside a character";
+        EXPECT_EQ(TestFiles::read(*moved.location), "nowy");
+    }
 }

@@ -16,25 +16,33 @@ public:
     QSet<QString> refused;
     QString refusal = QStringLiteral("Operation not permitted");
 
-    Platform::TrashResult moveToTrash(const QString& path) override
+    Platform::TrashResult moveItemToTrash(const QByteArray& nativePath) override
     {
         {
             std::lock_guard lock(mutex_);
-            requests_.append(path);
-            if (refuseAll || refused.contains(path))
+            requests_.append(QFile::decodeName(nativePath));
+            nativeRequests_.append(nativePath);
+            if (refuseAll || refused.contains(QFile::decodeName(nativePath)))
                 return { std::nullopt, refusal };
         }
-        return real_.moveToTrash(path);
+        return real_.moveItemToTrash(nativePath);
     }
 
+    // The requested paths as text, and as the bytes that were asked for.
     QStringList requests() const
     {
         std::lock_guard lock(mutex_);
         return requests_;
     }
+    QList<QByteArray> nativeRequests() const
+    {
+        std::lock_guard lock(mutex_);
+        return nativeRequests_;
+    }
 
 private:
     mutable std::mutex mutex_;
     QStringList requests_;
+    QList<QByteArray> nativeRequests_;
     Platform::LinuxTrash real_;
 };

@@ -11,6 +11,11 @@ namespace TestFiles
 QByteArray read(const QString& path);
 // Replaces the file's contents, creating parent folders.
 void write(const QString& path, const QByteArray& contents);
+// A chain of `levels` folders named "d" below folder, each holding a one-byte file "f": a
+// tree deeper than any path can name, made one level at a time from the one above.
+void writeDeepChain(const QString& folder, int levels);
+// Whether anything is at a path given as the file system's bytes (a link included).
+bool existsRaw(const QByteArray& path);
 // The permission bits (st_mode & 07777), or -1 when the file is missing.
 int permissions(const QString& path);
 

@@ -16,8 +16,9 @@ JunkEnvironment JunkEnvironment::standard()
     environment.isProtected = TCCPromptGuard::isProtected;
     environment.isSandboxed = PermissionsService::isSandboxed;
     environment.friendlyName = LogAppNameMapper::friendlyName;
-    environment.moveToTrash = [trash = Platform::Seam<Platform::Trash>::current()](
-                                  const QString& path) { return trash->moveToTrash(path).location; };
+    environment.moveToTrash
+        = [trash = Platform::Seam<Platform::Trash>::current()](
+              const QByteArray& path) { return trash->moveItemToTrash(path).nativeLocation; };
     environment.logError = [](const QString& message) {
         AppLogger::shared().error(message, QStringLiteral("trash"));
     };

@@ -1,12 +1,16 @@
 #include "Services/Junk/JunkListings.h"
 
+#include "Services/FileWalk/FolderListing.h"
+#include "Services/FileWalk/RawPath.h"
+#include "Services/FileWalk/TreeMeasure.h"
 #include "Services/Junk/JunkFileSystem.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 
 namespace
 {
+
+using FileWalk::RawPath::join;
 
 qint64 cutOffMs(int minAgeDays)
 {
@@ -18,11 +22,6 @@ bool isOlderThan(const JunkFileSystem::Facts& facts, qint64 cutOff)
     return facts.readable && facts.modifiedMs < cutOff;
 }
 
-QString child(const QString& folder, const QString& name)
-{
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
-}
-
 } // namespace
 
 JunkListings::JunkListings(std::function<bool(const QString&)> isProtected)
@@ -30,16 +29,27 @@ JunkListings::JunkListings(std::function<bool(const QString&)> isProtected)
 {
 }
 
-QStringList JunkListings::stareKopieProgramow(const QString& folder, int minAgeDays) const
+bool JunkListings::isProtected(const QByteArray& path) const
+{
+    return isProtected_(FileWalk::RawPath::display(path));
+}
+
+QList<QByteArray> JunkListings::stareKopieProgramow(const QByteArray& folder, int minAgeDays) const
 {
     const qint64 cutOff = cutOffMs(minAgeDays);
-    QStringList chosen;
-    for (const QString& name : JunkFileSystem::listNames(folder, false).value_or(QStringList())) {
-        const QString outer = child(folder, name);
-        const JunkFileSystem::Facts outerFacts = JunkFileSystem::factsOf(outer);
+    QList<QByteArray> chosen;
+    const FileWalk::Descriptor fd = FileWalk::openFolder(folder, FileWalk::RootLink::refuse);
+    if (!fd)
+        return chosen;
+    for (const QByteArray& name :
+        FileWalk::listNames(fd.get(), false).value_or(QList<QByteArray>())) {
+        const QByteArray outer = join(folder, name);
+        const JunkFileSystem::Facts outerFacts = FileWalk::factsAt(fd.get(), name.constData());
         if (!outerFacts.isDirectory)
             continue;
-        const std::optional<QStringList> inner = JunkFileSystem::listNames(outer, false);
+        const FileWalk::Descriptor outerFd = FileWalk::openChild(fd.get(), name.constData());
+        const std::optional<QList<QByteArray>> inner
+            = outerFd ? FileWalk::listNames(outerFd.get(), false) : std::nullopt;
         if (!inner)
             continue;
         if (inner->isEmpty()) {
@@ -47,60 +57,67 @@ QStringList JunkListings::stareKopieProgramow(const QString& folder, int minAgeD
                 chosen.append(outer);
             continue;
         }
-        for (const QString& innerName : *inner) {
-            const QString item = child(outer, innerName);
-            if (!isProtected_(item) && isOlderThan(JunkFileSystem::factsOf(item), cutOff))
+        for (const QByteArray& innerName : *inner) {
+            const QByteArray item = join(outer, innerName);
+            if (!isProtected(item)
+                && isOlderThan(FileWalk::factsAt(outerFd.get(), innerName.constData()), cutOff))
                 chosen.append(item);
         }
     }
     return chosen;
 }
 
-QStringList JunkListings::katalogiCachesWKontenerach(const QString& folder) const
+void JunkListings::forEachContainerCache(const QByteArray& folder,
+    const std::function<void(const QByteArray& path, int cache)>& visit) const
 {
-    QStringList caches;
-    for (const QString& name : JunkFileSystem::listNames(folder, false).value_or(QStringList())) {
-        const QString container = child(folder, name);
-        if (!JunkFileSystem::factsOf(container).isDirectory || isProtected_(container))
+    const FileWalk::Descriptor fd = FileWalk::openFolder(folder, FileWalk::RootLink::refuse);
+    if (!fd)
+        return;
+    for (const QByteArray& name :
+        FileWalk::listNames(fd.get(), false).value_or(QList<QByteArray>())) {
+        const QByteArray container = join(folder, name);
+        if (!FileWalk::factsAt(fd.get(), name.constData()).isDirectory || isProtected(container))
             continue;
-        const QString cache = container + QStringLiteral("/Data/Library/Caches");
-        if (QFileInfo(cache).isDir())
-            caches.append(cache);
+        const FileWalk::Descriptor cache
+            = FileWalk::openBelow(fd.get(), name + QByteArrayLiteral("/Data/Library/Caches"));
+        if (cache)
+            visit(container + QByteArrayLiteral("/Data/Library/Caches"), cache.get());
     }
+}
+
+QList<QByteArray> JunkListings::katalogiCachesWKontenerach(const QByteArray& folder) const
+{
+    QList<QByteArray> caches;
+    forEachContainerCache(folder, [&](const QByteArray& path, int) { caches.append(path); });
     return caches;
 }
 
-QStringList JunkListings::stareInstalatory(
-    const QString& folder, const QSet<QString>& extensions, int minAgeDays) const
+QList<QByteArray> JunkListings::stareInstalatory(
+    const QByteArray& folder, const QSet<QString>& extensions, int minAgeDays) const
 {
     const qint64 cutOff = cutOffMs(minAgeDays);
-    QStringList chosen;
-    for (const QString& name : JunkFileSystem::listNames(folder, false).value_or(QStringList())) {
-        if (!extensions.contains(JunkFileSystem::pathExtension(name).toLower()))
+    QList<QByteArray> chosen;
+    const FileWalk::Descriptor fd = FileWalk::openFolder(folder, FileWalk::RootLink::refuse);
+    if (!fd)
+        return chosen;
+    for (const QByteArray& name :
+        FileWalk::listNames(fd.get(), false).value_or(QList<QByteArray>())) {
+        if (!extensions.contains(JunkFileSystem::lowerExtension(name)))
             continue;
-        const QString item = child(folder, name);
-        const JunkFileSystem::Facts facts = JunkFileSystem::factsOf(item);
-        if (facts.isRegular && isOlderThan(facts, cutOff) && !isProtected_(item))
+        const QByteArray item = join(folder, name);
+        const JunkFileSystem::Facts facts = FileWalk::factsAt(fd.get(), name.constData());
+        if (facts.isRegular && isOlderThan(facts, cutOff) && !isProtected(item))
             chosen.append(item);
     }
     return chosen;
 }
 
-qint64 JunkListings::sizeOf(const QString& path)
+qint64 JunkListings::sizeOf(const QByteArray& path)
 {
-    const JunkFileSystem::Facts facts = JunkFileSystem::factsOf(path);
-    if (!facts.isDirectory)
-        return facts.itemSize();
-    qint64 total = 0;
-    JunkFileSystem::walk(path, {}, [&](const JunkFileSystem::WalkEntry& entry) {
-        if (!entry.facts.isDirectory)
-            total += entry.facts.itemSize();
-        return JunkFileSystem::WalkStep::next;
-    });
-    return total;
+    return FileWalk::measure(path).bytes;
 }
 
-qint64 JunkListings::ageInMinutes(const QString& path)
+qint64 JunkListings::ageInMinutes(const QByteArray& path)
 {
     const JunkFileSystem::Facts facts = JunkFileSystem::factsOf(path);
     if (!facts.readable)

@@ -1,26 +1,34 @@
 #include "Services/Junk/JunkSelection.h"
 
+#include "Services/FileWalk/FolderListing.h"
+#include "Services/FileWalk/RawPath.h"
 #include "Services/Junk/JunkFileSystem.h"
 #include "Services/Junk/TempJunkPattern.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 
 namespace
 {
 
+using FileWalk::RawPath::join;
 using JunkFileSystem::WalkEntry;
 using JunkFileSystem::WalkStep;
-
-QString child(const QString& folder, const QString& name)
-{
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
-}
 
 bool stopNow(const JunkSelection::Options& options)
 {
     return options.stopRequested && options.stopRequested();
+}
+
+FileWalk::WalkOptions walkOptionsOf(const JunkSelection::Options& options)
+{
+    FileWalk::WalkOptions walkOptions;
+    walkOptions.onUnreadable = options.onUnreadable;
+    return walkOptions;
+}
+
+QByteArray rawTargetPath(const SafeTrashTarget& target)
+{
+    return FileWalk::RawPath::fromText(target.url);
 }
 
 } // namespace
@@ -31,13 +39,18 @@ JunkSelection::JunkSelection(std::function<bool(const QString&)> isProtected)
 {
 }
 
-bool JunkSelection::acceptsAged(const CleanMode& mode, const QString& path)
+bool JunkSelection::isProtected(QByteArrayView path) const
+{
+    return isProtected_(QString::fromUtf8(path));
+}
+
+bool JunkSelection::acceptsAged(const CleanMode& mode, const QByteArray& path)
 {
     const JunkFileSystem::Facts facts = JunkFileSystem::factsOf(path);
     // An item whose facts cannot be read passes the type tests and is judged by name and age.
     if (facts.readable && (facts.isSymlink || (!facts.isRegular && !facts.isDirectory)))
         return false;
-    const QString name = JunkFileSystem::lastComponent(path);
+    const QString name = FileWalk::RawPath::display(FileWalk::RawPath::lastComponent(path));
     const bool excluded = std::any_of(mode.excludePrefixes.begin(), mode.excludePrefixes.end(),
         [&](const QString& prefix) { return name.startsWith(prefix); });
     if (excluded || TempJunkPatternDB::isBlacklisted(name) || name.startsWith(u'.')
@@ -46,29 +59,37 @@ bool JunkSelection::acceptsAged(const CleanMode& mode, const QString& path)
     return JunkListings::ageInMinutes(path) >= qint64(mode.minAgeDays) * 1440;
 }
 
-bool JunkSelection::walkFiles(const QString& root, const Options& options, bool guardFolders,
-    const std::function<void(const JunkUnit&)>& visit) const
+bool JunkSelection::walkFiles(int root, const QByteArray& rootPath, const Options& options,
+    bool guardFolders, const std::function<void(const JunkUnit&)>& visit) const
 {
-    JunkFileSystem::WalkOptions walkOptions;
-    walkOptions.onUnreadable = options.onUnreadable;
-    return JunkFileSystem::walk(root, walkOptions, [&](const WalkEntry& entry) {
+    JunkUnit unit;
+    return FileWalk::walkBelow(root, rootPath, walkOptionsOf(options), [&](const WalkEntry& entry) {
         if (stopNow(options))
             return WalkStep::stop;
         if (entry.facts.isDirectory)
-            return guardFolders && isProtected_(entry.path) ? WalkStep::skipDescendants
-                                                            : WalkStep::next;
-        visit({ entry.path, false, entry.facts.itemSize(), nullptr });
+            return guardFolders && isProtected(entry.path) ? WalkStep::skipDescendants
+                                                           : WalkStep::next;
+        unit.path = entry.path;
+        unit.size = entry.facts.itemSize();
+        visit(unit);
         return WalkStep::next;
     });
+}
+
+bool JunkSelection::walkFiles(const QByteArray& root, const Options& options, bool guardFolders,
+    const std::function<void(const JunkUnit&)>& visit) const
+{
+    const FileWalk::Descriptor fd = FileWalk::openFolder(root, FileWalk::RootLink::refuse);
+    return fd && walkFiles(fd.get(), root, options, guardFolders, visit);
 }
 
 bool JunkSelection::forEachUnit(const SafeTrashTarget& target, const Options& options,
     const std::function<void(const JunkUnit&)>& visit) const
 {
     const CleanMode& mode = target.cleanMode;
-    const QString& folder = target.url;
-    const auto wholeItems = [&](const QStringList& items) {
-        for (const QString& item : items) {
+    const QByteArray folder = rawTargetPath(target);
+    const auto wholeItems = [&](const QList<QByteArray>& items) {
+        for (const QByteArray& item : items) {
             if (stopNow(options))
                 return;
             visit({ item, true, 0, nullptr });
@@ -79,38 +100,42 @@ bool JunkSelection::forEachUnit(const SafeTrashTarget& target, const Options& op
     case CleanMode::Kind::wholeDirectory:
         return walkFiles(folder, options, true, visit);
     case CleanMode::Kind::extensionFiltered: {
-        JunkFileSystem::WalkOptions walkOptions;
+        FileWalk::WalkOptions walkOptions = walkOptionsOf(options);
         walkOptions.skipPackageContents = !options.enterPackages;
-        walkOptions.onUnreadable = options.onUnreadable;
         JunkFileSystem::walk(folder, walkOptions, [&](const WalkEntry& entry) {
             if (stopNow(options))
                 return WalkStep::stop;
             if (entry.facts.isDirectory)
-                return mode.skipFolders.contains(entry.name) ? WalkStep::skipDescendants
-                                                             : WalkStep::next;
-            if (mode.extensions.contains(JunkFileSystem::pathExtension(entry.name).toLower()))
+                return mode.skipFolders.contains(QString::fromUtf8(entry.name))
+                    ? WalkStep::skipDescendants
+                    : WalkStep::next;
+            if (mode.extensions.contains(JunkFileSystem::lowerExtension(entry.name)))
                 visit({ entry.path, false, entry.facts.itemSize(), nullptr });
             return WalkStep::next;
         });
         return true;
     }
-    case CleanMode::Kind::looseFilesByExtension:
-        for (const QString& name :
-            JunkFileSystem::listNames(folder, true).value_or(QStringList())) {
+    case CleanMode::Kind::looseFilesByExtension: {
+        const FileWalk::Descriptor fd = FileWalk::openFolder(folder, FileWalk::RootLink::refuse);
+        if (!fd)
+            return true;
+        for (const QByteArray& name :
+            FileWalk::listNames(fd.get(), true).value_or(QList<QByteArray>())) {
             if (stopNow(options))
                 break;
-            const QString item = child(folder, name);
-            const JunkFileSystem::Facts facts = JunkFileSystem::factsOf(item);
+            const JunkFileSystem::Facts facts = FileWalk::factsAt(fd.get(), name.constData());
             if (!facts.isDirectory && !facts.isSymlink
-                && mode.extensions.contains(JunkFileSystem::pathExtension(name).toLower()))
-                visit({ item, false, facts.itemSize(), nullptr });
+                && mode.extensions.contains(JunkFileSystem::lowerExtension(name)))
+                visit({ join(folder, name), false, facts.itemSize(), nullptr });
         }
         return true;
+    }
     case CleanMode::Kind::agedLevelOne: {
-        QStringList chosen;
-        for (const QString& name : JunkFileSystem::listNames(folder, true).value_or(QStringList()))
-            if (acceptsAged(mode, child(folder, name)))
-                chosen.append(child(folder, name));
+        QList<QByteArray> chosen;
+        for (const QByteArray& name :
+            JunkFileSystem::listNames(folder, true).value_or(QList<QByteArray>()))
+            if (acceptsAged(mode, join(folder, name)))
+                chosen.append(join(folder, name));
         wholeItems(chosen);
         return true;
     }
@@ -118,23 +143,25 @@ bool JunkSelection::forEachUnit(const SafeTrashTarget& target, const Options& op
         wholeItems(listings_.stareInstalatory(folder, mode.extensions, mode.minAgeDays));
         return true;
     case CleanMode::Kind::patternFiltered: {
-        const std::optional<QStringList> names = JunkFileSystem::listNames(folder, true);
+        const FileWalk::Descriptor fd = FileWalk::openFolder(folder, FileWalk::RootLink::refuse);
+        const std::optional<QList<QByteArray>> names
+            = fd ? FileWalk::listNames(fd.get(), true) : std::nullopt;
         if (!names)
             return false;
-        for (const QString& name : *names) {
+        for (const QByteArray& name : *names) {
             if (stopNow(options))
                 break;
-            const QString item = child(folder, name);
-            if (JunkFileSystem::factsOf(item).isSymlink)
+            if (FileWalk::factsAt(fd.get(), name.constData()).isSymlink)
                 continue;
-            if (const TempJunkPattern* pattern
-                = TempJunkPatternDB::matches(name, JunkListings::ageInMinutes(item)))
+            const QByteArray item = join(folder, name);
+            if (const TempJunkPattern* pattern = TempJunkPatternDB::matches(
+                    FileWalk::RawPath::display(name), JunkListings::ageInMinutes(item)))
                 visit({ item, true, 0, pattern });
         }
         return true;
     }
     case CleanMode::Kind::staleCopiesLevelTwo:
-        for (const QString& item : listings_.stareKopieProgramow(folder, mode.minAgeDays)) {
+        for (const QByteArray& item : listings_.stareKopieProgramow(folder, mode.minAgeDays)) {
             if (stopNow(options))
                 break;
             // A file chosen by the listing is one unit of its own; the clean moves it too.
@@ -146,50 +173,57 @@ bool JunkSelection::forEachUnit(const SafeTrashTarget& target, const Options& op
         }
         return true;
     case CleanMode::Kind::cachesInsideContainers:
-        for (const QString& cache : listings_.katalogiCachesWKontenerach(folder)) {
-            if (stopNow(options))
-                break;
-            walkFiles(cache, options, false, visit);
-        }
+        listings_.forEachContainerCache(folder, [&](const QByteArray& path, int cache) {
+            if (!stopNow(options))
+                walkFiles(cache, path, options, false, visit);
+        });
         return true;
     }
     return true;
 }
 
-QStringList JunkSelection::unprotectedChildren(const QString& folder) const
+QList<QByteArray> JunkSelection::unprotectedChildren(int folder, const QByteArray& path) const
 {
-    QStringList children;
-    for (const QString& name : JunkFileSystem::listNames(folder, true).value_or(QStringList())) {
-        const QString item = child(folder, name);
-        if (!isProtected_(item))
-            children.append(item);
+    QList<QByteArray> children;
+    for (const QByteArray& name : FileWalk::listNames(folder, true).value_or(QList<QByteArray>())) {
+        QByteArray item = join(path, name);
+        if (!isProtected(item))
+            children.append(std::move(item));
     }
     return children;
 }
 
-QStringList JunkSelection::itemsToRemove(const SafeTrashTarget& target) const
+QList<QByteArray> JunkSelection::unprotectedChildren(const QByteArray& folder) const
+{
+    const FileWalk::Descriptor fd = FileWalk::openFolder(folder, FileWalk::RootLink::refuse);
+    return fd ? unprotectedChildren(fd.get(), folder) : QList<QByteArray>();
+}
+
+QList<QByteArray> JunkSelection::itemsToRemove(const SafeTrashTarget& target) const
 {
     const CleanMode& mode = target.cleanMode;
+    const QByteArray folder = rawTargetPath(target);
     switch (mode.kind) {
     case CleanMode::Kind::staleCopiesLevelTwo:
-        return listings_.stareKopieProgramow(target.url, mode.minAgeDays);
+        return listings_.stareKopieProgramow(folder, mode.minAgeDays);
     case CleanMode::Kind::entireContents:
-        return unprotectedChildren(target.url);
+        return unprotectedChildren(folder);
     case CleanMode::Kind::cachesInsideContainers: {
-        QStringList items;
-        for (const QString& cache : listings_.katalogiCachesWKontenerach(target.url))
-            items += unprotectedChildren(cache);
+        QList<QByteArray> items;
+        listings_.forEachContainerCache(folder,
+            [&](const QByteArray& path, int cache) { items += unprotectedChildren(cache, path); });
         return items;
     }
     case CleanMode::Kind::wholeDirectory: {
-        const JunkFileSystem::Facts facts = JunkFileSystem::factsOf(target.url);
-        if (facts.isDirectory && !isProtected_(target.url))
-            return { target.url };
+        const JunkFileSystem::Facts facts = JunkFileSystem::factsOf(folder);
+        if (facts.isDirectory && !isProtected(folder))
+            return { folder };
         return {};
     }
     default: {
-        QStringList items;
-        forEachUnit(target, {}, [&](const JunkUnit& unit) { items.append(unit.path); });
+        QList<QByteArray> items;
+        forEachUnit(
+            target, {}, [&](const JunkUnit& unit) { items.append(unit.path.toByteArray()); });
         return items;
     }
     }

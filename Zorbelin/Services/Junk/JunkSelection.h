@@ -3,17 +3,20 @@
 #include "Services/Junk/JunkListings.h"
 #include "Services/Junk/SafeTrashTarget.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
 struct TempJunkPattern;
 
 // One counted unit of a target: a file found by a walk (with its allocated size), or a
-// whole top-level item, which the estimate measures itself.
+// whole top-level item, which the estimate measures itself. The path is the file system's
+// bytes, so the item that is counted is the item that is moved, whatever its name; it is
+// valid during the visit only.
 struct JunkUnit {
-    QString path;
+    QByteArrayView path;
     bool whole = false;
     qint64 size = 0;
     const TempJunkPattern* pattern = nullptr;
@@ -29,7 +32,7 @@ public:
     struct Options {
         // The path listing shows files inside packages; the estimate and the clean do not.
         bool enterPackages = false;
-        std::function<void(const QString&)> onUnreadable;
+        std::function<void(const QByteArray&)> onUnreadable;
         // Asked at every entry visited; true ends the walk.
         std::function<bool()> stopRequested;
     };
@@ -40,17 +43,21 @@ public:
         const std::function<void(const JunkUnit&)>& visit) const;
 
     // The items a clean removes, each whole, in listing order.
-    QStringList itemsToRemove(const SafeTrashTarget& target) const;
+    QList<QByteArray> itemsToRemove(const SafeTrashTarget& target) const;
 
     // The age rule of aged first-level items.
-    static bool acceptsAged(const CleanMode& mode, const QString& path);
+    static bool acceptsAged(const CleanMode& mode, const QByteArray& path);
 
     const JunkListings& listings() const { return listings_; }
 
 private:
-    bool walkFiles(const QString& root, const Options& options, bool guardFolders,
+    bool walkFiles(int root, const QByteArray& rootPath, const Options& options, bool guardFolders,
         const std::function<void(const JunkUnit&)>& visit) const;
-    QStringList unprotectedChildren(const QString& folder) const;
+    bool walkFiles(const QByteArray& root, const Options& options, bool guardFolders,
+        const std::function<void(const JunkUnit&)>& visit) const;
+    QList<QByteArray> unprotectedChildren(int folder, const QByteArray& path) const;
+    QList<QByteArray> unprotectedChildren(const QByteArray& folder) const;
+    bool isProtected(QByteArrayView path) const;
 
     std::function<bool(const QString&)> isProtected_;
     JunkListings listings_;

@@ -1,5 +1,6 @@
 #include "Services/Junk/SafeTrashCleaner.h"
 
+#include "Services/FileWalk/RawPath.h"
 #include "Services/Junk/JunkFileSystem.h"
 #include "Services/Junk/SafeTrashCleanerShared.h"
 #include "Services/Junk/TempJunkPattern.h"
@@ -33,22 +34,27 @@ struct EstimateRun {
 
     void count_(const JunkUnit& unit, bool previewsAndProgress)
     {
-        const qint64 size = unit.whole ? JunkListings::sizeOf(unit.path) : unit.size;
+        const qint64 size = unit.whole ? JunkListings::sizeOf(unit.path.toByteArray()) : unit.size;
         bytes += size;
         current.sizeBytes += size;
         ++count;
         ++current.fileCount;
         if (unit.pattern != nullptr)
-            current.matchedItems.append({ unit.path, unit.pattern->displayName,
-                unit.pattern->description, unit.pattern->risk, size });
+            current.matchedItems.append({ FileWalk::RawPath::display(unit.path.toByteArray()),
+                unit.pattern->displayName, unit.pattern->description, unit.pattern->risk, size });
         if (!previewsAndProgress)
             return;
-        if (previews.size() < runPreviewLimit)
-            previews.append(unit.path);
-        if (current.previewFiles.size() < targetPreviewLimit)
-            current.previewFiles.append(unit.path);
+        const bool runPreview = previews.size() < runPreviewLimit;
+        const bool targetPreview = current.previewFiles.size() < targetPreviewLimit;
+        if (!runPreview && !targetPreview && !onProgress)
+            return;
+        const QString shown = QString::fromUtf8(unit.path);
+        if (runPreview)
+            previews.append(shown);
+        if (targetPreview)
+            current.previewFiles.append(shown);
         if (onProgress)
-            onProgress(bytes, unit.path);
+            onProgress(bytes, shown);
     }
 };
 
@@ -99,11 +105,13 @@ SafeTrashEstimate SafeTrashCleaner::estimateBlocking(const ProgressCallback& onP
     EstimateRun run { onProgress, 0, 0, {}, {}, {} };
     SafeTrashEstimate result;
     JunkSelection::Options options;
-    options.onUnreadable = [&run](const QString& path) { run.unreadable.insert(path); };
+    options.onUnreadable = [&run](const QByteArray& path) {
+        run.unreadable.insert(FileWalk::RawPath::display(path));
+    };
 
     for (const Target& target : shared_->targets) {
         result.targets.append(target.url);
-        switch (JunkFileSystem::probe(target.url)) {
+        switch (JunkFileSystem::probe(FileWalk::RawPath::fromText(target.url))) {
         case JunkFileSystem::ProbeResult::missing:
             continue;
         case JunkFileSystem::ProbeResult::unreadable:

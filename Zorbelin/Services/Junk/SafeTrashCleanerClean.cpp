@@ -1,10 +1,10 @@
 #include "Services/Junk/SafeTrashCleaner.h"
 
+#include "Services/FileWalk/RawPath.h"
 #include "Services/Junk/JunkFileSystem.h"
 #include "Services/Junk/SafeTrashCleanerShared.h"
 #include "Services/Junk/TrashFolderDeletion.h"
 
-#include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace
@@ -12,7 +12,7 @@ namespace
 
 struct WorkItem {
     const SafeTrashTarget* target;
-    QStringList items;
+    QList<QByteArray> items;
 };
 
 } // namespace
@@ -38,24 +38,26 @@ int SafeTrashCleaner::cleanBlocking(const std::optional<QSet<QString>>& targetPa
     for (const Target& target : shared_->targets) {
         if (targetPaths && !targetPaths->contains(target.id()))
             continue;
-        if (!QFileInfo::exists(target.url) || !JunkFileSystem::listNames(target.url, true))
+        if (JunkFileSystem::probe(FileWalk::RawPath::fromText(target.url))
+            != JunkFileSystem::ProbeResult::exists)
             continue;
         work.push_back({ &target, shared_->selection.itemsToRemove(target) });
         total += int(work.back().items.size());
     }
 
     int removed = 0;
-    const auto report = [&](const QString& path) {
+    const auto report = [&](const QByteArray& path) {
         if (onProgress)
-            onProgress({ removed, total, path });
+            onProgress({ removed, total, FileWalk::RawPath::display(path) });
     };
     for (const WorkItem& entry : work) {
         const Target& target = *entry.target;
         if (!target.hardDelete) {
-            for (const QString& item : entry.items) {
-                if (const std::optional<QString> trashed = environment.moveToTrash(item)) {
+            for (const QByteArray& item : entry.items) {
+                if (const std::optional<QByteArray> trashed = environment.moveToTrash(item)) {
                     if (onTrashed)
-                        onTrashed(item, *trashed);
+                        onTrashed(
+                            FileWalk::RawPath::display(item), FileWalk::RawPath::display(*trashed));
                     ++removed;
                 }
                 report(item);
@@ -75,7 +77,7 @@ int SafeTrashCleaner::cleanBlocking(const std::optional<QSet<QString>>& targetPa
         // A folder that cannot be opened as the one approved deletes nothing, silently.
         const std::optional<TrashFolderDeletion> deletion
             = TrashFolderDeletion::open(target.url, root);
-        for (const QString& item : entry.items) {
+        for (const QByteArray& item : entry.items) {
             if (deletion && deletion->remove(item))
                 ++removed;
             report(item);
@@ -101,10 +103,10 @@ std::unique_ptr<SafeTrashPathStream> SafeTrashCleaner::enumeratePaths(
             for (const Target& target : plan) {
                 if (consumerGone)
                     return;
-                if (!QFileInfo::exists(target.url))
+                if (!JunkFileSystem::factsOf(FileWalk::RawPath::fromText(target.url)).readable)
                     continue;
                 shared->selection.forEachUnit(target, options, [&](const JunkUnit& unit) {
-                    if (!consumerGone && !yield(unit.path))
+                    if (!consumerGone && !yield(QString::fromUtf8(unit.path)))
                         consumerGone = true;
                 });
             }

@@ -1,48 +1,15 @@
 #include "Services/Junk/TrashFolderDeletion.h"
 
+#include "Services/FileWalk/RawPath.h"
+#include "Services/FileWalk/TreeRemoval.h"
 #include "Services/Junk/JunkFileSystem.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace
-{
-
-// Empties and removes the folder `name` of the open folder `parent`, depth first.
-bool removeFolderAt(int parent, const QByteArray& name)
-{
-    const int fd
-        = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    DIR* dir = ::fdopendir(fd);
-    if (dir == nullptr) {
-        ::close(fd);
-        return false;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray child(entry->d_name);
-        if (child == "." || child == "..")
-            continue;
-        struct stat st;
-        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (S_ISDIR(st.st_mode))
-            removeFolderAt(fd, child);
-        else
-            ::unlinkat(fd, entry->d_name, 0);
-    }
-    ::closedir(dir);
-    return ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0;
-}
-
-} // namespace
 
 std::optional<TrashFolderDeletion> TrashFolderDeletion::open(
     const QString& folder, const QString& root)
@@ -60,7 +27,8 @@ std::optional<TrashFolderDeletion> TrashFolderDeletion::open(
         ::close(fd);
         return std::nullopt;
     }
-    return TrashFolderDeletion(fd, root, QDir::cleanPath(folder));
+    return TrashFolderDeletion(
+        fd, QFile::encodeName(root), QFile::encodeName(QDir::cleanPath(folder)));
 }
 
 TrashFolderDeletion::~TrashFolderDeletion()
@@ -77,22 +45,22 @@ TrashFolderDeletion::TrashFolderDeletion(TrashFolderDeletion&& other) noexcept
     other.fd_ = -1;
 }
 
-bool TrashFolderDeletion::remove(const QString& listedPath) const
+bool TrashFolderDeletion::remove(const QByteArray& listedPath) const
 {
     // Only the folder's own entries are deleted through the handle.
-    if (QFileInfo(listedPath).path() != listed_)
+    if (FileWalk::RawPath::parentOf(listedPath) != listed_)
         return false;
-    const QByteArray name = QFile::encodeName(JunkFileSystem::lastComponent(listedPath));
+    const QByteArray name = FileWalk::RawPath::lastComponent(listedPath);
     if (name.isEmpty() || name == "." || name == "..")
         return false;
     struct stat st;
     if (::fstatat(fd_, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     if (S_ISDIR(st.st_mode))
-        return removeFolderAt(fd_, name);
+        return FileWalk::removeTreeAt(fd_, name.constData());
     if (S_ISLNK(st.st_mode)) {
-        const QString target = JunkFileSystem::resolved(root_ + u'/' + QFile::decodeName(name));
-        if (!target.startsWith(root_ + u'/'))
+        const QByteArray target = JunkFileSystem::resolved(FileWalk::RawPath::join(root_, name));
+        if (!target.startsWith(root_ + '/'))
             return false;
     }
     return ::unlinkat(fd_, name.constData(), 0) == 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +11,8 @@
 
 // Permanent deletion inside a Trash folder that has passed the Trash-folder test. Everything
 // goes through a handle on the approved folder and never follows a link, so a folder swapped
-// for a link after the test cannot send the deletion elsewhere.
+// for a link after the test cannot send the deletion elsewhere, and a tree of any depth is
+// removed without holding a descriptor per level.
 class TrashFolderDeletion
 {
 public:
@@ -25,10 +27,10 @@ public:
     // Removes one listed item of the folder (a folder with everything in it). A link is
     // removed itself, and only when what it points to lies inside the folder; otherwise it
     // stays. True when the item is gone.
-    bool remove(const QString& listedPath) const;
+    bool remove(const QByteArray& listedPath) const;
 
 private:
-    TrashFolderDeletion(int fd, QString root, QString listed)
+    TrashFolderDeletion(int fd, QByteArray root, QByteArray listed)
         : fd_(fd)
         , root_(std::move(root))
         , listed_(std::move(listed))
@@ -37,6 +39,6 @@ private:
 
     int fd_ = -1;
     // The folder with its links resolved, and as the table names it.
-    QString root_;
-    QString listed_;
+    QByteArray root_;
+    QByteArray listed_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Trash.h"
 #include "Services/Junk/JunkEnvironment.h"
 #include "Services/Junk/SafeTrashCleaner.h"
 #include "support/FakeVolumes.h"
@@ -12,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -28,6 +32,9 @@ protected:
     bool sandboxed = false;
     QStringList errors;
     std::vector<std::pair<QString, QString>> moves;
+    // The application's own Trash (over paths() of the fake Mac) in place of the plain
+    // rename above, for tests of what the Trash refuses.
+    std::shared_ptr<Platform::Trash> realTrash;
 
     JunkEnvironment environment()
     {
@@ -46,18 +53,19 @@ protected:
                                                                : name;
         };
         // Moves by rename into ~/.Trash, a free name on collision, as the Trash does.
-        env.moveToTrash = [this](const QString& path) -> std::optional<QString> {
-            const QString trash = mac.inHome(QStringLiteral(".Trash"));
-            QDir().mkpath(trash);
-            const QString name = QFileInfo(path).fileName();
-            QString target = trash + u'/' + name;
-            for (int n = 2; QFileInfo(target).exists() || QFileInfo(target).isSymLink(); ++n)
-                target = trash + u'/' + name + u' ' + QString::number(n);
-            if (std::rename(
-                    QFile::encodeName(path).constData(), QFile::encodeName(target).constData())
-                != 0)
+        env.moveToTrash = [this](const QByteArray& path) -> std::optional<QByteArray> {
+            if (realTrash)
+                return realTrash->moveItemToTrash(path).nativeLocation;
+            const QByteArray trash = QFile::encodeName(mac.inHome(QStringLiteral(".Trash")));
+            QDir().mkpath(QFile::decodeName(trash));
+            const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+            QByteArray target = trash + '/' + name;
+            struct stat st;
+            for (int n = 2; ::lstat(target.constData(), &st) == 0; ++n)
+                target = trash + '/' + name + ' ' + QByteArray::number(n);
+            if (std::rename(path.constData(), target.constData()) != 0)
                 return std::nullopt;
-            moves.emplace_back(path, target);
+            moves.emplace_back(QFile::decodeName(path), QFile::decodeName(target));
             return target;
         };
         env.logError = [this](const QString& message) { errors << message; };

@@ -8,11 +8,20 @@ class JunkListingsTest : public JunkFixture {
 protected:
     JunkListings listings{environment().isProtected};
 
+    static QStringList sorted(const QList<QByteArray>& paths)
+    {
+        QStringList texts;
+        for (const QByteArray& path : paths)
+            texts << QFile::decodeName(path);
+        texts.sort();
+        return texts;
+    }
     static QStringList sorted(QStringList paths)
     {
         paths.sort();
         return paths;
     }
+    static QByteArray raw(const QString& path) { return QFile::encodeName(path); }
 };
 
 } // namespace
@@ -34,9 +43,9 @@ TEST_F(JunkListingsTest, OldCopiesAreSecondLevelItemsAndOldEmptyFolders)
     protectedFolders << guarded;
     listings = JunkListings(environment().isProtected);
 
-    EXPECT_EQ(sorted(listings.stareKopieProgramow(root, 3)), sorted({emptyOld, oldCopy}));
-    EXPECT_EQ(listings.stareKopieProgramow(root, 0).size(), 5);
-    EXPECT_TRUE(listings.stareKopieProgramow(mac.system("/private/none"), 0).isEmpty());
+    EXPECT_EQ(sorted(listings.stareKopieProgramow(raw(root), 3)), sorted({emptyOld, oldCopy}));
+    EXPECT_EQ(listings.stareKopieProgramow(raw(root), 0).size(), 5);
+    EXPECT_TRUE(listings.stareKopieProgramow(raw(mac.system("/private/none")), 0).isEmpty());
 }
 
 TEST_F(JunkListingsTest, ContainerCachesAreFoldersOnlyAndSkipProtectedContainers)
@@ -49,8 +58,8 @@ TEST_F(JunkListingsTest, ContainerCachesAreFoldersOnlyAndSkipProtectedContainers
     protectedFolders << mac.inHome("Library/Containers/com.apple.Photos");
     listings = JunkListings(environment().isProtected);
 
-    EXPECT_EQ(listings.katalogiCachesWKontenerach(mac.inHome("Library/Containers")),
-              QStringList({QFileInfo(slack).path()}));
+    EXPECT_EQ(listings.katalogiCachesWKontenerach(raw(mac.inHome("Library/Containers"))),
+              QList<QByteArray>({raw(QFileInfo(slack).path())}));
 }
 
 TEST_F(JunkListingsTest, OldInstallersAreOldRegularFilesWithAListedExtension)
@@ -64,7 +73,7 @@ TEST_F(JunkListingsTest, OldInstallersAreOldRegularFilesWithAListedExtension)
     mac.aged(mac.folder("Downloads/Folder.pkg"), 90);
     mac.aged(mac.symlink("Downloads/link.dmg", oldDmg), 90);
 
-    EXPECT_EQ(sorted(listings.stareInstalatory(mac.inHome("Downloads"), extensions, 30)),
+    EXPECT_EQ(sorted(listings.stareInstalatory(raw(mac.inHome("Downloads")), extensions, 30)),
               sorted({oldDmg, oldPkg}));
 }
 
@@ -75,13 +84,13 @@ TEST_F(JunkListingsTest, SizesAreAllocatedBlocksOfEveryNonFolderBelow)
     const QString link = mac.symlink("Library/Caches/a/link", "/etc/passwd-does-not-matter");
     mac.folder("Library/Caches/empty");
 
-    EXPECT_EQ(JunkListings::sizeOf(mac.inHome("Library/Caches/empty")), 0);
-    EXPECT_EQ(JunkListings::sizeOf(one), allocated(one));
+    EXPECT_EQ(JunkListings::sizeOf(raw(mac.inHome("Library/Caches/empty"))), 0);
+    EXPECT_EQ(JunkListings::sizeOf(raw(one)), allocated(one));
     EXPECT_GT(allocated(one), 1);
-    EXPECT_EQ(JunkListings::sizeOf(link), allocated(link));
-    EXPECT_EQ(JunkListings::sizeOf(mac.inHome("Library/Caches/a")),
+    EXPECT_EQ(JunkListings::sizeOf(raw(link)), allocated(link));
+    EXPECT_EQ(JunkListings::sizeOf(raw(mac.inHome("Library/Caches/a"))),
               allocated(one) + allocated(two) + allocated(link));
-    EXPECT_EQ(JunkListings::sizeOf(mac.inHome("missing")), 0);
+    EXPECT_EQ(JunkListings::sizeOf(raw(mac.inHome("missing"))), 0);
 }
 
 TEST_F(JunkListingsTest, AgeIsWholeMinutesCutTowardZero)
@@ -89,10 +98,10 @@ TEST_F(JunkListingsTest, AgeIsWholeMinutesCutTowardZero)
     const QString file = mac.file("age", "x");
     const QDateTime now = QDateTime::currentDateTime();
     mac.touch(file, now.addSecs(-(59 * 60 + 59)));
-    EXPECT_EQ(JunkListings::ageInMinutes(file), 59);
+    EXPECT_EQ(JunkListings::ageInMinutes(raw(file)), 59);
     mac.touch(file, now.addSecs(-3 * 86400 - 30));
-    EXPECT_EQ(JunkListings::ageInMinutes(file), 3 * 1440);
+    EXPECT_EQ(JunkListings::ageInMinutes(raw(file)), 3 * 1440);
     mac.touch(file, now.addSecs(3600 + 30));
-    EXPECT_EQ(JunkListings::ageInMinutes(file), -60);
-    EXPECT_EQ(JunkListings::ageInMinutes(mac.inHome("missing")), 0);
+    EXPECT_EQ(JunkListings::ageInMinutes(raw(file)), -60);
+    EXPECT_EQ(JunkListings::ageInMinutes(raw(mac.inHome("missing"))), 0);
 }

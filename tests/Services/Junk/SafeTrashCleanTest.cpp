@@ -180,10 +180,10 @@ TEST_F(SafeTrashCleanTest, DeletionThroughTheHandleStaysInsideTheFolder)
     const auto deletion = TrashFolderDeletion::open(trash, JunkFileSystem::resolved(trash));
     ASSERT_TRUE(deletion.has_value());
     // A path outside the folder is refused even when its name matches an entry inside.
-    EXPECT_FALSE(deletion->remove(outside));
+    EXPECT_FALSE(deletion->remove(QFile::encodeName(outside)));
     EXPECT_TRUE(exists(outside));
     EXPECT_TRUE(exists(mac.inHome(".Trash/a")));
-    EXPECT_TRUE(deletion->remove(mac.inHome(".Trash/a")));
+    EXPECT_TRUE(deletion->remove(QFile::encodeName(mac.inHome(".Trash/a"))));
     EXPECT_FALSE(exists(mac.inHome(".Trash/a")));
     EXPECT_FALSE(TrashFolderDeletion::open(outside, outside).has_value());
     EXPECT_FALSE(TrashFolderDeletion::open(trash, mac.inHome("nowhere")).has_value());
@@ -198,5 +198,6 @@ TEST_F(SafeTrashCleanTest, AWholeDirectoryThatIsALinkMovesNothing)
     target.cleanMode = CleanMode::of(CleanMode::Kind::wholeDirectory);
     EXPECT_TRUE(JunkSelection(environment().isProtected).itemsToRemove(target).isEmpty());
     target.url = backup;
-    EXPECT_EQ(JunkSelection(environment().isProtected).itemsToRemove(target), QStringList{backup});
+    EXPECT_EQ(JunkSelection(environment().isProtected).itemsToRemove(target),
+              QList<QByteArray>{QFile::encodeName(backup)});
 }

@@ -112,7 +112,7 @@ TEST_F(SafeTrashEstimateTest, EachModeCountsWhatItsRulesSelect)
         ASSERT_NE(target, nullptr) << c.mode;
         qint64 bytes = 0;
         for (const QString& path : c.counted)
-            bytes += c.whole ? JunkListings::sizeOf(path) : allocated(path);
+            bytes += c.whole ? JunkListings::sizeOf(QFile::encodeName(path)) : allocated(path);
         EXPECT_EQ(target->fileCount, c.counted.size()) << c.mode;
         EXPECT_EQ(target->sizeBytes, bytes) << c.mode;
         EXPECT_EQ(set(target->previewFiles), c.previews ? set(c.counted) : QSet<QString>()) << c.mode;

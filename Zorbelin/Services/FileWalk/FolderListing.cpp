@@ -1,0 +1,104 @@
+#include "Services/FileWalk/FolderListing.h"
+
+#include <array>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace FileWalk
+{
+
+namespace
+{
+
+constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+bool isDotOrDotDot(const char* name)
+{
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// glibc's dirent64 has the kernel's getdents64 layout; the call itself has no wrapper
+// before glibc 2.30.
+using LinuxDirent64 = struct dirent64;
+
+} // namespace
+
+Descriptor openFolder(const QByteArray& path, RootLink link)
+{
+    if (path.isEmpty())
+        return {};
+    const int flags = link == RootLink::follow ? folderFlags : folderFlags | O_NOFOLLOW;
+    return Descriptor(::open(path.constData(), flags));
+}
+
+Descriptor openChild(int folder, const char* name)
+{
+    return Descriptor(::openat(folder, name, folderFlags | O_NOFOLLOW));
+}
+
+Descriptor openBelow(int folder, QByteArrayView relative)
+{
+    Descriptor current(::openat(folder, ".", folderFlags));
+    for (const QByteArray& part : relative.toByteArray().split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..")
+            return {};
+        current = current ? openChild(current.get(), part.constData()) : Descriptor();
+    }
+    return current;
+}
+
+bool FolderListing::read(int folder)
+{
+    names_.clear();
+    entries_.clear();
+    alignas(LinuxDirent64) std::array<char, 32 * 1024> buffer;
+    for (;;) {
+        const long got = ::syscall(SYS_getdents64, folder, buffer.data(), buffer.size());
+        if (got < 0) {
+            names_.clear();
+            entries_.clear();
+            return false;
+        }
+        if (got == 0)
+            return true;
+        for (long at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const LinuxDirent64*>(buffer.data() + at);
+            at += entry->d_reclen;
+            if (isDotOrDotDot(entry->d_name))
+                continue;
+            const qsizetype length = qsizetype(std::strlen(entry->d_name));
+            entries_.push_back({ names_.size(), length, entry->d_type });
+            names_.append(entry->d_name, length + 1);
+        }
+    }
+}
+
+std::optional<QList<QByteArray>> listNames(int folder, bool includeHidden)
+{
+    FolderListing listing;
+    if (!listing.read(folder))
+        return std::nullopt;
+    QList<QByteArray> names;
+    names.reserve(listing.size());
+    for (qsizetype i = 0; i < listing.size(); ++i)
+        if (includeHidden || !listing.name(i).startsWith('.'))
+            names.append(listing.name(i).toByteArray());
+    return names;
+}
+
+std::optional<QList<QByteArray>> listNames(
+    const QByteArray& path, RootLink link, bool includeHidden)
+{
+    const Descriptor folder = openFolder(path, link);
+    if (!folder)
+        return std::nullopt;
+    return listNames(folder.get(), includeHidden);
+}
+
+} // namespace FileWalk

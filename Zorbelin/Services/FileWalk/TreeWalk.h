@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Services/FileWalk/EntryFacts.h"
+#include "Services/FileWalk/FolderListing.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <functional>
+
+namespace FileWalk
+{
+
+struct WalkEntry {
+    // The entry's path (the root's path as given, then raw names) and its name, valid
+    // during the visit only.
+    QByteArrayView path;
+    QByteArrayView name;
+    EntryFacts facts;
+    // The open folder that holds the entry, for reads relative to it during the visit.
+    int folder = -1;
+    // 1 for the root's own entries.
+    int depth = 0;
+
+    QByteArray rawPath() const { return path.toByteArray(); }
+};
+
+enum class WalkStep { next, skipDescendants, stop };
+
+struct WalkOptions {
+    // Do not enter folders the file manager shows as one document.
+    bool skipPackageContents = false;
+    // Descriptors a walk keeps open at most, whatever the depth.
+    int descriptorBudget = 64;
+    // Called with each folder below the root that cannot be opened, read, or reached
+    // again as the same folder (the rest of it is then not visited).
+    std::function<void(const QByteArray& path)> onUnreadable;
+};
+
+using WalkVisitor = std::function<WalkStep(const WalkEntry&)>;
+
+// Pre-order walk below an open folder (the root itself is not visited), entries in the
+// order the file system gives them. A link is visited as itself and never entered. False
+// when the root cannot be read (onUnreadable is then told of rootPath); a stop from the
+// visitor ends the walk early and still gives true.
+bool walkBelow(
+    int root, const QByteArray& rootPath, const WalkOptions& options, const WalkVisitor& visit);
+// The same from a path; false also when the root cannot be opened (nothing is told).
+bool walk(const QByteArray& rootPath, RootLink link, const WalkOptions& options,
+    const WalkVisitor& visit);
+
+} // namespace FileWalk
