@@ -47,8 +47,7 @@ protected:
         };
         // Moves by rename into ~/.Trash, a free name on collision, as the Trash does.
         env.moveToTrash = [this](const QString& path) -> std::optional<QString> {
-            const QString trash = mac.inHome(QStringLiteral(".Trash"));
-            QDir().mkpath(trash);
+            const QString trash = mac.folder(QStringLiteral(".Trash"));
             const QString name = QFileInfo(path).fileName();
             QString target = trash + u'/' + name;
             for (int n = 2; QFileInfo(target).exists() || QFileInfo(target).isSymLink(); ++n)
