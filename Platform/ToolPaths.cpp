@@ -20,9 +20,11 @@ namespace
 {
 
 // The macOS tools whose Linux namesakes take the same arguments and answer the same way.
-constexpr std::array<std::pair<const char*, const char*>, 6> kSameTools { {
+constexpr std::array<std::pair<const char*, const char*>, 8> kSameTools { {
     { "/bin/sh", "sh" },
     { "/bin/mv", "mv" },
+    { "/bin/mkdir", "mkdir" },
+    { "/bin/rmdir", "rmdir" },
     { "/usr/sbin/chown", "chown" },
     { "/usr/bin/grep", "grep" },
     { "/usr/bin/curl", "curl" },

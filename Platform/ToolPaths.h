@@ -20,7 +20,8 @@ public:
     virtual bool isExecutable(const QString& path) const = 0;
 };
 
-// On Linux only the tools that behave as on macOS: sh, mv, chown, grep, curl, sqlite3.
+// On Linux only the tools that behave as on macOS: sh, mv, mkdir, rmdir, chown, grep, curl,
+// sqlite3.
 class LinuxToolPaths : public ToolPaths {
 public:
     std::optional<QString> tool(const QString& macPath) const override;

@@ -75,36 +75,120 @@ bool isInside(const QByteArray& path, const QByteArray& folder)
     return folder == "/" || path.startsWith(folder + '/');
 }
 
+// Makes the folder when it is missing, with exactly `mode` (past the umask); true when
+// something is there now, for the caller to check.
 bool makeFolder(const QString& path, mode_t mode)
 {
     const QByteArray native = QFile::encodeName(path);
-    if (::mkdir(native.constData(), mode) == 0)
-        return ::chmod(native.constData(), mode) == 0; // past the umask
+    if (::mkdir(native.constData(), mode) != 0)
+        return errno == EEXIST;
+    // Through a handle on what was made, so a link put in its place meanwhile is not followed.
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool set = ::fchmod(fd, mode) == 0;
+    ::close(fd);
+    return set;
+}
+
+// What the folder is, read through a handle opened without following a link; none (errno
+// set) when nothing can be opened there.
+std::optional<struct stat> folderStatus(const QString& path)
+{
+    const int fd = ::open(
+        QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
     struct stat info {
     };
-    return errno == EEXIST && ::stat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    const bool read = ::fstat(fd, &info) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return read ? std::optional(info) : std::nullopt;
+}
+
+QString openingRefusal(const QString& path)
+{
+    const int error = errno;
+    struct stat info {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &info) == 0) {
+        if (S_ISLNK(info.st_mode))
+            return QStringLiteral("the Trash folder is a link: ") + path;
+        if (!S_ISDIR(info.st_mode))
+            return QStringLiteral("the Trash folder is not a folder: ") + path;
+    }
+    return QStringLiteral("cannot open the Trash folder: ") + errorText(error);
+}
+
+// The volume's shared .Trashes holds every user's own folder: only its owner (this user or
+// the system) may rename what others put in it, so it must be theirs and, when others may
+// write in it, sticky.
+QString sharedTrashesRefusal(const QString& path)
+{
+    const auto info = folderStatus(path);
+    if (!info)
+        return openingRefusal(path);
+    if (info->st_uid != ::getuid() && info->st_uid != 0)
+        return QStringLiteral("the volume's .Trashes folder belongs to another user: ") + path;
+    if ((info->st_mode & (S_IWGRP | S_IWOTH)) != 0 && (info->st_mode & S_ISVTX) == 0)
+        return QStringLiteral("the volume's .Trashes folder lets others replace its folders: ")
+            + path;
+    return {};
+}
+
+struct TrashFolder {
+    std::optional<QString> path;
+    QString error;
+};
+
+TrashFolder usable(const QString& folder, bool made)
+{
+    if (!made)
+        return { std::nullopt,
+            QStringLiteral("cannot create the Trash folder: ") + errorText(errno) };
+    const QString refusal = trashFolderRefusal(folder);
+    if (!refusal.isEmpty())
+        return { std::nullopt, refusal };
+    return { folder, {} };
 }
 
 // The folder of the Trash for an item, created when missing: ~/.Trash on the home volume,
 // else the volume's .Trashes/<uid> (the shared folder writable by all, as on macOS, each
-// user's own inside it private).
-std::optional<QString> trashFolderFor(const QString& volume, bool onHomeVolume)
+// user's own inside it private). A folder someone else made, or a link, is never used.
+TrashFolder trashFolderFor(const QString& volume, bool onHomeVolume)
 {
-    if (onHomeVolume)
-        return homeTrashFolder();
+    if (onHomeVolume) {
+        const QString folder = QDir(paths().home()).filePath(QStringLiteral(".Trash"));
+        return usable(folder, makeFolder(folder, 0700));
+    }
     const QString shared = QDir(volume).filePath(QStringLiteral(".Trashes"));
+    if (!makeFolder(shared, 01333))
+        return usable(shared, false);
+    if (const QString refusal = sharedTrashesRefusal(shared); !refusal.isEmpty())
+        return { std::nullopt, refusal };
     const QString own = shared + QStringLiteral("/%1").arg(::getuid());
-    if (!makeFolder(shared, 01333) || !makeFolder(own, 0700))
-        return std::nullopt;
-    return own;
+    return usable(own, makeFolder(own, 0700));
 }
 
 } // namespace
 
+QString trashFolderRefusal(const QString& folder)
+{
+    const auto info = folderStatus(folder);
+    if (!info)
+        return openingRefusal(folder);
+    if (info->st_uid != ::getuid())
+        return QStringLiteral("the Trash folder belongs to another user: ") + folder;
+    if ((info->st_mode & 077) != 0)
+        return QStringLiteral("the Trash folder is open to other users: ") + folder;
+    return {};
+}
+
 std::optional<QString> homeTrashFolder()
 {
-    const QString folder = QDir(paths().home()).filePath(QStringLiteral(".Trash"));
-    return makeFolder(folder, 0700) ? std::optional(folder) : std::nullopt;
+    return trashFolderFor({}, true).path;
 }
 
 LinuxTrash::LinuxTrash(VolumeRoot volumeRoot)
@@ -162,16 +246,20 @@ TrashResult LinuxTrash::moveItemToTrash(const QByteArray& nativePath)
         return { std::nullopt, errorText(errno) };
 
     const bool onHomeVolume = volume == volumeRoot_(home);
-    const auto folder = trashFolderFor(volume, onHomeVolume);
-    if (!folder)
-        return { std::nullopt,
-            QStringLiteral("cannot create the Trash folder: ") + errorText(errno) };
-    const QByteArray nativeFolder = QFile::encodeName(*folder);
+    const TrashFolder chosen = trashFolderFor(volume, onHomeVolume);
+    if (!chosen.path)
+        return { std::nullopt, chosen.error };
+    const QByteArray nativeFolder = QFile::encodeName(*chosen.path);
     const int trashFolder
         = ::open(nativeFolder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (trashFolder < 0)
         return { std::nullopt, errorText(errno) };
     const auto closeTrash = qScopeGuard([trashFolder] { ::close(trashFolder); });
+    // The folder checked above may have been swapped since; the one held now is what counts.
+    struct stat held {
+    };
+    if (::fstat(trashFolder, &held) != 0 || held.st_uid != ::getuid() || (held.st_mode & 077))
+        return { std::nullopt, QStringLiteral("the Trash folder changed while it was opened") };
 
     for (int number = 1; number < 100000; ++number) {
         const QByteArray candidate = numberedName(name, number);

@@ -58,8 +58,14 @@ private:
     VolumeRoot volumeRoot_;
 };
 
-// The home folder's Trash (~/.Trash), made private when missing; none when it cannot be.
+// The home folder's Trash (~/.Trash), made private when missing; none when it cannot be
+// made or may not be used.
 std::optional<QString> homeTrashFolder();
+
+// Why a folder may not serve as a Trash, for the log; empty when it may: a real folder, not
+// a link, owned by this user and closed to everybody else. Anything else could send the
+// user's items, or a permanent emptying, wherever its owner chose.
+QString trashFolderRefusal(const QString& folder);
 
 inline Trash& trash()
 {

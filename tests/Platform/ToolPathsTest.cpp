@@ -13,6 +13,8 @@ TEST(ToolPaths, OnlyToolsThatBehaveTheSameAreFound)
     const QMap<QString, QString> same {
         { "/bin/sh", "sh" },
         { "/bin/mv", "mv" },
+        { "/bin/mkdir", "mkdir" },
+        { "/bin/rmdir", "rmdir" },
         { "/usr/sbin/chown", "chown" },
         { "/usr/bin/grep", "grep" },
         { "/usr/bin/curl", "curl" },

@@ -1,8 +1,10 @@
 #include "Platform/Trash.h"
 #include "support/MacHomeBuilder.h"
 #include "support/TestFiles.h"
+#include "support/UnfitFolders.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -123,6 +125,105 @@ TEST_F(TrashTest, AnItemOnAnotherVolumeGoesToThatVolumesOwnTrash)
     EXPECT_EQ(TestFiles::permissions(volume + QStringLiteral("/.Trashes")), 01333);
     EXPECT_EQ(TestFiles::permissions(own), 0700);
     EXPECT_FALSE(QFileInfo::exists(trash()));
+}
+
+TEST_F(TrashTest, AHomeTrashThatIsALinkForeignOrOpenIsNeverUsed)
+{
+    int run = 0;
+    for (const UnfitFolders::Case& unfit : UnfitFolders::cases()) {
+        SCOPED_TRACE(unfit.what);
+        const QString elsewhere = mac.system(QStringLiteral("/Library/Run%1").arg(++run));
+        ::unlink(QFile::encodeName(trash()).constData());
+        QDir(trash()).removeRecursively();
+        if (!unfit.make(trash(), elsewhere)) {
+            ASSERT_NE(::getuid(), 0u) << "only another user's folder may need root";
+            continue;
+        }
+        const QString item = mac.file(QStringLiteral("Run%1/notes.txt").arg(run), "notatki");
+
+        const auto moved = LinuxTrash().moveToTrash(item);
+        EXPECT_FALSE(moved.location);
+        EXPECT_TRUE(moved.error.contains(QStringLiteral("Trash folder")))
+            << moved.error.toStdString();
+        EXPECT_EQ(TestFiles::read(item), "notatki");
+        EXPECT_EQ(UnfitFolders::contents(trash()), QStringList());
+        EXPECT_EQ(UnfitFolders::contents(elsewhere), QStringList());
+        EXPECT_EQ(Platform::homeTrashFolder(), std::nullopt);
+    }
+}
+
+TEST_F(TrashTest, AVolumeTrashMadeOrOpenedBySomeoneElseIsNeverUsed)
+{
+    const QString volume = mac.folder(QStringLiteral("/Volumes/USB"));
+    LinuxTrash trashOnVolumes([&](const QString& path) {
+        return path.startsWith(volume + u'/') ? volume : QStringLiteral("/");
+    });
+    const QString shared = volume + QStringLiteral("/.Trashes");
+    const QString own = shared + QStringLiteral("/%1").arg(::getuid());
+    const auto ownUnfit = [&](const UnfitFolders::Case& unfit) {
+        return [&, unfit](const QString& elsewhere) {
+            return QDir().mkpath(shared)
+                && ::chmod(QFile::encodeName(shared).constData(), 01333) == 0
+                && unfit.make(own, elsewhere);
+        };
+    };
+    // The shared folder's owner may rename the folders in it; so may everybody where it is
+    // writable by all without the sticky bit.
+    const auto sharedAs = [&](mode_t mode, uid_t owner) {
+        return [&, mode, owner](const QString& elsewhere) {
+            const QByteArray native = QFile::encodeName(shared);
+            return QDir().mkpath(own) && ::chmod(QFile::encodeName(own).constData(), 0700) == 0
+                && ::chmod(native.constData(), mode) == 0
+                && (owner == ::getuid() || ::chown(native.constData(), owner, owner) == 0)
+                && QDir().mkpath(elsewhere);
+        };
+    };
+    struct Case {
+        std::string what;
+        std::function<bool(const QString& elsewhere)> make;
+    };
+    std::vector<Case> cases;
+    for (const UnfitFolders::Case& unfit : UnfitFolders::cases())
+        cases.push_back({ std::string("own folder ") + unfit.what, ownUnfit(unfit) });
+    cases.push_back({ "shared folder a link", [&](const QString& elsewhere) {
+                         return QDir().mkpath(elsewhere + QStringLiteral("/%1").arg(::getuid()))
+                             && QFile::link(elsewhere, shared);
+                     } });
+    cases.push_back({ "shared folder writable by all, not sticky", sharedAs(0777, ::getuid()) });
+    cases.push_back({ "shared folder of another user", sharedAs(01333, 65534) });
+
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString elsewhere = mac.system(QStringLiteral("/Elsewhere%1").arg(++run));
+        ::unlink(QFile::encodeName(shared).constData());
+        ::unlink(QFile::encodeName(own).constData());
+        QDir(shared).removeRecursively();
+        if (!c.make(elsewhere)) {
+            ASSERT_NE(::getuid(), 0u) << "only another user's folder may need root";
+            continue;
+        }
+        const QString item
+            = mac.file(QStringLiteral("/Volumes/USB/Run%1/IMG.jpg").arg(run), "jpeg");
+
+        const auto moved = trashOnVolumes.moveToTrash(item);
+        EXPECT_FALSE(moved.location) << moved.location.value_or(QString()).toStdString();
+        EXPECT_FALSE(moved.error.isEmpty());
+        EXPECT_EQ(TestFiles::read(item), "jpeg");
+        EXPECT_EQ(UnfitFolders::contents(own), QStringList());
+        EXPECT_FALSE(QDirIterator(
+            elsewhere, { QStringLiteral("IMG.jpg") }, QDir::Files, QDirIterator::Subdirectories)
+                         .hasNext());
+    }
+
+    // The user's own private folder, made beforehand, is used as it is.
+    ::unlink(QFile::encodeName(shared).constData());
+    QDir(shared).removeRecursively();
+    ASSERT_TRUE(sharedAs(01333, ::getuid())(mac.system(QStringLiteral("/Unused"))));
+    const QString item = mac.file(QStringLiteral("/Volumes/USB/Last/IMG.jpg"), "jpeg");
+    const auto moved = trashOnVolumes.moveToTrash(item);
+    ASSERT_TRUE(moved.location) << moved.error.toStdString();
+    EXPECT_EQ(*moved.location, own + QStringLiteral("/IMG.jpg"));
 }
 
 TEST_F(TrashTest, WhatCannotBeMovedGivesNoLocationAndAReason)

@@ -56,6 +56,8 @@ Platform::PrivilegedResult FakePrivilegedExecutor::run(
         std::lock_guard lock(mutex_);
         calls_.append({ program, arguments, prompt });
     }
+    if (whilePrompting)
+        whilePrompting();
     using Status = Platform::PrivilegedResult::Status;
     Platform::PrivilegedResult result;
     switch (mode) {

@@ -4,6 +4,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <mutex>
 
 // Answers as the system would: runs the command for real, as the test's own user, or acts
@@ -23,6 +24,9 @@ public:
     explicit FakePrivilegedExecutor(QString confinement);
 
     Mode mode = Mode::RunForReal;
+    // Runs while the prompt would be up, after the call is recorded and before the command
+    // runs: what the user's other programs may do meanwhile.
+    std::function<void()> whilePrompting;
 
     QList<Call> calls() const;
     Platform::PrivilegedResult run(

@@ -57,17 +57,28 @@ QString MacHomeBuilder::resolve(const QString& path) const
     return path.startsWith(u'/') ? system(path) : inHome(path);
 }
 
+void MacHomeBuilder::makeFolders(const QString& absolute) const
+{
+    // The Trash is private on a Mac, and the Trash refuses one that is not.
+    const QString trash = inHome(QStringLiteral(".Trash"));
+    if ((absolute == trash || absolute.startsWith(trash + u'/')) && !QFileInfo::exists(trash)) {
+        QDir().mkpath(home());
+        ::mkdir(QFile::encodeName(trash).constData(), 0700);
+    }
+    QDir().mkpath(absolute);
+}
+
 QString MacHomeBuilder::folder(const QString& path)
 {
     const QString absolute = resolve(path);
-    QDir().mkpath(absolute);
+    makeFolders(absolute);
     return absolute;
 }
 
 QString MacHomeBuilder::file(const QString& path, const QByteArray& contents)
 {
     const QString absolute = resolve(path);
-    QDir().mkpath(QFileInfo(absolute).absolutePath());
+    makeFolders(QFileInfo(absolute).absolutePath());
     QFile out(absolute);
     if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         out.write(contents);
@@ -90,7 +101,7 @@ QString MacHomeBuilder::fileOfSize(const QString& path, qint64 bytes)
 QString MacHomeBuilder::symlink(const QString& path, const QString& target)
 {
     const QString absolute = resolve(path);
-    QDir().mkpath(QFileInfo(absolute).absolutePath());
+    makeFolders(QFileInfo(absolute).absolutePath());
     ::symlink(target.toUtf8().constData(), absolute.toUtf8().constData());
     return absolute;
 }

@@ -78,6 +78,8 @@ public:
 
 private:
     QString resolve(const QString& path) const;
+    // mkpath, with ~/.Trash made private (0700), as on a Mac, when it is among the folders.
+    void makeFolders(const QString& absolute) const;
 
     QTemporaryDir dir_;
     QString userName_;

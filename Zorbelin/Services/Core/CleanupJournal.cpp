@@ -2,6 +2,7 @@
 
 #include "Foundation/OV3Format.h"
 #include "Platform/FileSystem.h"
+#include "Platform/HeldFolder.h"
 #include "Platform/Paths.h"
 #include "Services/Core/AppLogger.h"
 
@@ -117,14 +118,27 @@ void CleanupJournal::save()
 
 int CleanupJournal::moveBack(const QList<CleanupEntry::Moved>& moved)
 {
+    // The home folder and the system root are the user's and the system's own; anything
+    // below them may have been swapped for a link since the clean, and is not followed.
+    const Platform::Paths& paths = Platform::paths();
+    const QStringList trusted { paths.home(), QFileInfo(paths.home()).canonicalFilePath(),
+        paths.systemRoot() };
     int restored = 0;
     for (const CleanupEntry::Moved& item : moved) {
+        const QFileInfo from(item.trashed);
+        const QFileInfo to(item.original);
+        const QByteArray fromName = QFile::encodeName(from.fileName());
+        const QByteArray toName = QFile::encodeName(to.fileName());
+        if (fromName.isEmpty() || toName.isEmpty() || fromName == "." || toName == "."
+            || fromName == ".." || toName == "..")
+            continue;
         // Gone from the Trash, or its old place taken: an existing item is never replaced.
-        if (!Platform::FileSystem::exists(item.trashed)
+        const auto trashFolder = Platform::HeldFolder::open(from.path(), trusted);
+        if (!trashFolder || !trashFolder->holds(fromName)
             || Platform::FileSystem::exists(item.original))
             continue;
-        QDir().mkpath(QFileInfo(item.original).absolutePath());
-        if (Platform::FileSystem::moveWithoutReplacing(item.trashed, item.original))
+        const auto place = Platform::HeldFolder::open(to.path(), trusted, true);
+        if (place && Platform::moveWithoutReplacing(*trashFolder, fromName, *place, toName))
             ++restored;
     }
     return restored;

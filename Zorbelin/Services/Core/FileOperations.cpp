@@ -74,19 +74,6 @@ bool wantsAdministrator(const QString& macPath)
         || macPath.startsWith(QStringLiteral("/Library/"));
 }
 
-QString freeDestination(const QString& trash, const QString& name)
-{
-    const QString plain = QDir(trash).filePath(name);
-    if (!Platform::FileSystem::exists(plain))
-        return plain;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (int number = 1;; ++number) {
-        const QString candidate = QDir(trash).filePath(timestampedTrashName(name, now, number));
-        if (!Platform::FileSystem::exists(candidate))
-            return candidate;
-    }
-}
-
 void logAdminResult(bool ok, const QString& path, int exitCode)
 {
     AppLogger::shared().write(QStringLiteral("INFO"), kCategory,
@@ -95,31 +82,70 @@ void logAdminResult(bool ok, const QString& path, int exitCode)
             .arg(exitCode));
 }
 
-// Moves the item into the home folder's Trash as root and gives it back to the user. The
-// paths reach the shell only as its positional parameters, and mv never replaces what is
-// already in the Trash.
+// How many names made unique with the time the script may try before it gives up.
+constexpr int kStampedNames = 50;
+
+// The script for the administrator fallback. Everything it is given arrives as a positional
+// parameter: $1 the item's folder, $2 the item's name, $3 the Trash folder, $4 the new owner,
+// then the names to try in the Trash. Before the prompt is answered the user's own programs
+// may change the Trash or a folder of the user's on the way to the item, so the script holds
+// both folders open once the shell has found them where they were checked (no link on the
+// way) and works through those handles. The item first goes into a folder the script makes
+// for it, private to the administrator, where nothing else can be put; only what lies in
+// there is given to the user, and it then takes the first name free in the Trash, never
+// replacing anything. A name the script did not make is never touched.
+QString adminTrashScript(
+    const QString& mv, const QString& mkdir, const QString& rmdir, const QString& chown)
+{
+    return QStringLiteral("cd -P -- \"$1\" && [ \"$(pwd -P)\" = \"$1\" ] && exec 3<. || exit 3\n"
+                          "cd -P -- \"$3\" && [ \"$(pwd -P)\" = \"$3\" ] && exec 4<. || exit 4\n"
+                          "held=.zorbelin-$$\n"
+                          "'%2' -m 700 -- \"$held\" && cd -P -- \"$held\" && [ -O . ] "
+                          "&& [ \"$(pwd -P)\" = \"$3/$held\" ] || exit 5\n"
+                          "'%1' -T -- \"/dev/fd/3/$2\" item || exit 6\n"
+                          "owner=$4\n"
+                          "'%4' -R -- \"$owner\" item || exit 7\n"
+                          "shift 4\n"
+                          "for name do\n"
+                          "  '%1' -n -T -- item \"/dev/fd/4/$name\"\n"
+                          "  [ -e item ] || [ -L item ] || exec '%3' -- \"/dev/fd/4/$held\"\n"
+                          "done\n"
+                          "'%4' -- \"$owner\" .\n"
+                          "exit 8\n")
+        .arg(mv, mkdir, rmdir, chown);
+}
+
+// Moves the item into the home folder's Trash as root and gives it back to the user.
 bool recycleWithAdminPrivileges(const QString& item)
 {
-    const auto shell = Platform::toolPaths().tool(QStringLiteral("/bin/sh"));
-    const auto mv = Platform::toolPaths().tool(QStringLiteral("/bin/mv"));
-    const auto chown = Platform::toolPaths().tool(QStringLiteral("/usr/sbin/chown"));
+    Platform::ToolPaths& tools = Platform::toolPaths();
+    const auto shell = tools.tool(QStringLiteral("/bin/sh"));
+    const auto mv = tools.tool(QStringLiteral("/bin/mv"));
+    const auto mkdir = tools.tool(QStringLiteral("/bin/mkdir"));
+    const auto rmdir = tools.tool(QStringLiteral("/bin/rmdir"));
+    const auto chown = tools.tool(QStringLiteral("/usr/sbin/chown"));
     const auto trash = Platform::homeTrashFolder();
-    if (!shell || !mv || !chown || !trash) {
+    const QString trashFolder = trash ? QFileInfo(*trash).canonicalFilePath() : QString();
+    if (!trash)
+        AppLogger::shared().write(QStringLiteral("INFO"), kCategory,
+            QStringLiteral("Trash (admin) refused: ")
+                + Platform::trashFolderRefusal(Platform::paths().inHome(QStringLiteral(".Trash"))));
+    if (!shell || !mv || !mkdir || !rmdir || !chown || trashFolder.isEmpty()) {
         logAdminResult(false, item, -1);
         return false;
     }
-    const QString name = QFileInfo(item).fileName();
-    const QString destination = freeDestination(*trash, name);
-    const QString script = QStringLiteral("%1 -n -T -- \"$0\" \"$1\" && %2 -R %3:%4 -- \"$1\"")
-                               .arg(*mv, *chown)
-                               .arg(::getuid())
-                               .arg(::getgid());
+    const QFileInfo info(item);
+    const QString name = info.fileName();
+    QStringList arguments { QStringLiteral("-c"), adminTrashScript(*mv, *mkdir, *rmdir, *chown),
+        QStringLiteral("sh"), info.path(), name, trashFolder,
+        QStringLiteral("%1:%2").arg(::getuid()).arg(::getgid()), name };
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int number = 1; number <= kStampedNames; ++number)
+        arguments << timestampedTrashName(name, now, number);
     const QString prompt = QStringLiteral("Zorbelin chce przenieść „") + name
         + QStringLiteral("” do Kosza. Ten program zainstalowano z uprawnieniami administratora.");
 
-    const AdminRunner::Result result
-        = AdminRunner::run(*shell, { QStringLiteral("-c"), script, item, destination }, prompt)
-              .result();
+    const AdminRunner::Result result = AdminRunner::run(*shell, arguments, prompt).result();
     if (result.cancelled)
         return false;
     const bool ok = !Platform::FileSystem::exists(item);
@@ -136,7 +162,8 @@ bool recycleNow(const QString& path)
         QStringLiteral("Trash failed: ") + path + QStringLiteral(": ") + moved.error);
     const auto resolved = standardised(path);
     // A missing item would pass the "gone from its place" test without anything moved.
-    if (!resolved || !Platform::FileSystem::exists(*resolved) || !wantsAdministrator(macForm(*resolved)))
+    if (!resolved || !Platform::FileSystem::exists(*resolved)
+        || !wantsAdministrator(macForm(*resolved)))
         return false;
     return recycleWithAdminPrivileges(*resolved);
 }

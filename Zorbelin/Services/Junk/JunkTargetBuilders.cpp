@@ -1,6 +1,7 @@
 #include "Services/Junk/JunkTargetBuilders.h"
 
 #include "Platform/PropertyList.h"
+#include "Platform/Trash.h"
 #include "Services/Junk/JunkFileSystem.h"
 
 #include <QFileInfo>
@@ -279,6 +280,9 @@ bool JunkTargetBuilders::isExternalVolumeTrash(const QString& folder) const
 
 bool JunkTargetBuilders::isUserTrash(const QString& folder) const
 {
-    return JunkFileSystem::resolved(folder)
-        == JunkFileSystem::resolved(environment_.paths->home() + QStringLiteral("/.Trash"));
+    // A ~/.Trash that is a link, or that someone else could have filled, is not emptied:
+    // its permanent deletion would reach whatever the link or that someone chose.
+    const QString trash = environment_.paths->home() + QStringLiteral("/.Trash");
+    return JunkFileSystem::resolved(folder) == JunkFileSystem::resolved(trash)
+        && Platform::trashFolderRefusal(trash).isEmpty();
 }

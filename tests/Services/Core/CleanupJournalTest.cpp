@@ -1,6 +1,7 @@
 #include "Services/Core/CleanupJournal.h"
 
 #include "Platform/Paths.h"
+#include "Platform/Seam.h"
 #include "Services/Core/AppLogger.h"
 #include "support/MacHomeBuilder.h"
 #include "support/TestFiles.h"
@@ -263,6 +264,51 @@ TEST_F(CleanupJournalTest, UndoNeverReplacesAnItemAndSkipsWhatLeftTheTrash)
     EXPECT_TRUE(QFileInfo(linkInPlace.original).isSymLink()) << "a dangling link is an item too";
     EXPECT_EQ(TestFiles::read(linkInPlace.trashed), "kept");
     EXPECT_FALSE(QFileInfo::exists(emptied.original));
+}
+
+TEST_F(CleanupJournalTest, UndoNeverFollowsAFolderSwappedForALink)
+{
+    Platform::ScopedSeam<Platform::Paths> paths { mac.paths() };
+    const auto swapForLink = [this](const QString& folder, const QString& target) {
+        const QString absolute = mac.inHome(folder);
+        ASSERT_TRUE(QDir().rename(absolute, absolute + ".moved"));
+        ASSERT_TRUE(QFile::link(mac.folder(target), absolute));
+    };
+    struct Case {
+        const char* what;
+        QString original;
+        std::function<void()> swap;
+    };
+    const Case cases[] = {
+        { "the item's own folder", "Library/Caches/app/cache.db",
+            [&] { swapForLink("Library/Caches/app", "/Library/LaunchDaemons"); } },
+        { "a folder higher up", "Library/Logs/app/run.log",
+            [&] { swapForLink("Library/Logs", "/Library/LaunchAgents"); } },
+        { "the Trash", "Downloads/setup.pkg",
+            [&] {
+                mac.file("Documents/decoy/setup.pkg", "decoy");
+                swapForLink(".Trash", "Documents/decoy");
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(mac.inHome(".Trash")); // a link left by the case before
+        QDir(mac.inHome(".Trash")).removeRecursively();
+        const CleanupEntry::Moved moved = trashed(c.original, "mine");
+        mac.folder(QFileInfo(c.original).path());
+        c.swap();
+
+        CleanupJournal journal(mac.dataFolder());
+        const CleanupEntry cleanup = entry(4, QDateTime::currentDateTimeUtc(), { moved });
+        journal.append(cleanup);
+        EXPECT_EQ(journal.undo(cleanup.id), 0);
+        EXPECT_FALSE(QFileInfo::exists(moved.original));
+        for (const char* target : { "/Library/LaunchDaemons", "/Library/LaunchAgents" })
+            EXPECT_EQ(QDir(mac.system(target)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                QStringList());
+        EXPECT_EQ(TestFiles::read(mac.inHome("Documents/decoy/setup.pkg")),
+            QFileInfo::exists(mac.inHome("Documents/decoy")) ? QByteArray("decoy") : QByteArray());
+    }
 }
 
 TEST_F(CleanupJournalTest, UndoOfAnEmptiedTrashStillMarksTheEntryUndoneOnce)

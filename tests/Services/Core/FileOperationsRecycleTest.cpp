@@ -4,6 +4,7 @@
 #include "support/FakeTrash.h"
 #include "support/MacHomeBuilder.h"
 #include "support/TestFiles.h"
+#include "support/UnfitFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,9 @@
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Platform::ScopedSeam;
 
@@ -164,6 +168,114 @@ TEST_F(RecycleTest, ANameTakenInTheTrashGetsATimestampAndNothingIsReplaced)
             .hasMatch())
         << stamped.toStdString();
     EXPECT_EQ(TestFiles::read(homeTrash() + u'/' + stamped), "later");
+}
+
+TEST_F(RecycleTest, TheFallbackNeverUsesATrashThatIsALinkForeignOrOpen)
+{
+    trash->refuseAll = true;
+    int run = 0;
+    for (const UnfitFolders::Case& unfit : UnfitFolders::cases()) {
+        SCOPED_TRACE(unfit.what);
+        const QString elsewhere = mac.system(QStringLiteral("/Library/LaunchDaemons%1").arg(++run));
+        ::unlink(QFile::encodeName(homeTrash()).constData());
+        QDir(homeTrash()).removeRecursively();
+        if (!unfit.make(homeTrash(), elsewhere)) {
+            ASSERT_NE(::getuid(), 0u) << "only another user's folder may need root";
+            continue;
+        }
+        const QString item
+            = mac.file(QStringLiteral("/Library/Run%1/pl.example.plist").arg(run), "p");
+
+        EXPECT_FALSE(recycle(item));
+        EXPECT_EQ(TestFiles::read(item), "p");
+        EXPECT_EQ(UnfitFolders::contents(homeTrash()), QStringList());
+        EXPECT_EQ(UnfitFolders::contents(elsewhere), QStringList());
+        EXPECT_TRUE(log().contains(QStringLiteral("Trash (admin) failed: ") + item));
+    }
+    EXPECT_TRUE(executor->calls().isEmpty());
+}
+
+TEST_F(RecycleTest, WhatChangesWhileThePromptIsUpIsNeverMovedOrGivenAway)
+{
+    trash->refuseAll = true;
+    const bool root = ::getuid() == 0;
+    const uid_t stranger = root ? 65534 : ::getuid();
+    struct Case {
+        const char* what;
+        // Done while the prompt is up, with the item's folder.
+        std::function<void(const QString& folder)> meanwhile;
+        bool moved;
+    };
+    const Case cases[] = {
+        { "a file of another user planted at the item's name in the Trash",
+            [&](const QString&) {
+                const QString planted = mac.file(QStringLiteral(".Trash/Foo.plist"), "planted");
+                ASSERT_EQ(::chown(QFile::encodeName(planted).constData(), stranger, stranger), 0);
+            },
+            true },
+        { "the Trash swapped for a link to a system folder",
+            [&](const QString&) {
+                QDir().rename(homeTrash(), homeTrash() + QStringLiteral(".moved"));
+                ASSERT_TRUE(
+                    QFile::link(mac.folder(QStringLiteral("/Library/LaunchAgents")), homeTrash()));
+            },
+            false },
+        { "the item's folder swapped for a link to another folder",
+            [&](const QString& folder) {
+                mac.file(QStringLiteral("/Library/Other/Foo.plist"), "other");
+                QDir().rename(folder, folder + QStringLiteral(".moved"));
+                ASSERT_TRUE(QFile::link(mac.system(QStringLiteral("/Library/Other")), folder));
+            },
+            false },
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& made : { homeTrash(), mac.system(QStringLiteral("/Library/Other")),
+                 mac.system(QStringLiteral("/Library/LaunchAgents")) }) {
+            ::unlink(QFile::encodeName(made).constData());
+            QDir(made).removeRecursively();
+        }
+        const QString folder = mac.folder(QStringLiteral("/Library/Vendor%1").arg(++run));
+        const QString item
+            = mac.file(folder.mid(mac.root().size()) + QStringLiteral("/Foo.plist"), "item");
+        mac.folder(QStringLiteral(".Trash"));
+        executor->whilePrompting = [&] { c.meanwhile(folder); };
+
+        EXPECT_EQ(recycle(item), c.moved);
+        executor->whilePrompting = {};
+        const QString kept
+            = QFileInfo(folder).isSymLink() ? folder + QStringLiteral(".moved/Foo.plist") : item;
+        EXPECT_EQ(TestFiles::read(kept), c.moved ? QByteArray() : QByteArray("item"));
+        // Nothing but the item itself ever reaches the Trash or changes hands.
+        const QString realTrash = QFileInfo(homeTrash()).isSymLink()
+            ? homeTrash() + QStringLiteral(".moved")
+            : homeTrash();
+        QStringList names = UnfitFolders::contents(realTrash);
+        if (QFileInfo::exists(realTrash + QStringLiteral("/Foo.plist"))) {
+            struct stat planted {
+            };
+            ASSERT_EQ(
+                ::lstat(QFile::encodeName(realTrash + QStringLiteral("/Foo.plist")).constData(),
+                    &planted),
+                0);
+            EXPECT_EQ(planted.st_uid, stranger) << "the planted file keeps its owner";
+            EXPECT_EQ(TestFiles::read(realTrash + QStringLiteral("/Foo.plist")), "planted");
+            names.removeOne(QStringLiteral("Foo.plist"));
+        }
+        EXPECT_EQ(names.size(), c.moved ? 1 : 0) << names.join(u' ').toStdString();
+        for (const QString& name : names) {
+            EXPECT_TRUE(name.startsWith(QStringLiteral("Foo ")));
+            EXPECT_EQ(TestFiles::read(realTrash + u'/' + name), "item");
+        }
+        EXPECT_EQ(UnfitFolders::contents(mac.system(QStringLiteral("/Library/LaunchAgents"))),
+            QStringList());
+        EXPECT_EQ(TestFiles::read(mac.system(QStringLiteral("/Library/Other/Foo.plist"))),
+            QFileInfo::exists(mac.system(QStringLiteral("/Library/Other"))) ? QByteArray("other")
+                                                                            : QByteArray());
+        ::unlink(QFile::encodeName(homeTrash()).constData());
+        QDir(homeTrash() + QStringLiteral(".moved")).removeRecursively();
+    }
 }
 
 TEST(TimestampedTrashName, PutsTheTimeBeforeTheExtensionAndAlwaysADot)

@@ -56,8 +56,7 @@ protected:
         env.moveToTrash = [this](const QByteArray& path) -> std::optional<QByteArray> {
             if (realTrash)
                 return realTrash->moveItemToTrash(path).nativeLocation;
-            const QByteArray trash = QFile::encodeName(mac.inHome(QStringLiteral(".Trash")));
-            QDir().mkpath(QFile::decodeName(trash));
+            const QByteArray trash = QFile::encodeName(mac.folder(QStringLiteral(".Trash")));
             const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
             QByteArray target = trash + '/' + name;
             struct stat st;

@@ -3,8 +3,11 @@
 #include "Services/Junk/TrashFolderDeletion.h"
 
 #include "JunkFixture.h"
+#include "support/UnfitFolders.h"
 
 #include <QSet>
+
+#include <unistd.h>
 
 namespace {
 
@@ -117,6 +120,32 @@ TEST_F(SafeTrashCleanTest, TheUserTrashIsEmptiedPermanentlyButALinkOutOfItStays)
     ASSERT_EQ(progress.size(), 4u);
     EXPECT_EQ(progress.back().total, 4);
     EXPECT_EQ(progress.back().deletedCount, 3);
+}
+
+TEST_F(SafeTrashCleanTest, AUserTrashThatIsALinkForeignOrOpenIsNeverEmptied)
+{
+    const QString trash = mac.inHome(".Trash");
+    int run = 0;
+    for (const UnfitFolders::Case& unfit : UnfitFolders::cases()) {
+        SCOPED_TRACE(unfit.what);
+        const QString elsewhere = mac.inHome(QStringLiteral("Documents/Run%1").arg(++run));
+        ::unlink(QFile::encodeName(trash).constData());
+        QDir(trash).removeRecursively();
+        if (!unfit.make(trash, elsewhere)) {
+            ASSERT_NE(::getuid(), 0u) << "only another user's folder may need root";
+            continue;
+        }
+        const QString kept = trash + QStringLiteral("/thesis.tex");
+        mac.fileOfSize(kept.mid(mac.home().size() + 1), 100);
+        errors.clear();
+
+        EXPECT_EQ(clean(QSet<QString> { id(trash, "entireContents") }), 0);
+        EXPECT_TRUE(exists(kept));
+        EXPECT_EQ(errors,
+            QStringList({ QStringLiteral("fail-safe: hardDelete na nieprawidłowej "
+                                         "ścieżce, target pominięty: ")
+                + trash }));
+    }
 }
 
 TEST_F(SafeTrashCleanTest, AVolumeTrashIsEmptiedButAHardDeleteElsewhereIsRefused)
