@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Platform::PropertyList
@@ -233,25 +234,16 @@ bool xmlFits(QByteArrayView text, const Limits& limits)
     int containers = 0;
     qint64 values = 0;
     qsizetype at = 0;
-    const auto skipPast = [&](qsizetype from, QByteArrayView end) {
-        const qsizetype found = text.indexOf(end, from);
-        return found < 0 ? text.size() : found + end.size();
-    };
+    // Markup that holds no elements, from its opening to its end, in the order they are told
+    // apart ("<!" alone is the document type).
+    static constexpr std::pair<QByteArrayView, QByteArrayView> inert[]
+        = { { "<!--", "-->" }, { "<![CDATA[", "]]>" }, { "<?", "?>" }, { "<!", ">" } };
     while ((at = text.indexOf('<', at)) >= 0) {
-        if (startsWith(text, at, "<!--")) {
-            at = skipPast(at + 4, "-->");
-            continue;
-        }
-        if (startsWith(text, at, "<![CDATA[")) {
-            at = skipPast(at + 9, "]]>");
-            continue;
-        }
-        if (startsWith(text, at, "<?")) {
-            at = skipPast(at + 2, "?>");
-            continue;
-        }
-        if (startsWith(text, at, "<!")) {
-            at = skipPast(at + 2, ">");
+        const auto skipped = std::ranges::find_if(
+            inert, [&](const auto& markup) { return startsWith(text, at, markup.first); });
+        if (skipped != std::end(inert)) {
+            const qsizetype end = text.indexOf(skipped->second, at + skipped->first.size());
+            at = end < 0 ? text.size() : end + skipped->second.size();
             continue;
         }
         const qsizetype close = text.indexOf('>', at);
