@@ -91,8 +91,8 @@ void logAdminResult(bool ok, const QString& path, int exitCode)
 {
     AppLogger::shared().write(QStringLiteral("INFO"), kCategory,
         QStringLiteral("Trash (admin) %1: %2 exit=%3")
-            .arg(ok ? QStringLiteral("ok") : QStringLiteral("failed"), path)
-            .arg(exitCode));
+            .arg(ok ? QStringLiteral("ok") : QStringLiteral("failed"), path,
+                QString::number(exitCode)));
 }
 
 // Moves the item into the home folder's Trash as root and gives it back to the user. The
@@ -136,7 +136,8 @@ bool recycleNow(const QString& path)
         QStringLiteral("Trash failed: ") + path + QStringLiteral(": ") + moved.error);
     const auto resolved = standardised(path);
     // A missing item would pass the "gone from its place" test without anything moved.
-    if (!resolved || !Platform::FileSystem::exists(*resolved) || !wantsAdministrator(macForm(*resolved)))
+    if (!resolved || !Platform::FileSystem::exists(*resolved)
+        || !wantsAdministrator(macForm(*resolved)))
         return false;
     return recycleWithAdminPrivileges(*resolved);
 }
