@@ -1,5 +1,7 @@
 #include "Platform/PropertyList.h"
 
+#include "Platform/PropertyListLimits.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QTimeZone>
@@ -56,7 +58,9 @@ bool isNegativeInteger(plist_t node)
     return negative;
 }
 
-PlistValue fromNode(plist_t node)
+// Containers deeper than depth give nothing; the limits were checked on the bytes already,
+// so this only keeps the recursion bounded whatever libplist built.
+std::optional<PlistValue> fromNode(plist_t node, int depth)
 {
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
@@ -78,9 +82,10 @@ PlistValue fromNode(plist_t node)
         return PlistValue::real(value);
     }
     case PLIST_STRING: {
-        char* value = nullptr;
-        plist_get_string_val(node, &value);
-        return PlistValue::string(takeString(value));
+        // By its length: a U+0000 inside makes the C-string getter assert.
+        uint64_t length = 0;
+        const char* value = plist_get_string_ptr(node, &length);
+        return PlistValue::string(QString::fromUtf8(value, static_cast<qsizetype>(length)));
     }
     case PLIST_DATE: {
         int32_t seconds = 0;
@@ -97,13 +102,22 @@ PlistValue fromNode(plist_t node)
         return PlistValue::data(value);
     }
     case PLIST_ARRAY: {
+        if (depth <= 0)
+            return std::nullopt;
         PlistValue::Array items;
         const uint32_t count = plist_array_get_size(node);
-        for (uint32_t i = 0; i < count; ++i)
-            items.push_back(fromNode(plist_array_get_item(node, i)));
+        items.reserve(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            auto item = fromNode(plist_array_get_item(node, i), depth - 1);
+            if (!item)
+                return std::nullopt;
+            items.push_back(std::move(*item));
+        }
         return PlistValue::array(std::move(items));
     }
     case PLIST_DICT: {
+        if (depth <= 0)
+            return std::nullopt;
         PlistValue::Dictionary entries;
         plist_dict_iter it = nullptr;
         plist_dict_new_iter(node, &it);
@@ -115,13 +129,19 @@ PlistValue fromNode(plist_t node)
                 std::free(key);
                 break;
             }
-            entries.emplace_back(takeString(key), fromNode(value));
+            const QString name = takeString(key);
+            auto item = fromNode(value, depth - 1);
+            if (!item) {
+                std::free(it);
+                return std::nullopt;
+            }
+            entries.emplace_back(name, std::move(*item));
         }
         std::free(it);
         return PlistValue::dictionary(std::move(entries));
     }
     default:
-        return {};
+        return PlistValue();
     }
 }
 
@@ -324,12 +344,14 @@ const PlistValue& PlistValue::operator[](std::size_t index) const
 namespace PropertyList
 {
 
-std::optional<PlistValue> fromBytes(const QByteArray& bytes)
+std::optional<PlistValue> fromBytes(const QByteArray& bytes, const Limits& limits)
 {
+    if (!fitsLimits(bytes, limits))
+        return std::nullopt;
     const Node root = parse(bytes);
     if (!root)
         return std::nullopt;
-    return fromNode(static_cast<plist_t>(root.get()));
+    return fromNode(static_cast<plist_t>(root.get()), limits.depth);
 }
 
 std::optional<PlistValue> readFile(const QString& path)
@@ -337,7 +359,12 @@ std::optional<PlistValue> readFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return fromBytes(file.readAll());
+    const Limits limits;
+    // One byte more than the limit is enough to tell a file that is too large.
+    const QByteArray bytes = file.read(limits.bytes + 1);
+    if (bytes.size() > limits.bytes)
+        return std::nullopt;
+    return fromBytes(bytes, limits);
 }
 
 QByteArray toBytes(const PlistValue& value, Format format)

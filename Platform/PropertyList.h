@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/PropertyListLimits.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -71,9 +73,10 @@ namespace PropertyList
 
 enum class Format { xml, binary };
 
-// Nothing when the bytes are neither an XML nor a binary property list.
-std::optional<PlistValue> fromBytes(const QByteArray& bytes);
-// Nothing when the file cannot be read or is not a property list.
+// Nothing when the bytes are neither an XML nor a binary property list, or when the list
+// would go beyond the limits once read.
+std::optional<PlistValue> fromBytes(const QByteArray& bytes, const Limits& limits = {});
+// Nothing when the file cannot be read, is not a property list or goes beyond the limits.
 std::optional<PlistValue> readFile(const QString& path);
 QByteArray toBytes(const PlistValue& value, Format format);
 // Written atomically; false when the file cannot be written.

@@ -6,11 +6,122 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using Platform::PlistValue;
 namespace PropertyList = Platform::PropertyList;
 
 namespace
 {
+
+// Writes binary lists by hand, so a test can give them shapes no writer would: objects
+// shared by many containers, cycles, deep chains, text with U+0000. References take two
+// bytes and offsets four.
+class BinaryListWriter
+{
+public:
+    // Adds an object and returns its index.
+    int add(const QByteArray& object)
+    {
+        objects_.push_back(object);
+        return int(objects_.size()) - 1;
+    }
+    static QByteArray ascii(const QByteArray& text) { return sized(0x5, text.size()) + text; }
+    static QByteArray utf16(const std::u16string& text)
+    {
+        QByteArray bytes = sized(0x6, qsizetype(text.size()));
+        for (const char16_t unit : text)
+            bytes += char(unit >> 8) + QByteArray(1, char(unit & 0xFF));
+        return bytes;
+    }
+    static QByteArray data(const QByteArray& bytes) { return sized(0x4, bytes.size()) + bytes; }
+    static QByteArray array(const std::vector<int>& items)
+    {
+        return sized(0xA, qsizetype(items.size())) + references(items);
+    }
+    static QByteArray dictionary(const std::vector<int>& keys, const std::vector<int>& values)
+    {
+        return sized(0xD, qsizetype(keys.size())) + references(keys) + references(values);
+    }
+
+    QByteArray bytes(int top = 0) const
+    {
+        QByteArray list("bplist00");
+        QByteArray table;
+        for (const QByteArray& object : objects_) {
+            table += bigEndian(quint64(list.size()), 4);
+            list += object;
+        }
+        const quint64 tableAt = quint64(list.size());
+        list += table;
+        list += QByteArray(6, '\0') + char(4) + char(2);
+        list += bigEndian(objects_.size(), 8) + bigEndian(quint64(top), 8) + bigEndian(tableAt, 8);
+        return list;
+    }
+
+private:
+    static QByteArray bigEndian(quint64 value, int size)
+    {
+        QByteArray bytes(size, '\0');
+        for (int i = size - 1; i >= 0; --i, value >>= 8)
+            bytes[i] = char(value & 0xFF);
+        return bytes;
+    }
+    static QByteArray sized(int kind, qsizetype length)
+    {
+        if (length < 15)
+            return QByteArray(1, char((kind << 4) | int(length)));
+        return QByteArray(1, char((kind << 4) | 0xF)) + char(0x12) + bigEndian(quint64(length), 4);
+    }
+    static QByteArray references(const std::vector<int>& items)
+    {
+        QByteArray bytes;
+        for (const int item : items)
+            bytes += bigEndian(quint64(item), 2);
+        return bytes;
+    }
+
+    std::vector<QByteArray> objects_;
+};
+
+// levels arrays, each holding the next one twice, and at the bottom the leaf: a list of
+// levels + 1 objects that reads as 2^levels copies of the leaf.
+QByteArray doublingList(int levels, const QByteArray& leaf)
+{
+    BinaryListWriter list;
+    for (int i = 0; i < levels; ++i)
+        list.add(BinaryListWriter::array({ i + 1, i + 1 }));
+    list.add(leaf);
+    return list.bytes();
+}
+
+// depth arrays, each inside the one before.
+QByteArray nestedBinaryList(int depth)
+{
+    BinaryListWriter list;
+    for (int i = 0; i < depth - 1; ++i)
+        list.add(BinaryListWriter::array({ i + 1 }));
+    list.add(BinaryListWriter::array({}));
+    return list.bytes();
+}
+
+QByteArray nestedXmlList(int depth)
+{
+    return "<plist version=\"1.0\">" + QByteArray("<array>").repeated(depth)
+        + QByteArray("</array>").repeated(depth) + "</plist>";
+}
+
+// How many values a read list holds, itself included.
+qint64 countValues(const PlistValue& value)
+{
+    qint64 count = 1;
+    for (const PlistValue& item : value.items())
+        count += countValues(item);
+    for (const auto& [key, item] : value.entries())
+        count += 1 + countValues(item);
+    return count;
+}
 
 const QByteArray deviceInfoXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
@@ -141,4 +252,123 @@ TEST(PropertyList, WrittenFilesReadBackAndMissingKeysAreNone)
     EXPECT_FALSE((*read)["SnapshotState"].toBool().has_value());
     EXPECT_FALSE(PropertyList::writeFile(
         dir.filePath("no/such/folder/x.plist"), status, PropertyList::Format::xml));
+}
+
+TEST(PropertyListLimits, SharedObjectsCountOncePerReference)
+{
+    // 4 levels: 15 arrays and 16 references to the one leaf, 31 values and 16 × 3 bytes.
+    const QByteArray list = doublingList(4, BinaryListWriter::ascii("lol"));
+    struct Case {
+        const char* what;
+        PropertyList::Limits limits;
+        bool readable;
+    };
+    const Case cases[] = {
+        { "every limit met exactly", { 4, 31, 48 }, true },
+        { "one value too many", { 4, 30, 48 }, false },
+        { "one byte too many", { 4, 31, 47 }, false },
+        { "one level too deep", { 3, 31, 48 }, false },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PropertyList::fitsLimits(list, c.limits), c.readable) << c.what;
+        const auto root = PropertyList::fromBytes(list, c.limits);
+        ASSERT_EQ(root.has_value(), c.readable) << c.what;
+        if (!root)
+            continue;
+        EXPECT_EQ(countValues(*root), 31) << c.what;
+        EXPECT_EQ(root->items()[1].items()[0].items()[1].items()[0].toString(), u"lol") << c.what;
+    }
+}
+
+TEST(PropertyListLimits, ASmallListThatExpandsBeyondTheLimitsIsUnreadable)
+{
+    struct Case {
+        const char* what;
+        QByteArray list;
+    };
+    const Case cases[] = {
+        // 2^40 copies of three letters from a few hundred bytes.
+        { "values", doublingList(40, BinaryListWriter::ascii("lol")) },
+        // 2^11 copies of 64 KiB: 128 MiB of data in only 4,095 values.
+        { "bytes", doublingList(11, BinaryListWriter::data(QByteArray(64 * 1024, 'x'))) },
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(PropertyList::fromBytes(c.list).has_value()) << c.what;
+        EXPECT_FALSE(PropertyList::fitsLimits(c.list, {})) << c.what;
+    }
+    EXPECT_LT(cases[0].list.size(), 512);
+}
+
+TEST(PropertyListLimits, NestingIsBoundedInBothForms)
+{
+    struct Case {
+        const char* what;
+        QByteArray list;
+        bool readable;
+    };
+    const PropertyList::Limits limits;
+    const Case cases[] = {
+        { "binary at the limit", nestedBinaryList(limits.depth), true },
+        { "binary one deeper", nestedBinaryList(limits.depth + 1), false },
+        { "binary 50,000 deep", nestedBinaryList(50'000), false },
+        { "XML at the limit", nestedXmlList(limits.depth), true },
+        { "XML one deeper", nestedXmlList(limits.depth + 1), false },
+        { "XML 50,000 deep", nestedXmlList(50'000), false },
+        // Markup that does not nest cannot be measured, so it is not read.
+        { "XML closed by the wrong name", "<plist><array><dict></array></dict></plist>", false },
+        { "XML nesting inside a comment or character data counts for nothing",
+            "<plist><array><!-- <array><array> --><string><![CDATA[<array>]]></string></array>"
+            "</plist>",
+            true },
+    };
+    for (const Case& c : cases) {
+        const auto root = PropertyList::fromBytes(c.list);
+        EXPECT_EQ(root.has_value(), c.readable) << c.what;
+    }
+    const auto deepest = PropertyList::fromBytes(nestedXmlList(limits.depth));
+    ASSERT_TRUE(deepest.has_value());
+    EXPECT_EQ(countValues(*deepest), limits.depth);
+}
+
+TEST(PropertyListLimits, TextWithANulCharacterNeverReachesACStringGetter)
+{
+    BinaryListWriter value;
+    const int valueKey = value.add(BinaryListWriter::ascii("name"));
+    const int withNul = value.add(BinaryListWriter::utf16(std::u16string(u"x\u0000y", 3)));
+    value.add(BinaryListWriter::dictionary({ valueKey }, { withNul }));
+
+    BinaryListWriter key;
+    const int keyWithNul = key.add(BinaryListWriter::utf16(std::u16string(u"a\u0000b", 3)));
+    const int plain = key.add(BinaryListWriter::ascii("x"));
+    key.add(BinaryListWriter::dictionary({ keyWithNul }, { plain }));
+
+    BinaryListWriter asciiKey;
+    const int asciiKeyWithNul = asciiKey.add(BinaryListWriter::ascii(QByteArray("a\0b", 3)));
+    const int other = asciiKey.add(BinaryListWriter::ascii("x"));
+    asciiKey.add(BinaryListWriter::dictionary({ asciiKeyWithNul }, { other }));
+
+    const auto root = PropertyList::fromBytes(value.bytes(2));
+    ASSERT_TRUE(root.has_value());
+    EXPECT_EQ((*root)["name"].toString(), QStringView(u"x\u0000y", 3).toString());
+
+    EXPECT_FALSE(PropertyList::fromBytes(key.bytes(2)).has_value());
+    EXPECT_FALSE(PropertyList::fromBytes(asciiKey.bytes(2)).has_value());
+    EXPECT_FALSE(PropertyList::fromBytes(QByteArray("<plist><string>x\0y</string></plist>", 35))
+                     .has_value());
+}
+
+TEST(PropertyListLimits, ListsThatCannotBeMeasuredAreUnreadable)
+{
+    BinaryListWriter cycle;
+    cycle.add(BinaryListWriter::array({ 1 }));
+    cycle.add(BinaryListWriter::array({ 0 }));
+    BinaryListWriter outOfRange;
+    outOfRange.add(BinaryListWriter::array({ 7 }));
+    BinaryListWriter tooLong;
+    tooLong.add(QByteArray(1, char(0x5F)) + char(0x13) + QByteArray(7, '\xFF') + 'x');
+
+    for (const QByteArray& list : { cycle.bytes(), outOfRange.bytes(), tooLong.bytes() }) {
+        EXPECT_FALSE(PropertyList::fitsLimits(list, {}));
+        EXPECT_FALSE(PropertyList::fromBytes(list).has_value());
+    }
 }

@@ -45,7 +45,12 @@ void OV3FrameTimer::refresh()
 
 bool OV3FrameTimer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+    if (watched == view_ && event->type() == QEvent::Show)
         refresh();
+    // A hidden view needs no frame, and asks nothing of the view: a window's QWidget
+    // destructor hides it after the view's own destructor has run, so its callbacks would
+    // reach members already gone.
+    if (watched == view_ && event->type() == QEvent::Hide)
+        timer_.stop();
     return QObject::eventFilter(watched, event);
 }

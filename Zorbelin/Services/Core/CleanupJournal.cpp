@@ -15,6 +15,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -162,10 +163,13 @@ int CleanupJournal::undo(const QUuid& id)
 
 qint64 CleanupJournal::totalReclaimed() const
 {
+    // The journal is a file anyone can edit: huge entries stop at the largest total.
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    constexpr qint64 least = std::numeric_limits<qint64>::min();
     qint64 total = 0;
     for (const CleanupEntry& entry : entries_)
-        if (!entry.undone)
-            total += entry.bytes;
+        if (!entry.undone && __builtin_add_overflow(total, entry.bytes, &total))
+            total = entry.bytes > 0 ? most : least;
     return total;
 }
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QJsonValue>
 #include <QSaveFile>
 
@@ -160,11 +161,15 @@ void ErrorReportCenter::send(const ErrorReportRequest& request, const QString& u
     };
     const QString logs
         = logger_.diagnosticsBundle(extraLines) + AppLogger::sanitize(latestCrashReportSection());
-    // Bound to the centre: a reply arriving after it is gone is dropped.
-    dependencies_.send(message, email, logs)
-        .then(this, [this, done = std::move(done)](const HubResponse& reply) {
-            finishSending(reply, done);
-        });
+    // The watcher belongs to the centre, so a reply arriving after the centre is gone is
+    // dropped with it (a continuation bound to a context that is gone asserts instead).
+    auto* watcher = new QFutureWatcher<HubResponse>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, done = std::move(done)] {
+        watcher->deleteLater();
+        if (watcher->future().resultCount() > 0)
+            finishSending(watcher->result(), done);
+    });
+    watcher->setFuture(dependencies_.send(message, email, logs));
 }
 
 void ErrorReportCenter::finishSending(

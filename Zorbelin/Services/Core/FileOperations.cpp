@@ -78,8 +78,8 @@ void logAdminResult(bool ok, const QString& path, int exitCode)
 {
     AppLogger::shared().write(QStringLiteral("INFO"), kCategory,
         QStringLiteral("Trash (admin) %1: %2 exit=%3")
-            .arg(ok ? QStringLiteral("ok") : QStringLiteral("failed"), path)
-            .arg(exitCode));
+            .arg(ok ? QStringLiteral("ok") : QStringLiteral("failed"), path,
+                QString::number(exitCode)));
 }
 
 // How many names made unique with the time the script may try before it gives up.

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
@@ -25,13 +26,41 @@ QString timestamp()
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
 }
 
-QString escapeLineBreaks(QString text)
+QString escapeLineBreaks(const QString& text)
 {
-    if (!text.contains(u'\n') && !text.contains(u'\r'))
+    const auto escape = [](QChar c) -> QLatin1StringView {
+        switch (c.unicode()) {
+        case u'\\':
+            return QLatin1StringView("\\\\");
+        case u'\n':
+            return QLatin1StringView("\\n");
+        case u'\r':
+            return QLatin1StringView("\\r");
+        case u'\v':
+            return QLatin1StringView("\\v");
+        case u'\f':
+            return QLatin1StringView("\\f");
+        case 0x0085:
+            return QLatin1StringView("\\u0085");
+        case 0x2028:
+            return QLatin1StringView("\\u2028");
+        case 0x2029:
+            return QLatin1StringView("\\u2029");
+        default:
+            return {};
+        }
+    };
+    if (std::ranges::none_of(text, [&](QChar c) { return !escape(c).isNull(); }))
         return text;
-    text.replace(u'\r', QStringLiteral("\\r"));
-    text.replace(u'\n', QStringLiteral("\\n"));
-    return text;
+    QString result;
+    result.reserve(text.size() + 16);
+    for (const QChar c : text) {
+        if (const QLatin1StringView escaped = escape(c); !escaped.isNull())
+            result += escaped;
+        else
+            result += c;
+    }
+    return result;
 }
 
 std::optional<QByteArray> encodeUtf8(const QString& text)

@@ -17,9 +17,10 @@ QString folder();
 // The current instant in ISO 8601, UTC with a "Z" suffix, whole seconds.
 QString timestamp();
 
-// CR and LF written as "\r" and "\n", so a message (a file name, say) cannot start a line
-// of its own that reads like a genuine entry.
-QString escapeLineBreaks(QString text);
+// Every line break written as an escape ("\n", "\r", "\v", "\f", "\u0085", "\u2028",
+// "\u2029") and the backslash as "\\", so a message (a file name, say) can neither start a
+// line of its own that reads like a genuine entry nor pass off its own text as an escape.
+QString escapeLineBreaks(const QString& text);
 
 // The text as UTF-8, or nothing when it holds an unpaired surrogate and cannot be encoded
 // without loss.

@@ -1,8 +1,8 @@
 #include "Services/Core/ScanLogger.h"
 
+#include "Foundation/SerialQueue.h"
 #include "Platform/Paths.h"
 #include "Services/Core/LogFiles.h"
-#include "Foundation/SerialQueue.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,13 +87,45 @@ void ScanLogger::rotatePreviousLogIfNeeded() const
     ::chmod(previous.constData(), 0600);
 }
 
+namespace
+{
+
+// A character that may stand right before or after a path inside a message.
+bool separatesPaths(QChar c)
+{
+    return c.isSpace() || QStringView(u"\"'()[]<>=:;,").contains(c);
+}
+
+// The home written as "~" wherever it is a whole path or the start of one: "/Users/al"
+// never turns "/Users/alice" into "~ice", nor "/Volumes/x/Users/al" into "/Volumes/x~".
+QString withHomeAsTilde(const QString& message, const QString& home)
+{
+    if (home.isEmpty())
+        return message;
+    QString result;
+    qsizetype from = 0;
+    for (qsizetype at = message.indexOf(home); at >= 0; at = message.indexOf(home, at + 1)) {
+        const qsizetype end = at + home.size();
+        const bool startsPath = at == 0 || separatesPaths(message[at - 1]);
+        const bool endsComponent
+            = end == message.size() || message[end] == u'/' || separatesPaths(message[end]);
+        if (!startsPath || !endsComponent || at < from)
+            continue;
+        result += QStringView(message).sliced(from, at - from);
+        result += u'~';
+        from = end;
+    }
+    result += QStringView(message).sliced(from);
+    return result;
+}
+
+} // namespace
+
 void ScanLogger::writeLine(const QString& message)
 {
     if (fd_ < 0)
         return;
-    QString text = message;
-    if (!homePath_.isEmpty())
-        text.replace(homePath_, QStringLiteral("~"));
+    const QString text = withHomeAsTilde(message, homePath_);
     const QString line = u'[' + LogFiles::timestamp() + QStringLiteral("] ")
         + LogFiles::escapeLineBreaks(text) + u'\n';
     if (const auto bytes = LogFiles::encodeUtf8(line))

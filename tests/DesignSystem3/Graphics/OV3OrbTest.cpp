@@ -92,6 +92,20 @@ TEST_F(OV3OrbTest, FloatsUpAndDownOnceShownWhileMotionIsAllowed)
     EXPECT_EQ(orb.floatOffset(), 0);
 }
 
+TEST_F(OV3OrbTest, AWindowOfItsOwnCanBeDestroyedWhileFloating)
+{
+    // The window's QWidget destructor hides it after the orb's own members are gone; under
+    // the sanitizers any call back into the orb from that hiding ends the test.
+    auto orb
+        = std::make_unique<OV3Orb>(OV3::OrbStyle::green, 80, QStringLiteral("flame"), 0.44, true);
+    orb->setClock(time.clock());
+    orb->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(orb->isWindow());
+    ASSERT_TRUE(orb->isFloating());
+    orb.reset();
+}
+
 TEST_F(OV3OrbTest, StaysAtRestUnderReduceMotionOrWithoutFloating)
 {
     accessibility->reduce = true;

@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 namespace
 {
 
@@ -369,6 +372,32 @@ TEST_F(CleanupJournalTest, TotalsAndLastCleanupLeaveUndoneEntriesOut)
         journal.undo(e.id);
     EXPECT_EQ(journal.totalReclaimed(), 0);
     EXPECT_FALSE(journal.lastCleanup());
+}
+
+TEST_F(CleanupJournalTest, TheTotalStopsAtTheLargestNumberInsteadOfWrapping)
+{
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    struct Case {
+        const char* what;
+        std::vector<qint64> entries;
+        qint64 total;
+    };
+    const Case cases[] = {
+        { "two halves and one byte more", { most / 2 + 1, most / 2 + 1 }, most },
+        { "the largest and one byte", { most, 1 }, most },
+        { "the largest twice", { most, most }, most },
+        { "just below the largest", { most - 1, 1 }, most },
+    };
+    for (const Case& c : cases) {
+        CleanupJournal journal(mac.dataFolder());
+        for (const qint64 bytes : c.entries)
+            journal.append(entry(bytes, warsaw(2025, 3, 1)));
+        EXPECT_EQ(journal.totalReclaimed(), c.total) << c.what;
+        // The next case starts from the same file.
+        const QList<CleanupEntry> appended = journal.entries();
+        for (const CleanupEntry& e : appended)
+            journal.undo(e.id);
+    }
 }
 
 TEST_F(CleanupJournalTest, RelativeLabelCountsLocalCalendarDaysBeforeNow)

@@ -299,6 +299,20 @@ TEST(TimestampedTrashName, PutsTheTimeBeforeTheExtensionAndAlwaysADot)
             QString::fromUtf8(c.expected));
 }
 
+TEST_F(RecycleTest, TheResultLineShowsPercentSignsOfTheNameAsTheyAre)
+{
+    trash->refuseAll = true;
+    executor->mode = FakePrivilegedExecutor::Mode::Refuse;
+    for (const QString& name : { QStringLiteral("raport %1.plist"),
+             QStringLiteral("raport %3.plist"), QStringLiteral("%2%1 100%.plist") }) {
+        const QString item = mac.file(QStringLiteral("/Library/") + name, "r");
+        EXPECT_FALSE(recycle(item));
+        EXPECT_TRUE(log().contains(
+            QStringLiteral("Trash (admin) failed: ") + item + QStringLiteral(" exit=127\n")))
+            << name.toStdString();
+    }
+}
+
 TEST_F(RecycleTest, ADismissedPromptMovesNothingAndLogsNoResult)
 {
     trash->refuseAll = true;

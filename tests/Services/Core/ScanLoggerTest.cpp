@@ -103,10 +103,22 @@ TEST_F(ScanLoggerTest, WritesTheHomeFolderAsATildeAndKeepsEveryMessageOnOneLine)
         { QStringLiteral("scan start: /Users/tester"), QStringLiteral("scan start: ~") },
         { QStringLiteral("/Users/tester/Music i /Users/tester/Movies"),
             QStringLiteral("~/Music i ~/Movies") },
-        // Plain text replacement: another account whose name begins with this one's.
-        { QStringLiteral("odmowa: /Users/tester2/Library"), QStringLiteral("odmowa: ~2/Library") },
+        { QStringLiteral("scan root=/Users/tester"), QStringLiteral("scan root=~") },
+        { QStringLiteral("odmowa (\"/Users/tester/Library\")"),
+            QStringLiteral("odmowa (\"~/Library\")") },
+        // Only a whole component: other accounts whose names begin with this one's, and the
+        // same path further down another folder, stay as they are.
+        { QStringLiteral("odmowa: /Users/tester2/Library"),
+            QStringLiteral("odmowa: /Users/tester2/Library") },
+        { QStringLiteral("/Users/testerka i /Users/tester"),
+            QStringLiteral("/Users/testerka i ~") },
+        { QStringLiteral("/Volumes/Kopia/Users/tester/Music"),
+            QStringLiteral("/Volumes/Kopia/Users/tester/Music") },
         { QStringLiteral("/Volumes/Dane/Users/Tester"),
             QStringLiteral("/Volumes/Dane/Users/Tester") },
+        // A backslash in a name is doubled, so its "\n" cannot pass for an escaped break.
+        { QStringLiteral("plik a\\n[2026-01-01T00:00:00Z] x"),
+            QStringLiteral("plik a\\\\n[2026-01-01T00:00:00Z] x") },
         { QStringLiteral("plik a\n[2026-01-01T00:00:00Z] ==== session ended ====\r"),
             QStringLiteral("plik a\\n[2026-01-01T00:00:00Z] ==== session ended ====\\r") },
     };
