@@ -1,5 +1,6 @@
 #include "Services/Junk/SafeTrashCleaner.h"
 
+#include "Services/FileWalk/EntryFacts.h"
 #include "Services/FileWalk/RawPath.h"
 #include "Services/Junk/JunkFileSystem.h"
 #include "Services/Junk/SafeTrashCleanerShared.h"
@@ -14,6 +15,13 @@ struct WorkItem {
     const SafeTrashTarget* target;
     QList<QByteArray> items;
 };
+
+void logRefusedHardDelete(const JunkEnvironment& environment, const QString& url)
+{
+    environment.logError(
+        QStringLiteral("fail-safe: hardDelete na nieprawidłowej ścieżce, target pominięty: ")
+        + url);
+}
 
 } // namespace
 
@@ -38,9 +46,14 @@ int SafeTrashCleaner::cleanBlocking(const std::optional<QSet<QString>>& targetPa
     for (const Target& target : shared_->targets) {
         if (targetPaths && !targetPaths->contains(target.id()))
             continue;
-        if (JunkFileSystem::probe(FileWalk::RawPath::fromText(target.url))
-            != JunkFileSystem::ProbeResult::exists)
+        const QByteArray url = FileWalk::RawPath::fromText(target.url);
+        if (JunkFileSystem::probe(url) != JunkFileSystem::ProbeResult::exists) {
+            // A Trash folder swapped for a link could name any folder: refused aloud, as
+            // any other folder that is no Trash.
+            if (target.hardDelete && FileWalk::factsOf(url).isSymlink)
+                logRefusedHardDelete(environment, target.url);
             continue;
+        }
         work.push_back({ &target, shared_->selection.itemsToRemove(target) });
         total += int(work.back().items.size());
     }
@@ -68,10 +81,7 @@ int SafeTrashCleaner::cleanBlocking(const std::optional<QSet<QString>>& targetPa
         const bool isTrash
             = shared_->builders.isUserTrash(root) || shared_->builders.isExternalVolumeTrash(root);
         if (!isTrash) {
-            environment.logError(
-                QStringLiteral(
-                    "fail-safe: hardDelete na nieprawidłowej ścieżce, target pominięty: ")
-                + target.url);
+            logRefusedHardDelete(environment, target.url);
             continue;
         }
         // A folder that cannot be opened as the one approved deletes nothing, silently.

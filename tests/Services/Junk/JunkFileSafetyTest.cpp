@@ -186,8 +186,9 @@ TEST_F(JunkFileSafetyTest, DeepTreesAreCountedWholeAndEmptiedFromTheTrashUnderAL
 {
     constexpr int levels = 3000;
     TestFiles::writeDeepChain(caches() + QStringLiteral("/com.deep"), levels);
-    TestFiles::writeDeepChain(mac.inHome(QStringLiteral(".Trash/deep")), levels);
-    const QString trash = mac.inHome(QStringLiteral(".Trash"));
+    // A private Trash, as the Mac makes it: only such a folder is ever emptied.
+    const QString trash = mac.folder(QStringLiteral(".Trash"));
+    TestFiles::writeDeepChain(trash + QStringLiteral("/deep"), levels);
     const auto answer = ForkedChild::runWithDescriptorLimit(48, [&] {
         const SafeTrashEstimate estimate = cleaner().estimateBlocking({});
         const SafeTrashTargetEstimate* cache = find(estimate, id(caches(), "entireContents"));
