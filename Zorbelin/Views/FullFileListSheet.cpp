@@ -1,14 +1,14 @@
 #include "Views/FullFileListSheet.h"
 
 #include "DesignSystem/OVDesignTokens.h"
-#include "Foundation/ByteCountText.h"
+#include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Theme/OV3Font.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
+#include "Foundation/ByteCountText.h"
 #include "Views/FullFileListLoader.h"
 #include "Views/FullFileListModel.h"
 #include "Views/FullFileListView.h"
-#include "Views/SymbolGlyph.h"
 #include "Views3/ShellPainting.h"
 
 #include <QHBoxLayout>
