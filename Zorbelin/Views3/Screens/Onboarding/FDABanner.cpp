@@ -4,7 +4,7 @@
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
-#include "DesignSystem3/Theme/OV3Font.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 
 #include <QHBoxLayout>

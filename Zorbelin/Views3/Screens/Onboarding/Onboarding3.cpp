@@ -8,9 +8,10 @@
 #include "DesignSystem3/Overlays/OVInstantTooltipHost.h"
 #include "DesignSystem3/Painting/OV3Blur.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
+#include "DesignSystem3/Surfaces/OV3FilledCard.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
-#include "DesignSystem3/Theme/OV3Font.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Models/OnboardingState.h"
 #include "Platform/Settings.h"
@@ -61,21 +62,6 @@ private:
     std::function<void()> toggle_;
 };
 
-class CardSurface : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(
-            OV3Shapes::continuousRect(QRectF(rect()), cardRadius), OV3::Palette::glass());
-    }
-};
-
 OV3TextBlock* text(const QString& content, double points, QFont::Weight weight,
     const QColor& colour, QWidget* parent)
 {
@@ -110,7 +96,7 @@ Onboarding3::Onboarding3(AppState& app, std::function<void()> onFinish, QWidget*
     , tooltipScheduler_(OV3Scheduler::mainThread())
 {
     setObjectName(QStringLiteral("onboarding"));
-    card_ = new CardSurface(this);
+    card_ = new OV3FilledCard(OV3::Palette::glass(), cardRadius, this);
     auto* halves = new QHBoxLayout(card_);
     halves->setContentsMargins(0, 0, 0, 0);
     halves->setSpacing(0);
