@@ -1,22 +1,21 @@
 #include "Views/FullFileListSheet.h"
 
 #include "DesignSystem/OVDesignTokens.h"
-#include "Foundation/ByteCountText.h"
+#include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
-#include "DesignSystem3/Theme/OV3Font.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
+#include "Foundation/ByteCountText.h"
 #include "Views/FullFileListLoader.h"
 #include "Views/FullFileListModel.h"
 #include "Views/FullFileListView.h"
-#include "Views/SymbolGlyph.h"
-#include "Views3/ShellPainting.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -144,7 +143,7 @@ QWidget* metricView(
 
 FullFileListSheet::FullFileListSheet(
     Input input, SafeTrashCleaner cleaner, std::function<void()> dismiss, QWidget* parent)
-    : QWidget(parent)
+    : OV3SheetPanel(parent)
     , input_(std::move(input))
     , cleaner_(std::move(cleaner))
     , dismiss_(std::move(dismiss))
@@ -306,9 +305,9 @@ QWidget* FullFileListSheet::footer()
         text(QStringLiteral("To tylko podgląd. Usuwanie włączysz przyciskiem w poprzednim oknie."),
             OV3Fonts::system(11), secondary()));
     row->addStretch(1);
-    auto* close = ShellPainting::button(QStringLiteral("Zamknij"), false);
+    auto* close = new OV3Button(QStringLiteral("Zamknij"), std::nullopt,
+        OV3ButtonStyleKind::ghostSmall(), false, [this] { dismiss_(); });
     close->setObjectName(QStringLiteral("close-footer"));
-    connect(close, &QPushButton::clicked, this, [this] { dismiss_(); });
     row->addWidget(close);
     return host;
 }
@@ -358,10 +357,4 @@ void FullFileListSheet::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     if (loader_)
         loader_->stop();
-}
-
-void FullFileListSheet::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    ShellPainting::drawSheetPanel(painter, rect());
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "DesignSystem3/Surfaces/OV3SheetPanel.h"
 #include "Services/Junk/SafeTrashCleaner.h"
 
 #include <QSet>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -21,7 +21,7 @@ class SymbolGlyph;
 // The sheet that lists, path by path, what lies behind some cleaning targets. It only shows:
 // paths stream in from the cleaner's listing in batches, a typed text filters them, and the
 // only action is closing. Loading starts when the sheet is shown and stops when it goes.
-class FullFileListSheet : public QWidget
+class FullFileListSheet : public OV3SheetPanel
 {
     Q_OBJECT
 public:
@@ -52,7 +52,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void startLoading();

@@ -2,21 +2,20 @@
 
 #include "App/SidebarSections.h"
 
-#include "Foundation/ByteCountText.h"
+#include "App/AppState.h"
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Painting/OV3Blur.h"
 #include "DesignSystem3/Painting/OV3Overflow.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Painting/OV3Text.h"
-#include "DesignSystem3/Theme/OV3Font2.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "App/AppState.h"
+#include "Foundation/ByteCountText.h"
 #include "Models/ScanState.h"
 #include "Platform/Symbols.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/SmartCare/SmartCareOrchestrator.h"
-#include "Views3/ShellPainting.h"
 #include "Views3/ShellRules.h"
 
 #include <QCursor>
@@ -393,7 +392,7 @@ void SidebarButton3::paintEvent(QPaintEvent*)
         return;
     painter.setPen(ink);
     const qreal textLeft = icon.right() + 11;
-    ShellPainting::drawFittedLine(painter, QRectF(textLeft, 0, width() - 11 - textLeft, height()),
+    OV3Text::drawFittedLine(painter, QRectF(textLeft, 0, width() - 11 - textLeft, height()),
         OV3::Font2::sideItem().font, item_.label());
 }
 
@@ -514,6 +513,6 @@ void SidebarDiskWidget3::paintEvent(QPaintEvent*)
         track.left(), track.bottom() + 7, trackWidth, OV3Text::lineHeight(diskFiguresFont()));
     const QString text = figuresText();
     OV3Font fitted = diskFiguresFont();
-    fitted.font = ShellPainting::shrunkToFit(fitted.font, text, trackWidth, 0.85);
+    fitted.font = OV3Text::shrunkToFit(fitted.font, text, trackWidth, 0.85);
     OV3Text::draw(painter, figures, Qt::AlignLeft | Qt::AlignVCenter, fitted, text);
 }

@@ -1,11 +1,11 @@
 #include "Views3/Screens/Onboarding/FDABanner.h"
 
 #include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
-#include "DesignSystem3/Theme/OV3Font.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "Views/SymbolGlyph.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,21 +1,22 @@
 #include "Views3/Screens/Onboarding/Onboarding3.h"
 
+#include "App/AppState.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Controls/OV3Check.h"
+#include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipHost.h"
 #include "DesignSystem3/Painting/OV3Blur.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
+#include "DesignSystem3/Surfaces/OV3FilledCard.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
-#include "DesignSystem3/Theme/OV3Font.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "App/AppState.h"
 #include "Models/OnboardingState.h"
 #include "Platform/Settings.h"
 #include "Platform/Workspace.h"
 #include "Services/Core/AppLogger.h"
-#include "Views/SymbolGlyph.h"
 #include "Views3/Screens/Onboarding/OBLeftColumn.h"
 #include "Views3/Screens/Onboarding/OBStepIndicator.h"
 #include "Views3/Screens/Onboarding/ObTextButton.h"
@@ -61,21 +62,6 @@ private:
     std::function<void()> toggle_;
 };
 
-class CardSurface : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(
-            OV3Shapes::continuousRect(QRectF(rect()), cardRadius), OV3::Palette::glass());
-    }
-};
-
 OV3TextBlock* text(const QString& content, double points, QFont::Weight weight,
     const QColor& colour, QWidget* parent)
 {
@@ -110,7 +96,7 @@ Onboarding3::Onboarding3(AppState& app, std::function<void()> onFinish, QWidget*
     , tooltipScheduler_(OV3Scheduler::mainThread())
 {
     setObjectName(QStringLiteral("onboarding"));
-    card_ = new CardSurface(this);
+    card_ = new OV3FilledCard(OV3::Palette::glass(), cardRadius, this);
     auto* halves = new QHBoxLayout(card_);
     halves->setContentsMargins(0, 0, 0, 0);
     halves->setSpacing(0);

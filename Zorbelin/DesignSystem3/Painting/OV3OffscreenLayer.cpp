@@ -1,4 +1,4 @@
-#include "DesignSystem3/Painting/OV3Layers.h"
+#include "DesignSystem3/Painting/OV3OffscreenLayer.h"
 
 #include "DesignSystem3/Painting/OV3Blur.h"
 #include "Platform/Symbols.h"
@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace OV3Layers
+namespace OV3OffscreenLayer
 {
 
 QImage make(QSizeF size, qreal ratio)
@@ -87,4 +87,4 @@ void drawSymbolWithShadow(QPainter& painter, const QString& name, QPointF centre
     drawWithShadow(painter, topLeft, layer, shadowColor, radius, offset);
 }
 
-} // namespace OV3Layers
+} // namespace OV3OffscreenLayer

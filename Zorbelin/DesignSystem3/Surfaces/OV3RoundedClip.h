@@ -8,5 +8,3 @@ class QWidget;
 // the widget; call again after every resize. The edge is hard, so surfaces draw their
 // antialiased hairline over it.
 void ov3ClipToRoundedRect(QWidget* widget, qreal radius);
-// Keeps a layer above its parent's other children, also those added after it.
-void ov3KeepOnTop(QWidget* layer);

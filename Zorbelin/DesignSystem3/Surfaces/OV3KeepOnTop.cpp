@@ -1,10 +1,7 @@
-#include "DesignSystem3/Surfaces/OV3Layering.h"
-
-#include "DesignSystem3/Painting/OV3Shapes.h"
+#include "DesignSystem3/Surfaces/OV3KeepOnTop.h"
 
 #include <QEvent>
 #include <QPointer>
-#include <QRegion>
 #include <QWidget>
 
 namespace
@@ -36,16 +33,6 @@ private:
 };
 
 } // namespace
-
-void ov3ClipToRoundedRect(QWidget* widget, qreal radius)
-{
-    if (radius <= 0) {
-        widget->clearMask();
-        return;
-    }
-    const QPainterPath outline = OV3Shapes::continuousRect(QRectF(widget->rect()), radius);
-    widget->setMask(QRegion(outline.toFillPolygon().toPolygon()));
-}
 
 void ov3KeepOnTop(QWidget* layer)
 {

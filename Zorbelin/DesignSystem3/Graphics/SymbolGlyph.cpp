@@ -1,4 +1,4 @@
-#include "Views/SymbolGlyph.h"
+#include "DesignSystem3/Graphics/SymbolGlyph.h"
 
 #include "Platform/Symbols.h"
 

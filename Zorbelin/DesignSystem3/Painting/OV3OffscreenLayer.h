@@ -13,7 +13,7 @@ class QPainter;
 
 // Offscreen layers: parts that are composited as one group, blurred, or cast a shadow from
 // their own shape (a symbol's glyph) are painted into an image first.
-namespace OV3Layers
+namespace OV3OffscreenLayer
 {
 
 // A transparent image covering size points at the pixel ratio; painting into it uses points.
@@ -34,4 +34,4 @@ void drawSymbolWithShadow(QPainter& painter, const QString& name, QPointF centre
     QFont::Weight weight, const QColor& color, const QColor& shadowColor, qreal radius,
     QPointF offset);
 
-} // namespace OV3Layers
+} // namespace OV3OffscreenLayer
