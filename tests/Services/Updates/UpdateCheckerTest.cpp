@@ -151,9 +151,10 @@ TEST_F(UpdateCheckerTest, AutomaticShowingFollowsChannelHistoryOnboardingAndWind
         const QString recorded = harness.settings->stringValue(UpdateChecker::autoShownUpdateKey);
         EXPECT_EQ(
             recorded == QStringLiteral("2.2"), c.opens || c.alreadyShown == QStringLiteral("2.2"));
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(window.shownWhenPresented, QStringLiteral("2.2"))
                 << "recorded as shown before the sheet opens";
+        }
     }
 }
 
