@@ -3,6 +3,7 @@
 #include "App/SidebarSections.h"
 
 #include "App/AppState.h"
+#include "App/SpaceScanStore.h"
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Painting/OV3Blur.h"
@@ -197,7 +198,7 @@ Sidebar3::Sidebar3(
         [this](QPainter& painter, const QRectF& body) { paintPanel(painter, body); });
     connect(&width_, &OV3Transition::changed, this, [this] { setFixedWidth(currentWidth()); });
     connect(&app_, &AppState::screenChanged, this, &Sidebar3::refreshHighlight);
-    connect(&app_.scanState(), &ScanState::changed, disk_, qOverload<>(&QWidget::update));
+    connect(&app_.spaceScan().state(), &ScanState::changed, disk_, qOverload<>(&QWidget::update));
     refreshHighlight();
 }
 
@@ -449,14 +450,14 @@ void SidebarDiskWidget3::setCollapsed(bool collapsed)
 
 QString SidebarDiskWidget3::figuresText() const
 {
-    const ScanState& scan = app_.scanState();
+    const ScanState& scan = app_.spaceScan().state();
     return OV3::Format::fileSize(scan.diskFree()) + QStringLiteral(" wolne z ")
         + OV3::Format::fileSize(scan.diskTotal());
 }
 
 QColor SidebarDiskWidget3::gradientStart() const
 {
-    const ScanState& scan = app_.scanState();
+    const ScanState& scan = app_.spaceScan().state();
     switch (ShellRules::usageBand(ShellRules::usageRatio(scan.diskTotal(), scan.diskFree()))) {
     case ShellRules::UsageBand::critical:
         return OV3::Palette::amber();
@@ -491,7 +492,7 @@ void SidebarDiskWidget3::paintEvent(QPaintEvent*)
     const double barY = collapsed_ ? 9 : 10 + titleHeight + 7;
     const QRectF track(box.left() + inset, barY, trackWidth, 6);
     painter.fillPath(OV3Shapes::capsule(track), kTrack);
-    const ScanState& scan = app_.scanState();
+    const ScanState& scan = app_.spaceScan().state();
     const double ratio = ShellRules::usageRatio(scan.diskTotal(), scan.diskFree());
     const QRectF filled(track.left(), track.top(),
         std::min(trackWidth, ShellRules::usageBarWidth(ratio, trackWidth)), 6);

@@ -26,7 +26,7 @@ namespace PowiadomieniaAktualizacji
 {
 
 // The system notification about a new version; a click reaches
-// DelegatPowiadomien::poKlikniecu. Posting comes with the notifications subsystem.
+// NotificationClickHandler::poKlikniecu. Posting comes with the notifications subsystem.
 void wyslij(const QString& wersja);
 
 } // namespace PowiadomieniaAktualizacji

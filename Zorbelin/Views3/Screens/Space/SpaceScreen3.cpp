@@ -1,6 +1,7 @@
 #include "Views3/Screens/Space/SpaceScreen3.h"
 
 #include "App/AppState.h"
+#include "App/SpaceScanStore.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Surfaces/OV3ScreenHead.h"
@@ -74,7 +75,7 @@ SpaceScreen3::SpaceScreen3(AppState& app, QWidget* parent, SpaceScreenModel::Ser
     redraw_.setSingleShot(true);
     connect(&redraw_, &QTimer::timeout, this, &SpaceScreen3::refresh);
     connect(model_.get(), &SpaceScreenModel::changed, this, &SpaceScreen3::scheduleRefresh);
-    connect(&app.scanState(), &ScanState::changed, this, &SpaceScreen3::scheduleRefresh);
+    connect(&app.spaceScan().state(), &ScanState::changed, this, &SpaceScreen3::scheduleRefresh);
     connect(&app, &AppState::fullDiskAccessChanged, this, &SpaceScreen3::scheduleRefresh);
     refresh();
 }
