@@ -21,12 +21,12 @@
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "App/AppState.h"
 #include "Services/Core/PermissionsService.h"
-#include "Views/FullFileListSheet.h"
+#include "Views3/Screens/Junk/FullFileListSheet.h"
 #include "Views/SymbolGlyph.h"
 #include "Views3/MainWindow3.h"
 #include "Views3/Screens/Junk/JunkConfirmDialog.h"
 #include "Views3/Screens/Junk/JunkScreenLayout.h"
-#include "Views3/Screens/Onboarding/FDABanner.h"
+#include "Views3/Components/FDABanner.h"
 #include "Views3/SheetHost3.h"
 
 #include <QEvent>

@@ -10,7 +10,7 @@
 #include "App/AppState.h"
 #include "Models/FileTree.h"
 #include "Models/ScanState.h"
-#include "Views3/Screens/Onboarding/FDABanner.h"
+#include "Views3/Components/FDABanner.h"
 #include "Views3/Screens/Space/SpaceBreadcrumbRow.h"
 #include "Views3/Screens/Space/SpaceFolderList.h"
 #include "Views3/Screens/Space/SpaceScopeCard.h"

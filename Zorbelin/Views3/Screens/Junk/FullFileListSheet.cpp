@@ -1,14 +1,14 @@
-#include "Views/FullFileListSheet.h"
+#include "Views3/Screens/Junk/FullFileListSheet.h"
 
 #include "DesignSystem/OVDesignTokens.h"
-#include "Foundation/ByteCountText.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Theme/OV3Font.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "Views/FullFileListLoader.h"
-#include "Views/FullFileListModel.h"
-#include "Views/FullFileListView.h"
+#include "Foundation/ByteCountText.h"
 #include "Views/SymbolGlyph.h"
+#include "Views3/Screens/Junk/FullFileListLoader.h"
+#include "Views3/Screens/Junk/FullFileListModel.h"
+#include "Views3/Screens/Junk/FullFileListView.h"
 #include "Views3/ShellPainting.h"
 
 #include <QHBoxLayout>
