@@ -23,9 +23,9 @@
 #include "Services/Core/PermissionsService.h"
 #include "Views3/Screens/Junk/FullFileListSheet.h"
 #include "Views/SymbolGlyph.h"
-#include "Views3/MainWindow3.h"
 #include "Views3/Screens/Junk/JunkConfirmDialog.h"
 #include "Views3/Screens/Junk/JunkScreenLayout.h"
+#include "Views3/Screens/ScreenContext.h"
 #include "Views3/Components/FDABanner.h"
 #include "Views3/SheetHost3.h"
 
@@ -241,13 +241,10 @@ JunkScreen3::~JunkScreen3()
             sheets_->withdraw(slot);
 }
 
-JunkScreen3* JunkScreen3::make(AppState& app, QWidget* parent)
+QWidget* JunkScreen3::make(const ScreenContext& context, QWidget* parent)
 {
-    MainWindow3* window = nullptr;
-    for (QWidget* w = parent; w && !window; w = w->parentWidget())
-        window = qobject_cast<MainWindow3*>(w);
-    auto services = JunkScreenState::Services::standard(window ? &window->toasts() : nullptr);
-    return new JunkScreen3(std::move(services), &app, window ? window->sheets() : nullptr, parent);
+    return new JunkScreen3(JunkScreenState::Services::standard(context.toasts, context.logger),
+        &context.app, &context.sheets, parent);
 }
 
 QWidget* JunkScreen3::makeHero()

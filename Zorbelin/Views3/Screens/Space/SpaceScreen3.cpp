@@ -11,6 +11,7 @@
 #include "Models/FileTree.h"
 #include "Models/ScanState.h"
 #include "Views3/Components/FDABanner.h"
+#include "Views3/Screens/ScreenContext.h"
 #include "Views3/Screens/Space/SpaceBreadcrumbRow.h"
 #include "Views3/Screens/Space/SpaceFolderList.h"
 #include "Views3/Screens/Space/SpaceScopeCard.h"
@@ -80,6 +81,11 @@ SpaceScreen3::SpaceScreen3(AppState& app, QWidget* parent, SpaceScreenModel::Ser
 }
 
 SpaceScreen3::~SpaceScreen3() = default;
+
+QWidget* SpaceScreen3::make(const ScreenContext& context, QWidget* parent)
+{
+    return new SpaceScreen3(context.app, parent);
+}
 
 QWidget* SpaceScreen3::makeHeader()
 {

@@ -15,6 +15,7 @@ class SpaceBreadcrumbRow;
 class SpaceFolderList;
 class SpaceSearchBar;
 class SpaceUsageCard;
+struct ScreenContext;
 
 // The space-map screen: the header with its actions, the two scope cards before the first
 // scan, and afterwards the usage card, the path, the search and the folder list of the one
@@ -29,6 +30,9 @@ public:
     explicit SpaceScreen3(AppState& app, QWidget* parent = nullptr,
         SpaceScreenModel::Services services = SpaceScreenModel::Services::defaults());
     ~SpaceScreen3() override;
+
+    // The screen as the catalogue makes it, over the context's application state.
+    static QWidget* make(const ScreenContext& context, QWidget* parent);
 
     SpaceScreenModel& model() const { return *model_; }
     bool showsIntro() const;
