@@ -1,5 +1,6 @@
 #include "Views3/Screens/Space/SpaceScreen3.h"
 
+#include "App/AppState.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Surfaces/OV3ScreenHead.h"
@@ -7,10 +8,10 @@
 #include "DesignSystem3/Theme/OV3Font.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Models/ActiveSheet.h"
-#include "App/AppState.h"
 #include "Models/FileTree.h"
 #include "Models/ScanState.h"
 #include "Views3/Components/FDABanner.h"
+#include "Views3/Components/ScreenPage.h"
 #include "Views3/Screens/ScreenContext.h"
 #include "Views3/Screens/Space/SpaceBreadcrumbRow.h"
 #include "Views3/Screens/Space/SpaceFolderList.h"
@@ -144,15 +145,9 @@ QWidget* SpaceScreen3::makeIntro()
 
 QWidget* SpaceScreen3::makeResults()
 {
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(QStringLiteral("space-results"));
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
+    page_ = new ScreenPage(this);
+    page_->scrollArea()->setObjectName(QStringLiteral("space-results"));
+    QWidget* content = page_->content();
     auto* results = new QWidget(content);
     auto* stack = new QVBoxLayout(results);
     stack->setContentsMargins(44, 8, 44, 22);
@@ -161,9 +156,9 @@ QWidget* SpaceScreen3::makeResults()
         QStringLiteral(
             "Nie wszystkie foldery zostały sprawdzone. Kliknij „Odblokuj pełny dostęp”, w oknie, "
             "które się otworzy, przełącz Zorbelin i wróć tutaj. Resztę sprawdzimy sami."),
-        [this] { model_->app().setActiveSheet(ActiveSheet::fdaWarning); }, results);
+        [this] { model_->app().setActiveSheet(ActiveSheet::fdaWarning); });
     banner_->setObjectName(QStringLiteral("space-access-banner"));
-    stack->addWidget(banner_);
+    page_->placeBanner(banner_, stack);
     usage_ = new SpaceUsageCard(*model_, results);
     stack->addWidget(usage_);
     breadcrumb_ = new SpaceBreadcrumbRow(*model_, results);
@@ -173,12 +168,14 @@ QWidget* SpaceScreen3::makeResults()
     list_ = new SpaceFolderList(*model_, results);
     stack->addWidget(list_);
     stack->addWidget(note(results));
-    column->addWidget(bounded(results, content));
-    column->addStretch(1);
-    scroll_->setWidget(content);
-    // The scroll area fills what it holds; the window's background shows through instead.
-    content->setAutoFillBackground(false);
-    return scroll_;
+    page_->column()->addWidget(bounded(results, content));
+    page_->column()->addStretch(1);
+    return page_;
+}
+
+QScrollArea* SpaceScreen3::scrollArea() const
+{
+    return page_->scrollArea();
 }
 
 bool SpaceScreen3::showsIntro() const
@@ -267,7 +264,7 @@ void SpaceScreen3::refresh()
     pages_->setCurrentIndex(hasTree ? 1 : 0);
     if (!hasTree)
         return;
-    banner_->setVisible(model_->needsAccessBanner());
+    page_->setBannerShown(model_->needsAccessBanner());
     usage_->refresh();
     breadcrumb_->refresh();
     search_->refresh();

@@ -11,6 +11,7 @@ class FileTree;
 class QHBoxLayout;
 class QScrollArea;
 class QStackedWidget;
+class ScreenPage;
 class SpaceBreadcrumbRow;
 class SpaceFolderList;
 class SpaceSearchBar;
@@ -43,7 +44,7 @@ public:
     SpaceBreadcrumbRow* breadcrumb() const { return breadcrumb_; }
     SpaceSearchBar* searchBar() const { return search_; }
     SpaceFolderList* folderList() const { return list_; }
-    QScrollArea* scrollArea() const { return scroll_; }
+    QScrollArea* scrollArea() const;
 
     // Redraws from the current state now.
     void refresh();
@@ -69,7 +70,7 @@ private:
     QWidget* actions_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QWidget* intro_ = nullptr;
-    QScrollArea* scroll_ = nullptr;
+    ScreenPage* page_ = nullptr;
     QWidget* banner_ = nullptr;
     SpaceUsageCard* usage_ = nullptr;
     SpaceBreadcrumbRow* breadcrumb_ = nullptr;
