@@ -43,5 +43,7 @@ std::optional<OV3Screen> fromRawValue(const QString& raw);
 QString titlebarTitle(OV3Screen screen);
 // The symbol of the screen's sidebar entry.
 QString systemImage(OV3Screen screen);
+// The help of the screen's sidebar entry; empty for the screens the sidebar does not list.
+QString sidebarHelp(OV3Screen screen);
 
 } // namespace OV3Screens

@@ -81,45 +81,19 @@ private:
 
 QList<OV3SidebarItem> Sidebar3::homeEntry()
 {
-    return { { OV3Screen::welcome,
-        QStringLiteral("Werdykt o stanie Maca i jedno bezpieczne sprzątanie.") } };
+    return { { OV3Screen::welcome } };
 }
 
 QList<OV3SidebarItem> Sidebar3::toolEntries()
 {
-    return {
-        { OV3Screen::junk,
-            QStringLiteral("Znajduje pliki tymczasowe, raporty i dzienniki, które można "
-                           "bezpiecznie przenieść do Kosza.") },
-        { OV3Screen::dup,
-            QStringLiteral(
-                "Znajduje identyczne kopie plików. Jedna kopia zawsze zostaje na miejscu.") },
-        { OV3Screen::large,
-            QStringLiteral("Pokazuje największe filmy, archiwa i inne pliki. Sam wybierasz, co "
-                           "trafi do Kosza.") },
-        { OV3Screen::privacy,
-            QStringLiteral(
-                "Historia przeglądania i dane stron. Hasła, zakładki i konta zostają.") },
-        { OV3Screen::autoStart,
-            QStringLiteral("Programy uruchamiane razem z Makiem. Zbędne możesz wyłączyć.") },
-        { OV3Screen::uninstaller,
-            QStringLiteral("Usuwa wybraną aplikację razem z wykrytymi plikami powiązanymi.") },
-        { OV3Screen::shredder,
-            QStringLiteral(
-                "Usuwa wskazane pliki z pominięciem Kosza. Zawsze pyta o potwierdzenie.") },
-        { OV3Screen::maintenance,
-            QStringLiteral("Porządki systemowe jednym kliknięciem: migawki Time Machine, sieć, "
-                           "wyszukiwanie, pamięć.") },
-        { OV3Screen::ochrona,
-            QStringLiteral("Sprawdza autostart i rozszerzenia przeglądarek pod kątem programów "
-                           "reklamowych.") },
-    };
+    return { { OV3Screen::junk }, { OV3Screen::dup }, { OV3Screen::large }, { OV3Screen::privacy },
+        { OV3Screen::autoStart }, { OV3Screen::uninstaller }, { OV3Screen::shredder },
+        { OV3Screen::maintenance }, { OV3Screen::ochrona } };
 }
 
 OV3SidebarItem Sidebar3::settingsEntry()
 {
-    return { OV3Screen::settings,
-        QStringLiteral("Uruchamianie przy logowaniu, aktualizacje i pomoc.") };
+    return { OV3Screen::settings };
 }
 
 Sidebar3::Sidebar3(
@@ -300,10 +274,10 @@ SidebarButton3::SidebarButton3(const OV3SidebarItem& item, AppLogger& logger, QW
     setObjectName(QStringLiteral("sidebar-") + item.id());
     setFixedHeight(44);
     setCursor(Qt::PointingHandCursor);
-    tooltip_ = ovInstantTooltip(this, item.label(), item.help, 300);
+    tooltip_ = ovInstantTooltip(this, item.label(), item.help(), 300);
     setAccessibleName(item.label());
     // The hint is the help text alone, not the tooltip's title and message.
-    setAccessibleDescription(item.help);
+    setAccessibleDescription(item.help());
     connect(&hover_, &OV3Transition::changed, this, qOverload<>(&QWidget::update));
 }
 

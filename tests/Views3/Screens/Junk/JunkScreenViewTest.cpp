@@ -6,10 +6,10 @@
 #include "DesignSystem3/Surfaces/OV3Row.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "Views/FullFileListSheet.h"
+#include "Views3/Components/FDABanner.h"
+#include "Views3/Screens/Junk/FullFileListSheet.h"
 #include "Views3/Screens/Junk/JunkConfirmDialog.h"
 #include "Views3/Screens/Junk/JunkScreen3.h"
-#include "Views3/Screens/Onboarding/FDABanner.h"
 #include "Views3/SheetHost3.h"
 #include "support/FakePrivacyGate.h"
 

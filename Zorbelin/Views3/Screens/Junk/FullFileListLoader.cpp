@@ -1,4 +1,4 @@
-#include "Views/FullFileListLoader.h"
+#include "Views3/Screens/Junk/FullFileListLoader.h"
 
 #include "Platform/ThreadPriority.h"
 #include "Services/Junk/SafeTrashPathStream.h"

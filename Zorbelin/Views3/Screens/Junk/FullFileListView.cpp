@@ -1,7 +1,7 @@
-#include "Views/FullFileListView.h"
+#include "Views3/Screens/Junk/FullFileListView.h"
 
-#include "Views/FullFileListAccessible.h"
-#include "Views/FullFileListModel.h"
+#include "Views3/Screens/Junk/FullFileListAccessible.h"
+#include "Views3/Screens/Junk/FullFileListModel.h"
 
 #include "DesignSystem3/Painting/OV3PaintedListAccessible.h"
 
@@ -186,13 +186,26 @@ void FullFileListView::keyPressEvent(QKeyEvent* event)
     const int from = std::max(current_, 0);
     int to = -1;
     switch (event->key()) {
-    case Qt::Key_Up: to = current_ < 0 ? 0 : from - 1; break;
-    case Qt::Key_Down: to = current_ < 0 ? 0 : from + 1; break;
-    case Qt::Key_PageUp: to = from - page; break;
-    case Qt::Key_PageDown: to = from + page; break;
-    case Qt::Key_Home: to = 0; break;
-    case Qt::Key_End: to = rowCount() - 1; break;
-    default: return QAbstractScrollArea::keyPressEvent(event);
+    case Qt::Key_Up:
+        to = current_ < 0 ? 0 : from - 1;
+        break;
+    case Qt::Key_Down:
+        to = current_ < 0 ? 0 : from + 1;
+        break;
+    case Qt::Key_PageUp:
+        to = from - page;
+        break;
+    case Qt::Key_PageDown:
+        to = from + page;
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = rowCount() - 1;
+        break;
+    default:
+        return QAbstractScrollArea::keyPressEvent(event);
     }
     if (rowCount() > 0)
         moveCurrent(std::clamp(to, 0, rowCount() - 1), event->modifiers());

@@ -1,4 +1,4 @@
-#include "Views/FullFileListModel.h"
+#include "Views3/Screens/Junk/FullFileListModel.h"
 
 #include <QThreadPool>
 

@@ -1,4 +1,4 @@
-#include "Views3/Screens/Onboarding/FDABanner.h"
+#include "Views3/Components/FDABanner.h"
 
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Graphics/SymbolGlyph.h"

@@ -1,6 +1,6 @@
-#include "Views/FullFileListAccessible.h"
+#include "Views3/Screens/Junk/FullFileListAccessible.h"
 
-#include "Views/FullFileListView.h"
+#include "Views3/Screens/Junk/FullFileListView.h"
 
 #include "DesignSystem3/Painting/OV3PaintedListAccessible.h"
 

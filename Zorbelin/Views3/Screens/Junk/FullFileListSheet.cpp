@@ -1,4 +1,4 @@
-#include "Views/FullFileListSheet.h"
+#include "Views3/Screens/Junk/FullFileListSheet.h"
 
 #include "DesignSystem/OVDesignTokens.h"
 #include "DesignSystem3/Controls/OV3Button.h"
@@ -7,9 +7,9 @@
 #include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Foundation/ByteCountText.h"
-#include "Views/FullFileListLoader.h"
-#include "Views/FullFileListModel.h"
-#include "Views/FullFileListView.h"
+#include "Views3/Screens/Junk/FullFileListLoader.h"
+#include "Views3/Screens/Junk/FullFileListModel.h"
+#include "Views3/Screens/Junk/FullFileListView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
