@@ -4,7 +4,6 @@ namespace
 {
 
 struct ScreenFacts {
-    const char* raw;
     const char* title;
     const char* symbol;
 };
@@ -13,23 +12,23 @@ struct ScreenFacts {
 const ScreenFacts& facts(OV3Screen screen)
 {
     static const ScreenFacts table[] = {
-        { "welcome", "Mój Mac", "sparkles" },
-        { "scan", "Skanowanie", "sparkles" },
-        { "results", "Wyniki skanowania", "sparkles" },
-        { "junk", "Niepotrzebne pliki", "trash" },
-        { "dup", "Duplikaty plików", "doc.on.doc" },
-        { "large", "Największe pliki", "shippingbox.fill" },
-        { "privacy", "Wyczyść ślady", "shield" },
-        { "auto", "Aplikacje przy starcie", "bolt" },
-        { "health", "Stan dysku", "waveform.path.ecg" },
-        { "battery", "Stan baterii", "battery.100" },
-        { "space", "Foldery i rozmiary", "folder.fill" },
-        { "settings", "Ustawienia", "gearshape" },
-        { "uninstaller", "Usuń aplikacje", "macwindow" },
-        { "shredder", "Usuń trwale", "flame" },
-        { "temps", "Zasoby", "gauge.medium" },
-        { "maintenance", "Konserwacja", "wrench.and.screwdriver" },
-        { "ochrona", "Ochrona", "checkmark.shield" },
+        { "Mój Mac", "sparkles" },
+        { "Skanowanie", "sparkles" },
+        { "Wyniki skanowania", "sparkles" },
+        { "Niepotrzebne pliki", "trash" },
+        { "Duplikaty plików", "doc.on.doc" },
+        { "Największe pliki", "shippingbox.fill" },
+        { "Wyczyść ślady", "shield" },
+        { "Aplikacje przy starcie", "bolt" },
+        { "Stan dysku", "waveform.path.ecg" },
+        { "Stan baterii", "battery.100" },
+        { "Foldery i rozmiary", "folder.fill" },
+        { "Ustawienia", "gearshape" },
+        { "Usuń aplikacje", "macwindow" },
+        { "Usuń trwale", "flame" },
+        { "Zasoby", "gauge.medium" },
+        { "Konserwacja", "wrench.and.screwdriver" },
+        { "Ochrona", "checkmark.shield" },
     };
     static_assert(std::size(table) == allScreens.size());
     return table[static_cast<int>(screen)];
@@ -42,16 +41,12 @@ namespace OV3Screens
 
 QString rawValue(OV3Screen screen)
 {
-    return QString::fromUtf8(facts(screen).raw);
+    return names.rawValue(screen);
 }
 
 std::optional<OV3Screen> fromRawValue(const QString& raw)
 {
-    for (OV3Screen screen : allScreens) {
-        if (rawValue(screen) == raw)
-            return screen;
-    }
-    return std::nullopt;
+    return names.fromRaw(raw);
 }
 
 QString titlebarTitle(OV3Screen screen)
