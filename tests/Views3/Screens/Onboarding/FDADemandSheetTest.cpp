@@ -1,11 +1,11 @@
 #include "Views3/Screens/Onboarding/FDADemandSheet.h"
-#include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "App/AppState.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "Views3/MainWindow3.h"
 #include "Views3/Screens/Onboarding/FDABanner.h"
-#include "Views3/Screens/Onboarding/OnboardingScreens.h"
 #include "Views3/SheetHost3.h"
 #include "support/FakeFullDiskAccessGuide.h"
+#include "support/Screenshots.h"
 #include "support/ShellHarness.h"
 
 #include <QAbstractButton>
@@ -61,7 +61,7 @@ TEST_F(DemandSheetTest, GrantingAsksSystemSettingsOnceAndClosesAfterTheRequestIs
     FDADemandSheet sheet(*app, recordClose());
     sheet.resize(sheet.sizeHint());
     sheet.show();
-    saveScreen(sheet, QStringLiteral("fda-demand-sheet"));
+    Screenshots::grab(sheet, QStringLiteral("fda-demand-sheet"));
 
     QTest::mouseClick(sheet.grantButton(), Qt::LeftButton);
     ASSERT_EQ(closes.size(), 1u);
@@ -114,7 +114,7 @@ TEST_F(DemandSheetTest, InTheMainWindowGrantingLeavesNoSheetOpen)
     QCoreApplication::processEvents();
     auto* sheet = qobject_cast<FDADemandSheet*>(window.sheets()->currentSheet());
     ASSERT_NE(sheet, nullptr);
-    saveScreen(window, QStringLiteral("fda-demand-sheet-in-window"));
+    Screenshots::grab(window, QStringLiteral("fda-demand-sheet-in-window"));
     QTest::mouseClick(sheet->grantButton(), Qt::LeftButton);
     EXPECT_EQ(app->activeSheet(), std::nullopt);
     EXPECT_TRUE(window.sheets()->isHidden());
@@ -131,7 +131,7 @@ TEST(FDABannerTest, TheButtonRunsTheHostsActionAndALongMessageWrapsBesideIt)
     banner.resize(640, banner.heightForWidth(640));
     banner.show();
     QCoreApplication::processEvents();
-    saveScreen(banner, QStringLiteral("fda-banner"));
+    Screenshots::grab(banner, QStringLiteral("fda-banner"));
 
     QTest::mouseClick(banner.grantButton(), Qt::LeftButton);
     EXPECT_EQ(requests, 1);
