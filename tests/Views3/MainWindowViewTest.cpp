@@ -16,10 +16,10 @@
 #include "Views3/Sidebar3.h"
 #include "Views3/TitleBar3.h"
 #include "support/FakeAccessibility.h"
+#include "support/Screenshots.h"
 #include "support/ShellHarness.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QPromise>
 #include <QTest>
 
@@ -47,13 +47,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    void screenshot(const QString& name)
-    {
-        QCoreApplication::processEvents();
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screens");
-        QDir().mkpath(folder);
-        window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
+    void screenshot(const QString& name) { Screenshots::grab(*window, name); }
 
     OV3Screen shownScreen() const
     {

@@ -5,12 +5,12 @@
 #include "Views3/Screens/Junk/FullFileListView.h"
 
 #include "Services/Junk/JunkFixture.h"
+#include "support/Screenshots.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -48,14 +48,6 @@ struct Received {
             [this] { finished = true; } };
     }
 };
-
-void saveScreenshot(QWidget& widget, const QString& name)
-{
-    QCoreApplication::processEvents();
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screens");
-    QDir().mkpath(folder);
-    widget.grab().save(folder + u'/' + name + QStringLiteral(".png"));
-}
 
 } // namespace
 
@@ -406,7 +398,7 @@ TEST_F(FullFileListSheetTest, ListsTheTargetsPathsAndFiltersThem)
     EXPECT_EQ(shown->model().filteredPaths(),
         QStringList({ mac.inHome("Library/Caches/com.apple.Safari/b") }));
     EXPECT_EQ(labelText(*shown, "match-count"), "1 pasuje");
-    saveScreenshot(*shown, "file-list-filtered");
+    Screenshots::grab(*shown, "file-list-filtered");
 
     filter->setText("zzz");
     EXPECT_TRUE(shown->findChild<QLabel*>("empty-state")->isVisible());
@@ -422,7 +414,7 @@ TEST_F(FullFileListSheetTest, ListsTheTargetsPathsAndFiltersThem)
     QTest::mouseClick(
         list->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(40, row + row / 2));
     EXPECT_EQ(list->selectedPaths(), shown->model().paths().mid(0, 2));
-    saveScreenshot(*shown, "file-list-chosen-rows");
+    Screenshots::grab(*shown, "file-list-chosen-rows");
 
     QTest::mouseClick(shown->findChild<QWidget*>("close"), Qt::LeftButton);
     QTest::mouseClick(shown->findChild<QWidget*>("close-footer"), Qt::LeftButton);
@@ -438,14 +430,13 @@ TEST_F(FullFileListSheetTest, WholeSelectionWithNothingOnDiskEndsInTheEmptyState
     ASSERT_NE(shown->findChild<QWidget*>("big-list-banner"), nullptr)
         << "more than 50 000 expected";
     EXPECT_EQ(labelText(*shown, "loading"), "Wczytano 0 z ~50001");
-    EXPECT_FALSE(shown->findChild<QLabel*>("empty-state")->isVisible())
-        << "an empty list while loading";
-    saveScreenshot(*shown, "file-list-loading");
+    EXPECT_FALSE(shown->findChild<QLabel*>("empty-state")->isVisible()) << "an empty list while loading";
+    Screenshots::grab(*shown, "file-list-loading");
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->model().loading(); }, kWaitMs));
     EXPECT_EQ(labelText(*shown, "empty-state"), "Brak plików do pokazania.");
     EXPECT_TRUE(shown->findChild<QLabel*>("empty-state")->isVisible());
-    saveScreenshot(*shown, "file-list-empty");
+    Screenshots::grab(*shown, "file-list-empty");
 
     FullFileListSheet exact({ std::nullopt, {}, 50'000, 0, false }, cleaner(), [] {});
     EXPECT_EQ(exact.findChild<QWidget*>("big-list-banner"), nullptr)

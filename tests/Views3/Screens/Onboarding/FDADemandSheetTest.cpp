@@ -6,6 +6,7 @@
 #include "Views3/SheetHost3.h"
 #include "support/FakeFullDiskAccessGuide.h"
 #include "support/NothingCut.h"
+#include "support/Screenshots.h"
 #include "support/ShellHarness.h"
 
 #include <QAbstractButton>
@@ -53,7 +54,7 @@ TEST_F(DemandSheetTest, GrantingAsksSystemSettingsOnceAndClosesAfterTheRequestIs
     FDADemandSheet sheet(*app, recordClose());
     sheet.resize(sheet.sizeHint());
     sheet.show();
-    saveScreen(sheet, QStringLiteral("fda-demand-sheet"));
+    Screenshots::grab(sheet, QStringLiteral("fda-demand-sheet"));
 
     QTest::mouseClick(sheet.grantButton(), Qt::LeftButton);
     ASSERT_EQ(closes.size(), 1u);
@@ -106,7 +107,7 @@ TEST_F(DemandSheetTest, InTheMainWindowGrantingLeavesNoSheetOpen)
     QCoreApplication::processEvents();
     auto* sheet = qobject_cast<FDADemandSheet*>(window.sheets()->currentSheet());
     ASSERT_NE(sheet, nullptr);
-    saveScreen(window, QStringLiteral("fda-demand-sheet-in-window"));
+    Screenshots::grab(window, QStringLiteral("fda-demand-sheet-in-window"));
     QTest::mouseClick(sheet->grantButton(), Qt::LeftButton);
     EXPECT_EQ(app->activeSheet(), std::nullopt);
     EXPECT_TRUE(window.sheets()->isHidden());
