@@ -1,17 +1,17 @@
 // The file list sheet opened on the app caches of a generated home of 100,000 files: how long
 // the main thread stays away from a 16 ms frame timer while the sheet is built, shown and
-// loads its rows in batches, and closed. The sheet opens as in the app: built when asked for, in the sheet
-// host of a window already on screen that has drawn text in the faces the junk screen uses.
-// Counters: the largest gap between two ticks (ms), the most CPU time the main thread spent
+// loads its rows in batches, and closed. The sheet opens as in the app: built when asked for, in
+// the sheet host of a window already on screen that has drawn text in the faces the junk screen
+// uses. Counters: the largest gap between two ticks (ms), the most CPU time the main thread spent
 // between two ticks (ms), both also for the process's first opening alone, the ticks seen,
 // the rows loaded, and the time until the last row arrived.
-#include "JunkBenchEnvironment.h"
-#include "Services/Junk/SafeTrashCleaner.h"
-#include "Views/FullFileListModel.h"
-#include "Views/FullFileListSheet.h"
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
+#include "JunkBenchEnvironment.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"
+#include "Services/Junk/SafeTrashCleaner.h"
+#include "Views3/Screens/Junk/FullFileListModel.h"
+#include "Views3/Screens/Junk/FullFileListSheet.h"
 #include "Views3/Screens/Junk/JunkScreen3.h"
 #include "Views3/Screens/Junk/JunkScreenState.h"
 #include "Views3/SheetHost3.h"
@@ -21,9 +21,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -172,23 +172,23 @@ void BM_FullFileListSheetOpens(benchmark::State& state)
         QEventLoop loop;
         loadMs = 0;
         // Asked for as a click on the row does: between two frames.
-        const QMetaObject::Connection shown = QObject::connect(window.host, &SheetHost3::sheetShown,
-            &loop, [&] {
-                sheet = qobject_cast<FullFileListSheet*>(window.host->currentSheet());
-                if (!sheet)
-                    return;
-                QObject::connect(&sheet->model(), &FullFileListModel::countsChanged, &loop, [&] {
-                    if (!sheet->model().loading() && loadMs == 0) {
-                        loadMs = sinceOpen.elapsed();
-                        rows = sheet->model().rowCount();
-                        // Closed once the last batch is drawn, as the user would.
-                        QTimer::singleShot(10 * frameMs, &loop, [&] {
-                            window.screen->state().closeDetailRow();
-                            QTimer::singleShot(10 * frameMs, &loop, &QEventLoop::quit);
-                        });
-                    }
-                });
-            });
+        const QMetaObject::Connection shown
+            = QObject::connect(window.host, &SheetHost3::sheetShown, &loop, [&] {
+                  sheet = qobject_cast<FullFileListSheet*>(window.host->currentSheet());
+                  if (!sheet)
+                      return;
+                  QObject::connect(&sheet->model(), &FullFileListModel::countsChanged, &loop, [&] {
+                      if (!sheet->model().loading() && loadMs == 0) {
+                          loadMs = sinceOpen.elapsed();
+                          rows = sheet->model().rowCount();
+                          // Closed once the last batch is drawn, as the user would.
+                          QTimer::singleShot(10 * frameMs, &loop, [&] {
+                              window.screen->state().closeDetailRow();
+                              QTimer::singleShot(10 * frameMs, &loop, &QEventLoop::quit);
+                          });
+                      }
+                  });
+              });
         QTimer::singleShot(frameMs / 2, &loop, [&] {
             sinceOpen.start();
             window.screen->state().openRow(*row);

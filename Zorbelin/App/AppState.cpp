@@ -1,14 +1,11 @@
 #include "App/AppState.h"
 
+#include "App/SpaceScanStore.h"
 #include "Models/AppVersion.h"
 #include "Models/OnboardingState.h"
-#include "Models/ScanState.h"
 #include "Platform/Settings.h"
-#include "Platform/Workspace.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/AppearanceApplier.h"
-#include "Foundation/CancellationToken.h"
-#include "Services/Core/DiskSpaceService.h"
 #include "Services/Core/PermissionsService.h"
 
 #include <QPointer>
@@ -21,6 +18,23 @@ const QString kInfo = QStringLiteral("INFO");
 
 } // namespace
 
+// The update check sees the window only through this: whether the onboarding or another
+// sheet is in the way, and how its own sheet is opened.
+class AppState::UpdateHost : public UpdateChecker::Host
+{
+public:
+    explicit UpdateHost(AppState& app)
+        : app_(app)
+    {
+    }
+    bool onboardingShown() const override { return app_.showOnboarding_; }
+    bool sheetOpen() const override { return app_.activeSheet_.has_value(); }
+    void presentUpdateSheet() override { app_.setActiveSheet(ActiveSheet::update); }
+
+private:
+    AppState& app_;
+};
+
 AppState::AppState(Services services, QObject* parent)
     : QObject(parent)
     , services_(std::move(services))
@@ -31,19 +45,27 @@ AppState::AppState(Services services, QObject* parent)
     if (!services_.logger)
         services_.logger = fallback.logger;
 
+    if (!services_.updates.clock)
+        services_.updates.clock = services_.clock;
+    if (!services_.updates.logger)
+        services_.updates.logger = services_.logger;
+
     showOnboarding_ = OnboardingState::needsOnboarding();
-    scanState_ = std::make_unique<ScanState>();
-    scanToken_ = std::make_shared<CancellationToken>();
+    spaceScan_ = std::make_unique<SpaceScanStore>();
     Platform::settings().remove(kObsoleteThemeKey);
     if (const auto stored = Platform::settings().value(lastScanPathKey))
         lastScanPath_ = stored->toString();
     hasFullDiskAccess_ = PermissionsService::hasFullDiskAccess();
     applyAppearance();
     clock().after(std::chrono::milliseconds(300), this, [this] { applyAppearance(); });
-    const DiskSpaceInfo disk = DiskSpaceService::get();
-    scanState_->setDiskFigures(disk.total, disk.used, disk.free);
+    spaceScan_->refreshDiskFigures();
     startStartupTask();
-    startPeriodicUpdateChecks();
+    updateHost_ = std::make_unique<UpdateHost>(*this);
+    updates_ = std::make_unique<UpdateChecker>(services_.updates, *updateHost_);
+    connect(updates_.get(), &UpdateChecker::changed, this, [this] {
+        Q_EMIT updateStateChanged();
+        Q_EMIT changed();
+    });
 }
 
 AppState::~AppState() = default;
@@ -132,145 +154,23 @@ void AppState::startStartupTask()
     QPointer<AppState> self(this);
     clock().after(std::chrono::milliseconds(0), this, [self] {
         self->services_.ping([self] {
-            if (!self)
-                return;
-            self->checkForUpdates([self] {
-                if (self)
-                    self->services_.macStateChecks();
-            });
+            if (self)
+                self->updates_->runScheduledCheck();
         });
-    });
-}
-
-void AppState::startPeriodicUpdateChecks()
-{
-    updateCheckTimer_.reset();
-    updateCheckTimer_ = clock().start(updateInterval, true, [this] { runScheduledCheck(); });
-    wakeUpdateObserver_.reset();
-    QPointer<AppState> self(this);
-    wakeUpdateObserver_ = Platform::workspace().observeWake([self] {
-        if (!self)
-            return;
-        const auto& last = self->lastUpdateCheckAttempt_;
-        if (last && last->secsTo(self->clock().now()) <= wakeCheckAge.count())
-            return;
-        self->runScheduledCheck();
-    });
-}
-
-void AppState::runScheduledCheck()
-{
-    QPointer<AppState> self(this);
-    checkForUpdates([self] {
-        if (self)
-            self->services_.macStateChecks();
     });
 }
 
 void AppState::checkForUpdates(std::function<void()> done)
 {
-    lastUpdateCheckAttempt_ = clock().now();
-    Q_EMIT updateStateChanged();
-    Q_EMIT changed();
-    QPointer<AppState> self(this);
-    services_.checkUpdate(AppVersion::shortVersion(),
-        [self, done = std::move(done)](bool success, const std::optional<QJsonObject>& data) {
-            if (!self)
-                return;
-            self->applyUpdateReply(success, data);
-            if (done)
-                done();
-        });
-}
-
-void AppState::applyUpdateReply(bool success, const std::optional<QJsonObject>& data)
-{
-    const UpdateCheckOutcome outcome = UpdateCheckOutcome::fromReply(success, data);
-    updateCheckFailed_ = false;
-    updateConfigurationMissing_ = outcome.configurationMissing;
-    updateCheckErrorMessage_.clear();
-    switch (outcome.kind) {
-    case UpdateCheckOutcome::Kind::noUpdate:
-        availableUpdate_.reset();
-        pendingUpdateSheet_ = false;
-        break;
-    case UpdateCheckOutcome::Kind::update:
-        availableUpdate_ = outcome.update;
-        break;
-    case UpdateCheckOutcome::Kind::invalidUpdate:
-    case UpdateCheckOutcome::Kind::failed:
-        updateCheckFailed_ = true;
-        updateCheckErrorMessage_ = outcome.errorMessage();
-        break;
-    }
-    Q_EMIT updateStateChanged();
-    Q_EMIT changed();
-    if (outcome.kind == UpdateCheckOutcome::Kind::update)
-        pokazAktualizacjeSamoczynnie(outcome.update->latestVersion);
-}
-
-bool AppState::isDevelopmentBuild() const
-{
-    // Only the exact value counts: a build without a channel is treated as public here.
-    return AppVersion::kanal() == QStringLiteral("dev");
-}
-
-void AppState::logUpdate(const QString& version, const QString& suffix)
-{
-    services_.logger->write(
-        kInfo, QStringLiteral("update"), QStringLiteral("aktualizacja ") + version + suffix);
-}
-
-void AppState::pokazAktualizacjeSamoczynnie(const QString& version)
-{
-    if (isDevelopmentBuild()) {
-        logUpdate(version, QStringLiteral(": build deweloperski, nie zapraszam sam"));
-        return;
-    }
-    const auto shown = Platform::settings().value(autoShownUpdateKey);
-    if (shown && shown->toString() == version) {
-        logUpdate(version, QStringLiteral(": już pokazana, pomijam"));
-        return;
-    }
-    if (showOnboarding_) {
-        logUpdate(version, QStringLiteral(": trwa onboarding, odkładam"));
-        return;
-    }
-    const bool onScreen = services_.windowOnScreen();
-    logUpdate(version,
-        QStringLiteral(": okno ")
-            + (onScreen ? QStringLiteral("widoczne") : QStringLiteral("schowane"))
-            + QStringLiteral(", inne okno nakładkowe: ")
-            + (activeSheet_ ? QStringLiteral("tak") : QStringLiteral("brak")));
-    if (!onScreen) {
-        logUpdate(version, QStringLiteral(": okno schowane, wysyłam powiadomienie systemowe"));
-        services_.notifyUpdate(version);
-        pendingUpdateSheet_ = true;
-        Q_EMIT updateStateChanged();
-        Q_EMIT changed();
-    } else if (!activeSheet_) {
-        logUpdate(version, QStringLiteral(": otwieram popup od razu"));
-        pokazPopupAktualizacji(version);
-    } else {
-        logUpdate(version, QStringLiteral(": czeka, aż zamknie się inne okno"));
-        pendingUpdateSheet_ = true;
-        Q_EMIT updateStateChanged();
-        Q_EMIT changed();
-    }
+    updates_->checkForUpdates(std::move(done));
 }
 
 void AppState::pokazPopupAktualizacji(const QString& version)
 {
-    Platform::settings().setValue(autoShownUpdateKey, version);
-    pendingUpdateSheet_ = false;
-    Q_EMIT updateStateChanged();
-    setActiveSheet(ActiveSheet::update);
+    updates_->pokazPopupAktualizacji(version);
 }
 
 void AppState::pokazZaleglaAktualizacjeJesliCzeka()
 {
-    if (!pendingUpdateSheet_ || !availableUpdate_ || activeSheet_ || showOnboarding_
-        || !services_.windowOnScreen())
-        return;
-    pokazPopupAktualizacji(availableUpdate_->latestVersion);
+    updates_->pokazZaleglaAktualizacjeJesliCzeka();
 }

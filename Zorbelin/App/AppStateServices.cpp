@@ -1,32 +1,10 @@
 #include "App/AppState.h"
 
 #include "Services/Core/AppLogger.h"
-#include "Services/Core/CleanupJournal.h"
 #include "Services/Core/HubClient.h"
 
-#include "Services/Updates/PowiadomieniaStanu.h"
 #include <QCoreApplication>
 #include <QFuture>
-
-#include <QGuiApplication>
-#include <QWindow>
-
-#include <algorithm>
-
-namespace
-{
-
-// Only real windows count: dialogs, tool windows, pop-ups and tooltips never do.
-bool realWindowOnScreen()
-{
-    const QWindowList windows = QGuiApplication::topLevelWindows();
-    return std::any_of(windows.begin(), windows.end(), [](const QWindow* window) {
-        return window->type() == Qt::Window && window->isVisible()
-            && !(window->windowStates() & Qt::WindowMinimized);
-    });
-}
-
-} // namespace
 
 AppState::Services AppState::Services::defaults()
 {
@@ -37,17 +15,9 @@ AppState::Services AppState::Services::defaults()
         HubClient::shared().ping().then(
             qApp, [done = std::move(done)](const HubResponse&) { done(); });
     };
-    services.checkUpdate = [](const QString& version, UpdateReply reply) {
-        HubClient::shared()
-            .request(QStringLiteral("check_update"),
-                QJsonObject { { QStringLiteral("version"), version } })
-            .then(qApp, [reply = std::move(reply)](const HubResponse& response) {
-                reply(response.success, response.data);
-            });
-    };
-    services.macStateChecks = [] { PowiadomieniaStanu::sprawdz(&CleanupJournal::shared()); };
-    services.notifyUpdate
-        = [](const QString& version) { PowiadomieniaAktualizacji::wyslij(version); };
-    services.windowOnScreen = realWindowOnScreen;
+    services.updates = UpdateChecker::Services::defaults();
+    // The check keeps time and writes its log as the state does, whichever those are.
+    services.updates.clock = nullptr;
+    services.updates.logger = nullptr;
     return services;
 }

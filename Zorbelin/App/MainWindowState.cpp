@@ -1,11 +1,11 @@
 #include "App/MainWindowState.h"
 
 #include "App/AppState.h"
+#include "App/AppStateNavigator.h"
+#include "App/SpaceScanStore.h"
 #include "Models/AppVersion.h"
 #include "Models/OnboardingState.h"
-#include "Models/ScanState.h"
 #include "Platform/Settings.h"
-#include "Services/Core/DiskSpaceService.h"
 #include "Services/Core/PermissionsService.h"
 #include "Services/Monitor/TemperatureMonitor.h"
 #include "Services/Updates/WhatsNewContent.h"
@@ -28,9 +28,8 @@ MainWindowState::~MainWindowState() = default;
 void MainWindowState::contentShown()
 {
     shown_ = true;
-    TemperatureMonitor& monitor = TemperatureMonitor::shared();
-    monitor.appState = &app_;
-    monitor.syncStatusItem();
+    Platform::Seam<ScreenNavigator>::set(std::make_shared<AppStateNavigator>(app_));
+    TemperatureMonitor::shared().syncStatusItem();
     updateDiskInfo();
     maybeShowWhatsNew();
     restartKeyedTasks();
@@ -48,18 +47,15 @@ void MainWindowState::contentRemoved()
 
 void MainWindowState::updateDiskInfo()
 {
-    const DiskSpaceInfo disk = DiskSpaceService::get();
-    app_.scanState().setDiskFigures(disk.total, disk.used, disk.free);
+    app_.spaceScan().refreshDiskFigures();
 }
 
 void MainWindowState::refreshDiskInfoLater()
 {
-    // Bound to the scan state it writes, not to this window content.
-    QPointer<AppState> app(&app_);
-    app_.clock().after(std::chrono::milliseconds(0), &app_.scanState(), [app] {
-        const DiskSpaceInfo disk = DiskSpaceService::get();
-        app->scanState().setDiskFigures(disk.total, disk.used, disk.free);
-    });
+    // Bound to the store it writes, not to this window content.
+    SpaceScanStore* store = &app_.spaceScan();
+    app_.clock().after(
+        std::chrono::milliseconds(0), store, [store] { store->refreshDiskFigures(); });
 }
 
 void MainWindowState::maybeShowWhatsNew()

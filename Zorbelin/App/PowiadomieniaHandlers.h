@@ -6,7 +6,7 @@ class AppState;
 namespace PowiadomieniaHandlers
 {
 
-// Sets both handlers of the notification delegate, replacing earlier ones: the new-version
+// Registers the click handler of the notifications, replacing an earlier one: the new-version
 // notification opens the update sheet, a Mac-state notification closes any sheet and shows
 // the junk screen.
 void install(AppState& app);

@@ -2,9 +2,11 @@
 
 #include <initializer_list>
 
-namespace FileTypes {
+namespace FileTypes
+{
 
-namespace {
+namespace
+{
 
 struct Group {
     FileType type;
@@ -12,7 +14,8 @@ struct Group {
 };
 
 const Group groups[] = {
-    { FileType::image, { "jpg", "jpeg", "png", "bmp", "gif", "webp", "tiff", "tif", "heic", "heif" } },
+    { FileType::image,
+        { "jpg", "jpeg", "png", "bmp", "gif", "webp", "tiff", "tif", "heic", "heif" } },
     { FileType::video, { "mp4", "avi", "mkv", "mov", "wmv", "webm", "m4v", "3gp", "flv" } },
     { FileType::pdf, { "pdf" } },
     { FileType::document, { "doc", "docx", "txt", "rtf", "odt", "pages" } },
@@ -21,9 +24,6 @@ const Group groups[] = {
     { FileType::archive, { "zip", "rar", "7z", "tar", "gz", "dmg" } },
     { FileType::audio, { "mp3", "wav", "ogg", "m4a", "flac", "aac", "aiff" } },
 };
-
-const char* const rawNames[] = { "folder", "image", "video", "pdf", "document", "spreadsheet",
-    "presentation", "archive", "audio", "file" };
 
 } // namespace
 
@@ -41,15 +41,14 @@ FileType fromExtension(QStringView extension)
     return FileType::file;
 }
 
-QString rawValue(FileType type) { return QString::fromLatin1(rawNames[static_cast<int>(type)]); }
+QString rawValue(FileType type)
+{
+    return names.rawValue(type);
+}
 
 std::optional<FileType> fromRawValue(QStringView raw)
 {
-    for (FileType type : allCases) {
-        if (raw == QLatin1String(rawNames[static_cast<int>(type)]))
-            return type;
-    }
-    return std::nullopt;
+    return names.fromRaw(raw);
 }
 
 } // namespace FileTypes

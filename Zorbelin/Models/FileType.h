@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Foundation/EnumNames.h"
+
 #include <QString>
 
-#include <array>
 #include <optional>
 
 // The coarse kind of a tree node, chosen by its file name extension.
@@ -19,13 +20,23 @@ enum class FileType : quint8 {
     file,
 };
 
-namespace FileTypes {
+namespace FileTypes
+{
 
-inline constexpr std::array<FileType, 10> allCases {
-    FileType::folder, FileType::image, FileType::video, FileType::pdf, FileType::document,
-    FileType::spreadsheet, FileType::presentation, FileType::archive, FileType::audio,
-    FileType::file,
-};
+inline constexpr auto names = enumNames<FileType>({
+    { FileType::folder, "folder" },
+    { FileType::image, "image" },
+    { FileType::video, "video" },
+    { FileType::pdf, "pdf" },
+    { FileType::document, "document" },
+    { FileType::spreadsheet, "spreadsheet" },
+    { FileType::presentation, "presentation" },
+    { FileType::archive, "archive" },
+    { FileType::audio, "audio" },
+    { FileType::file, "file" },
+});
+
+inline constexpr auto allCases = names.values();
 
 // Never gives folder; an unknown or empty extension gives file.
 FileType fromExtension(QStringView extension);

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Foundation/EnumNames.h"
+
 #include <QString>
 
-#include <array>
 #include <optional>
 
 // The seventeen screens of the main window. The raw values double as the cleanup
@@ -27,11 +28,32 @@ enum class OV3Screen {
     ochrona,
 };
 
-inline constexpr std::array<OV3Screen, 17> allScreens { OV3Screen::welcome, OV3Screen::scan,
-    OV3Screen::results, OV3Screen::junk, OV3Screen::dup, OV3Screen::large, OV3Screen::privacy,
-    OV3Screen::autoStart, OV3Screen::health, OV3Screen::battery, OV3Screen::space,
-    OV3Screen::settings, OV3Screen::uninstaller, OV3Screen::shredder, OV3Screen::temps,
-    OV3Screen::maintenance, OV3Screen::ochrona };
+namespace OV3Screens
+{
+
+inline constexpr auto names = enumNames<OV3Screen>({
+    { OV3Screen::welcome, "welcome" },
+    { OV3Screen::scan, "scan" },
+    { OV3Screen::results, "results" },
+    { OV3Screen::junk, "junk" },
+    { OV3Screen::dup, "dup" },
+    { OV3Screen::large, "large" },
+    { OV3Screen::privacy, "privacy" },
+    { OV3Screen::autoStart, "auto" },
+    { OV3Screen::health, "health" },
+    { OV3Screen::battery, "battery" },
+    { OV3Screen::space, "space" },
+    { OV3Screen::settings, "settings" },
+    { OV3Screen::uninstaller, "uninstaller" },
+    { OV3Screen::shredder, "shredder" },
+    { OV3Screen::temps, "temps" },
+    { OV3Screen::maintenance, "maintenance" },
+    { OV3Screen::ochrona, "ochrona" },
+});
+
+} // namespace OV3Screens
+
+inline constexpr auto allScreens = OV3Screens::names.values();
 
 namespace OV3Screens
 {
@@ -43,5 +65,7 @@ std::optional<OV3Screen> fromRawValue(const QString& raw);
 QString titlebarTitle(OV3Screen screen);
 // The symbol of the screen's sidebar entry.
 QString systemImage(OV3Screen screen);
+// The help of the screen's sidebar entry; empty for the screens the sidebar does not list.
+QString sidebarHelp(OV3Screen screen);
 
 } // namespace OV3Screens

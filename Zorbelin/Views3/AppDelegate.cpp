@@ -1,12 +1,12 @@
 #include "Views3/AppDelegate.h"
 
+#include "Foundation/Clock.h"
 #include "Platform/Settings.h"
 #include "Platform/SystemLog.h"
-#include "Foundation/Clock.h"
+#include "Services/Core/ApplicationActivation.h"
 #include "Services/Core/ErrorReportCenter.h"
 #include "Foundation/OVResourceBundle.h"
 #include "Services/Startup/StartupOwnerResolver.h"
-#include "Services/Updates/DelegatPowiadomien.h"
 #include "Views3/WindowGeometry.h"
 
 #include <QApplication>
@@ -43,19 +43,27 @@ void applyWindowIcon()
     }
 }
 
+// A notification's click brings every main window forward.
+class MainWindowsActivation : public ApplicationActivation
+{
+public:
+    void activate() override
+    {
+        for (QWidget* window : AppDelegate::mainWindows()) {
+            window->showNormal();
+            window->raise();
+            window->activateWindow();
+        }
+    }
+};
+
 } // namespace
 
 AppDelegate::Steps AppDelegate::Steps::defaults()
 {
     Steps steps;
     steps.installNotificationDelegate = [] {
-        DelegatPowiadomien::shared().activateApplication = [] {
-            for (QWidget* window : AppDelegate::mainWindows()) {
-                window->showNormal();
-                window->raise();
-                window->activateWindow();
-            }
-        };
+        Platform::Seam<ApplicationActivation>::set(std::make_shared<MainWindowsActivation>());
     };
     steps.startErrorReports = [] { ErrorReportCenter::shared().start(); };
     steps.prewarmStartupOwners = [] { StartupOwnerResolver::prewarm(); };

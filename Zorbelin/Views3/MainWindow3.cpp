@@ -1,13 +1,13 @@
 #include "Views3/MainWindow3.h"
 
+#include "App/AppState.h"
+#include "App/MainWindowState.h"
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "DesignSystem3/Overlays/OV3ToastHost.h"
 #include "DesignSystem3/Overlays/OV3ToastView.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipHost.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "App/AppState.h"
 #include "Models/AppVersion.h"
-#include "App/MainWindowState.h"
 #include "Models/TreeMapExportState.h"
 #include "Platform/Settings.h"
 #include "Services/Core/AppLogger.h"
@@ -16,10 +16,8 @@
 #include "Services/Updates/UpdateInstaller.h"
 #include "Views3/Components/TreeMapExportHUD.h"
 #include "Views3/Screens/BugReportSheet3.h"
-#include "Views3/Screens/Junk/JunkScreen3.h"
 #include "Views3/Screens/Onboarding/FDADemandSheet.h"
-#include "Views3/Screens/PlaceholderScreen3.h"
-#include "Views3/Screens/Space/SpaceScreen3.h"
+#include "Views3/Screens/ScreenCatalog.h"
 #include "Views3/Screens/UpdateAvailableView.h"
 #include "Views3/Screens/WhatsNewView.h"
 #include "Views3/SheetHost3.h"
@@ -128,18 +126,9 @@ MainWindow3::~MainWindow3()
         logNav(app_, QStringLiteral("screen disappeared (przejście zakończone)"));
 }
 
-QWidget* MainWindow3::content(OV3Screen screen, AppState& app, QWidget* parent)
+ScreenContext MainWindow3::screenContext() const
 {
-    // Every screen of the switch; each subsystem replaces its placeholder with its own view.
-    switch (screen) {
-    case OV3Screen::junk:
-        return JunkScreen3::make(app, parent);
-    case OV3Screen::space:
-        return new SpaceScreen3(app, parent);
-    default:
-        break;
-    }
-    return new PlaceholderScreen3(screen, parent);
+    return { app_, *sheets_, *toasts_, *app_.services().logger };
 }
 
 void MainWindow3::showScreen()
@@ -150,7 +139,7 @@ void MainWindow3::showScreen()
         screen_ = nullptr;
         logNav(app_, QStringLiteral("screen disappeared (przejście zakończone)"));
     }
-    screen_ = content(app_.screen3(), app_, screenArea_);
+    screen_ = ScreenCatalog::make(app_.screen3(), screenContext(), screenArea_);
     screenArea_->layout()->addWidget(screen_);
     logNav(app_, QStringLiteral("screen appeared: ") + OV3Screens::rawValue(app_.screen3()));
     update();

@@ -3,6 +3,7 @@
 #include "Models/ActiveSheet.h"
 #include "Models/ErrorReportRequest.h"
 #include "Models/OV3Screen.h"
+#include "Views3/Screens/ScreenContext.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -40,9 +41,8 @@ public:
     QWidget* currentScreen() const { return screen_; }
     OV3ToastHost* toastHost() const { return toastHost_; }
     OVInstantTooltipHost* tooltips() const { return tooltips_; }
-
-    // Builds the view of a screen; every screen is built without arguments of its own.
-    static QWidget* content(OV3Screen screen, AppState& app, QWidget* parent);
+    // What each screen of this window is built with.
+    ScreenContext screenContext() const;
 
     void applicationActivated();
 
@@ -70,6 +70,7 @@ private:
     OV3ToastHost* toastHost_ = nullptr;
     OVInstantTooltipHost* tooltips_ = nullptr;
     QWidget* exportHud_ = nullptr;
+
     bool contentShown_ = false;
     std::optional<ErrorReportRequest> routedReport_;
 };

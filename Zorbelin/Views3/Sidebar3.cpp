@@ -2,21 +2,21 @@
 
 #include "App/SidebarSections.h"
 
-#include "Foundation/ByteCountText.h"
+#include "App/AppState.h"
+#include "App/SpaceScanStore.h"
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Painting/OV3Blur.h"
 #include "DesignSystem3/Painting/OV3Overflow.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Painting/OV3Text.h"
-#include "DesignSystem3/Theme/OV3Font2.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "App/AppState.h"
+#include "Foundation/ByteCountText.h"
 #include "Models/ScanState.h"
 #include "Platform/Symbols.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/SmartCare/SmartCareOrchestrator.h"
-#include "Views3/ShellPainting.h"
 #include "Views3/ShellRules.h"
 
 #include <QCursor>
@@ -81,45 +81,19 @@ private:
 
 QList<OV3SidebarItem> Sidebar3::homeEntry()
 {
-    return { { OV3Screen::welcome,
-        QStringLiteral("Werdykt o stanie Maca i jedno bezpieczne sprzątanie.") } };
+    return { { OV3Screen::welcome } };
 }
 
 QList<OV3SidebarItem> Sidebar3::toolEntries()
 {
-    return {
-        { OV3Screen::junk,
-            QStringLiteral("Znajduje pliki tymczasowe, raporty i dzienniki, które można "
-                           "bezpiecznie przenieść do Kosza.") },
-        { OV3Screen::dup,
-            QStringLiteral(
-                "Znajduje identyczne kopie plików. Jedna kopia zawsze zostaje na miejscu.") },
-        { OV3Screen::large,
-            QStringLiteral("Pokazuje największe filmy, archiwa i inne pliki. Sam wybierasz, co "
-                           "trafi do Kosza.") },
-        { OV3Screen::privacy,
-            QStringLiteral(
-                "Historia przeglądania i dane stron. Hasła, zakładki i konta zostają.") },
-        { OV3Screen::autoStart,
-            QStringLiteral("Programy uruchamiane razem z Makiem. Zbędne możesz wyłączyć.") },
-        { OV3Screen::uninstaller,
-            QStringLiteral("Usuwa wybraną aplikację razem z wykrytymi plikami powiązanymi.") },
-        { OV3Screen::shredder,
-            QStringLiteral(
-                "Usuwa wskazane pliki z pominięciem Kosza. Zawsze pyta o potwierdzenie.") },
-        { OV3Screen::maintenance,
-            QStringLiteral("Porządki systemowe jednym kliknięciem: migawki Time Machine, sieć, "
-                           "wyszukiwanie, pamięć.") },
-        { OV3Screen::ochrona,
-            QStringLiteral("Sprawdza autostart i rozszerzenia przeglądarek pod kątem programów "
-                           "reklamowych.") },
-    };
+    return { { OV3Screen::junk }, { OV3Screen::dup }, { OV3Screen::large }, { OV3Screen::privacy },
+        { OV3Screen::autoStart }, { OV3Screen::uninstaller }, { OV3Screen::shredder },
+        { OV3Screen::maintenance }, { OV3Screen::ochrona } };
 }
 
 OV3SidebarItem Sidebar3::settingsEntry()
 {
-    return { OV3Screen::settings,
-        QStringLiteral("Uruchamianie przy logowaniu, aktualizacje i pomoc.") };
+    return { OV3Screen::settings };
 }
 
 Sidebar3::Sidebar3(
@@ -198,7 +172,7 @@ Sidebar3::Sidebar3(
         [this](QPainter& painter, const QRectF& body) { paintPanel(painter, body); });
     connect(&width_, &OV3Transition::changed, this, [this] { setFixedWidth(currentWidth()); });
     connect(&app_, &AppState::screenChanged, this, &Sidebar3::refreshHighlight);
-    connect(&app_.scanState(), &ScanState::changed, disk_, qOverload<>(&QWidget::update));
+    connect(&app_.spaceScan().state(), &ScanState::changed, disk_, qOverload<>(&QWidget::update));
     refreshHighlight();
 }
 
@@ -300,10 +274,10 @@ SidebarButton3::SidebarButton3(const OV3SidebarItem& item, AppLogger& logger, QW
     setObjectName(QStringLiteral("sidebar-") + item.id());
     setFixedHeight(44);
     setCursor(Qt::PointingHandCursor);
-    tooltip_ = ovInstantTooltip(this, item.label(), item.help, 300);
+    tooltip_ = ovInstantTooltip(this, item.label(), item.help(), 300);
     setAccessibleName(item.label());
     // The hint is the help text alone, not the tooltip's title and message.
-    setAccessibleDescription(item.help);
+    setAccessibleDescription(item.help());
     connect(&hover_, &OV3Transition::changed, this, qOverload<>(&QWidget::update));
 }
 
@@ -393,7 +367,7 @@ void SidebarButton3::paintEvent(QPaintEvent*)
         return;
     painter.setPen(ink);
     const qreal textLeft = icon.right() + 11;
-    ShellPainting::drawFittedLine(painter, QRectF(textLeft, 0, width() - 11 - textLeft, height()),
+    OV3Text::drawFittedLine(painter, QRectF(textLeft, 0, width() - 11 - textLeft, height()),
         OV3::Font2::sideItem().font, item_.label());
 }
 
@@ -450,14 +424,14 @@ void SidebarDiskWidget3::setCollapsed(bool collapsed)
 
 QString SidebarDiskWidget3::figuresText() const
 {
-    const ScanState& scan = app_.scanState();
+    const ScanState& scan = app_.spaceScan().state();
     return OV3::Format::fileSize(scan.diskFree()) + QStringLiteral(" wolne z ")
         + OV3::Format::fileSize(scan.diskTotal());
 }
 
 QColor SidebarDiskWidget3::gradientStart() const
 {
-    const ScanState& scan = app_.scanState();
+    const ScanState& scan = app_.spaceScan().state();
     switch (ShellRules::usageBand(ShellRules::usageRatio(scan.diskTotal(), scan.diskFree()))) {
     case ShellRules::UsageBand::critical:
         return OV3::Palette::amber();
@@ -492,7 +466,7 @@ void SidebarDiskWidget3::paintEvent(QPaintEvent*)
     const double barY = collapsed_ ? 9 : 10 + titleHeight + 7;
     const QRectF track(box.left() + inset, barY, trackWidth, 6);
     painter.fillPath(OV3Shapes::capsule(track), kTrack);
-    const ScanState& scan = app_.scanState();
+    const ScanState& scan = app_.spaceScan().state();
     const double ratio = ShellRules::usageRatio(scan.diskTotal(), scan.diskFree());
     const QRectF filled(track.left(), track.top(),
         std::min(trackWidth, ShellRules::usageBarWidth(ratio, trackWidth)), 6);
@@ -514,6 +488,6 @@ void SidebarDiskWidget3::paintEvent(QPaintEvent*)
         track.left(), track.bottom() + 7, trackWidth, OV3Text::lineHeight(diskFiguresFont()));
     const QString text = figuresText();
     OV3Font fitted = diskFiguresFont();
-    fitted.font = ShellPainting::shrunkToFit(fitted.font, text, trackWidth, 0.85);
+    fitted.font = OV3Text::shrunkToFit(fitted.font, text, trackWidth, 0.85);
     OV3Text::draw(painter, figures, Qt::AlignLeft | Qt::AlignVCenter, fitted, text);
 }

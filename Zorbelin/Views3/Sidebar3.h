@@ -88,7 +88,7 @@ public:
     void setActive(bool active);
     void setCollapsed(bool collapsed);
     void setMotionClock(const OV3Transition::Clock& clock) { hover_.setClock(clock); }
-    QString tooltipText() const { return item_.help; }
+    QString tooltipText() const { return item_.help(); }
     OVInstantTooltipBinding* tooltip() const { return tooltip_; }
     // A press as the pointer makes it: the log line, then the action.
     void press();

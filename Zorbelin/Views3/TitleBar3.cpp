@@ -1,14 +1,14 @@
 #include "Views3/TitleBar3.h"
 
+#include "App/AppState.h"
+#include "App/MainWindowState.h"
 #include "DesignSystem3/Controls/OV3Badge.h"
 #include "DesignSystem3/Graphics/OV3BrandLogo.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "App/AppState.h"
 #include "Models/AppVersion.h"
-#include "App/MainWindowState.h"
 #include "Platform/Symbols.h"
-#include "Views3/ShellPainting.h"
 #include "Views3/ShellRules.h"
 #include "Views3/WindowGeometry.h"
 
@@ -31,7 +31,7 @@ const QString kBadgeText = QStringLiteral("PODGLĄD");
 // The brand's name: the heavy face at 19 points, set slightly tighter.
 QFont brandFont()
 {
-    QFont face = ShellPainting::font(19, QFont::ExtraBold);
+    QFont face = OV3Fonts::system(19, QFont::ExtraBold).font;
     face.setLetterSpacing(QFont::AbsoluteSpacing, -0.2);
     return face;
 }
@@ -59,7 +59,7 @@ public:
         , symbolWeight_(symbolWeight)
     {
         setCursor(Qt::PointingHandCursor);
-        setFont(ShellPainting::font(13, QFont::DemiBold));
+        setFont(OV3Fonts::system(13, QFont::DemiBold).font);
     }
 
     QSize sizeHint() const override

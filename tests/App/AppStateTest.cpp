@@ -1,7 +1,8 @@
 #include "App/AppState.h"
 
-#include "Models/ScanState.h"
+#include "App/SpaceScanStore.h"
 #include "Foundation/CancellationToken.h"
+#include "Models/ScanState.h"
 #include "support/ShellHarness.h"
 
 #include <QJsonDocument>
@@ -47,11 +48,11 @@ TEST_F(AppStateTest, ConstructorSetsDefaultsReadsSettingsAndProbes)
     EXPECT_FALSE(state->hasFullDiskAccess());
     EXPECT_EQ(state->lastScanPath(), QStringLiteral("/Users/tester/Filmy"));
     EXPECT_FALSE(shell.settings->contains(QStringLiteral("orvelune.theme")));
-    EXPECT_FALSE(state->scanToken()->isCancelled());
-    EXPECT_EQ(state->scanState().diskTotal(), 1000);
-    EXPECT_EQ(state->scanState().diskFree(), 250);
-    EXPECT_EQ(state->scanState().diskTotal() - state->scanState().diskFree(),
-        state->scanState().diskUsed());
+    const ScanState& scan = state->spaceScan().state();
+    EXPECT_FALSE(state->spaceScan().token()->isCancelled());
+    EXPECT_EQ(scan.diskTotal(), 1000);
+    EXPECT_EQ(scan.diskFree(), 250);
+    EXPECT_EQ(scan.diskTotal() - scan.diskFree(), scan.diskUsed());
 
     // The dark appearance now and once more 0.3 s later.
     EXPECT_EQ(shell.appearanceApplied, 1);
@@ -161,103 +162,22 @@ TEST_F(AppStateTest, ManualReleaseNotesFallBackToTheFirstRelease)
     EXPECT_FALSE(bare.whatsNewRelease());
 }
 
-TEST_F(AppStateTest, CheckOutcomesAreWrittenAndAFailureKeepsTheOfferedUpdate)
-{
-    const auto state = startedState();
-    state->setActiveSheet(ActiveSheet::fdaDemand); // keeps the sheet from opening
-    state->checkForUpdates();
-    shell.replyUpdate(QStringLiteral("2.2.0"));
-    ASSERT_TRUE(state->availableUpdate());
-    EXPECT_EQ(state->availableUpdate()->latestVersion, QStringLiteral("2.2.0"));
-    EXPECT_TRUE(state->pendingUpdateSheet());
-
-    state->checkForUpdates();
-    shell.replyToCheck(false, QJsonDocument::fromJson(R"({"code":"missing_api_key"})").object());
-    EXPECT_TRUE(state->updateCheckFailed());
-    EXPECT_TRUE(state->updateConfigurationMissing());
-    EXPECT_EQ(state->updateCheckErrorMessage(),
-        QStringLiteral("Ta wersja Zorbelin nie sprawdza aktualizacji. Napisz do nas, wyślemy "
-                       "poprawną wersję."));
-    EXPECT_EQ(state->availableUpdate()->latestVersion, QStringLiteral("2.2.0"));
-
-    state->checkForUpdates();
-    shell.replyNoUpdate();
-    EXPECT_FALSE(state->updateCheckFailed());
-    EXPECT_FALSE(state->updateConfigurationMissing());
-    EXPECT_TRUE(state->updateCheckErrorMessage().isEmpty());
-    EXPECT_FALSE(state->availableUpdate());
-    EXPECT_FALSE(state->pendingUpdateSheet());
-}
-
-TEST_F(AppStateTest, OverlappingChecksKeepTheOutcomeOfTheLastReply)
+TEST_F(AppStateTest, UpdateCheckWritesAreAnnouncedAsTheStatesOwn)
 {
     const auto state = startedState();
     state->setActiveSheet(ActiveSheet::fdaDemand);
+    int updateChanges = 0;
+    int changes = 0;
+    QObject::connect(state.get(), &AppState::updateStateChanged, [&] { ++updateChanges; });
+    QObject::connect(state.get(), &AppState::changed, [&] { ++changes; });
     state->checkForUpdates();
-    state->checkForUpdates();
-    shell.replyNoUpdate();
-    shell.replyUpdate(QStringLiteral("2.3"));
-    EXPECT_EQ(state->availableUpdate()->latestVersion, QStringLiteral("2.3"));
-}
-
-TEST_F(AppStateTest, AutomaticShowingFollowsChannelHistoryOnboardingAndWindows)
-{
-    struct Case {
-        const char* name;
-        QString channel;
-        QString alreadyShown;
-        bool onboarding;
-        bool window;
-        bool sheetOpen;
-        QStringList log;
-        bool opens;
-        bool pending;
-        bool notifies;
-    };
-    const QString v = QStringLiteral("aktualizacja 2.2");
-    const Case cases[] = {
-        { "development build", "dev", {}, false, true, false,
-            { v + ": build deweloperski, nie zapraszam sam" }, false, false, false },
-        { "no channel counts as public", QString(), {}, false, true, false,
-            { v + ": okno widoczne, inne okno nakładkowe: brak", v + ": otwieram popup od razu" },
-            true, false, false },
-        { "already shown", "direct", "2.2", false, true, false, { v + ": już pokazana, pomijam" },
-            false, false, false },
-        { "during onboarding", "direct", {}, true, true, false,
-            { v + ": trwa onboarding, odkładam" }, false, false, false },
-        { "window hidden", "direct", {}, false, false, false,
-            { v + ": okno schowane, inne okno nakładkowe: brak",
-                v + ": okno schowane, wysyłam powiadomienie systemowe" },
-            false, true, true },
-        { "another sheet open", "direct", "2.1", false, true, true,
-            { v + ": okno widoczne, inne okno nakładkowe: tak",
-                v + ": czeka, aż zamknie się inne okno" },
-            false, true, false },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ShellHarness harness;
-        harness.completeOnboarding();
-        harness.setChannel(c.channel);
-        harness.windowOnScreen = c.window;
-        if (!c.alreadyShown.isEmpty())
-            harness.settings->setValue(AppState::autoShownUpdateKey, c.alreadyShown);
-        const auto state = harness.makeState();
-        state->setShowOnboarding(c.onboarding);
-        if (c.sheetOpen)
-            state->setActiveSheet(ActiveSheet::whatsNew);
-        state->checkForUpdates();
-        harness.replyUpdate(QStringLiteral("2.2"));
-
-        EXPECT_EQ(harness.logLines(QStringLiteral("update")), c.log);
-        EXPECT_TRUE(state->availableUpdate());
-        EXPECT_EQ(state->activeSheet() == ActiveSheet::update, c.opens);
-        EXPECT_EQ(state->pendingUpdateSheet(), c.pending);
-        EXPECT_EQ(harness.calls.contains(QStringLiteral("notify 2.2")), c.notifies);
-        const QString recorded = harness.settings->stringValue(AppState::autoShownUpdateKey);
-        EXPECT_EQ(
-            recorded == QStringLiteral("2.2"), c.opens || c.alreadyShown == QStringLiteral("2.2"));
-    }
+    EXPECT_EQ(updateChanges, 1);
+    EXPECT_EQ(changes, 1);
+    shell.replyUpdate(QStringLiteral("2.2"));
+    EXPECT_EQ(updateChanges, 3) << "the reply and the waiting sheet";
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(state->availableUpdate(), state->updates().availableUpdate());
+    EXPECT_TRUE(state->pendingUpdateSheet());
 }
 
 TEST_F(AppStateTest, AHiddenWindowIsNotifiedAgainUntilTheSheetOpens)
@@ -285,7 +205,8 @@ TEST_F(AppStateTest, AHiddenWindowIsNotifiedAgainUntilTheSheetOpens)
     state->pokazZaleglaAktualizacjeJesliCzeka();
     EXPECT_EQ(state->activeSheet(), ActiveSheet::update);
     EXPECT_FALSE(state->pendingUpdateSheet());
-    EXPECT_EQ(shell.settings->stringValue(AppState::autoShownUpdateKey), QStringLiteral("2.2"));
+    EXPECT_EQ(
+        shell.settings->stringValue(UpdateChecker::autoShownUpdateKey), QStringLiteral("2.2"));
 
     // Once shown, the same version is never offered by itself again.
     state->setActiveSheet(std::nullopt);
@@ -293,36 +214,6 @@ TEST_F(AppStateTest, AHiddenWindowIsNotifiedAgainUntilTheSheetOpens)
     shell.replyUpdate(QStringLiteral("2.2"));
     EXPECT_FALSE(state->activeSheet());
     EXPECT_FALSE(state->pendingUpdateSheet());
-}
-
-TEST_F(AppStateTest, PeriodicCheckEveryFourHoursThenMacStateChecks)
-{
-    const auto state = startedState();
-    shell.clock.advance(14399s);
-    EXPECT_EQ(shell.pendingChecks(), 0);
-    shell.clock.advance(1s);
-    ASSERT_EQ(shell.pendingChecks(), 1);
-    shell.replyNoUpdate();
-    EXPECT_EQ(shell.calls, (QStringList { "check_update 2.1.9", "mac-state checks" }));
-    shell.clock.advance(14400s);
-    EXPECT_EQ(shell.pendingChecks(), 1);
-    // A failed check is followed by the Mac-state checks as well.
-    shell.replyToCheck(false, std::nullopt);
-    EXPECT_EQ(shell.calls.count(QStringLiteral("mac-state checks")), 2);
-}
-
-TEST_F(AppStateTest, WakeChecksOnlyWhenTheLastAttemptIsOverAnHourOld)
-{
-    const auto state = startedState();
-    shell.clock.advance(3600s);
-    shell.workspace->wake();
-    EXPECT_EQ(shell.pendingChecks(), 0);
-    EXPECT_TRUE(shell.calls.isEmpty());
-    shell.clock.advance(1s);
-    shell.workspace->wake();
-    ASSERT_EQ(shell.pendingChecks(), 1);
-    shell.replyNoUpdate();
-    EXPECT_EQ(shell.calls, (QStringList { "check_update 2.1.9", "mac-state checks" }));
 }
 
 TEST_F(AppStateTest, WakeBeforeAnyAttemptChecksAtOnceAndObserverEndsWithTheState)

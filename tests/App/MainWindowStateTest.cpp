@@ -1,7 +1,9 @@
 #include "App/MainWindowState.h"
 
 #include "App/AppState.h"
+#include "App/SpaceScanStore.h"
 #include "Models/ScanState.h"
+#include "Services/Core/ScreenNavigator.h"
 #include "Services/Monitor/TemperatureMonitor.h"
 #include "Services/Updates/WhatsNewContent.h"
 #include "support/ShellHarness.h"
@@ -44,16 +46,19 @@ TEST_F(MainWindowStateTest, StartupHandsOverTheStateRefreshesFiguresThenShowsNot
     QObject guard;
     QObject::connect(&TemperatureMonitor::shared(), &TemperatureMonitor::statusItemSynced, &guard,
         [&] { order << QStringLiteral("monitor"); });
-    QObject::connect(&app->scanState(), &ScanState::changed, [&] {
+    QObject::connect(&app->spaceScan().state(), &ScanState::changed, [&] {
         if (order.isEmpty() || order.last() != QStringLiteral("disk"))
             order << QStringLiteral("disk");
     });
     QObject::connect(
         app.get(), &AppState::activeSheetChanged, [&] { order << QStringLiteral("sheet"); });
     shell.setDisk(1000, 300);
+    Platform::ScopedSeam<ScreenNavigator> navigatorSeam(nullptr);
     window->contentShown();
     EXPECT_EQ(order, (QStringList { "monitor", "disk", "sheet" }));
-    EXPECT_EQ(TemperatureMonitor::shared().appState, app.get());
+    // The monitor's panel now leads into this state's screens.
+    ScreenNavigator::shared().go(OV3Screen::space);
+    EXPECT_EQ(app->screen3(), OV3Screen::space);
     EXPECT_EQ(app->activeSheet(), ActiveSheet::whatsNew);
     EXPECT_EQ(app->whatsNewRelease()->version, QStringLiteral("2.1.9"));
 
@@ -200,26 +205,26 @@ TEST_F(MainWindowStateTest, DiskFiguresEveryThreeSecondsAndAfterCleanupsAndActiv
 {
     shell.setDisk(1000, 100);
     window->contentShown();
-    EXPECT_EQ(app->scanState().diskFree(), 100);
+    EXPECT_EQ(app->spaceScan().state().diskFree(), 100);
     shell.setDisk(1000, 200);
     shell.clock.advance(2999ms);
-    EXPECT_EQ(app->scanState().diskFree(), 100);
+    EXPECT_EQ(app->spaceScan().state().diskFree(), 100);
     shell.clock.advance(1ms);
-    EXPECT_EQ(app->scanState().diskFree(), 200);
+    EXPECT_EQ(app->spaceScan().state().diskFree(), 200);
 
     shell.setDisk(1000, 300);
     window->journalCountChanged();
     shell.clock.advance(0ms);
-    EXPECT_EQ(app->scanState().diskFree(), 300);
+    EXPECT_EQ(app->spaceScan().state().diskFree(), 300);
     shell.setDisk(1000, 400);
     window->applicationActivated();
     shell.clock.advance(0ms);
-    EXPECT_EQ(app->scanState().diskFree(), 400);
+    EXPECT_EQ(app->spaceScan().state().diskFree(), 400);
 
     window->contentRemoved();
     shell.setDisk(1000, 500);
     shell.clock.advance(30s);
-    EXPECT_EQ(app->scanState().diskFree(), 400);
+    EXPECT_EQ(app->spaceScan().state().diskFree(), 400);
 }
 
 TEST_F(MainWindowStateTest, RuntimeHintToastOffersTheReport)

@@ -5,8 +5,9 @@
 #include "DesignSystem3/Painting/OV3Overflow.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Painting/OV3Text.h"
-#include "DesignSystem3/Theme/OV3Font2.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -134,7 +135,8 @@ TEST(Painting, BlurMatchesTheFullKernelAcrossFlatAreasAndEdges)
                     acc[2] += weight * qGreen(c);
                     acc[3] += weight * qBlue(c);
                 }
-                out.setPixel(x, y, qRgba(qRound(acc[1]), qRound(acc[2]), qRound(acc[3]), qRound(acc[0])));
+                out.setPixel(
+                    x, y, qRgba(qRound(acc[1]), qRound(acc[2]), qRound(acc[3]), qRound(acc[0])));
             }
         return out;
     };
@@ -178,10 +180,14 @@ TEST(Painting, StitchedCardShadowMatchesTheWholeShadow)
             int worst = 0;
             for (int y = 0; y < whole.height(); ++y)
                 for (int x = 0; x < whole.width(); ++x)
-                    worst = std::max(worst, std::abs(qAlpha(whole.pixel(x, y)) - qAlpha(stitched.pixel(x, y))));
-            EXPECT_LE(worst, 2) << "ratio " << ratio << ", card " << card.width() << "x" << card.height();
+                    worst = std::max(
+                        worst, std::abs(qAlpha(whole.pixel(x, y)) - qAlpha(stitched.pixel(x, y))));
+            EXPECT_LE(worst, 2) << "ratio " << ratio << ", card " << card.width() << "x"
+                                << card.height();
             // The shadow is there at all, below the card's middle.
-            EXPECT_GT(qAlpha(stitched.pixel(QPointF(card.center().x(), card.bottom() + 6).toPoint() * ratio)), 10);
+            EXPECT_GT(qAlpha(stitched.pixel(
+                          QPointF(card.center().x(), card.bottom() + 6).toPoint() * ratio)),
+                10);
         }
 }
 
@@ -271,6 +277,26 @@ TEST(Painting, TabularDigitsKeepNumbersOneWidth)
                 right = std::max(right, x);
     EXPECT_GT(right, 0);
     EXPECT_LE(right, qCeil(OV3Text::size(tabular, "1").width()) + 1);
+}
+
+TEST(Painting, ShrinkingToFitStopsAtItsFloor)
+{
+    const QFont face = OV3::Font2::sideItem().font;
+    const QString text = QStringLiteral("Duże i stare pliki");
+    const qreal natural = QFontMetricsF(face).horizontalAdvance(text);
+    struct Case {
+        qreal width;
+        qreal scale;
+    };
+    // Room to spare keeps the size; a little short shrinks it to fit; far short stops at 85 %.
+    const Case cases[] = { { natural + 10, 1.0 }, { natural * 0.9, 0.9 }, { natural * 0.5, 0.85 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        const QFont fitted = OV3Text::shrunkToFit(face, text, c.width, 0.85);
+        EXPECT_NEAR(fitted.pointSizeF() / face.pointSizeF(), c.scale, 1e-9);
+        EXPECT_EQ(fitted.family(), face.family());
+        EXPECT_EQ(fitted.weight(), face.weight());
+    }
 }
 
 TEST(Painting, OverflowLayerFollowsItsOwner)

@@ -1,18 +1,18 @@
+#include "App/AppState.h"
+#include "App/BugReportState.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Graphics/OV3Icon3D.h"
 #include "DesignSystem3/Surfaces/OV3InfoBox.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
-#include "App/AppState.h"
-#include "App/BugReportState.h"
 #include "Views3/MainWindow3.h"
 #include "Views3/Screens/BugReportSheet3.h"
 #include "Views3/SheetHost3.h"
 #include "support/FakeAccessibility.h"
 #include "support/FakeReportSender.h"
+#include "support/Screenshots.h"
 #include "support/ShellHarness.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -48,13 +48,7 @@ protected:
         return qobject_cast<BugReportSheet3*>(window->sheets()->currentSheet());
     }
 
-    void screenshot(const QString& name)
-    {
-        QCoreApplication::processEvents();
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screens");
-        QDir().mkpath(folder);
-        window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
+    void screenshot(const QString& name) { Screenshots::grab(*window, name); }
 
     std::shared_ptr<FakeAccessibility> accessibility = std::make_shared<FakeAccessibility>();
     Platform::ScopedSeam<Platform::Accessibility> motion { accessibility };

@@ -1,3 +1,6 @@
+#include "App/AppState.h"
+#include "App/MainWindowState.h"
+#include "App/SpaceScanStore.h"
 #include "DesignSystem3/Controls/OV3Badge.h"
 #include "DesignSystem3/Graphics/OV3BrandLogo.h"
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
@@ -5,9 +8,7 @@
 #include "DesignSystem3/Overlays/OV3ToastView.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipHost.h"
-#include "App/AppState.h"
 #include "Models/AppVersion.h"
-#include "App/MainWindowState.h"
 #include "Models/ScanState.h"
 #include "Services/Core/ErrorReportCenter.h"
 #include "Views3/MainWindow3.h"
@@ -15,10 +16,10 @@
 #include "Views3/Sidebar3.h"
 #include "Views3/TitleBar3.h"
 #include "support/FakeAccessibility.h"
+#include "support/Screenshots.h"
 #include "support/ShellHarness.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QPromise>
 #include <QTest>
 
@@ -46,13 +47,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    void screenshot(const QString& name)
-    {
-        QCoreApplication::processEvents();
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screens");
-        QDir().mkpath(folder);
-        window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
+    void screenshot(const QString& name) { Screenshots::grab(*window, name); }
 
     OV3Screen shownScreen() const
     {
@@ -72,7 +67,7 @@ protected:
         // write into the application state, so they land before the state goes. The scan
         // starts from the event queue, so it may not have begun yet.
         QCoreApplication::processEvents();
-        while (app->scanState().isScanning())
+        while (app->spaceScan().state().isScanning())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         QCoreApplication::processEvents();
     }

@@ -57,6 +57,22 @@ void ShellHarness::setDisk(qint64 total, qint64 free)
         Platform::paths().system(QStringLiteral("/")), { total, free, std::nullopt });
 }
 
+UpdateChecker::Services ShellHarness::updateServices()
+{
+    UpdateChecker::Services services;
+    services.clock = &clock;
+    services.logger = logger_.get();
+    services.checkUpdate = [this](const QString& version, UpdateChecker::Reply reply) {
+        calls << QStringLiteral("check_update ") + version;
+        checks_.push_back(std::move(reply));
+    };
+    services.macStateChecks = [this] { calls << QStringLiteral("mac-state checks"); };
+    services.notifyUpdate
+        = [this](const QString& version) { calls << QStringLiteral("notify ") + version; };
+    services.windowOnScreen = [this] { return windowOnScreen; };
+    return services;
+}
+
 AppState::Services ShellHarness::services()
 {
     AppState::Services services = AppState::Services::defaults();
@@ -66,14 +82,7 @@ AppState::Services ShellHarness::services()
         calls << QStringLiteral("ping");
         pings_.push_back(std::move(done));
     };
-    services.checkUpdate = [this](const QString& version, AppState::UpdateReply reply) {
-        calls << QStringLiteral("check_update ") + version;
-        checks_.push_back(std::move(reply));
-    };
-    services.macStateChecks = [this] { calls << QStringLiteral("mac-state checks"); };
-    services.notifyUpdate
-        = [this](const QString& version) { calls << QStringLiteral("notify ") + version; };
-    services.windowOnScreen = [this] { return windowOnScreen; };
+    services.updates = updateServices();
     services.releases = {
         { QStringLiteral("2.1.9"), QStringLiteral("Nowości 2.1.9"), {} },
         { QStringLiteral("2.1.8"), QStringLiteral("Nowości 2.1.8"), {} },
@@ -89,7 +98,7 @@ std::unique_ptr<AppState> ShellHarness::makeState()
 void ShellHarness::replyToCheck(bool success, const std::optional<QJsonObject>& data)
 {
     ASSERT_FALSE(checks_.empty());
-    AppState::UpdateReply reply = std::move(checks_.front());
+    UpdateChecker::Reply reply = std::move(checks_.front());
     checks_.pop_front();
     reply(success, data);
 }

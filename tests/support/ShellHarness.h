@@ -18,10 +18,10 @@
 #include <deque>
 #include <memory>
 
-// Everything the application state and the main window call out to, faked: the clock, the
-// settings, the workspace, the privacy gate, the volumes, the bundle's channel, the log, and
-// a web service whose replies the test releases one by one. Every outside call is recorded
-// in `calls`, in order.
+// Everything the application state, its update check and the main window call out to, faked:
+// the clock, the settings, the workspace, the privacy gate, the volumes, the bundle's channel,
+// the log, and a web service whose replies the test releases one by one. Every outside call
+// is recorded in `calls`, in order.
 class ShellHarness
 {
 public:
@@ -36,6 +36,8 @@ public:
 
     std::unique_ptr<AppState> makeState();
     AppState::Services services();
+    // The update check's part of services(), for a check built on its own.
+    UpdateChecker::Services updateServices();
 
     // Answers the oldest unanswered update check.
     void replyToCheck(bool success, const std::optional<QJsonObject>& data);
@@ -70,7 +72,7 @@ private:
     QTemporaryDir logFolder_;
     QTemporaryDir wholeDiskFolder_;
     std::unique_ptr<AppLogger> logger_;
-    std::deque<AppState::UpdateReply> checks_;
+    std::deque<UpdateChecker::Reply> checks_;
     std::deque<std::function<void()>> pings_;
     Platform::ScopedSeam<Platform::Workspace> workspaceSeam_;
     Platform::ScopedSeam<Platform::PrivacyGate> gateSeam_;

@@ -2,7 +2,7 @@
 
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Painting/OV3Text.h"
-#include "DesignSystem3/Theme/OV3Font2.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 
 #include <QPainter>

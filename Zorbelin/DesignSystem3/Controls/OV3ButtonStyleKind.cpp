@@ -1,6 +1,6 @@
 #include "DesignSystem3/Controls/OV3ButtonStyleKind.h"
 
-#include "DesignSystem3/Theme/OV3Font2.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 
 #include <QLinearGradient>

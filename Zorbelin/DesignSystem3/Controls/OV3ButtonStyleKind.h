@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DesignSystem3/Theme/OV3Font.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Theme.h"
 
 #include <QBrush>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DesignSystem3/Motion/OV3Transition.h"
-#include "DesignSystem3/Theme/OV3Font.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 
 #include <QAbstractButton>
 

@@ -1,7 +1,7 @@
 #include "DesignSystem3/Graphics/OV3Ambient.h"
 
 #include "DesignSystem3/Motion/OV3Motion.h"
-#include "DesignSystem3/Painting/OV3Layers.h"
+#include "DesignSystem3/Painting/OV3OffscreenLayer.h"
 
 #include <QPainter>
 
@@ -80,10 +80,10 @@ void OV3Ambient::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const OV3AmbientColors now = colors();
-    const qreal ratio = OV3Layers::pixelRatio(painter);
+    const qreal ratio = OV3OffscreenLayer::pixelRatio(painter);
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (cached_.size() != pixels || cachedColors_ != now || cached_.devicePixelRatio() != ratio) {
-        cached_ = OV3Layers::make(QSizeF(size()), ratio);
+        cached_ = OV3OffscreenLayer::make(QSizeF(size()), ratio);
         QPainter layer(&cached_);
         paintLayer(layer, QSizeF(size()), now);
         cachedColors_ = now;

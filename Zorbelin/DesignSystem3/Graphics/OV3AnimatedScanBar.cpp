@@ -4,7 +4,7 @@
 #include "DesignSystem3/Motion/OV3FrameTimer.h"
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Painting/OV3Accessible.h"
-#include "DesignSystem3/Painting/OV3Layers.h"
+#include "DesignSystem3/Painting/OV3OffscreenLayer.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 
@@ -77,7 +77,7 @@ void OV3AnimatedScanBar::paint(QPainter& painter, const QRectF& rect, const QCol
 {
     const double w = OV3ScanValues::barWidth(rect.width());
     const qreal h = rect.height();
-    QImage layer = OV3Layers::make(QSizeF(w, h), OV3Layers::pixelRatio(painter));
+    QImage layer = OV3OffscreenLayer::make(QSizeF(w, h), OV3OffscreenLayer::pixelRatio(painter));
     {
         QPainter p(&layer);
         p.setRenderHint(QPainter::Antialiasing);
@@ -98,7 +98,7 @@ void OV3AnimatedScanBar::paint(QPainter& painter, const QRectF& rect, const QCol
         }
     }
     // Both layers share the track's capsule, with smooth ends.
-    OV3Layers::clipTo(layer, OV3Shapes::capsule(QRectF(0, 0, w, h)));
+    OV3OffscreenLayer::clipTo(layer, OV3Shapes::capsule(QRectF(0, 0, w, h)));
     painter.drawImage(rect.topLeft(), layer);
 }
 

@@ -2,7 +2,7 @@
 
 #include "DesignSystem3/Graphics/OV3Orb.h"
 #include "DesignSystem3/Painting/OV3Accessible.h"
-#include "DesignSystem3/Painting/OV3Layers.h"
+#include "DesignSystem3/Painting/OV3OffscreenLayer.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Foundation/BrandLogoLocations.h"
@@ -50,7 +50,7 @@ void OV3BrandLogo::paint(
 {
     const QRectF square(QPointF(), rect.size());
     const qreal radius = rect.width() * cornerRatio;
-    QImage layer = OV3Layers::make(square.size(), OV3Layers::pixelRatio(painter));
+    QImage layer = OV3OffscreenLayer::make(square.size(), OV3OffscreenLayer::pixelRatio(painter));
     {
         QPainter p(&layer);
         p.setRenderHint(QPainter::Antialiasing);
@@ -67,7 +67,7 @@ void OV3BrandLogo::paint(
         }
     }
     // The rounded clip, with smooth edges; it also cuts off the orb's glow.
-    OV3Layers::clipTo(layer, OV3Shapes::continuousRect(square, radius));
+    OV3OffscreenLayer::clipTo(layer, OV3Shapes::continuousRect(square, radius));
     {
         QPainter p(&layer);
         p.setRenderHint(QPainter::Antialiasing);

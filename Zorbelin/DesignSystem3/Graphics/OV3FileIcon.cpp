@@ -2,10 +2,10 @@
 
 #include "DesignSystem3/Painting/OV3Accessible.h"
 #include "DesignSystem3/Painting/OV3Blur.h"
-#include "DesignSystem3/Painting/OV3Layers.h"
+#include "DesignSystem3/Painting/OV3OffscreenLayer.h"
 #include "DesignSystem3/Painting/OV3Overflow.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
-#include "DesignSystem3/Theme/OV3Font.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -30,7 +30,7 @@ QFont labelFont()
 // The light rim along the top: the outline, faded out towards the vertical centre.
 QImage rim(const QRectF& rect, const QPainterPath& shape, qreal ratio)
 {
-    QImage layer = OV3Layers::make(rect.size(), ratio);
+    QImage layer = OV3OffscreenLayer::make(rect.size(), ratio);
     QPainter painter(&layer);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.strokePath(shape, QPen(QColor(255, 255, 255, 89), 1));
@@ -83,7 +83,7 @@ QMargins OV3FileIcon::overflowFor(const QString& label) const
 void OV3FileIcon::paint(
     QPainter& painter, const QRectF& rect, const QString& label, OV3::FileIconStyle style)
 {
-    const qreal ratio = OV3Layers::pixelRatio(painter);
+    const qreal ratio = OV3OffscreenLayer::pixelRatio(painter);
     const QRectF tile(QPointF(), rect.size());
     const QPainterPath shape = OV3Shapes::continuousRect(tile, corner);
     const auto [first, second] = OV3::gradient(style);
@@ -91,7 +91,7 @@ void OV3FileIcon::paint(
     const qreal textWidth = QFontMetricsF(font).horizontalAdvance(label);
     const qreal spill = std::max(0.0, std::ceil((textWidth - tile.width()) / 2) + 1);
 
-    QImage group = OV3Layers::make(QSizeF(tile.width() + 2 * spill, tile.height()), ratio);
+    QImage group = OV3OffscreenLayer::make(QSizeF(tile.width() + 2 * spill, tile.height()), ratio);
     {
         QPainter p(&group);
         p.setRenderHint(QPainter::Antialiasing);

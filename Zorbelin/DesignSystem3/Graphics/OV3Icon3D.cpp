@@ -4,7 +4,7 @@
 #include "DesignSystem3/Painting/OV3Accessible.h"
 #include "DesignSystem3/Painting/OV3Blur.h"
 #include "DesignSystem3/Painting/OV3ImageEffects.h"
-#include "DesignSystem3/Painting/OV3Layers.h"
+#include "DesignSystem3/Painting/OV3OffscreenLayer.h"
 #include "DesignSystem3/Painting/OV3Overflow.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 
@@ -24,7 +24,7 @@ QImage renderTile(qreal s, OV3::IconStyle style, const QString& systemImage, qre
     const QPainterPath shape
         = OV3Shapes::continuousRect(rect, OV3Icon3DGeometry::make(s).cornerRadius);
 
-    QImage tile = OV3Layers::make(rect.size(), ratio);
+    QImage tile = OV3OffscreenLayer::make(rect.size(), ratio);
     {
         QPainter painter(&tile);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -32,7 +32,7 @@ QImage renderTile(qreal s, OV3::IconStyle style, const QString& systemImage, qre
         body.setStops({ { 0, colors.light }, { 0.55, colors.main }, { 1, colors.dark } });
         painter.fillPath(shape, body);
     }
-    QImage gloss = OV3Layers::make(rect.size(), ratio);
+    QImage gloss = OV3OffscreenLayer::make(rect.size(), ratio);
     {
         QPainter painter(&gloss);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -44,8 +44,8 @@ QImage renderTile(qreal s, OV3::IconStyle style, const QString& systemImage, qre
     {
         QPainter painter(&tile);
         painter.setRenderHint(QPainter::Antialiasing);
-        OV3Layers::drawSymbolWithShadow(painter, systemImage, rect.center(), 0.48 * s, QFont::Bold,
-            Qt::white, QColor(0, 0, 0, 77), 2, QPointF(0, 2));
+        OV3OffscreenLayer::drawSymbolWithShadow(painter, systemImage, rect.center(), 0.48 * s,
+            QFont::Bold, Qt::white, QColor(0, 0, 0, 77), 2, QPointF(0, 2));
     }
     return tile;
 }
@@ -116,7 +116,7 @@ void OV3Icon3D::paint(
     OV3Blur::drawShadow(painter, OV3Shapes::continuousRect(rect, g.cornerRadius), shadow,
         g.shadowRadius, QPointF(0, g.shadowOffset));
     painter.drawImage(
-        rect.topLeft(), cachedTile(s, style, systemImage, OV3Layers::pixelRatio(painter)));
+        rect.topLeft(), cachedTile(s, style, systemImage, OV3OffscreenLayer::pixelRatio(painter)));
     painter.restore();
 }
 

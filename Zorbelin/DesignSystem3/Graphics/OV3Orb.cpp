@@ -6,7 +6,7 @@
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Painting/OV3Accessible.h"
 #include "DesignSystem3/Painting/OV3Blur.h"
-#include "DesignSystem3/Painting/OV3Layers.h"
+#include "DesignSystem3/Painting/OV3OffscreenLayer.h"
 #include "DesignSystem3/Painting/OV3Overflow.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 
@@ -38,7 +38,7 @@ void paintHighlight(QPainter& painter, qreal s, qreal ratio)
 {
     const QSizeF box(0.46 * s, 0.30 * s);
     const qreal side = std::max(box.width(), box.height()) * 1.2;
-    QImage layer = OV3Layers::make(QSizeF(side, side), ratio);
+    QImage layer = OV3OffscreenLayer::make(QSizeF(side, side), ratio);
     {
         QPainter p(&layer);
         p.setRenderHint(QPainter::Antialiasing);
@@ -50,14 +50,14 @@ void paintHighlight(QPainter& painter, qreal s, qreal ratio)
             circle(QRectF(-box.width() / 2, -box.height() / 2, box.width(), box.height())), glow);
     }
     QPointF shift;
-    const QImage soft = OV3Layers::blurred(layer, 2, &shift);
+    const QImage soft = OV3OffscreenLayer::blurred(layer, 2, &shift);
     painter.drawImage(QPointF(0.39 * s - side / 2, 0.24 * s - side / 2) + shift, soft);
 }
 
 QImage renderSphere(qreal s, OV3::OrbStyle style, const QString& systemImage, qreal iconScale,
     const OV3OrbGeometry& g, qreal ratio)
 {
-    QImage sphere = OV3Layers::make(QSizeF(s, s), ratio);
+    QImage sphere = OV3OffscreenLayer::make(QSizeF(s, s), ratio);
     QPainter painter(&sphere);
     painter.setRenderHint(QPainter::Antialiasing);
 
@@ -75,12 +75,13 @@ QImage renderSphere(qreal s, OV3::OrbStyle style, const QString& systemImage, qr
         fillCircle(painter, s, counter);
     }
     paintHighlight(painter, s, ratio);
-    OV3Layers::drawSymbolWithShadow(painter, systemImage, QPointF(s / 2, s / 2) + g.symbolOffset,
-        iconScale * s, QFont::DemiBold, Qt::white, QColor(0, 0, 0, 89), 3, QPointF(0, 3));
+    OV3OffscreenLayer::drawSymbolWithShadow(painter, systemImage,
+        QPointF(s / 2, s / 2) + g.symbolOffset, iconScale * s, QFont::DemiBold, Qt::white,
+        QColor(0, 0, 0, 89), 3, QPointF(0, 3));
 
     painter.end();
     // Everything, the symbol's shadow included, stays inside the sphere.
-    OV3Layers::clipTo(sphere, circle(QRectF(0, 0, s, s)));
+    OV3OffscreenLayer::clipTo(sphere, circle(QRectF(0, 0, s, s)));
     return sphere;
 }
 
@@ -205,7 +206,7 @@ void OV3Orb::paint(QPainter& painter, const QRectF& rect, OV3::OrbStyle style,
         QPointF(0, g.glowDrop));
     painter.setOpacity(painter.opacity() / g.glowOpacity);
     const QImage sphere
-        = cachedSphere(s, style, systemImage, iconScale, g, OV3Layers::pixelRatio(painter));
+        = cachedSphere(s, style, systemImage, iconScale, g, OV3OffscreenLayer::pixelRatio(painter));
     painter.drawImage(rect.topLeft() + g.sphereOffset, sphere);
     painter.restore();
 }

@@ -5,7 +5,7 @@
 #include "DesignSystem3/Painting/OV3Accessible.h"
 #include "DesignSystem3/Painting/OV3Arcs.h"
 #include "DesignSystem3/Painting/OV3ImageEffects.h"
-#include "DesignSystem3/Painting/OV3Layers.h"
+#include "DesignSystem3/Painting/OV3OffscreenLayer.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 
 #include <QPainter>
@@ -229,27 +229,27 @@ void OV3Tarcza::paintEvent(QPaintEvent*)
     const QSizeF box(0.86 * r, r);
     const qreal reach = 40;
     const QSizeF groupSize(box.width() + 2 * reach, box.height() + 2 * reach);
-    QImage group = OV3Layers::make(groupSize, OV3Layers::pixelRatio(painter));
+    QImage group = OV3OffscreenLayer::make(groupSize, OV3OffscreenLayer::pixelRatio(painter));
     {
         QPainter p(&group);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF at(QPointF(reach, reach), box);
         const QPainterPath shape = shieldShape(at);
 
-        QImage shadow = OV3Layers::make(groupSize, group.devicePixelRatio());
+        QImage shadow = OV3OffscreenLayer::make(groupSize, group.devicePixelRatio());
         {
             QPainter s(&shadow);
             s.setRenderHint(QPainter::Antialiasing);
             s.fillPath(shape.translated(0, 12), OV3::withOpacity(middle, 0.55));
         }
         QPointF shift;
-        p.drawImage(shift, OV3Layers::blurred(shadow, 16, &shift));
+        p.drawImage(shift, OV3OffscreenLayer::blurred(shadow, 16, &shift));
 
         QLinearGradient body(at.topLeft(), at.bottomRight());
         body.setStops({ { 0, f.kolory[0] }, { 0.5, f.kolory[1] }, { 1, f.kolory[2] } });
         p.fillPath(shape, body);
 
-        QImage gloss = OV3Layers::make(groupSize, group.devicePixelRatio());
+        QImage gloss = OV3OffscreenLayer::make(groupSize, group.devicePixelRatio());
         {
             QPainter g(&gloss);
             g.setRenderHint(QPainter::Antialiasing);
@@ -270,7 +270,7 @@ void OV3Tarcza::paintEvent(QPaintEvent*)
             symbols.setOpacity(opacity);
             symbols.translate(centre);
             symbols.scale(scale, scale);
-            OV3Layers::drawSymbolWithShadow(symbols, name, QPointF(), 0.36 * r, QFont::Bold,
+            OV3OffscreenLayer::drawSymbolWithShadow(symbols, name, QPointF(), 0.36 * r, QFont::Bold,
                 Qt::white, QColor(0, 0, 0, 77), 3, QPointF(0, 2));
             symbols.restore();
         };

@@ -3,7 +3,7 @@
 #include "DesignSystem3/Painting/OV3Blur.h"
 #include "DesignSystem3/Painting/OV3Material.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
-#include "DesignSystem3/Theme/OV3Font.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -97,4 +97,22 @@ void draw(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, const 
     painter.restore();
 }
 
+QFont shrunkToFit(const QFont& font, const QString& text, qreal width, qreal minimumScale)
+{
+    const qreal natural = QFontMetricsF(font).horizontalAdvance(text);
+    if (natural <= width || natural <= 0)
+        return font;
+    QFont smaller = font;
+    smaller.setPointSizeF(font.pointSizeF() * std::max(minimumScale, width / natural));
+    return smaller;
+}
+
+void drawFittedLine(QPainter& painter, const QRectF& rect, const QFont& font, const QString& text)
+{
+    const QFont fitted = shrunkToFit(font, text, rect.width(), 0.85);
+    painter.setFont(fitted);
+    const QString shown = QFontMetricsF(fitted).elidedText(text, Qt::ElideRight, rect.width());
+    painter.drawText(rect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
+}
+
 } // namespace OV3Text

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "DesignSystem3/Theme/OV3Font.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 
+#include <QFont>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -19,5 +20,11 @@ void draw(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, const 
     const QString& text);
 // The height of a line, as layouts count it.
 qreal lineHeight(const OV3Font& font);
+// The font made smaller, down to minimumScale of its size, until text fits width; a text
+// that still does not fit is elided by whoever draws it.
+QFont shrunkToFit(const QFont& font, const QString& text, qreal width, qreal minimumScale);
+// Draws one line leading-aligned and centred across rect's height, shrunk to 85 % at most
+// and elided at the end beyond that.
+void drawFittedLine(QPainter& painter, const QRectF& rect, const QFont& font, const QString& text);
 
 } // namespace OV3Text

@@ -3,7 +3,8 @@
 #include "DesignSystem3/Painting/OV3Overflow.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 
-#include "DesignSystem3/Surfaces/OV3Layering.h"
+#include "DesignSystem3/Surfaces/OV3KeepOnTop.h"
+#include "DesignSystem3/Surfaces/OV3RoundedClip.h"
 
 #include <QEvent>
 #include <QPainter>

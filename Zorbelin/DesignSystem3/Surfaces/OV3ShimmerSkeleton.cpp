@@ -4,7 +4,8 @@
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 
-#include "DesignSystem3/Surfaces/OV3Layering.h"
+#include "DesignSystem3/Surfaces/OV3KeepOnTop.h"
+#include "DesignSystem3/Surfaces/OV3RoundedClip.h"
 
 #include <QEvent>
 #include <QLinearGradient>

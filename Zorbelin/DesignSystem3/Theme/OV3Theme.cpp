@@ -9,7 +9,6 @@ namespace
 {
 
 struct ThemeValues {
-    const char* raw;
     QColor a1;
     QColor a2;
 };
@@ -18,45 +17,41 @@ ThemeValues values(Theme theme)
 {
     switch (theme) {
     case Theme::smart:
-        return { "smart", rgb(67, 91, 250), rgb(76, 201, 240) };
+        return { rgb(67, 91, 250), rgb(76, 201, 240) };
     case Theme::junk:
-        return { "junk", rgb(47, 158, 68), rgb(148, 216, 45) };
+        return { rgb(47, 158, 68), rgb(148, 216, 45) };
     case Theme::dup:
-        return { "dup", rgb(18, 184, 134), rgb(21, 170, 191) };
+        return { rgb(18, 184, 134), rgb(21, 170, 191) };
     case Theme::large:
-        return { "large", rgb(240, 140, 0), rgb(255, 212, 59) };
+        return { rgb(240, 140, 0), rgb(255, 212, 59) };
     case Theme::privacy:
-        return { "privacy", rgb(247, 37, 133), rgb(255, 95, 162) };
+        return { rgb(247, 37, 133), rgb(255, 95, 162) };
     case Theme::autoTheme:
-        return { "auto", rgb(67, 91, 250), rgb(76, 201, 240) };
+        return { rgb(67, 91, 250), rgb(76, 201, 240) };
     case Theme::health:
-        return { "health", rgb(132, 94, 247), rgb(76, 201, 240) };
+        return { rgb(132, 94, 247), rgb(76, 201, 240) };
     case Theme::space:
-        return { "space", rgb(76, 201, 240), rgb(67, 91, 250) };
+        return { rgb(76, 201, 240), rgb(67, 91, 250) };
     case Theme::settings:
-        return { "settings", rgb(92, 90, 120), rgb(63, 61, 92) };
+        return { rgb(92, 90, 120), rgb(63, 61, 92) };
     case Theme::uninstaller:
-        return { "uninstaller", rgb(114, 9, 183), rgb(169, 139, 255) };
+        return { rgb(114, 9, 183), rgb(169, 139, 255) };
     case Theme::shredder:
-        return { "shredder", rgb(224, 49, 49), rgb(255, 107, 107) };
+        return { rgb(224, 49, 49), rgb(255, 107, 107) };
     }
-    return { "smart", rgb(67, 91, 250), rgb(76, 201, 240) };
+    return { rgb(67, 91, 250), rgb(76, 201, 240) };
 }
 
 } // namespace
 
 QString rawValue(Theme theme)
 {
-    return QString::fromLatin1(values(theme).raw);
+    return themeNames.rawValue(theme);
 }
 
 std::optional<Theme> themeFromRawValue(const QString& raw)
 {
-    for (Theme theme : allThemes) {
-        if (rawValue(theme) == raw)
-            return theme;
-    }
-    return std::nullopt;
+    return themeNames.fromRaw(raw);
 }
 
 QColor a1(Theme theme)

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "Foundation/EnumNames.h"
+
 #include <QColor>
 #include <QString>
 
-#include <array>
 #include <optional>
 
 namespace OV3
@@ -24,10 +25,23 @@ enum class Theme {
     shredder
 };
 
+// The case names.
+inline constexpr auto themeNames = enumNames<Theme>({
+    { Theme::smart, "smart" },
+    { Theme::junk, "junk" },
+    { Theme::dup, "dup" },
+    { Theme::large, "large" },
+    { Theme::privacy, "privacy" },
+    { Theme::autoTheme, "auto" },
+    { Theme::health, "health" },
+    { Theme::space, "space" },
+    { Theme::settings, "settings" },
+    { Theme::uninstaller, "uninstaller" },
+    { Theme::shredder, "shredder" },
+});
+
 // Every theme in declaration order.
-inline constexpr std::array<Theme, 11> allThemes { Theme::smart, Theme::junk, Theme::dup,
-    Theme::large, Theme::privacy, Theme::autoTheme, Theme::health, Theme::space, Theme::settings,
-    Theme::uninstaller, Theme::shredder };
+inline constexpr auto allThemes = themeNames.values();
 
 // The case name ("smart", …, "auto", …), and back by exact comparison.
 QString rawValue(Theme theme);

@@ -1,10 +1,10 @@
 #include "Services/DiskTree/DirectoryScanner.h"
 
+#include "Foundation/CancellationToken.h"
 #include "Models/FileTree.h"
 #include "Platform/Paths.h"
 #include "Platform/ThreadPriority.h"
 #include "Platform/WholeDisk.h"
-#include "Foundation/CancellationToken.h"
 #include "Services/Core/ScanLogger.h"
 #include "Services/Core/TCCPromptGuard.h"
 
@@ -19,6 +19,9 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -29,7 +32,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // The kernel's record; glibc's getdents64() wrapper is too new to rely on.
 struct LinuxDirent64 {
@@ -57,7 +61,11 @@ struct Scratch {
 };
 
 struct DirHandle {
-    explicit DirHandle(int descriptor, std::atomic<int>& open) : fd(descriptor), openCount(open) { }
+    explicit DirHandle(int descriptor, std::atomic<int>& open)
+        : fd(descriptor)
+        , openCount(open)
+    {
+    }
     ~DirHandle()
     {
         ::close(fd);
@@ -73,6 +81,9 @@ struct FolderTask {
     std::string path;
     std::size_t nameOffset = 0;
     std::shared_ptr<DirHandle> parentDir;
+    // Set before the subfolders are queued when this folder's descriptor is kept for them;
+    // a descendant beyond the descriptor budget starts its descent from it.
+    std::weak_ptr<DirHandle> ownHandle;
     std::atomic<int> pending { 1 };
     bool listed = false;
 };
@@ -97,7 +108,10 @@ qint64 modificationNs(const struct stat& status)
     return qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
 }
 
-bool isDenial(int error) { return error == EACCES || error == EPERM; }
+bool isDenial(int error)
+{
+    return error == EACCES || error == EPERM;
+}
 
 int openDescriptors()
 {
@@ -110,16 +124,60 @@ int openDescriptors()
     return count;
 }
 
+// Running out of descriptors is someone's passing peak, not a reason to lose a subtree:
+// wait for descriptors to come back, for up to about ten seconds.
+template <typename Open> int retryingOpen(Open open)
+{
+    for (int attempt = 0;; ++attempt) {
+        const int fd = open();
+        if (fd >= 0 || (errno != EMFILE && errno != ENFILE) || attempt >= 5000)
+            return fd;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW;
+
+// Opens the folder at relative ("a/b/c") below the open folder base one name at a time,
+// never following a link and never handing the kernel more than one name, so depth alone
+// never fails an open (a full path stops at PATH_MAX). An owned base is closed as soon as
+// the next folder is open, so at most two descriptors are held at a time.
+int openBelow(int base, bool ownsBase, std::string_view relative)
+{
+    // Separated by NULs, so each name goes to openat in place.
+    std::string names(relative);
+    std::replace(names.begin(), names.end(), '/', '\0');
+    int current = base;
+    bool owned = ownsBase;
+    for (std::size_t from = 0; from < names.size(); from += std::strlen(names.c_str() + from) + 1) {
+        const char* name = names.c_str() + from;
+        if (!*name)
+            continue;
+        const int next = retryingOpen([&] { return ::openat(current, name, folderFlags); });
+        const int error = errno;
+        if (owned)
+            ::close(current);
+        if (next < 0) {
+            errno = error;
+            return -1;
+        }
+        current = next;
+        owned = true;
+    }
+    return owned ? current : ::fcntl(base, F_DUPFD_CLOEXEC, 0);
+}
+
 // Folder descriptors kept open for their subfolders, beyond those the process already
-// holds and those the workers need for their own listings; folders beyond the budget are
-// opened by their full path instead.
+// holds and those the workers need for their own listings; a folder beyond the budget is
+// reached again from its nearest ancestor still open, or from the root.
 int descriptorBudget(int workers)
 {
     rlimit limit {};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
         return 0;
     const long available = limit.rlim_cur == RLIM_INFINITY ? 4096 : long(limit.rlim_cur);
-    return static_cast<int>(std::clamp<long>((available - openDescriptors() - 2L * workers) / 2, 0, 1024));
+    return static_cast<int>(
+        std::clamp<long>((available - openDescriptors() - 2L * workers) / 2, 0, 1024));
 }
 
 // One core is left to the main thread: with every core walking, the window went without a
@@ -131,7 +189,8 @@ int defaultWorkers()
 
 } // namespace
 
-class DirectoryScanner::Walk : public std::enable_shared_from_this<Walk> {
+class DirectoryScanner::Walk : public std::enable_shared_from_this<Walk>
+{
 public:
     std::shared_ptr<FileNode> rootHolder;
     std::shared_ptr<CancellationToken> token;
@@ -169,6 +228,7 @@ private:
     void push(const Event& event);
     void enqueue(std::vector<FolderTask*>& tasks);
     void countDenial(const QByteArray& path);
+    void logSkipped(const QByteArray& path, int error);
     bool shouldStop();
     QByteArray childPath(const FolderTask& task, const char* name, quint16 length) const;
 
@@ -243,21 +303,21 @@ bool DirectoryScanner::Walk::shouldStop()
 
 int DirectoryScanner::Walk::openFolder(const FolderTask& task)
 {
-    constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    for (int attempt = 0;; ++attempt) {
-        int fd;
-        if (!task.parent)
-            fd = ::open(task.path.c_str(), flags);
-        else if (task.parentDir)
-            fd = ::openat(task.parentDir->fd, task.path.c_str() + task.nameOffset, flags | O_NOFOLLOW);
-        else
-            fd = ::open(task.path.c_str(), flags | O_NOFOLLOW);
-        // Running out of descriptors is someone's passing peak, not a reason to lose a
-        // subtree: wait for descriptors to come back, for up to about ten seconds.
-        if (fd >= 0 || (errno != EMFILE && errno != ENFILE) || attempt >= 5000)
-            return fd;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    // The root may be a link the user chose; nothing below it is followed.
+    if (!task.parent)
+        return retryingOpen([&] { return ::open(task.path.c_str(), folderFlags & ~O_NOFOLLOW); });
+    if (task.parentDir)
+        return retryingOpen([&] {
+            return ::openat(task.parentDir->fd, task.path.c_str() + task.nameOffset, folderFlags);
+        });
+    const FolderTask* anchor = task.parent;
+    std::shared_ptr<DirHandle> base;
+    while (!(base = anchor->ownHandle.lock()) && anchor->parent)
+        anchor = anchor->parent;
+    const int baseFd = base ? base->fd : openFolder(*anchor);
+    if (baseFd < 0)
+        return -1;
+    return openBelow(baseFd, !base, std::string_view(task.path).substr(anchor->path.size()));
 }
 
 bool DirectoryScanner::Walk::list(int fd, Scratch& scratch)
@@ -265,13 +325,15 @@ bool DirectoryScanner::Walk::list(int fd, Scratch& scratch)
     scratch.names.clear();
     scratch.entries.clear();
     while (true) {
-        const long read = ::syscall(SYS_getdents64, fd, scratch.buffer.data(), scratch.buffer.size());
+        const long read
+            = ::syscall(SYS_getdents64, fd, scratch.buffer.data(), scratch.buffer.size());
         if (read < 0)
             return false;
         if (read == 0)
             return true;
         for (long offset = 0; offset < read;) {
-            const auto* record = reinterpret_cast<const LinuxDirent64*>(scratch.buffer.data() + offset);
+            const auto* record
+                = reinterpret_cast<const LinuxDirent64*>(scratch.buffer.data() + offset);
             offset += record->d_reclen;
             const char* name = record->d_name;
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
@@ -330,10 +392,22 @@ void DirectoryScanner::Walk::countDenial(const QByteArray& path)
     counter->addDenial(PermissionDenial::kindFor(paths->withoutSystemRoot(text), home), text);
 }
 
+// A folder that exists but cannot be read for another reason than a refusal (a link put in
+// its place, descriptors that never came back) is left out of the totals; the scan log
+// says which one, so a short total can be explained.
+void DirectoryScanner::Walk::logSkipped(const QByteArray& path, int error)
+{
+    ScanLogger::shared().log(QStringLiteral("scan skipped folder: ") + QString::fromUtf8(path)
+        + QStringLiteral(" (") + QString::fromStdString(std::system_category().message(error))
+        + u')');
+}
+
 void DirectoryScanner::Walk::process(FolderTask* task, Scratch& scratch)
 {
-    const QByteArray path = QByteArray::fromRawData(task->path.data(), qsizetype(task->path.size()));
-    if (shouldStop() || skip.contains(path) || TCCPromptGuard::isProtected(QString::fromUtf8(path))) {
+    const QByteArray path
+        = QByteArray::fromRawData(task->path.data(), qsizetype(task->path.size()));
+    if (shouldStop() || skip.contains(path)
+        || TCCPromptGuard::isProtected(QString::fromUtf8(path))) {
         task->parentDir.reset();
         finishTask(task);
         return;
@@ -352,6 +426,8 @@ void DirectoryScanner::Walk::process(FolderTask* task, Scratch& scratch)
     if (fd < 0) {
         if (PermissionDenial::isPermissionError(DomainError::posix(error)))
             countDenial(path);
+        else
+            logSkipped(path, error);
         finishTask(task);
         return;
     }
@@ -390,7 +466,8 @@ void DirectoryScanner::Walk::process(FolderTask* task, Scratch& scratch)
         struct stat status;
         const struct stat* measured = entry.measured ? &entry.status : nullptr;
         if (!measured && !entry.statFailed) {
-            if (::fstatat(fd, scratch.names.data() + entry.nameOffset, &status, AT_SYMLINK_NOFOLLOW) == 0)
+            if (::fstatat(fd, scratch.names.data() + entry.nameOffset, &status, AT_SYMLINK_NOFOLLOW)
+                == 0)
                 measured = &status;
             else if (isDenial(errno))
                 countDenial(childPath(*task, name, entry.nameLength));
@@ -410,6 +487,7 @@ void DirectoryScanner::Walk::process(FolderTask* task, Scratch& scratch)
     push({ Event::Listed, count, task->node, made.order, bytes });
     if (!folders.empty() && openHandles_.fetch_add(1, std::memory_order_relaxed) < handleBudget_) {
         auto handle = std::make_shared<DirHandle>(fd, openHandles_);
+        task->ownHandle = handle;
         for (FolderTask* child : folders)
             child->parentDir = handle;
     } else {
@@ -421,8 +499,8 @@ void DirectoryScanner::Walk::process(FolderTask* task, Scratch& scratch)
 
     if (lastMeasured && onProgress && throttle->shouldReport()) {
         onProgress({ counter->files(), counter->bytes(),
-            QString::fromUtf8(childPath(*task, scratch.names.data() + lastMeasured->nameOffset,
-                lastMeasured->nameLength)),
+            QString::fromUtf8(childPath(
+                *task, scratch.names.data() + lastMeasured->nameOffset, lastMeasured->nameLength)),
             counter->folders() });
     }
     finishTask(task);
@@ -527,16 +605,17 @@ ScanResult DirectoryScanner::Walk::result() const
 void DirectoryScanner::Walk::reportFinal()
 {
     const ScanResult done = result();
-    ScanLogger::shared().log(QStringLiteral("scan end: files=%1 folders=%2 bytes=%3 denials=%4 "
-                                            "actionable=%5 unknown=%6 ignoredSystem=%7 cancelled=%8")
-                                 .arg(counter->files())
-                                 .arg(counter->folders())
-                                 .arg(counter->bytes())
-                                 .arg(done.permissionDenials)
-                                 .arg(done.actionablePermissionDenials)
-                                 .arg(done.unknownPermissionDenials)
-                                 .arg(done.ignoredSystemDenials)
-                                 .arg(done.cancelled ? QStringLiteral("true") : QStringLiteral("false")));
+    ScanLogger::shared().log(
+        QStringLiteral("scan end: files=%1 folders=%2 bytes=%3 denials=%4 "
+                       "actionable=%5 unknown=%6 ignoredSystem=%7 cancelled=%8")
+            .arg(counter->files())
+            .arg(counter->folders())
+            .arg(counter->bytes())
+            .arg(done.permissionDenials)
+            .arg(done.actionablePermissionDenials)
+            .arg(done.unknownPermissionDenials)
+            .arg(done.ignoredSystemDenials)
+            .arg(done.cancelled ? QStringLiteral("true") : QStringLiteral("false")));
     if (onProgress)
         onProgress({ counter->files(), counter->bytes(), rootHolder->path(), counter->folders() });
 }
@@ -611,29 +690,37 @@ void DirectoryScanner::scan(
         auto self = walk.lock();
         if (!self)
             return;
-        QMetaObject::invokeMethod(receiver, [self, receiver] {
-            if (!self->aborted) {
-                auto events = self->takeBatch();
-                self->apply(events);
-            }
-            delete receiver->findChild<QTimer*>();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            receiver,
+            [self, receiver] {
+                if (!self->aborted) {
+                    auto events = self->takeBatch();
+                    self->apply(events);
+                }
+                delete receiver->findChild<QTimer*>();
+            },
+            Qt::QueuedConnection);
         self->reportFinal();
-        QMetaObject::invokeMethod(receiver, [self, receiver, done] {
-            receiver->deleteLater();
-            if (!self->aborted && done)
-                done(self->result());
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            receiver,
+            [self, receiver, done] {
+                receiver->deleteLater();
+                if (!self->aborted && done)
+                    done(self->result());
+            },
+            Qt::QueuedConnection);
     };
     walk->start();
 }
 
-void DirectoryScanner::scan(const QString& root, ProgressCallback onProgress, FinishedCallback onFinished)
+void DirectoryScanner::scan(
+    const QString& root, ProgressCallback onProgress, FinishedCallback onFinished)
 {
     scan(FileTree::create(root), std::move(onProgress), std::move(onFinished));
 }
 
-ScanResult DirectoryScanner::scanBlocking(std::shared_ptr<FileNode> rootNode, ProgressCallback onProgress)
+ScanResult DirectoryScanner::scanBlocking(
+    std::shared_ptr<FileNode> rootNode, ProgressCallback onProgress)
 {
     auto walk = prepare(std::move(rootNode), std::move(onProgress));
     walk->start();

@@ -1,8 +1,8 @@
 #include "Services/DiskTree/HTMLExporter.h"
 
+#include "Foundation/BrandLogoLocations.h"
 #include "Foundation/ByteCountText.h"
 #include "Models/FileTree.h"
-#include "Foundation/BrandLogoLocations.h"
 #include "Services/DiskTree/HTMLExporterPage.h"
 
 #include <QBuffer>
@@ -10,9 +10,13 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace HTMLExporter {
+#include <vector>
 
-namespace {
+namespace HTMLExporter
+{
+
+namespace
+{
 
 const QString productUrl = QStringLiteral(ZORBELIN_PRODUCT_URL);
 
@@ -28,7 +32,7 @@ std::optional<QString> thumbnailDataUri(const QImage& image)
     return QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(jpeg.toBase64());
 }
 
-void appendNode(QString& out, const FileNode* node, const FileTree& tree)
+void appendRecord(QString& out, const FileNode* node, const FileTree& tree, qsizetype parent)
 {
     out += QStringLiteral("{\"name\":");
     out += jsonString(node->name());
@@ -47,23 +51,48 @@ void appendNode(QString& out, const FileNode* node, const FileTree& tree)
             out += u'"';
         }
     }
-    if (node->hasChildrenList()) {
-        out += QStringLiteral(",\"children\":[");
-        bool first = true;
-        for (const FileNode* child : node->children()) {
-            if (!first)
-                out += u',';
-            first = false;
-            appendNode(out, child, tree);
-        }
-        out += u']';
+    // Filled by the page as it links each record to its parent.
+    if (node->hasChildrenList())
+        out += QStringLiteral(",\"children\":[]");
+    if (parent >= 0) {
+        out += QStringLiteral(",\"parent\":");
+        out += QString::number(parent);
     }
     out += u'}';
 }
 
+// One flat array in depth-first order, each record naming its parent's index: a browser
+// parses a nested literal only a few hundred levels deep, and a deep folder chain would
+// leave the page blank.
+void appendRecords(QString& out, const FileNode* root, const FileTree& tree)
+{
+    struct Pending {
+        const FileNode* node;
+        qsizetype parent;
+    };
+    std::vector<Pending> stack { { root, -1 } };
+    qsizetype index = 0;
+    out += u'[';
+    while (!stack.empty()) {
+        const Pending next = stack.back();
+        stack.pop_back();
+        if (index)
+            out += u',';
+        appendRecord(out, next.node, tree, next.parent);
+        if (next.node->hasChildrenList()) {
+            const auto children = next.node->children();
+            for (auto child = children.rbegin(); child != children.rend(); ++child)
+                stack.push_back({ *child, index });
+        }
+        ++index;
+    }
+    out += u']';
+}
+
 QString productLink(const QString& cssClass, const QString& text, const QString& extra = {})
 {
-    return QStringLiteral("<a class=\"%1\" href=\"%2\" target=\"_blank\" rel=\"noopener noreferrer\"%3>%4</a>")
+    return QStringLiteral(
+        "<a class=\"%1\" href=\"%2\" target=\"_blank\" rel=\"noopener noreferrer\"%3>%4</a>")
         .arg(cssClass, htmlEscaped(productUrl), extra, text);
 }
 
@@ -76,13 +105,27 @@ QString jsonString(QStringView text)
     out += u'"';
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '"': out += QStringLiteral("\\\""); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        case '<': out += QStringLiteral("\\u003c"); break;
-        case '>': out += QStringLiteral("\\u003e"); break;
+        case '\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case '"':
+            out += QStringLiteral("\\\"");
+            break;
+        case '\n':
+            out += QStringLiteral("\\n");
+            break;
+        case '\r':
+            out += QStringLiteral("\\r");
+            break;
+        case '\t':
+            out += QStringLiteral("\\t");
+            break;
+        case '<':
+            out += QStringLiteral("\\u003c");
+            break;
+        case '>':
+            out += QStringLiteral("\\u003e");
+            break;
         default:
             // Other control characters and the two line separators are not allowed raw in
             // JSON or in older script parsers.
@@ -123,7 +166,8 @@ std::optional<QString> brandLogoDataUri(const QStringList& candidates)
         const QString mime = suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")
             ? QStringLiteral("image/jpeg")
             : QStringLiteral("image/png");
-        return QStringLiteral("data:") + mime + QStringLiteral(";base64,") + QString::fromLatin1(data.toBase64());
+        return QStringLiteral("data:") + mime + QStringLiteral(";base64,")
+            + QString::fromLatin1(data.toBase64());
     }
     return std::nullopt;
 }
@@ -132,12 +176,14 @@ QString exportReport(const Context& context)
 {
     const FileNode* root = context.root.get();
     const auto logo = brandLogoDataUri(context.logoCandidates.value_or(defaultLogoCandidates()));
-    const QString generated = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    const QString generated
+        = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 
     QString page;
     page.reserve(9800);
-    page += QStringLiteral("<!DOCTYPE html>\n<html lang=\"pl\">\n<head>\n<meta charset=\"UTF-8\">\n"
-                           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">\n<title>");
+    page += QStringLiteral(
+        "<!DOCTYPE html>\n<html lang=\"pl\">\n<head>\n<meta charset=\"UTF-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">\n<title>");
     page += QStringLiteral("Raport drzewa katalogów — ") + htmlEscaped(root->name());
     page += QStringLiteral("</title>\n<style>");
     page += QString::fromUtf8(HTMLExporterPage::style);
@@ -145,12 +191,15 @@ QString exportReport(const Context& context)
 
     page += QStringLiteral("<div class=\"header\"><div class=\"header-left\">");
     const QString logoBox = logo
-        ? QStringLiteral("<div class=\"logo\"><img src=\"%1\" alt=\"Quorvelbrandhaus\"></div>").arg(htmlEscaped(*logo))
+        ? QStringLiteral("<div class=\"logo\"><img src=\"%1\" alt=\"Quorvelbrandhaus\"></div>")
+              .arg(htmlEscaped(*logo))
         : QStringLiteral("<div class=\"logo\">QB</div>");
-    page += productLink(QStringLiteral("logo-link"), logoBox, QStringLiteral(" title=\"Otwórz stronę\""));
+    page += productLink(
+        QStringLiteral("logo-link"), logoBox, QStringLiteral(" title=\"Otwórz stronę\""));
     page += QStringLiteral("<div><div class=\"header-title\">Stworzył dla Ciebie ");
     page += productLink(QStringLiteral("brand-link"), QStringLiteral("Zorbelin"));
-    page += QStringLiteral("</div><div class=\"header-path\">") + htmlEscaped(context.rootFolderPath);
+    page += QStringLiteral("</div><div class=\"header-path\">")
+        + htmlEscaped(context.rootFolderPath);
     page += QStringLiteral("</div></div></div><div class=\"stats\">");
     page += QStringLiteral("<div class=\"stat\">Pliki <b>%1</b></div>").arg(root->fileCount());
     page += QStringLiteral("<div class=\"stat\">Foldery <b>%1</b></div>").arg(root->folderCount());
@@ -163,17 +212,22 @@ QString exportReport(const Context& context)
         "<div class=\"tree-panel\"><div class=\"panel-bar\">Foldery</div>"
         "<div class=\"search-bar\"><input id=\"searchInput\" class=\"search-input\" type=\"text\" "
         "placeholder=\"Szukaj pliku lub folderu…\" autocomplete=\"off\" spellcheck=\"false\">"
-        "<button id=\"searchClear\" class=\"search-clear\" title=\"Wyczyść\" aria-label=\"Wyczyść\">✕</button></div>"
-        "<div id=\"ts\" class=\"tree-scroll\"></div><div id=\"sr\" class=\"search-results\"></div></div>"
-        "<div class=\"list-panel\"><div id=\"bc\" class=\"breadcrumb\"></div><div class=\"ftable-wrap\">"
+        "<button id=\"searchClear\" class=\"search-clear\" title=\"Wyczyść\" "
+        "aria-label=\"Wyczyść\">✕</button></div>"
+        "<div id=\"ts\" class=\"tree-scroll\"></div><div id=\"sr\" "
+        "class=\"search-results\"></div></div>"
+        "<div class=\"list-panel\"><div id=\"bc\" class=\"breadcrumb\"></div><div "
+        "class=\"ftable-wrap\">"
         "<table id=\"fileTable\" class=\"ft\"><colgroup><col id=\"col-name\" style=\"width:42%\">"
         "<col id=\"col-size\" style=\"width:12%\"><col id=\"col-count\" style=\"width:10%\">"
-        "<col id=\"col-date\" style=\"width:18%\"><col id=\"col-type\" style=\"width:18%\"></colgroup>"
+        "<col id=\"col-date\" style=\"width:18%\"><col id=\"col-type\" "
+        "style=\"width:18%\"></colgroup>"
         "<thead><tr>");
     const char* columns[][2] = { { "name", "Nazwa" }, { "size", "Rozmiar" }, { "count", "Pliki" },
         { "date", "Data" }, { "type", "Typ" } };
     for (const auto& column : columns) {
-        page += QStringLiteral("<th onclick=\"sortT('%1')\">%2<div class=\"col-resizer\" data-col=\"%1\"></div></th>")
+        page += QStringLiteral(
+            "<th onclick=\"sortT('%1')\">%2<div class=\"col-resizer\" data-col=\"%1\"></div></th>")
                     .arg(QLatin1String(column[0]), QString::fromUtf8(column[1]));
     }
     page += QStringLiteral(
@@ -183,13 +237,16 @@ QString exportReport(const Context& context)
         "<div id=\"pc\" class=\"preview-scroll\"></div></div></div>\n");
 
     page += QStringLiteral("<div class=\"footer\"><span>");
-    page += productLink(QStringLiteral("brand-link"), QStringLiteral("Zorbelin - drzewo katalogów"));
-    page += QStringLiteral("</span><span>Wygenerowano: ") + generated + QStringLiteral("</span></div>\n");
+    page
+        += productLink(QStringLiteral("brand-link"), QStringLiteral("Zorbelin - drzewo katalogów"));
+    page += QStringLiteral("</span><span>Wygenerowano: ") + generated
+        + QStringLiteral("</span></div>\n");
 
     QString data;
     data.reserve(12500);
-    appendNode(data, root, root->tree());
-    page += QStringLiteral("<script>\nconst tree = ") + data + QStringLiteral(";\n");
+    appendRecords(data, root, root->tree());
+    page += QStringLiteral("<script>\nconst treeRecords = ") + data
+        + QStringLiteral(";\nconst tree = linkTree(treeRecords);\n");
     page += QString::fromUtf8(HTMLExporterPage::script);
     page += QStringLiteral("</script>\n</body>\n</html>");
     return page;

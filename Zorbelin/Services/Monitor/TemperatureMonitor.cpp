@@ -1,7 +1,5 @@
 #include "Services/Monitor/TemperatureMonitor.h"
 
-#include "App/AppState.h"
-
 TemperatureMonitor& TemperatureMonitor::shared()
 {
     static TemperatureMonitor* monitor = new TemperatureMonitor;

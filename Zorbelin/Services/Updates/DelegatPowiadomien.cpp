@@ -1,6 +1,8 @@
 #include "Services/Updates/DelegatPowiadomien.h"
 
 #include "Services/Core/AppLogger.h"
+#include "Services/Core/ApplicationActivation.h"
+#include "Services/Updates/NotificationClickHandler.h"
 
 DelegatPowiadomien& DelegatPowiadomien::shared()
 {
@@ -10,18 +12,14 @@ DelegatPowiadomien& DelegatPowiadomien::shared()
 
 void DelegatPowiadomien::kliknietoAktualizacje()
 {
-    if (activateApplication)
-        activateApplication();
-    if (poKlikniecu)
-        poKlikniecu();
+    ApplicationActivation::shared().activate();
+    NotificationClickHandler::shared().poKlikniecu();
 }
 
 void DelegatPowiadomien::kliknietoStan(PowiadomieniaStanu::Rodzaj rodzaj)
 {
     AppLogger::shared().write(QStringLiteral("INFO"), QStringLiteral("powiadomienia"),
         QStringLiteral("kliknięto powiadomienie: ") + PowiadomieniaStanu::rawValue(rodzaj));
-    if (activateApplication)
-        activateApplication();
-    if (poKlikniecuStanu)
-        poKlikniecuStanu(rodzaj);
+    ApplicationActivation::shared().activate();
+    NotificationClickHandler::shared().poKlikniecuStanu(rodzaj);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Foundation/EnumNames.h"
+
 #include <QString>
 
 class CleanupJournal;
@@ -14,7 +16,16 @@ enum class Rodzaj {
     porzadki,
 };
 
-QString rawValue(Rodzaj rodzaj);
+inline constexpr auto names = enumNames<Rodzaj>({
+    { Rodzaj::miejsce, "miejsce" },
+    { Rodzaj::kosz, "kosz" },
+    { Rodzaj::porzadki, "porzadki" },
+});
+
+inline QString rawValue(Rodzaj rodzaj)
+{
+    return names.rawValue(rodzaj);
+}
 
 // Runs the three checks, each under its own switch and interval, off the main thread.
 // The checks come with the notifications subsystem; until then this returns at once.
@@ -26,7 +37,7 @@ namespace PowiadomieniaAktualizacji
 {
 
 // The system notification about a new version; a click reaches
-// DelegatPowiadomien::poKlikniecu. Posting comes with the notifications subsystem.
+// NotificationClickHandler::poKlikniecu. Posting comes with the notifications subsystem.
 void wyslij(const QString& wersja);
 
 } // namespace PowiadomieniaAktualizacji

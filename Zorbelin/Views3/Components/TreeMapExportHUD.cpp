@@ -6,7 +6,7 @@
 #include "DesignSystem3/Painting/OV3Material.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Painting/OV3Text.h"
-#include "DesignSystem3/Theme/OV3Font.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 
 #include <QEvent>
@@ -15,7 +15,8 @@
 #include <QPainter>
 #include <QtMath>
 
-namespace {
+namespace
+{
 
 using Kind = TreeMapExportState::Phase::Kind;
 
@@ -40,7 +41,8 @@ OV3Font caption()
 
 QString progressText(const std::pair<int, int>& progress)
 {
-    return QString::number(progress.first) + QStringLiteral(" / ") + QString::number(progress.second);
+    return QString::number(progress.first) + QStringLiteral(" / ")
+        + QString::number(progress.second);
 }
 
 // At most two lines; long paths break anywhere rather than overflow the card.
@@ -49,9 +51,10 @@ QRectF subtitleBounds(const QString& text)
     if (text.isEmpty())
         return {};
     const QFontMetricsF metrics(caption().font);
-    const QRectF wrapped
-        = metrics.boundingRect(QRectF(0, 0, subtitleWidth, 1e6), Qt::AlignHCenter | Qt::TextWrapAnywhere, text);
-    return QRectF(0, 0, std::min(wrapped.width(), subtitleWidth), std::min(wrapped.height(), 2 * metrics.lineSpacing()));
+    const QRectF wrapped = metrics.boundingRect(
+        QRectF(0, 0, subtitleWidth, 1e6), Qt::AlignHCenter | Qt::TextWrapAnywhere, text);
+    return QRectF(0, 0, std::min(wrapped.width(), subtitleWidth),
+        std::min(wrapped.height(), 2 * metrics.lineSpacing()));
 }
 
 } // namespace
@@ -65,13 +68,14 @@ TreeMapExportHUDContent TreeMapExportHUDContent::of(const TreeMapExportState::Ph
         break;
     case Kind::scanning:
         content.title = QStringLiteral("Skanuję katalog…");
-        content.subtitle = QString::number(phase.scanned) + QStringLiteral(" plików - ") + phase.path;
+        content.subtitle
+            = QString::number(phase.scanned) + QStringLiteral(" plików - ") + phase.path;
         content.showsCancel = true;
         break;
     case Kind::thumbnails:
         content.title = QStringLiteral("Generuję miniatury…");
-        content.subtitle = QStringLiteral("Miniatury: ") + QString::number(phase.done) + QStringLiteral(" / ")
-            + QString::number(phase.total);
+        content.subtitle = QStringLiteral("Miniatury: ") + QString::number(phase.done)
+            + QStringLiteral(" / ") + QString::number(phase.total);
         if (phase.total > 0)
             content.progress = std::pair { phase.done, phase.total };
         content.showsCancel = true;
@@ -104,12 +108,15 @@ struct TreeMapExportHUD::Layout {
 };
 
 TreeMapExportHUD::TreeMapExportHUD(TreeMapExportState& state, QWidget* parent)
-    : QWidget(parent), state_(state)
+    : QWidget(parent)
+    , state_(state)
 {
     setFocusPolicy(Qt::StrongFocus);
-    cancel_ = new OVButton(QStringLiteral("Anuluj"), OVButtonStyle::destructive, OVButtonSize::regular,
+    cancel_ = new OVButton(
+        QStringLiteral("Anuluj"), OVButtonStyle::destructive, OVButtonSize::regular,
         [this] { state_.cancel(); }, this);
-    close_ = new OVButton(QStringLiteral("Zamknij"), OVButtonStyle::soft, OVButtonSize::regular,
+    close_ = new OVButton(
+        QStringLiteral("Zamknij"), OVButtonStyle::soft, OVButtonSize::regular,
         [this] { state_.reset(); }, this);
     spin_.setInterval(1000 / spinnerSpokes);
     connect(&spin_, &QTimer::timeout, this, [this] {
@@ -141,9 +148,12 @@ QRectF TreeMapExportHUD::cardRect() const
 TreeMapExportHUD::Layout TreeMapExportHUD::layout() const
 {
     Layout l;
-    const QSizeF title = content_.title.isEmpty() ? QSizeF() : OV3Text::size(headline(), content_.title);
+    const QSizeF title
+        = content_.title.isEmpty() ? QSizeF() : OV3Text::size(headline(), content_.title);
     const QRectF subtitle = subtitleBounds(content_.subtitle);
-    const OVButton* button = content_.showsCancel ? cancel_ : content_.showsClose ? close_ : nullptr;
+    const OVButton* button = content_.showsCancel ? cancel_
+        : content_.showsClose                     ? close_
+                                                  : nullptr;
     const QSizeF buttonSize = button ? QSizeF(button->sizeHint()) : QSizeF();
     const qreal progressLine = OV3Text::lineHeight(caption());
 
@@ -162,7 +172,9 @@ TreeMapExportHUD::Layout TreeMapExportHUD::layout() const
         height += h;
 
     const QSizeF cardSize(width + 2 * margin, height + 2 * margin);
-    l.card = QRectF(QPointF((this->width() - cardSize.width()) / 2, (this->height() - cardSize.height()) / 2), cardSize);
+    l.card = QRectF(
+        QPointF((this->width() - cardSize.width()) / 2, (this->height() - cardSize.height()) / 2),
+        cardSize);
     const qreal centre = l.card.center().x();
     qreal y = l.card.top() + margin;
     const auto place = [&](qreal w, qreal h) {
@@ -177,7 +189,8 @@ TreeMapExportHUD::Layout TreeMapExportHUD::layout() const
     if (content_.progress) {
         const QRectF block = place(progressWidth, progressHeight + 4 + progressLine);
         l.progressBar = QRectF(block.topLeft(), QSizeF(progressWidth, progressHeight));
-        l.progressLabel = QRectF(block.left(), block.top() + progressHeight + 4, progressWidth, progressLine);
+        l.progressLabel
+            = QRectF(block.left(), block.top() + progressHeight + 4, progressWidth, progressLine);
     }
     if (button)
         l.button = place(buttonSize.width(), buttonSize.height());
@@ -282,7 +295,8 @@ void TreeMapExportHUD::paintEvent(QPaintEvent*)
         painter.setFont(caption().font);
         painter.save();
         painter.setClipRect(l.subtitle);
-        painter.drawText(l.subtitle, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere, content_.subtitle);
+        painter.drawText(
+            l.subtitle, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere, content_.subtitle);
         painter.restore();
     }
     if (content_.progress) {
@@ -296,6 +310,7 @@ void TreeMapExportHUD::paintEvent(QPaintEvent*)
             painter.fillPath(OV3Shapes::capsule(filled), OV3::Palette::blue());
         }
         painter.setPen(OV3::Palette::ink2());
-        OV3Text::draw(painter, l.progressLabel, Qt::AlignCenter, caption(), progressText(*content_.progress));
+        OV3Text::draw(
+            painter, l.progressLabel, Qt::AlignCenter, caption(), progressText(*content_.progress));
     }
 }

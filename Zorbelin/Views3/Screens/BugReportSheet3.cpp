@@ -3,12 +3,12 @@
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Graphics/OV3Icon3D.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
+#include "DesignSystem3/Surfaces/OV3FilledCard.h"
 #include "DesignSystem3/Surfaces/OV3InfoBox.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
-#include "DesignSystem3/Theme/OV3Font.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "DesignSystem3/Theme/OV3Styles.h"
-#include "Views3/ShellPainting.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -21,36 +21,15 @@ namespace
 
 constexpr int kWidth = 560;
 
-// A rounded fill behind a field or a text, with an optional hairline border.
-class FilledBox : public QWidget
+// The rounded fill behind a field or a text, its content inset by the padding.
+OV3FilledCard* filledBox(bool bordered, int padding, QWidget* parent)
 {
-public:
-    FilledBox(QColor fill, bool bordered, int padding, QWidget* parent = nullptr)
-        : QWidget(parent)
-        , fill_(std::move(fill))
-        , bordered_(bordered)
-    {
-        auto* inner = new QVBoxLayout(this);
-        inner->setContentsMargins(padding, padding, padding, padding);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF body(rect());
-        painter.fillPath(OV3Shapes::continuousRect(body, 12), fill_);
-        if (!bordered_)
-            return;
-        painter.setPen(QPen(OV3::Palette::lineGlass(), 1));
-        painter.drawPath(OV3Shapes::continuousRect(OV3Shapes::insetForStroke(body, 1), 11.5));
-    }
-
-private:
-    QColor fill_;
-    bool bordered_;
-};
+    auto* box = new OV3FilledCard(OV3::Palette::glass2(), 12, parent);
+    box->setBordered(bordered);
+    auto* inner = new QVBoxLayout(box);
+    inner->setContentsMargins(padding, padding, padding, padding);
+    return box;
+}
 
 OV3TextBlock* fieldLabel(const QString& text)
 {
@@ -89,7 +68,7 @@ BugReportSheet3::BugReportSheet3(const ErrorReportRequest& request, ErrorReportC
     auto* form = new QVBoxLayout(form_);
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(18);
-    auto* summaryBox = new FilledBox(OV3::Palette::glass2(), false, 12, form_);
+    auto* summaryBox = filledBox(false, 12, form_);
     summaryBox->setObjectName(QStringLiteral("bug-report-summary"));
     const OV3Font mono = OV3Fonts::monospaced(12.5);
     auto* summary = new OV3TextBlock(request.summary, mono, OV3::Palette::ink2());
@@ -102,12 +81,12 @@ BugReportSheet3::BugReportSheet3(const ErrorReportRequest& request, ErrorReportC
     describe->setSpacing(6);
     describe->addWidget(
         fieldLabel(QStringLiteral("Co robiłeś, gdy pojawił się błąd? (opcjonalnie)")));
-    auto* editorBox = new FilledBox(OV3::Palette::glass2(), true, 8, form_);
+    auto* editorBox = filledBox(true, 8, form_);
     editorBox->setFixedHeight(84);
     description_ = new QPlainTextEdit(editorBox);
     description_->setObjectName(QStringLiteral("bug-report-description"));
     description_->setFrameShape(QFrame::NoFrame);
-    description_->setFont(ShellPainting::font(14));
+    description_->setFont(OV3Fonts::system(14).font);
     description_->setStyleSheet(
         QStringLiteral("QPlainTextEdit { background: transparent; color: %1; }")
             .arg(OV3::Palette::ink().name()));
@@ -119,11 +98,11 @@ BugReportSheet3::BugReportSheet3(const ErrorReportRequest& request, ErrorReportC
     auto* address = new QVBoxLayout;
     address->setSpacing(6);
     address->addWidget(fieldLabel(QStringLiteral("Twój e-mail, jeśli mamy odpisać (opcjonalnie)")));
-    auto* fieldBox = new FilledBox(OV3::Palette::glass2(), true, 10, form_);
+    auto* fieldBox = filledBox(true, 10, form_);
     email_ = new QLineEdit(fieldBox);
     email_->setObjectName(QStringLiteral("bug-report-email"));
     email_->setFrame(false);
-    email_->setFont(ShellPainting::font(14));
+    email_->setFont(OV3Fonts::system(14).font);
     email_->setPlaceholderText(state_.emailPlaceholder());
     email_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }")
                               .arg(OV3::Palette::ink().name()));

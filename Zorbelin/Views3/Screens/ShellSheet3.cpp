@@ -1,15 +1,16 @@
 #include "Views3/Screens/ShellSheet3.h"
 
+#include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "Views3/ShellPainting.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 
-ShellSheet3::ShellSheet3(const QString& title, int width, std::function<void()> onClose, QWidget* parent)
+ShellSheet3::ShellSheet3(
+    const QString& title, int width, std::function<void()> onClose, QWidget* parent)
     : QWidget(parent)
     , onClose_(std::move(onClose))
 {
@@ -19,13 +20,15 @@ ShellSheet3::ShellSheet3(const QString& title, int width, std::function<void()> 
     column->setSpacing(18);
     auto* header = new QHBoxLayout;
     if (!title.isEmpty())
-        header->addWidget(ShellPainting::plainLabel(title, ShellPainting::font(20, QFont::Bold), OV3::Palette::ink()));
+        header->addWidget(
+            new OV3TextBlock(title, OV3Fonts::system(20, QFont::Bold), OV3::Palette::ink()));
     header->addStretch(1);
-    auto* closeButton = ShellPainting::button(QStringLiteral("✕"), false, this);
+    auto* closeButton = new OV3Button(
+        QStringLiteral("✕"), std::nullopt, OV3ButtonStyleKind::ghostSmall(), false,
+        [this] { onClose_(); }, this);
     closeButton->setObjectName(QStringLiteral("sheet-close"));
     closeButton->setAccessibleName(QStringLiteral("Zamknij"));
     closeButton->setFixedSize(34, 34);
-    connect(closeButton, &QPushButton::clicked, this, [this] { onClose_(); });
     header->addWidget(closeButton);
     column->addLayout(header);
     body_ = new QVBoxLayout;

@@ -1,9 +1,8 @@
 #include "Views3/Screens/WhatsNewView.h"
 
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "Views3/ShellPainting.h"
-
-#include <QLabel>
 
 WhatsNewView::WhatsNewView(const WhatsNewRelease& release, std::function<void()> onClose,
     std::function<void()> onMarkSeen, QWidget* parent)
@@ -11,14 +10,13 @@ WhatsNewView::WhatsNewView(const WhatsNewRelease& release, std::function<void()>
     , onMarkSeen_(std::move(onMarkSeen))
 {
     setFixedHeight(620);
-    body()->addWidget(ShellPainting::plainLabel(
-        release.headline, ShellPainting::font(17, QFont::DemiBold), OV3::Palette::ink()));
+    body()->addWidget(new OV3TextBlock(
+        release.headline, OV3Fonts::system(17, QFont::DemiBold), OV3::Palette::ink()));
     for (const WhatsNewItem& item : release.items) {
+        body()->addWidget(new OV3TextBlock(
+            item.title, OV3Fonts::system(14, QFont::DemiBold), OV3::Palette::ink()));
         body()->addWidget(
-            ShellPainting::plainLabel(item.title, ShellPainting::font(14, QFont::DemiBold), OV3::Palette::ink()));
-        auto* text = ShellPainting::plainLabel(item.text, ShellPainting::font(13.5), OV3::Palette::ink2());
-        text->setWordWrap(true);
-        body()->addWidget(text);
+            new OV3TextBlock(item.text, OV3Fonts::system(13.5), OV3::Palette::ink2()));
     }
     body()->addStretch(1);
 }

@@ -10,13 +10,12 @@
 #include "DesignSystem3/Graphics/OV3ScanRing.h"
 #include "DesignSystem3/Graphics/OV3Tarcza.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "support/BuildFolders.h"
 #include "support/FakeAccessibility.h"
 #include "support/ManualMsClock.h"
 #include "support/Pixels.h"
+#include "support/Screenshots.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -33,19 +32,10 @@ class ArtGalleryTest : public ::testing::Test
 protected:
     ArtGalleryTest()
     {
-        QDir().mkpath(folder());
         QPalette dark;
         dark.setColor(QPalette::Window, OV3::Palette::windowBgStart());
         stage.setPalette(dark);
         stage.setAutoFillBackground(true);
-    }
-
-    // <build>/gallery, beside the other components' pictures; the temporary folder when the
-    // program runs outside a build.
-    static QString folder()
-    {
-        const QString build = BuildFolders::build();
-        return (build.isEmpty() ? QDir::tempPath() : build) + QStringLiteral("/gallery");
     }
 
     QGridLayout* grid(int spacing = 36)
@@ -65,8 +55,7 @@ protected:
         time.advance(advanceMs);
         stage.repaint();
         const QImage image = Pixels::grab(stage);
-        const QString path = folder() + QLatin1Char('/') + name + QStringLiteral(".png");
-        ASSERT_TRUE(image.save(path)) << path.toStdString();
+        ASSERT_TRUE(Screenshots::save(image, name)) << name.toStdString();
         const QColor background = OV3::Palette::windowBgStart();
         EXPECT_GT(
             Pixels::count(image, [&](const QColor& c) { return !Pixels::near(c, background, 4); }),
@@ -180,7 +169,7 @@ TEST_F(ArtGalleryTest, RingsAndScanCard)
         OV3ScanActivityGlyph::paint(
             p, QRectF(5, 5, 30, 30), OV3::Palette::green(), QStringLiteral("sparkles"), 0.8, false);
     });
-    EXPECT_TRUE(glyph.save(folder() + QStringLiteral("/scan-glyph-4x.png")));
+    EXPECT_TRUE(Screenshots::save(glyph, QStringLiteral("scan-glyph-4x")));
 }
 
 TEST_F(ArtGalleryTest, ShieldStates)

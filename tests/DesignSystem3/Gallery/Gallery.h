@@ -8,8 +8,8 @@
 #include <vector>
 
 // The picture book of the design system: every component in every kind and state, drawn
-// into <build>/gallery/<family>-<name>.png for people to look at. Each family of components
-// registers its shots from a file of its own (see ControlsGallery.cpp):
+// into <family>-<name>.png in the screenshots folder for people to look at. Each family of
+// components registers its shots from a file of its own (see ControlsGallery.cpp):
 //
 //     static const GalleryFamily buttons(QStringLiteral("button"), [] {
 //         return std::vector<GalleryShot> { ... };

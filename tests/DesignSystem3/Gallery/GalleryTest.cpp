@@ -1,9 +1,8 @@
 #include "Gallery.h"
 #include "Platform/Symbols.h"
 #include "support/BuildFolders.h"
+#include "support/Screenshots.h"
 #include "support/WidgetStage.h"
-
-#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -26,13 +25,10 @@ bool drawsSomething(const QImage& image)
 TEST(Gallery, EveryComponentInEveryStateIsDrawn)
 {
     ASSERT_FALSE(BuildFolders::build().isEmpty());
-    const QDir folder(BuildFolders::build() + QStringLiteral("/gallery"));
-    ASSERT_TRUE(QDir().mkpath(folder.path()));
     ASSERT_FALSE(GalleryFamily::all().empty());
     for (const GalleryFamily* family : GalleryFamily::all()) {
         for (const GalleryShot& shot : family->shots()) {
-            const QString file
-                = family->name + QLatin1Char('-') + shot.name + QStringLiteral(".png");
+            const QString file = family->name + QLatin1Char('-') + shot.name;
             SCOPED_TRACE(file.toStdString());
             for (const QString& symbol : shot.symbols)
                 EXPECT_TRUE(Platform::Symbols::resolves(symbol)) << symbol.toStdString();
@@ -51,7 +47,7 @@ TEST(Gallery, EveryComponentInEveryStateIsDrawn)
             EXPECT_EQ(picture.size(), expected);
             EXPECT_FALSE(widget->size().isEmpty());
             EXPECT_TRUE(drawsSomething(picture));
-            EXPECT_TRUE(picture.save(folder.filePath(file)));
+            EXPECT_TRUE(Screenshots::save(picture, file));
         }
     }
 }

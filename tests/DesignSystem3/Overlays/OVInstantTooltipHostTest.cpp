@@ -1,11 +1,10 @@
 #include "DesignSystem3/Overlays/OVInstantTooltipHost.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBubble.h"
-#include "support/BuildFolders.h"
 #include "support/ManualScheduler.h"
+#include "support/Screenshots.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QPushButton>
 
@@ -135,9 +134,7 @@ TEST_F(TooltipHostTest, MessageAddsWrappedLinesAndTheHintCarriesBothTexts)
 
     QImage shot(window.size(), QImage::Format_ARGB32);
     window.render(&shot);
-    const QDir gallery(BuildFolders::build() + QStringLiteral("/gallery"));
-    if (!BuildFolders::build().isEmpty() && QDir().mkpath(gallery.path()))
-        shot.save(gallery.filePath(QStringLiteral("tooltip-bubble.png")));
+    Screenshots::save(shot, QStringLiteral("tooltip-bubble"));
     // The bubble's body is drawn: its inside differs from the bare window behind it.
     const QPoint inside = bubbleBody().center();
     EXPECT_NE(shot.pixelColor(inside), shot.pixelColor(inside.x(), 590));

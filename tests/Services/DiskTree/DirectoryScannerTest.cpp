@@ -1,6 +1,7 @@
-#include "Models/FileTree.h"
-#include "Foundation/CancellationToken.h"
 #include "Services/DiskTree/DirectoryScanner.h"
+#include "Foundation/CancellationToken.h"
+#include "Models/FileTree.h"
+#include "Services/Core/ScanLogger.h"
 #include "support/AsNobody.h"
 #include "support/FakeWholeDisk.h"
 #include "support/MacHomeBuilder.h"
@@ -14,16 +15,23 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 qint64 allocated(const QString& path)
 {
-    struct stat status {};
+    struct stat status {
+    };
     EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
     return qint64(status.st_blocks) * 512;
 }
@@ -68,7 +76,164 @@ void expectConsistent(const FileNode* folder, bool sorted)
     EXPECT_EQ(folder->sizeBytes(), sum) << folder->path().toStdString();
 }
 
-class DirectoryScannerTest : public ::testing::Test {
+// A chain of folders far deeper than the longest path the kernel takes whole. Each level
+// holds a file and a side folder with a file, so a level's descriptor is still wanted while
+// the chain below it is walked. Made, measured and removed through descriptors, one name at
+// a time, as no path call reaches its bottom.
+class DeepChain
+{
+public:
+    DeepChain(const QString& top, int levels, int nameLength)
+        : top_(QFile::encodeName(top))
+    {
+        int folder = ::open(top_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int level = 0; level < levels && folder >= 0; ++level) {
+            writeFile(folder, padded("f", level, nameLength), 100 * level + 1);
+            const std::string side = padded("s", level, nameLength);
+            EXPECT_EQ(::mkdirat(folder, side.c_str(), 0755), 0) << std::strerror(errno);
+            const int sideFd = ::openat(folder, side.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            writeFile(sideFd, padded("f", level, nameLength), 5000 + level);
+            ::close(sideFd);
+            const std::string next = padded("l", level, nameLength);
+            EXPECT_EQ(::mkdirat(folder, next.c_str(), 0755), 0) << std::strerror(errno);
+            const int nextFd = ::openat(folder, next.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(folder);
+            folder = nextFd;
+        }
+        EXPECT_GE(folder, 0);
+        ::close(folder);
+    }
+    ~DeepChain()
+    {
+        const int fd = ::open(top_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        removeBelow(fd);
+        ::close(fd);
+    }
+    DeepChain(const DeepChain&) = delete;
+    DeepChain& operator=(const DeepChain&) = delete;
+
+    struct Tally {
+        qint64 bytes = 0;
+        int files = 0;
+        int folders = 0;
+        int deepestFile = 0;
+        QByteArray text() const
+        {
+            return QByteArray::number(files) + ' ' + QByteArray::number(folders) + ' '
+                + QByteArray::number(bytes) + ' ' + QByteArray::number(deepestFile);
+        }
+    };
+
+    // What a walk must find, read here without the scanner.
+    Tally reference() const
+    {
+        Tally tally;
+        const int fd = ::open(top_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        measure(fd, 1, tally);
+        ::close(fd);
+        return tally;
+    }
+
+    static Tally tallyOf(const FileNode* folder, int depth = 1)
+    {
+        Tally tally;
+        tally.folders = 1;
+        for (const FileNode* node : folder->children()) {
+            if (node->isDirectory()) {
+                const Tally below = tallyOf(node, depth + 1);
+                tally.bytes += below.bytes;
+                tally.files += below.files;
+                tally.folders += below.folders;
+                tally.deepestFile = std::max(tally.deepestFile, below.deepestFile);
+            } else {
+                tally.bytes += node->sizeBytes();
+                ++tally.files;
+                tally.deepestFile = std::max(tally.deepestFile, depth);
+            }
+        }
+        return tally;
+    }
+
+private:
+    static std::string padded(const char* kind, int level, int length)
+    {
+        std::string name = kind + std::to_string(level);
+        name.resize(std::size_t(length), 'x');
+        return name;
+    }
+
+    static void writeFile(int folder, const std::string& name, int size)
+    {
+        const int fd
+            = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        const std::string bytes(std::size_t(size), 'z');
+        EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        ::close(fd);
+    }
+
+    template <typename Visit> static void forEachEntry(int folder, Visit visit)
+    {
+        DIR* listing = ::fdopendir(::dup(folder));
+        ASSERT_NE(listing, nullptr);
+        std::vector<std::string> names;
+        while (const dirent* entry = ::readdir(listing)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                names.emplace_back(entry->d_name);
+        }
+        ::closedir(listing);
+        for (const std::string& name : names) {
+            struct stat status {
+            };
+            ASSERT_EQ(::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW), 0);
+            visit(name, status);
+        }
+    }
+
+    static void measure(int folder, int depth, Tally& tally)
+    {
+        ++tally.folders;
+        forEachEntry(folder, [&](const std::string& name, const struct stat& status) {
+            if (S_ISDIR(status.st_mode)) {
+                const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                measure(fd, depth + 1, tally);
+                ::close(fd);
+            } else {
+                tally.bytes += qint64(status.st_blocks) * 512;
+                ++tally.files;
+                tally.deepestFile = std::max(tally.deepestFile, depth);
+            }
+        });
+    }
+
+    static void removeBelow(int folder)
+    {
+        forEachEntry(folder, [&](const std::string& name, const struct stat& status) {
+            if (S_ISDIR(status.st_mode)) {
+                const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                removeBelow(fd);
+                ::close(fd);
+            }
+            ::unlinkat(folder, name.c_str(), S_ISDIR(status.st_mode) ? AT_REMOVEDIR : 0);
+        });
+    }
+
+    QByteArray top_;
+};
+
+int openDescriptorCount()
+{
+    int count = -1; // the listing's own
+    if (DIR* fds = ::opendir("/proc/self/fd")) {
+        while (const dirent* entry = ::readdir(fds))
+            count += entry->d_name[0] != '.';
+        ::closedir(fds);
+    }
+    return count;
+}
+
+class DirectoryScannerTest : public ::testing::Test
+{
 protected:
     MacHomeBuilder mac;
     Platform::ScopedSeam<Platform::Paths> paths { mac.paths() };
@@ -87,15 +252,18 @@ TEST_F(DirectoryScannerTest, MeasuresAllocatedSizesRollsThemUpAndSkipsLinks)
     mac.fileOfSize(QStringLiteral("/scan/.hidden/app.app/Contents/x"), 5000);
     mac.symlink(QStringLiteral("/scan/link-to-b"), mac.system(QStringLiteral("/scan/b")));
     mac.symlink(QStringLiteral("/scan/a/link-to-big"), big);
-    ASSERT_EQ(::link(QFile::encodeName(big).constData(), QFile::encodeName(top + "/a/hard.bin").constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(big).constData(),
+                  QFile::encodeName(top + "/a/hard.bin").constData()),
+        0);
 
     DirectoryScanner scanner(token);
     std::vector<ScanProgressInfo> reports;
     std::mutex reportsMutex;
-    const ScanResult result = runScan(scanner, FileTree::create(top), [&](const ScanProgressInfo& info) {
-        std::lock_guard lock(reportsMutex);
-        reports.push_back(info);
-    });
+    const ScanResult result
+        = runScan(scanner, FileTree::create(top), [&](const ScanProgressInfo& info) {
+              std::lock_guard lock(reportsMutex);
+              reports.push_back(info);
+          });
 
     const qint64 hidden = allocated(mac.system(QStringLiteral("/scan/.hidden/app.app/Contents/x")));
     const qint64 expectedA = allocated(small) + allocated(middle) + allocated(big);
@@ -130,7 +298,8 @@ TEST_F(DirectoryScannerTest, EqualSizesKeepTheListingOrder)
         mac.file(QStringLiteral("/ties/") + QLatin1String(name));
     mac.folder(QStringLiteral("/ties/d1"));
     mac.folder(QStringLiteral("/ties/d0"));
-    const QStringList listing = QDir(top).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QStringList listing
+        = QDir(top).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Unsorted);
 
     DirectoryScanner scanner(token);
     const ScanResult result = runScan(scanner, FileTree::create(top));
@@ -148,17 +317,21 @@ TEST_F(DirectoryScannerTest, UnreadableOrUnlistableRootsGiveAnEmptyTree)
     const struct {
         const char* path;
         int folders;
+        // A root that could not be read for another reason than a refusal.
+        bool logged;
     } cases[] = {
-        { "/empty", 1 },
-        { "/plain.txt", 0 },
-        { "/missing", 0 },
-        { "/Pictures/Photos Library.photoslibrary", 0 },
+        { "/empty", 1, false },
+        { "/plain.txt", 0, true },
+        { "/missing", 0, true },
+        { "/Pictures/Photos Library.photoslibrary", 0, false },
     };
+    ScanLogger::shared().startSession();
     for (const auto& c : cases) {
         DirectoryScanner scanner(token);
         std::vector<ScanProgressInfo> reports;
         const QString path = mac.system(QString::fromUtf8(c.path));
-        const ScanResult result = scanner.scanBlocking(path, [&](const ScanProgressInfo& info) { reports.push_back(info); });
+        const ScanResult result = scanner.scanBlocking(
+            path, [&](const ScanProgressInfo& info) { reports.push_back(info); });
         EXPECT_EQ(scanner.counter().folders(), c.folders) << c.path;
         EXPECT_EQ(scanner.counter().files(), 0) << c.path;
         EXPECT_EQ(result.permissionDenials + result.ignoredSystemDenials, 0) << c.path;
@@ -166,7 +339,14 @@ TEST_F(DirectoryScannerTest, UnreadableOrUnlistableRootsGiveAnEmptyTree)
         EXPECT_EQ(result.root->sizeBytes(), 0);
         ASSERT_EQ(reports.size(), 1u) << c.path;
         EXPECT_EQ(reports[0], (ScanProgressInfo { 0, 0, path, c.folders }));
+        ScanLogger::shared().flush();
+        QFile log(ScanLogger::shared().logPath());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QString skipped
+            = QStringLiteral("] scan skipped folder: ") + path + QStringLiteral(" (");
+        EXPECT_EQ(QString::fromUtf8(log.readAll()).count(skipped), c.logged ? 1 : 0) << c.path;
     }
+    ScanLogger::shared().endSession();
 }
 
 TEST_F(DirectoryScannerTest, WholeDiskSkipsOtherDevicesButAFolderScanDoesNot)
@@ -204,7 +384,8 @@ TEST_F(DirectoryScannerTest, CancelFromAReportLeavesAPartialButConsistentTree)
     }
     // Every report cancels, and the throttle lets the first one through at once.
     DirectoryScanner scanner(token, { 1, 16 });
-    const ScanResult result = runScan(scanner, FileTree::create(top), [this](const ScanProgressInfo&) { token->cancel(); });
+    const ScanResult result = runScan(
+        scanner, FileTree::create(top), [this](const ScanProgressInfo&) { token->cancel(); });
     EXPECT_TRUE(result.cancelled);
     EXPECT_LT(scanner.counter().files(), 1200);
     EXPECT_EQ(result.root->sizeBytes(), scanner.counter().bytes());
@@ -243,7 +424,8 @@ TEST_F(DirectoryScannerTest, EveryAppliedBatchLeavesSizesRolledUp)
     const QString top = mac.folder(QStringLiteral("/batches"));
     for (int d = 0; d < 30; ++d) {
         for (int f = 0; f < 20; ++f)
-            mac.fileOfSize(QStringLiteral("/batches/d%1/e%2/f%3").arg(d).arg(d % 3).arg(f), 100 * f + 1);
+            mac.fileOfSize(
+                QStringLiteral("/batches/d%1/e%2/f%3").arg(d).arg(d % 3).arg(f), 100 * f + 1);
     }
     DirectoryScanner scanner(token, { 4, 1 });
     auto root = FileTree::create(top);
@@ -280,6 +462,41 @@ TEST_F(DirectoryScannerTest, FewDescriptorsStillWalkEverySubtree)
     });
     ASSERT_TRUE(output.has_value());
     EXPECT_EQ(*output, QByteArray("80 81"));
+}
+
+TEST_F(DirectoryScannerTest, PathsBeyondTheLongestPathAreWalkedWithFewDescriptors)
+{
+    // 40 levels of 200-byte names: the bottom lies about 16,000 bytes down, four times the
+    // longest path an open takes.
+    const QString top = mac.folder(QStringLiteral("/deep-names"));
+    const DeepChain chain(top, 40, 200);
+    const DeepChain::Tally expected = chain.reference();
+    ASSERT_EQ(expected.files, 80);
+    AsNobody::openPathForOthers(top);
+    const struct {
+        int workers;
+        // Descriptors the walk may keep open for subfolders once the workers have theirs.
+        int spare;
+    } cases[] = { { 1, 0 }, { 4, 0 }, { 1, 3 }, { 3, 3 } };
+    for (const auto& c : cases) {
+        // In a child, so the lowered limit stays there.
+        const auto output = AsNobody::run([&] {
+            const rlim_t allowed = rlim_t(openDescriptorCount() + 2 * c.workers + 2 * c.spare + 1);
+            rlimit limit { allowed, allowed };
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+            DirectoryScanner scanner(std::make_shared<CancellationToken>(), { c.workers, 16 });
+            const ScanResult result = scanner.scanBlocking(top);
+            return DeepChain::tallyOf(result.root.get()).text() + ' '
+                + QByteArray::number(scanner.counter().files()) + ' '
+                + QByteArray::number(scanner.counter().bytes()) + ' '
+                + QByteArray::number(result.permissionDenials + result.ignoredSystemDenials);
+        });
+        ASSERT_TRUE(output.has_value()) << c.workers << ' ' << c.spare;
+        EXPECT_EQ(*output,
+            expected.text() + ' ' + QByteArray::number(expected.files) + ' '
+                + QByteArray::number(expected.bytes) + " 0")
+            << c.workers << ' ' << c.spare;
+    }
 }
 
 TEST_F(DirectoryScannerTest, CountsRefusalsByKindForAnUnprivilegedUser)

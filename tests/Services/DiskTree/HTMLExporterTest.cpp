@@ -1,5 +1,5 @@
-#include "Models/FileTree.h"
 #include "Services/DiskTree/HTMLExporter.h"
+#include "Models/FileTree.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,28 +9,72 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include <algorithm>
+#include <vector>
+
+namespace
+{
 
 const QString hostile = QStringLiteral("a\"b\\c\nd\te</script><x>&\u2028\x01");
 
 struct Page {
     QString html;
     QString data;
+    QJsonArray records;
     QJsonObject tree;
 };
+
+// Nests the flat records under their parents' "children", as the page's script does.
+QJsonObject nested(const QJsonArray& records)
+{
+    std::vector<QJsonObject> objects;
+    for (const QJsonValue& record : records)
+        objects.push_back(record.toObject());
+    for (qsizetype i = qsizetype(objects.size()) - 1; i > 0; --i) {
+        const qsizetype parent = objects[i].value(QStringLiteral("parent")).toInteger(-1);
+        EXPECT_GE(parent, 0);
+        EXPECT_LT(parent, i) << "a parent comes before its children";
+        if (parent < 0 || parent >= i)
+            return {};
+        objects[i].remove(QStringLiteral("parent"));
+        QJsonArray children = objects[parent].value(QStringLiteral("children")).toArray();
+        children.prepend(objects[i]);
+        objects[parent].insert(QStringLiteral("children"), children);
+    }
+    return objects.empty() ? QJsonObject() : objects.front();
+}
+
+int nestingDepth(const QJsonValue& value)
+{
+    int deepest = 0;
+    if (value.isArray()) {
+        for (const QJsonValue& item : value.toArray())
+            deepest = std::max(deepest, nestingDepth(item));
+        return deepest + 1;
+    }
+    if (value.isObject()) {
+        for (const QJsonValue& item : value.toObject())
+            deepest = std::max(deepest, nestingDepth(item));
+        return deepest + 1;
+    }
+    return 0;
+}
 
 Page render(const std::shared_ptr<FileNode>& root, const QString& path, QStringList logos = {})
 {
     Page page;
     page.html = HTMLExporter::exportReport({ root, path, logos });
-    const QString start = QStringLiteral("const tree = ");
+    const QString start = QStringLiteral("const treeRecords = ");
     const qsizetype from = page.html.indexOf(start);
     const qsizetype to = page.html.indexOf(QStringLiteral(";\n"), from);
     EXPECT_GT(from, 0);
     page.data = page.html.mid(from + start.size(), to - from - start.size());
     QJsonParseError error;
-    page.tree = QJsonDocument::fromJson(page.data.toUtf8(), &error).object();
+    const QJsonDocument document = QJsonDocument::fromJson(page.data.toUtf8(), &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    EXPECT_TRUE(document.isArray());
+    page.records = document.array();
+    page.tree = nested(page.records);
     return page;
 }
 
@@ -42,7 +86,8 @@ int countRecords(const QJsonObject& record)
     return count;
 }
 
-class HTMLExporterTest : public ::testing::Test {
+class HTMLExporterTest : public ::testing::Test
+{
 protected:
     std::shared_ptr<FileNode> root = FileTree::create(QStringLiteral("/data/Tom & Jerry"));
     FileTree& tree = root->tree();
@@ -61,16 +106,19 @@ TEST_F(HTMLExporterTest, EmbedsEveryNodeAsParseableDataWithHostileNamesIntact)
 {
     FileNode* docs = tree.addChild(root.get(), "docs", true);
     FileNode* photo = file(docs, "photo.JPG", 4096);
-    FileTree::setDate(photo, QDateTime(QDate(2023, 5, 6), QTime(12, 0)).toMSecsSinceEpoch() * 1'000'000);
+    FileTree::setDate(
+        photo, QDateTime(QDate(2023, 5, 6), QTime(12, 0)).toMSecsSinceEpoch() * 1'000'000);
     file(docs, hostile.toUtf8(), 0);
     tree.addChild(docs, "empty", true);
     file(root.get(), QByteArray("caf\xe9.txt", 8), 100);
 
     const Page page = render(root, QStringLiteral("/data/Tom & Jerry"));
+    EXPECT_EQ(page.records.size(), 6);
     EXPECT_EQ(countRecords(page.tree), 6);
     EXPECT_FALSE(page.data.contains(QStringLiteral("</script>")));
     EXPECT_FALSE(page.data.contains(QChar(0x2028)));
-    EXPECT_TRUE(page.html.contains(QStringLiteral("<title>Raport drzewa katalogów — Tom &amp; Jerry</title>")));
+    EXPECT_TRUE(page.html.contains(
+        QStringLiteral("<title>Raport drzewa katalogów — Tom &amp; Jerry</title>")));
 
     EXPECT_EQ(page.tree.value(QStringLiteral("name")).toString(), QStringLiteral("Tom & Jerry"));
     EXPECT_FALSE(page.tree.contains(QStringLiteral("size")));
@@ -82,11 +130,18 @@ TEST_F(HTMLExporterTest, EmbedsEveryNodeAsParseableDataWithHostileNamesIntact)
     EXPECT_EQ(inDocs[1].toObject().value(QStringLiteral("date")).toString(), QStringLiteral("—"));
     EXPECT_EQ(inDocs[2].toObject().value(QStringLiteral("children")).toArray().size(), 0);
     EXPECT_TRUE(inDocs[2].toObject().contains(QStringLiteral("children")));
-    EXPECT_TRUE(top[1].toObject().value(QStringLiteral("name")).toString().startsWith(QStringLiteral("caf")));
+    EXPECT_TRUE(top[1]
+                    .toObject()
+                    .value(QStringLiteral("name"))
+                    .toString()
+                    .startsWith(QStringLiteral("caf")));
     // Keys in their fixed order, without white space.
     EXPECT_TRUE(page.data.contains(
-        QStringLiteral("{\"name\":\"photo.JPG\",\"type\":\"file\",\"size\":4096,\"date\":\"2023-05-06\",\"ft\":\"image\"}")));
-    EXPECT_TRUE(page.data.startsWith(QStringLiteral("{\"name\":\"Tom & Jerry\",\"type\":\"folder\",\"children\":[")));
+        QStringLiteral("{\"name\":\"photo.JPG\",\"type\":\"file\",\"size\":4096,\"date\":\"2023-05-"
+                       "06\",\"ft\":\"image\",\"parent\":1}")));
+    EXPECT_TRUE(page.data.startsWith(QStringLiteral(
+        "[{\"name\":\"Tom & Jerry\",\"type\":\"folder\",\"children\":[]},{\"name\":\"docs\",")));
+    EXPECT_TRUE(page.html.contains(QStringLiteral(";\nconst tree = linkTree(treeRecords);\n")));
 }
 
 TEST_F(HTMLExporterTest, HeaderCountsTheTreeAndEscapesThePath)
@@ -110,8 +165,9 @@ TEST_F(HTMLExporterTest, HeaderCountsTheTreeAndEscapesThePath)
 
 TEST_F(HTMLExporterTest, RootWithoutChildrenListHasNoChildrenKey)
 {
-    const Page page = render(FileTree::create(QStringLiteral("/unreadable")), QStringLiteral("/unreadable"));
-    EXPECT_EQ(page.data, QStringLiteral("{\"name\":\"unreadable\",\"type\":\"folder\"}"));
+    const Page page
+        = render(FileTree::create(QStringLiteral("/unreadable")), QStringLiteral("/unreadable"));
+    EXPECT_EQ(page.data, QStringLiteral("[{\"name\":\"unreadable\",\"type\":\"folder\"}]"));
 }
 
 TEST_F(HTMLExporterTest, ThumbnailsAndTheLogoAreInlineImages)
@@ -131,7 +187,8 @@ TEST_F(HTMLExporterTest, ThumbnailsAndTheLogoAreInlineImages)
     out.write("\xff\xd8 not really");
     out.close();
 
-    const Page page = render(root, QStringLiteral("/data"), { dir.filePath(QStringLiteral("missing.png")), empty, logo });
+    const Page page = render(root, QStringLiteral("/data"),
+        { dir.filePath(QStringLiteral("missing.png")), empty, logo });
     const QJsonArray files = page.tree.value(QStringLiteral("children")).toArray();
     const QString thumb = files[0].toObject().value(QStringLiteral("thumb")).toString();
     ASSERT_TRUE(thumb.startsWith(QStringLiteral("data:image/jpeg;base64,")));
@@ -140,5 +197,25 @@ TEST_F(HTMLExporterTest, ThumbnailsAndTheLogoAreInlineImages)
     EXPECT_EQ(decoded.size(), QSize(40, 30));
     EXPECT_FALSE(files[1].toObject().contains(QStringLiteral("thumb")));
     EXPECT_TRUE(page.html.contains(QStringLiteral("<img src=\"data:image/jpeg;base64,")
-        + QString::fromLatin1(QByteArray("\xff\xd8 not really").toBase64()) + QStringLiteral("\" alt=\"Quorvelbrandhaus\">")));
+        + QString::fromLatin1(QByteArray("\xff\xd8 not really").toBase64())
+        + QStringLiteral("\" alt=\"Quorvelbrandhaus\">")));
+}
+
+TEST_F(HTMLExporterTest, ADeepFolderChainStaysShallowData)
+{
+    constexpr int depth = 2000;
+    FileNode* folder = root.get();
+    for (int level = 0; level < depth; ++level)
+        folder = tree.addChild(folder, "level" + QByteArray::number(level), true);
+    file(folder, "bottom.txt", 7);
+
+    const Page page = render(root, QStringLiteral("/data"));
+    ASSERT_EQ(page.records.size(), depth + 2);
+    EXPECT_LE(nestingDepth(page.records), 3);
+    for (qsizetype i = 1; i < page.records.size(); ++i)
+        ASSERT_EQ(page.records[i].toObject().value(QStringLiteral("parent")).toInteger(), i - 1)
+            << i;
+    const QJsonObject bottom = page.records.last().toObject();
+    EXPECT_EQ(bottom.value(QStringLiteral("name")).toString(), QStringLiteral("bottom.txt"));
+    EXPECT_EQ(bottom.value(QStringLiteral("size")).toInteger(), 7);
 }

@@ -1,9 +1,9 @@
+#include "Views3/Components/TreeMapExportHUD.h"
 #include "DesignSystem/OVComponents/OVButton.h"
 #include "Foundation/CancellationToken.h"
-#include "Views3/Components/TreeMapExportHUD.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -56,9 +56,7 @@ protected:
 
     void screenshot(const QString& name)
     {
-        const QString folder = QDir::current().filePath(QStringLiteral("screenshots"));
-        QDir().mkpath(folder);
-        window.grab().save(folder + QStringLiteral("/tree-map-export-") + name + QStringLiteral(".png"));
+        Screenshots::save(window.grab(), QStringLiteral("tree-map-export-") + name);
     }
 };
 

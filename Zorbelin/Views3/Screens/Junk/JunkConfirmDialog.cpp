@@ -1,19 +1,17 @@
 #include "Views3/Screens/Junk/JunkConfirmDialog.h"
 
+#include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "Views3/ShellPainting.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 JunkConfirmDialog::JunkConfirmDialog(const QString& title, const QString& message,
     const QString& confirmLabel, const QString& cancelLabel, std::function<void()> onConfirm,
     std::function<void()> onClose, QWidget* parent)
-    : QWidget(parent)
+    : OV3SheetPanel(parent)
     , title_(title)
     , message_(message)
     , onConfirm_(std::move(onConfirm))
@@ -23,30 +21,22 @@ JunkConfirmDialog::JunkConfirmDialog(const QString& title, const QString& messag
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 22, 24, 20);
     column->setSpacing(10);
-    auto* heading = ShellPainting::plainLabel(
-        title, ShellPainting::font(16, QFont::Bold), OV3::Palette::ink());
-    heading->setWordWrap(true);
-    column->addWidget(heading);
-    auto* body = ShellPainting::plainLabel(message, ShellPainting::font(13), OV3::Palette::ink2());
-    body->setWordWrap(true);
-    column->addWidget(body);
+    column->addWidget(
+        new OV3TextBlock(title, OV3Fonts::system(16, QFont::Bold), OV3::Palette::ink()));
+    column->addWidget(new OV3TextBlock(message, OV3Fonts::system(13), OV3::Palette::ink2()));
     column->addSpacing(8);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
     buttons->addStretch(1);
-    auto* cancelButton = ShellPainting::button(cancelLabel, false);
+    auto* cancelButton = new OV3Button(
+        cancelLabel, std::nullopt, OV3ButtonStyleKind::ghostSmall(), false, [this] { cancel(); });
     cancelButton->setObjectName(QStringLiteral("cancel"));
     buttons->addWidget(cancelButton);
-    auto* confirmButton = ShellPainting::button(confirmLabel, false);
+    auto* confirmButton = new OV3Button(
+        confirmLabel, std::nullopt, OV3ButtonStyleKind::danger(), false, [this] { confirm(); });
     confirmButton->setObjectName(QStringLiteral("confirm"));
-    confirmButton->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                       " border-radius: 9px; padding: 7px 16px; }")
-            .arg(OV3::Palette::red().name()));
     buttons->addWidget(confirmButton);
     column->addLayout(buttons);
-    connect(cancelButton, &QPushButton::clicked, this, &JunkConfirmDialog::cancel);
-    connect(confirmButton, &QPushButton::clicked, this, &JunkConfirmDialog::confirm);
 }
 
 void JunkConfirmDialog::confirm()
@@ -60,10 +50,4 @@ void JunkConfirmDialog::confirm()
 void JunkConfirmDialog::cancel()
 {
     onClose_();
-}
-
-void JunkConfirmDialog::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    ShellPainting::drawSheetPanel(painter, rect());
 }

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "DesignSystem3/Surfaces/OV3SheetPanel.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 
 // A confirmation of a destructive step: the title always shown, the message, a destructive
 // confirm button and a cancel button. Either button, like Escape, closes it through
 // `onClose`; the confirm button first runs `onConfirm`.
-class JunkConfirmDialog : public QWidget
+class JunkConfirmDialog : public OV3SheetPanel
 {
     Q_OBJECT
 public:
@@ -21,10 +22,8 @@ public:
     void confirm();
     void cancel();
 
-    QSize sizeHint() const override { return { 420, QWidget::sizeHint().height() }; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    // The texts wrap, so the height is the one they need at the dialog's fixed width.
+    QSize sizeHint() const override { return { 420, heightForWidth(420) }; }
 
 private:
     QString title_;

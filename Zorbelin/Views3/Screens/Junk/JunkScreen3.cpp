@@ -1,12 +1,13 @@
 #include "Views3/Screens/Junk/JunkScreen3.h"
 
+#include "App/AppState.h"
 #include "DesignSystem3/Controls/OV3Badge.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Controls/OV3Check.h"
-#include "Foundation/ByteCountText.h"
 #include "DesignSystem3/Graphics/OV3Icon3D.h"
 #include "DesignSystem3/Graphics/OV3ObjectIcon.h"
 #include "DesignSystem3/Graphics/OV3ScanProgress.h"
+#include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Measures/OV3SizeLabel.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Surfaces/OV3FooterBar.h"
@@ -15,18 +16,19 @@
 #include "DesignSystem3/Surfaces/OV3ListCard.h"
 #include "DesignSystem3/Surfaces/OV3Row.h"
 #include "DesignSystem3/Surfaces/OV3ScreenHead.h"
+#include "DesignSystem3/Surfaces/OV3Stack.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
-#include "DesignSystem3/Theme/OV3Font.h"
-#include "DesignSystem3/Theme/OV3Font2.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "App/AppState.h"
+#include "Foundation/ByteCountText.h"
 #include "Services/Core/PermissionsService.h"
-#include "Views/FullFileListSheet.h"
-#include "Views/SymbolGlyph.h"
-#include "Views3/MainWindow3.h"
+#include "DesignSystem3/Graphics/SymbolGlyph.h"
+#include "Views3/Components/FDABanner.h"
+#include "Views3/Components/ScreenPage.h"
+#include "Views3/Screens/Junk/FullFileListSheet.h"
 #include "Views3/Screens/Junk/JunkConfirmDialog.h"
 #include "Views3/Screens/Junk/JunkScreenLayout.h"
-#include "Views3/Screens/Onboarding/FDABanner.h"
+#include "Views3/Screens/ScreenContext.h"
 #include "Views3/SheetHost3.h"
 
 #include <QEvent>
@@ -38,6 +40,7 @@
 #include <QVBoxLayout>
 
 namespace L = JunkScreenLayout;
+using OV3Stack::text;
 
 namespace
 {
@@ -47,38 +50,10 @@ const QString kRowSlot = QStringLiteral("junk-row-files");
 const QString kCleanSlot = QStringLiteral("junk-confirm-clean");
 const QString kEmptySlot = QStringLiteral("junk-confirm-empty");
 
-OV3TextBlock* text(const QString& value, const OV3Font& font, const QColor& color)
-{
-    return new OV3TextBlock(value, font, color);
-}
-
 OV3Button* button(const QString& title, std::optional<QString> symbol, OV3ButtonStyleKind kind,
     std::function<void()> action)
 {
     return new OV3Button(title, std::move(symbol), kind, false, std::move(action));
-}
-
-// A column of its widgets in a widget of its own, for places that take one view.
-QWidget* column(std::initializer_list<QWidget*> items, int spacing)
-{
-    auto* host = new QWidget;
-    auto* layout = new QVBoxLayout(host);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* item : items)
-        layout->addWidget(item);
-    return host;
-}
-
-QWidget* row(std::initializer_list<QWidget*> items, int spacing)
-{
-    auto* host = new QWidget;
-    auto* layout = new QHBoxLayout(host);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* item : items)
-        layout->addWidget(item, 0, Qt::AlignVCenter);
-    return host;
 }
 
 void clear(QLayout* layout)
@@ -141,16 +116,10 @@ JunkScreen3::JunkScreen3(
     setObjectName(QStringLiteral("screen-junk"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("junk-scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    auto* content = new QWidget;
-    content->setAttribute(Qt::WA_TranslucentBackground);
-    auto* column = new QVBoxLayout(content);
+    auto* page = new ScreenPage(this);
+    page->scrollArea()->setObjectName(QStringLiteral("junk-scroll"));
+    outer->addWidget(page);
+    QVBoxLayout* column = page->column();
     column->setContentsMargins(44, 0, 44, 24);
     column->setSpacing(0);
 
@@ -158,29 +127,23 @@ JunkScreen3::JunkScreen3(
     column->addSpacing(12);
     column->addWidget(makeScope());
 
-    partialNote_
-        = text(QStringLiteral("Wynik częściowy - nie wszystkie lokalizacje były dostępne."),
-            OV3Fonts::system(12), OV3::rgb(255, 159, 10));
-    partialNote_ = ::column({ partialNote_ }, 0);
+    partialNote_ = OV3Stack::column(
+        { text(QStringLiteral("Wynik częściowy - nie wszystkie lokalizacje były dostępne."),
+            OV3Fonts::system(12), OV3::rgb(255, 159, 10)) },
+        0);
     partialNote_->setObjectName(QStringLiteral("partial-note"));
     partialNote_->layout()->setContentsMargins(0, 8, 0, 0);
     column->addWidget(partialNote_);
 
-    auto* banner
-        = new FDABanner(QStringLiteral("Kliknij „Odblokuj pełny dostęp”, w oknie, które się "
-                                       "otworzy, przełącz Zorbelin i wróć tutaj. Wtedy "
-                                       "policzymy też ukryte pliki tymczasowe."),
+    banner_ = page->placeBanner(
+        new FDABanner(QStringLiteral("Kliknij „Odblokuj pełny dostęp”, w oknie, które się "
+                                     "otworzy, przełącz Zorbelin i wróć tutaj. Wtedy "
+                                     "policzymy też ukryte pliki tymczasowe."),
             [this] {
                 if (app_)
                     app_->setActiveSheet(ActiveSheet::fdaWarning);
-            });
-    auto* bannerSlot = new QWidget;
-    bannerSlot->setObjectName(QStringLiteral("access-banner-slot"));
-    auto* bannerLayout = new QVBoxLayout(bannerSlot);
-    bannerLayout->setContentsMargins(0, 18, 0, 0);
-    bannerLayout->addWidget(banner);
-    banner_ = bannerSlot;
-    column->addWidget(banner_);
+            }),
+        column, 18);
 
     cleaningBox_ = new QWidget;
     cleaningBox_->setObjectName(QStringLiteral("cleaning-box"));
@@ -219,9 +182,7 @@ JunkScreen3::JunkScreen3(
     column->addWidget(list);
     column->addStretch(1);
 
-    scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
-    outer->addWidget(makeFooter());
+    page->setFooter(makeFooter());
 
     if (!sheets_)
         sheets_ = new SheetHost3(this);
@@ -241,13 +202,10 @@ JunkScreen3::~JunkScreen3()
             sheets_->withdraw(slot);
 }
 
-JunkScreen3* JunkScreen3::make(AppState& app, QWidget* parent)
+QWidget* JunkScreen3::make(const ScreenContext& context, QWidget* parent)
 {
-    MainWindow3* window = nullptr;
-    for (QWidget* w = parent; w && !window; w = w->parentWidget())
-        window = qobject_cast<MainWindow3*>(w);
-    auto services = JunkScreenState::Services::standard(window ? &window->toasts() : nullptr);
-    return new JunkScreen3(std::move(services), &app, window ? window->sheets() : nullptr, parent);
+    return new JunkScreen3(JunkScreenState::Services::standard(context.toasts, context.logger),
+        &context.app, &context.sheets, parent);
 }
 
 QWidget* JunkScreen3::makeHero()
@@ -271,7 +229,7 @@ QWidget* JunkScreen3::makeHero()
     rescanButton_ = button(QStringLiteral("Skanuj ponownie"), QStringLiteral("arrow.clockwise"),
         OV3ButtonStyleKind::ghostSmall(), [this] { state_->rescan(); });
     rescanButton_->setObjectName(QStringLiteral("rescan"));
-    auto* buttons = row({ fileListButton_, rescanButton_ }, 10);
+    auto* buttons = OV3Stack::row({ fileListButton_, rescanButton_ }, 10);
     buttons->layout()->setContentsMargins(0, 26, 0, 0);
     top->addWidget(buttons, 0, Qt::AlignTop);
     column->addLayout(top);
@@ -349,7 +307,7 @@ QWidget* JunkScreen3::makeFooter()
     footerHeadline_->setObjectName(QStringLiteral("footer-headline"));
     footerNote_ = text(QString(), OV3Fonts::system(13), OV3::Palette::ink2());
     footerNote_->setObjectName(QStringLiteral("footer-note"));
-    bar->addWidget(column({ footerHeadline_, footerNote_ }, 2));
+    bar->addWidget(OV3Stack::column({ footerHeadline_, footerNote_ }, 2));
     deselectButton_ = button(QStringLiteral("Odznacz wszystko"), std::nullopt,
         OV3ButtonStyleKind::ghost(), [this] { state_->deselectAll(); });
     deselectButton_->setObjectName(QStringLiteral("deselect-all"));
@@ -475,7 +433,7 @@ QWidget* JunkScreen3::categoryRow(const JunkDisplayRow& row, bool showsDivider)
         QStringLiteral("Zaznacz element"));
     check->setObjectName(QStringLiteral("row-check"));
     check->setAccessibleName(row.title);
-    auto* leading = ::row({ check, new OV3Icon3D(row.iconStyle, 40, row.icon) }, 8);
+    auto* leading = OV3Stack::row({ check, new OV3Icon3D(row.iconStyle, 40, row.icon) }, 8);
 
     auto* end = new QWidget;
     auto* endRow = new QHBoxLayout(end);
@@ -517,7 +475,7 @@ QWidget* JunkScreen3::emptyTrashCard(const QList<JunkDisplayRow>& rows)
     auto* heading = text(
         QStringLiteral("WYMAGA OSOBNEJ DECYZJI"), OV3::Font2::eyebrow(), OV3::Palette::vBad());
     heading->setTracking(1.43);
-    auto* headingSlot = column({ heading }, 0);
+    auto* headingSlot = OV3Stack::column({ heading }, 0);
     headingSlot->layout()->setContentsMargins(18, 14, 18, 6);
     card->contentLayout()->addWidget(headingSlot);
     for (qsizetype i = 0; i < rows.size(); ++i)

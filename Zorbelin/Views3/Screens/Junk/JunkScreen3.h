@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Views3/Screens/Junk/JunkScreenState.h"
+#include "Views3/SheetHost3.h"
 
 #include <QList>
 #include <QPointer>
@@ -14,7 +15,7 @@ class AppState;
 class QAbstractButton;
 class QScrollArea;
 class QVBoxLayout;
-class SheetHost3;
+struct ScreenContext;
 
 class OV3ScanProgress;
 class OV3ScreenHead;
@@ -34,8 +35,9 @@ public:
         QWidget* parent = nullptr);
     ~JunkScreen3() override;
 
-    // The screen as the main window makes it, with the application's journal and log.
-    static JunkScreen3* make(AppState& app, QWidget* parent);
+    // The screen as the catalogue makes it: the application's journal, the context's log,
+    // toasts and sheets.
+    static QWidget* make(const ScreenContext& context, QWidget* parent);
 
     JunkScreenState& state() const { return *state_; }
     SheetHost3* sheets() const { return sheets_; }

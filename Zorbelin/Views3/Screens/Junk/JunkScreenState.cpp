@@ -1,12 +1,12 @@
 #include "Views3/Screens/Junk/JunkScreenState.h"
 
+#include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "Foundation/ByteCountText.h"
 #include "Foundation/OV3Plural.h"
-#include "DesignSystem3/Overlays/OV3ToastCenter.h"
+#include "Foundation/ProgressRelay.h"
 #include "Platform/Paths.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"
-#include "Foundation/ProgressRelay.h"
 #include "Services/Core/TrashedCollector.h"
 #include "Views3/Screens/Junk/JunkDisplayRows.h"
 
@@ -58,12 +58,13 @@ FlowSinks sinksOf(const JunkScreenState::Services& services)
 
 } // namespace
 
-JunkScreenState::Services JunkScreenState::Services::standard(OV3ToastCenter* toasts)
+JunkScreenState::Services JunkScreenState::Services::standard(
+    OV3ToastCenter& toasts, AppLogger& logger)
 {
     Services services;
     services.journal = &CleanupJournal::shared();
-    services.toasts = toasts;
-    services.logger = &AppLogger::shared();
+    services.toasts = &toasts;
+    services.logger = &logger;
     services.homeTrashPath = Platform::paths().inHome(QStringLiteral(".Trash"));
     return services;
 }

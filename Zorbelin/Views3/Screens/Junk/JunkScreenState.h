@@ -49,8 +49,8 @@ public:
         QString homeTrashPath;
         OV3ProgressThrottle::Clock clock = &std::chrono::steady_clock::now;
 
-        // The application's cleaner, journal and log, with the given toast centre.
-        static Services standard(OV3ToastCenter* toasts);
+        // The application's cleaner and journal, with the given toast centre and log.
+        static Services standard(OV3ToastCenter& toasts, AppLogger& logger);
     };
 
     struct CleanProgress {

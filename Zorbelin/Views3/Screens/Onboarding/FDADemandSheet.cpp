@@ -1,13 +1,14 @@
 #include "Views3/Screens/Onboarding/FDADemandSheet.h"
 
+#include "App/AppState.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Graphics/OV3Orb.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Painting/OV3Text.h"
+#include "DesignSystem3/Surfaces/OV3FilledCard.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
-#include "DesignSystem3/Theme/OV3Font.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "App/AppState.h"
 #include "Views3/Screens/Onboarding/ObTextButton.h"
 
 #include <QHBoxLayout>
@@ -43,21 +44,6 @@ protected:
 
 private:
     QString number_;
-};
-
-// A card of the soft glass fill, without border or shadow.
-class SoftCard : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(OV3Shapes::continuousRect(QRectF(rect()), 14), OV3::Palette::glassSoft());
-    }
 };
 
 OV3TextBlock* centred(
@@ -101,7 +87,7 @@ FDADemandSheet::FDADemandSheet(AppState& app, std::function<void()> onClose, QWi
     column->addLayout(explanationRow);
 
     column->addSpacing(20);
-    auto* card = new SoftCard(this);
+    auto* card = new OV3FilledCard(OV3::Palette::glassSoft(), 14, this);
     auto* steps = new QVBoxLayout(card);
     steps->setContentsMargins(16, 16, 16, 16);
     steps->setSpacing(10);

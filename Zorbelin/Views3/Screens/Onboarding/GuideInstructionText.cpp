@@ -1,6 +1,6 @@
 #include "Views3/Screens/Onboarding/GuideInstructionText.h"
 
-#include "DesignSystem3/Theme/OV3Font.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -4,12 +4,11 @@
 #include "DesignSystem3/Painting/OV3Blur.h"
 #include "DesignSystem3/Painting/OV3Overflow.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
-#include "DesignSystem3/Theme/OV3Font.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "Views3/ShellPainting.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 
 #include <cmath>
@@ -38,9 +37,9 @@ OBModulePill::OBModulePill(
     row->setContentsMargins(11, 10, 20, 10);
     row->setSpacing(11);
     row->addWidget(new OV3Icon3D(style, 34, systemImage, this), 0, Qt::AlignVCenter);
-    row->addWidget(ShellPainting::plainLabel(
-                       label, OV3Fonts::system(15, QFont::Bold).font, OV3::Palette::ink(), this),
-        0, Qt::AlignVCenter);
+    row->addWidget(
+        new OV3TextBlock(label, OV3Fonts::system(15, QFont::Bold), OV3::Palette::ink(), this), 0,
+        Qt::AlignVCenter);
     overflow_ = new OV3Overflow(this, shadowMargins(),
         [this](QPainter& painter, const QRectF& body) { paintCapsule(painter, body); });
 }

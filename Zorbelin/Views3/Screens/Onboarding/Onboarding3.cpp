@@ -1,21 +1,23 @@
 #include "Views3/Screens/Onboarding/Onboarding3.h"
 
+#include "App/AppState.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Controls/OV3Check.h"
+#include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipHost.h"
 #include "DesignSystem3/Painting/OV3Blur.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
+#include "DesignSystem3/Surfaces/OV3FilledCard.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
+#include "DesignSystem3/Surfaces/OV3Stack.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
-#include "DesignSystem3/Theme/OV3Font.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "App/AppState.h"
 #include "Models/OnboardingState.h"
 #include "Platform/Settings.h"
 #include "Platform/Workspace.h"
 #include "Services/Core/AppLogger.h"
-#include "Views/SymbolGlyph.h"
 #include "Views3/Screens/Onboarding/OBLeftColumn.h"
 #include "Views3/Screens/Onboarding/OBStepIndicator.h"
 #include "Views3/Screens/Onboarding/ObTextButton.h"
@@ -61,26 +63,6 @@ private:
     std::function<void()> toggle_;
 };
 
-class CardSurface : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(
-            OV3Shapes::continuousRect(QRectF(rect()), cardRadius), OV3::Palette::glass());
-    }
-};
-
-OV3TextBlock* text(const QString& content, double points, QFont::Weight weight,
-    const QColor& colour, QWidget* parent)
-{
-    return new OV3TextBlock(content, OV3Fonts::system(points, weight), colour, parent);
-}
 
 // A glass card whose content sits in a row, with the card's padding around it.
 OV3GlassCard* glassCard(QBoxLayout* content)
@@ -110,7 +92,7 @@ Onboarding3::Onboarding3(AppState& app, std::function<void()> onFinish, QWidget*
     , tooltipScheduler_(OV3Scheduler::mainThread())
 {
     setObjectName(QStringLiteral("onboarding"));
-    card_ = new CardSurface(this);
+    card_ = new OV3FilledCard(OV3::Palette::glass(), cardRadius, this);
     auto* halves = new QHBoxLayout(card_);
     halves->setContentsMargins(0, 0, 0, 0);
     halves->setSpacing(0);
@@ -284,8 +266,8 @@ QWidget* Onboarding3::buildAccessBlock()
             QStringLiteral("checkmark.seal.fill"), 18, OV3::Palette::green(), card);
         seal->setWeight(QFont::DemiBold);
         row->addWidget(seal, 0, Qt::AlignVCenter);
-        row->addWidget(text(QStringLiteral("Dostęp przyznany. Zorbelin widzi cały dysk."), 13,
-                           QFont::Medium, OV3::Palette::ink(), card),
+        row->addWidget(OV3Stack::text(QStringLiteral("Dostęp przyznany. Zorbelin widzi cały dysk."),
+                           OV3Fonts::system(13, QFont::Medium), OV3::Palette::ink(), card),
             1, Qt::AlignVCenter);
         return card;
     }
@@ -298,9 +280,10 @@ QWidget* Onboarding3::buildAccessBlock()
                           OV3ButtonStyleKind::primary(OV3::Theme::smart), false,
                           [this] { app_.setActiveSheet(ActiveSheet::fdaWarning); }, block),
         0, Qt::AlignLeft);
-    column->addWidget(text(QStringLiteral("Możesz pominąć i włączyć później w Ustawieniach "
-                                          "Zorbelin. Bez tego skan pomija część plików."),
-        13, QFont::Normal, OV3::Palette::ink2(), block));
+    column->addWidget(
+        OV3Stack::text(QStringLiteral("Możesz pominąć i włączyć później w Ustawieniach "
+                                      "Zorbelin. Bez tego skan pomija część plików."),
+            OV3Fonts::system(13), OV3::Palette::ink2(), block));
     return block;
 }
 
@@ -318,8 +301,9 @@ QWidget* Onboarding3::buildTermsBlock()
                                     [this](bool on) { consents_->setAcceptedTerms(on); } },
                        label, card),
         0, Qt::AlignTop);
-    row->addWidget(
-        new ClickToggles(text(label, 13, QFont::Medium, OV3::Palette::ink(), card), toggle, card),
+    row->addWidget(new ClickToggles(OV3Stack::text(label, OV3Fonts::system(13, QFont::Medium),
+                                        OV3::Palette::ink(), card),
+                       toggle, card),
         1, Qt::AlignVCenter);
     column->addLayout(row);
 
@@ -363,11 +347,13 @@ QWidget* Onboarding3::buildStatisticsBlock()
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(3);
-    auto* title = text(label, 13, QFont::Medium, OV3::Palette::ink(), card);
-    auto* detail = text(QStringLiteral("Wysyłamy tylko model Maca, wersję i zbiorcze statystyki "
-                                       "skanu. Nigdy Twoich plików, ich nazw ani haseł. Możesz to "
-                                       "zmienić w Ustawieniach."),
-        11.5, QFont::Normal, OV3::Palette::ink2(), card);
+    auto* title
+        = OV3Stack::text(label, OV3Fonts::system(13, QFont::Medium), OV3::Palette::ink(), card);
+    auto* detail
+        = OV3Stack::text(QStringLiteral("Wysyłamy tylko model Maca, wersję i zbiorcze statystyki "
+                                        "skanu. Nigdy Twoich plików, ich nazw ani haseł. Możesz to "
+                                        "zmienić w Ustawieniach."),
+            OV3Fonts::system(11.5), OV3::Palette::ink2(), card);
     texts->addWidget(title);
     texts->addWidget(detail);
     auto* both = new QWidget(card);

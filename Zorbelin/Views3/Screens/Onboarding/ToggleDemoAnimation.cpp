@@ -4,7 +4,7 @@
 #include "DesignSystem3/Painting/OV3Blur.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Painting/OV3Text.h"
-#include "DesignSystem3/Theme/OV3Font.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "Platform/Accessibility.h"
 #include "Platform/Symbols.h"
 #include "Platform/Widgets/FileIcons.h"

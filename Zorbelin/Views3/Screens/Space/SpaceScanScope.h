@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "Foundation/EnumNames.h"
 
-#include <array>
+#include <QString>
 
 // What the space map's next scan measures.
 enum class SpaceScanScope { folder, wholeDisk };
@@ -10,12 +10,16 @@ enum class SpaceScanScope { folder, wholeDisk };
 namespace SpaceScanScopes
 {
 
-inline constexpr std::array<SpaceScanScope, 2> allCases { SpaceScanScope::folder,
-    SpaceScanScope::wholeDisk };
+inline constexpr auto names = enumNames<SpaceScanScope>({
+    { SpaceScanScope::folder, "folder" },
+    { SpaceScanScope::wholeDisk, "wholeDisk" },
+});
+
+inline constexpr auto allCases = names.values();
 
 inline QString rawValue(SpaceScanScope scope)
 {
-    return scope == SpaceScanScope::folder ? QStringLiteral("folder") : QStringLiteral("wholeDisk");
+    return names.rawValue(scope);
 }
 
 } // namespace SpaceScanScopes

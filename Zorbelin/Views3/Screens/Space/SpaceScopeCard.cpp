@@ -3,7 +3,7 @@
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Graphics/OV3Orb.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
-#include "DesignSystem3/Theme/OV3Font.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 
 #include <QHBoxLayout>

@@ -1,16 +1,19 @@
 #include "Views3/Screens/Space/SpaceScreen3.h"
 
+#include "App/AppState.h"
+#include "App/SpaceScanStore.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Surfaces/OV3ScreenHead.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
-#include "DesignSystem3/Theme/OV3Font.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Models/ActiveSheet.h"
-#include "App/AppState.h"
 #include "Models/FileTree.h"
 #include "Models/ScanState.h"
-#include "Views3/Screens/Onboarding/FDABanner.h"
+#include "Views3/Components/FDABanner.h"
+#include "Views3/Components/ScreenPage.h"
+#include "Views3/Screens/ScreenContext.h"
 #include "Views3/Screens/Space/SpaceBreadcrumbRow.h"
 #include "Views3/Screens/Space/SpaceFolderList.h"
 #include "Views3/Screens/Space/SpaceScopeCard.h"
@@ -74,12 +77,17 @@ SpaceScreen3::SpaceScreen3(AppState& app, QWidget* parent, SpaceScreenModel::Ser
     redraw_.setSingleShot(true);
     connect(&redraw_, &QTimer::timeout, this, &SpaceScreen3::refresh);
     connect(model_.get(), &SpaceScreenModel::changed, this, &SpaceScreen3::scheduleRefresh);
-    connect(&app.scanState(), &ScanState::changed, this, &SpaceScreen3::scheduleRefresh);
+    connect(&app.spaceScan().state(), &ScanState::changed, this, &SpaceScreen3::scheduleRefresh);
     connect(&app, &AppState::fullDiskAccessChanged, this, &SpaceScreen3::scheduleRefresh);
     refresh();
 }
 
 SpaceScreen3::~SpaceScreen3() = default;
+
+QWidget* SpaceScreen3::make(const ScreenContext& context, QWidget* parent)
+{
+    return new SpaceScreen3(context.app, parent);
+}
 
 QWidget* SpaceScreen3::makeHeader()
 {
@@ -138,15 +146,9 @@ QWidget* SpaceScreen3::makeIntro()
 
 QWidget* SpaceScreen3::makeResults()
 {
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(QStringLiteral("space-results"));
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
+    page_ = new ScreenPage(this);
+    page_->scrollArea()->setObjectName(QStringLiteral("space-results"));
+    QWidget* content = page_->content();
     auto* results = new QWidget(content);
     auto* stack = new QVBoxLayout(results);
     stack->setContentsMargins(44, 8, 44, 22);
@@ -155,9 +157,9 @@ QWidget* SpaceScreen3::makeResults()
         QStringLiteral(
             "Nie wszystkie foldery zostały sprawdzone. Kliknij „Odblokuj pełny dostęp”, w oknie, "
             "które się otworzy, przełącz Zorbelin i wróć tutaj. Resztę sprawdzimy sami."),
-        [this] { model_->app().setActiveSheet(ActiveSheet::fdaWarning); }, results);
+        [this] { model_->app().setActiveSheet(ActiveSheet::fdaWarning); });
     banner_->setObjectName(QStringLiteral("space-access-banner"));
-    stack->addWidget(banner_);
+    page_->placeBanner(banner_, stack);
     usage_ = new SpaceUsageCard(*model_, results);
     stack->addWidget(usage_);
     breadcrumb_ = new SpaceBreadcrumbRow(*model_, results);
@@ -167,12 +169,14 @@ QWidget* SpaceScreen3::makeResults()
     list_ = new SpaceFolderList(*model_, results);
     stack->addWidget(list_);
     stack->addWidget(note(results));
-    column->addWidget(bounded(results, content));
-    column->addStretch(1);
-    scroll_->setWidget(content);
-    // The scroll area fills what it holds; the window's background shows through instead.
-    content->setAutoFillBackground(false);
-    return scroll_;
+    page_->column()->addWidget(bounded(results, content));
+    page_->column()->addStretch(1);
+    return page_;
+}
+
+QScrollArea* SpaceScreen3::scrollArea() const
+{
+    return page_->scrollArea();
 }
 
 bool SpaceScreen3::showsIntro() const
@@ -261,7 +265,7 @@ void SpaceScreen3::refresh()
     pages_->setCurrentIndex(hasTree ? 1 : 0);
     if (!hasTree)
         return;
-    banner_->setVisible(model_->needsAccessBanner());
+    page_->setBannerShown(model_->needsAccessBanner());
     usage_->refresh();
     breadcrumb_->refresh();
     search_->refresh();

@@ -11,10 +11,12 @@ class FileTree;
 class QHBoxLayout;
 class QScrollArea;
 class QStackedWidget;
+class ScreenPage;
 class SpaceBreadcrumbRow;
 class SpaceFolderList;
 class SpaceSearchBar;
 class SpaceUsageCard;
+struct ScreenContext;
 
 // The space-map screen: the header with its actions, the two scope cards before the first
 // scan, and afterwards the usage card, the path, the search and the folder list of the one
@@ -30,6 +32,9 @@ public:
         SpaceScreenModel::Services services = SpaceScreenModel::Services::defaults());
     ~SpaceScreen3() override;
 
+    // The screen as the catalogue makes it, over the context's application state.
+    static QWidget* make(const ScreenContext& context, QWidget* parent);
+
     SpaceScreenModel& model() const { return *model_; }
     bool showsIntro() const;
     QWidget* headerActions() const { return actions_; }
@@ -39,7 +44,7 @@ public:
     SpaceBreadcrumbRow* breadcrumb() const { return breadcrumb_; }
     SpaceSearchBar* searchBar() const { return search_; }
     SpaceFolderList* folderList() const { return list_; }
-    QScrollArea* scrollArea() const { return scroll_; }
+    QScrollArea* scrollArea() const;
 
     // Redraws from the current state now.
     void refresh();
@@ -65,7 +70,7 @@ private:
     QWidget* actions_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QWidget* intro_ = nullptr;
-    QScrollArea* scroll_ = nullptr;
+    ScreenPage* page_ = nullptr;
     QWidget* banner_ = nullptr;
     SpaceUsageCard* usage_ = nullptr;
     SpaceBreadcrumbRow* breadcrumb_ = nullptr;

@@ -1,9 +1,11 @@
 #include "Views3/Screens/Space/SpaceScreenModel.h"
 
+#include "App/AppState.h"
+#include "App/SpaceScanStore.h"
 #include "Foundation/ByteCountText.h"
+#include "Foundation/CancellationToken.h"
 #include "Foundation/OV3Format.h"
 #include "Foundation/OV3Plural.h"
-#include "App/AppState.h"
 #include "Models/FileTree.h"
 #include "Models/ScanState.h"
 #include "Platform/FileDialogs.h"
@@ -11,7 +13,6 @@
 #include "Platform/WholeDisk.h"
 #include "Platform/Workspace.h"
 #include "Services/Core/AppLogger.h"
-#include "Foundation/CancellationToken.h"
 #include "Services/Core/HubClient.h"
 #include "Services/Core/PermissionsService.h"
 #include "Services/DiskTree/TreeMapExport.h"
@@ -69,7 +70,7 @@ SpaceScreenModel::~SpaceScreenModel() = default;
 
 ScanState& SpaceScreenModel::scanState() const
 {
-    return app_.scanState();
+    return app_.spaceScan().state();
 }
 
 AppLogger& SpaceScreenModel::logger() const
@@ -259,7 +260,8 @@ void SpaceScreenModel::startScan()
     log(QStringLiteral("Foldery i rozmiary: start scope=")
         + (wholeDisk ? QStringLiteral("disk") : QStringLiteral("folder")));
     // Folders chosen in the picker need no security-scoped access outside the Mac's sandbox.
-    orchestrator_ = ScanOrchestrator::create(&scanState(), app_.scanToken(), services_.scan);
+    orchestrator_
+        = ScanOrchestrator::create(&scanState(), app_.spaceScan().token(), services_.scan);
     Q_EMIT changed();
 
     QPointer<SpaceScreenModel> self(this);
@@ -291,7 +293,7 @@ void SpaceScreenModel::cancelScan()
     log(QStringLiteral("Analiza miejsca: skan przerwany przez użytkownika"));
     // The orchestrator of a scan started here runs on the application's token and state
     // too, so one path stops both a scan of this showing and one of an earlier showing.
-    app_.scanToken()->cancel();
+    app_.spaceScan().token()->cancel();
     scanState().setIsScanning(false);
     scanState().setPhase({ ScanPhase::Kind::cancelled });
     Q_EMIT changed();

@@ -3,14 +3,12 @@
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Painting/OV3Accessible.h"
 #include "DesignSystem3/Surfaces/OV3SymbolButton.h"
-#include "DesignSystem3/Theme/OV3Font.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Platform/Symbols.h"
 #include "Views3/Screens/Space/SpaceScreenModel.h"
-#include "Views3/ShellPainting.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -59,7 +57,7 @@ SpaceSearchBar::SpaceSearchBar(SpaceScreenModel& model, QWidget* parent)
         [this](const QString& text) { model_.setSzukaneSlowo(text); });
     row->addWidget(field_, 1);
 
-    count_ = ShellPainting::plainLabel({}, OV3Fonts::system(12.5).font, OV3::Palette::ink3(), this);
+    count_ = new OV3TextBlock({}, OV3Fonts::system(12.5), OV3::Palette::ink3(), this);
     count_->setObjectName(QStringLiteral("space-search-count"));
     row->addWidget(count_);
     clear_ = new OV3SymbolButton(QStringLiteral("xmark.circle.fill"), 14, QFont::Normal,

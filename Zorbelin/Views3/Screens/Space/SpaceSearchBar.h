@@ -1,9 +1,9 @@
 #pragma once
 
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
 
 class OV3SymbolButton;
-class QLabel;
 class QLineEdit;
 class SpaceScreenModel;
 
@@ -16,7 +16,7 @@ public:
     explicit SpaceSearchBar(SpaceScreenModel& model, QWidget* parent = nullptr);
 
     QLineEdit* field() const { return field_; }
-    QLabel* count() const { return count_; }
+    OV3TextBlock* count() const { return count_; }
     OV3SymbolButton* clearButton() const { return clear_; }
 
     void refresh();
@@ -24,6 +24,6 @@ public:
 private:
     SpaceScreenModel& model_;
     QLineEdit* field_;
-    QLabel* count_;
+    OV3TextBlock* count_;
     OV3SymbolButton* clear_;
 };

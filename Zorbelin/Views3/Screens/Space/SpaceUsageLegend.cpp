@@ -2,7 +2,6 @@
 
 #include "DesignSystem3/Painting/OV3Text.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "Views3/ShellPainting.h"
 
 #include <QPainter>
 
@@ -97,7 +96,7 @@ void SpaceUsageLegend::paintEvent(QPaintEvent*)
             std::max<qreal>(0, item.width() - swatch - swatchSpacing), item.height());
         const QString line = itemText(segments_[i]);
         // Short of room the text gives up a tenth of its size before it is cut.
-        OV3Font fitted { ShellPainting::shrunkToFit(base.font, line, text.width(), 0.9),
+        OV3Font fitted { OV3Text::shrunkToFit(base.font, line, text.width(), 0.9),
             base.tabularDigits };
         const QString shown = OV3Text::size(fitted, line).width() <= text.width()
             ? line

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DesignSystem3/Measures/OV3StorageSegment.h"
-#include "DesignSystem3/Theme/OV3Font.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 
 #include <QWidget>
 

@@ -1,18 +1,18 @@
+#include "Views3/Screens/Junk/FullFileListSheet.h"
 #include "Services/Junk/SafeTrashPathStream.h"
-#include "Views/FullFileListLoader.h"
-#include "Views/FullFileListModel.h"
-#include "Views/FullFileListSheet.h"
-#include "Views/FullFileListView.h"
+#include "Views3/Screens/Junk/FullFileListLoader.h"
+#include "Views3/Screens/Junk/FullFileListModel.h"
+#include "Views3/Screens/Junk/FullFileListView.h"
 
 #include "Services/Junk/JunkFixture.h"
+#include "support/Screenshots.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QClipboard>
 #include <QScrollBar>
 #include <QTest>
 
@@ -48,14 +48,6 @@ struct Received {
             [this] { finished = true; } };
     }
 };
-
-void saveScreenshot(QWidget& widget, const QString& name)
-{
-    QCoreApplication::processEvents();
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screens");
-    QDir().mkpath(folder);
-    widget.grab().save(folder + u'/' + name + QStringLiteral(".png"));
-}
 
 } // namespace
 
@@ -170,18 +162,19 @@ TEST_F(FullFileListViewTest, ClicksChooseRowsAsAListDoes)
         std::vector<int> expected;
     } cases[] = {
         { "a click chooses one row", { { 3, none }, { 5, none } }, { 5 } },
-        { "Shift extends from the anchor", { { 2, none }, { 5, Qt::ShiftModifier } }, { 2, 3, 4, 5 } },
+        { "Shift extends from the anchor", { { 2, none }, { 5, Qt::ShiftModifier } },
+            { 2, 3, 4, 5 } },
         { "Shift upwards", { { 5, none }, { 2, Qt::ShiftModifier } }, { 2, 3, 4, 5 } },
-        { "Ctrl adds and removes", { { 1, none }, { 4, Qt::ControlModifier }, { 1, Qt::ControlModifier } },
-            { 4 } },
-        { "Ctrl+Shift keeps the others", { { 1, none }, { 6, Qt::ControlModifier },
-              { 8, Qt::ShiftModifier | Qt::ControlModifier } },
+        { "Ctrl adds and removes",
+            { { 1, none }, { 4, Qt::ControlModifier }, { 1, Qt::ControlModifier } }, { 4 } },
+        { "Ctrl+Shift keeps the others",
+            { { 1, none }, { 6, Qt::ControlModifier },
+                { 8, Qt::ShiftModifier | Qt::ControlModifier } },
             { 1, 6, 7, 8 } },
-        { "a second Shift range replaces the first", { { 4, none }, { 8, Qt::ShiftModifier },
-              { 2, Qt::ShiftModifier } },
-            { 2, 3, 4 } },
-        { "Ctrl splits a range", { { 2, none }, { 6, Qt::ShiftModifier }, { 4, Qt::ControlModifier } },
-            { 2, 3, 5, 6 } },
+        { "a second Shift range replaces the first",
+            { { 4, none }, { 8, Qt::ShiftModifier }, { 2, Qt::ShiftModifier } }, { 2, 3, 4 } },
+        { "Ctrl splits a range",
+            { { 2, none }, { 6, Qt::ShiftModifier }, { 4, Qt::ControlModifier } }, { 2, 3, 5, 6 } },
     };
     for (const auto& c : cases) {
         view.clearSelection();
@@ -221,7 +214,10 @@ TEST_F(FullFileListViewTest, BatchesOutOfSightGrowTheRangeWithoutARepaint)
     int paints = 0;
     struct Counter : QObject {
         int* paints;
-        explicit Counter(int* p) : paints(p) {}
+        explicit Counter(int* p)
+            : paints(p)
+        {
+        }
         bool eventFilter(QObject*, QEvent* event) override
         {
             if (event->type() == QEvent::Paint)
@@ -237,7 +233,8 @@ TEST_F(FullFileListViewTest, BatchesOutOfSightGrowTheRangeWithoutARepaint)
     model.appendBatch(batch);
     QCoreApplication::processEvents();
     EXPECT_EQ(paints, 0) << "the new rows are all below what is shown";
-    EXPECT_EQ(view.verticalScrollBar()->maximum(), 5040 * view.rowHeight() - view.viewport()->height());
+    EXPECT_EQ(
+        view.verticalScrollBar()->maximum(), 5040 * view.rowHeight() - view.viewport()->height());
 
     model.setFilterText("/p/50");
     QCoreApplication::processEvents();
@@ -357,7 +354,8 @@ protected:
 
     std::unique_ptr<FullFileListSheet> sheet(FullFileListSheet::Input input)
     {
-        auto made = std::make_unique<FullFileListSheet>(std::move(input), cleaner(), [this] { ++dismissed; });
+        auto made = std::make_unique<FullFileListSheet>(
+            std::move(input), cleaner(), [this] { ++dismissed; });
         made->show();
         return made;
     }
@@ -383,7 +381,8 @@ TEST_F(FullFileListSheetTest, ListsTheTargetsPathsAndFiltersThem)
     mac.cacheFile("com.spotify.client", "a", 10);
     mac.cacheFile("com.apple.Safari", "b", 10);
     mac.cacheFile("org.mozilla.firefox", "c", 10);
-    auto shown = sheet({ QStringLiteral("Pamięć podręczna aplikacji"), { cachesId() }, 3, 30'000, false });
+    auto shown
+        = sheet({ QStringLiteral("Pamięć podręczna aplikacji"), { cachesId() }, 3, 30'000, false });
 
     EXPECT_EQ(labelText(*shown, "title"), "Pamięć podręczna aplikacji");
     EXPECT_EQ(labelText(*shown, "subtitle"), "Pliki i foldery zakwalifikowane do tej kategorii");
@@ -396,9 +395,10 @@ TEST_F(FullFileListSheetTest, ListsTheTargetsPathsAndFiltersThem)
     ASSERT_NE(filter, nullptr);
     EXPECT_EQ(filter->placeholderText(), "Szukaj pliku…");
     QTest::keyClicks(filter, "SAFARI");
-    EXPECT_EQ(shown->model().filteredPaths(), QStringList({ mac.inHome("Library/Caches/com.apple.Safari/b") }));
+    EXPECT_EQ(shown->model().filteredPaths(),
+        QStringList({ mac.inHome("Library/Caches/com.apple.Safari/b") }));
     EXPECT_EQ(labelText(*shown, "match-count"), "1 pasuje");
-    saveScreenshot(*shown, "file-list-filtered");
+    Screenshots::grab(*shown, "file-list-filtered");
 
     filter->setText("zzz");
     EXPECT_TRUE(shown->findChild<QLabel*>("empty-state")->isVisible());
@@ -411,9 +411,10 @@ TEST_F(FullFileListSheetTest, ListsTheTargetsPathsAndFiltersThem)
     ASSERT_NE(list, nullptr);
     const int row = list->rowHeight();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(40, row / 2));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(40, row + row / 2));
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(40, row + row / 2));
     EXPECT_EQ(list->selectedPaths(), shown->model().paths().mid(0, 2));
-    saveScreenshot(*shown, "file-list-chosen-rows");
+    Screenshots::grab(*shown, "file-list-chosen-rows");
 
     QTest::mouseClick(shown->findChild<QWidget*>("close"), Qt::LeftButton);
     QTest::mouseClick(shown->findChild<QWidget*>("close-footer"), Qt::LeftButton);
@@ -424,17 +425,20 @@ TEST_F(FullFileListSheetTest, WholeSelectionWithNothingOnDiskEndsInTheEmptyState
 {
     auto shown = sheet({ std::nullopt, { cachesId() }, 50'001, 2'000'000'000, true });
     EXPECT_EQ(labelText(*shown, "title"), "Wszystkie pliki do usunięcia");
-    EXPECT_EQ(labelText(*shown, "subtitle"), "Pełna lista - każda pozycja zostanie usunięta z tych kategorii");
-    ASSERT_NE(shown->findChild<QWidget*>("big-list-banner"), nullptr) << "more than 50 000 expected";
+    EXPECT_EQ(labelText(*shown, "subtitle"),
+        "Pełna lista - każda pozycja zostanie usunięta z tych kategorii");
+    ASSERT_NE(shown->findChild<QWidget*>("big-list-banner"), nullptr)
+        << "more than 50 000 expected";
     EXPECT_EQ(labelText(*shown, "loading"), "Wczytano 0 z ~50001");
     EXPECT_FALSE(shown->findChild<QLabel*>("empty-state")->isVisible()) << "an empty list while loading";
-    saveScreenshot(*shown, "file-list-loading");
+    Screenshots::grab(*shown, "file-list-loading");
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->model().loading(); }, kWaitMs));
     EXPECT_EQ(labelText(*shown, "empty-state"), "Brak plików do pokazania.");
     EXPECT_TRUE(shown->findChild<QLabel*>("empty-state")->isVisible());
-    saveScreenshot(*shown, "file-list-empty");
+    Screenshots::grab(*shown, "file-list-empty");
 
     FullFileListSheet exact({ std::nullopt, {}, 50'000, 0, false }, cleaner(), [] {});
-    EXPECT_EQ(exact.findChild<QWidget*>("big-list-banner"), nullptr) << "50 000 is not above the threshold";
+    EXPECT_EQ(exact.findChild<QWidget*>("big-list-banner"), nullptr)
+        << "50 000 is not above the threshold";
 }

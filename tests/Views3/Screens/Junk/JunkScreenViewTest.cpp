@@ -6,17 +6,16 @@
 #include "DesignSystem3/Surfaces/OV3Row.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "Views/FullFileListSheet.h"
+#include "Views3/Components/FDABanner.h"
+#include "Views3/Screens/Junk/FullFileListSheet.h"
 #include "Views3/Screens/Junk/JunkConfirmDialog.h"
 #include "Views3/Screens/Junk/JunkScreen3.h"
-#include "Views3/Screens/Onboarding/FDABanner.h"
 #include "Views3/SheetHost3.h"
 #include "support/FakePrivacyGate.h"
+#include "support/Screenshots.h"
 
 #include "JunkScreenFixture.h"
 
-#include <QDir>
-#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace
@@ -134,13 +133,9 @@ protected:
     void screenshot(const QString& name)
     {
         settle();
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screens");
-        QDir().mkpath(folder);
         // On the window's own dark background, which the screen leaves to the main window.
-        QPixmap picture(window->size());
-        picture.fill(OV3::Palette::windowBgStart());
-        window->render(&picture, {}, {}, QWidget::DrawChildren);
-        picture.save(folder + QStringLiteral("/junk-") + name + QStringLiteral(".png"));
+        Screenshots::renderOn(
+            *window, OV3::Palette::windowBgStart(), QStringLiteral("junk-") + name);
     }
 
     // Safe junk in two rows (one of them a group), a developer row of 0 files, and the home

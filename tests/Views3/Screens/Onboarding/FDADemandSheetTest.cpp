@@ -1,11 +1,12 @@
 #include "Views3/Screens/Onboarding/FDADemandSheet.h"
-#include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "App/AppState.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "Views3/MainWindow3.h"
-#include "Views3/Screens/Onboarding/FDABanner.h"
 #include "Views3/Screens/Onboarding/OnboardingScreens.h"
 #include "Views3/SheetHost3.h"
 #include "support/FakeFullDiskAccessGuide.h"
+#include "support/NothingCut.h"
+#include "support/Screenshots.h"
 #include "support/ShellHarness.h"
 
 #include <QAbstractButton>
@@ -46,14 +47,6 @@ protected:
     std::vector<Closing> closes;
 };
 
-// Every wrapped text is given at least the height its lines need at its width.
-void expectNothingCut(QWidget& root)
-{
-    for (OV3TextBlock* text : root.findChildren<OV3TextBlock*>())
-        EXPECT_GE(text->height(), text->heightForWidth(text->width()))
-            << text->text().toStdString();
-}
-
 } // namespace
 
 TEST_F(DemandSheetTest, GrantingAsksSystemSettingsOnceAndClosesAfterTheRequestIsAnswered)
@@ -61,7 +54,7 @@ TEST_F(DemandSheetTest, GrantingAsksSystemSettingsOnceAndClosesAfterTheRequestIs
     FDADemandSheet sheet(*app, recordClose());
     sheet.resize(sheet.sizeHint());
     sheet.show();
-    saveScreen(sheet, QStringLiteral("fda-demand-sheet"));
+    Screenshots::grab(sheet, QStringLiteral("fda-demand-sheet"));
 
     QTest::mouseClick(sheet.grantButton(), Qt::LeftButton);
     ASSERT_EQ(closes.size(), 1u);
@@ -114,39 +107,9 @@ TEST_F(DemandSheetTest, InTheMainWindowGrantingLeavesNoSheetOpen)
     QCoreApplication::processEvents();
     auto* sheet = qobject_cast<FDADemandSheet*>(window.sheets()->currentSheet());
     ASSERT_NE(sheet, nullptr);
-    saveScreen(window, QStringLiteral("fda-demand-sheet-in-window"));
+    Screenshots::grab(window, QStringLiteral("fda-demand-sheet-in-window"));
     QTest::mouseClick(sheet->grantButton(), Qt::LeftButton);
     EXPECT_EQ(app->activeSheet(), std::nullopt);
     EXPECT_TRUE(window.sheets()->isHidden());
     EXPECT_EQ(shell.workspace->opened.size(), 1);
-}
-
-TEST(FDABannerTest, TheButtonRunsTheHostsActionAndALongMessageWrapsBesideIt)
-{
-    int requests = 0;
-    const QString longMessage = QStringLiteral(
-        "Bez pełnego dostępu skan pominie pamięci podręczne Safari, Wiadomości i część folderów "
-        "systemowych, więc wynik będzie mniejszy niż w rzeczywistości.");
-    FDABanner banner(longMessage, [&requests] { ++requests; });
-    banner.resize(640, banner.heightForWidth(640));
-    banner.show();
-    QCoreApplication::processEvents();
-    saveScreen(banner, QStringLiteral("fda-banner"));
-
-    QTest::mouseClick(banner.grantButton(), Qt::LeftButton);
-    EXPECT_EQ(requests, 1);
-
-    OV3TextBlock* message = nullptr;
-    for (OV3TextBlock* text : banner.findChildren<OV3TextBlock*>())
-        if (text->text() == longMessage)
-            message = text;
-    ASSERT_NE(message, nullptr);
-    EXPECT_GT(message->lines().size(), 1);
-    expectNothingCut(banner);
-    // The button keeps its natural width at the trailing edge.
-    QWidget* button = banner.grantButton();
-    EXPECT_EQ(button->width(), button->sizeHint().width());
-    EXPECT_EQ(button->mapTo(&banner, QPoint(button->width(), 0)).x(), banner.width() - 18);
-    EXPECT_LT(message->mapTo(&banner, QPoint(message->width(), 0)).x(),
-        button->mapTo(&banner, QPoint()).x());
 }

@@ -1,9 +1,9 @@
 #include "Views3/Screens/Onboarding/FullDiskAccessGuideView.h"
 #include "Views3/Screens/Onboarding/GuideInstructionText.h"
-#include "Views3/Screens/Onboarding/OnboardingScreens.h"
 #include "Views3/Screens/Onboarding/ToggleDemoAnimation.h"
 #include "support/FakeAccessibility.h"
 #include "support/FakeFileIcons.h"
+#include "support/Screenshots.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -43,17 +43,17 @@ TEST_F(GuideViewTest, TheDemonstrationLoopsOnlyWhileShownAndFollowsItsTimeline)
     EXPECT_FALSE(demo->isLooping());
     view->show();
     EXPECT_TRUE(demo->isLooping());
-    saveScreen(*view, QStringLiteral("guide-panel-start"));
+    Screenshots::grab(*view, QStringLiteral("guide-panel-start"));
     EXPECT_EQ(demo->cursorOffset(), -150);
     EXPECT_FALSE(demo->isOn());
 
     nowMs += 1100;
     EXPECT_TRUE(demo->pressed());
-    saveScreen(*view, QStringLiteral("guide-panel-click"));
+    Screenshots::grab(*view, QStringLiteral("guide-panel-click"));
     nowMs += 900;
     EXPECT_TRUE(demo->isOn());
     EXPECT_EQ(demo->cursorOffset(), 0);
-    saveScreen(*view, QStringLiteral("guide-panel-on"));
+    Screenshots::grab(*view, QStringLiteral("guide-panel-on"));
 
     // Off screen it stops; shown again, the cycle starts from its beginning.
     view->hide();
@@ -78,7 +78,7 @@ TEST_F(GuideViewTest, WithReducedMotionTheSwitchStandsOnAndNothingMoves)
         EXPECT_FALSE(demo->pressed());
         nowMs += 700;
     }
-    saveScreen(*view, QStringLiteral("guide-panel-reduced-motion"));
+    Screenshots::grab(*view, QStringLiteral("guide-panel-reduced-motion"));
 }
 
 TEST_F(GuideViewTest, TheApplicationIconStandsInTheRowOnlyWithABundle)
@@ -137,5 +137,5 @@ TEST_F(GuideViewTest, ANarrowPanelWrapsTheInstructionThenShrinksItBeforeCutting)
     auto view = make();
     view->resize(600, 76);
     view->show();
-    saveScreen(*view, QStringLiteral("guide-panel-narrow"));
+    Screenshots::grab(*view, QStringLiteral("guide-panel-narrow"));
 }

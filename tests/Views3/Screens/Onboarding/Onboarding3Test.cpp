@@ -1,20 +1,20 @@
 #include "Views3/Screens/Onboarding/Onboarding3.h"
+#include "App/AppState.h"
 #include "DesignSystem3/Controls/OV3Check.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipHost.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipSource.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
-#include "App/AppState.h"
 #include "Models/OnboardingState.h"
 #include "Views3/MainWindow3.h"
 #include "Views3/Screens/Onboarding/OBLeftColumn.h"
 #include "Views3/Screens/Onboarding/OBStepIndicator.h"
 #include "Views3/Screens/Onboarding/ObTextButton.h"
 #include "Views3/Screens/Onboarding/OnboardingLinks.h"
-#include "Views3/Screens/Onboarding/OnboardingScreens.h"
 #include "Views3/Screens/Onboarding/OnboardingSteps.h"
 #include "Views3/ShellWindow3.h"
 #include "support/FakeFullDiskAccessGuide.h"
 #include "support/ManualScheduler.h"
+#include "support/Screenshots.h"
 #include "support/ShellHarness.h"
 #include "support/WidgetStage.h"
 
@@ -69,7 +69,7 @@ protected:
     void shoot(const QString& name)
     {
         view->indicator()->transition().jumpTo(view->indicator()->transition().target());
-        saveScreen(*view, name);
+        Screenshots::grab(*view, name);
     }
     // The bubble that the pointer resting on the forward button brings up, if any; the
     // pointer then leaves again.

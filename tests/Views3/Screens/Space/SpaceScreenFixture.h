@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/AppState.h"
+#include "App/SpaceScanStore.h"
 #include "Models/ScanState.h"
 #include "Services/Core/ScanLogger.h"
 #include "Views3/Screens/Space/SpaceScreenModel.h"
@@ -66,7 +67,7 @@ protected:
         return made;
     }
 
-    ScanState& scanState() { return app->scanState(); }
+    ScanState& scanState() { return app->spaceScan().state(); }
 
     void start(SpaceScreenModel& on)
     {

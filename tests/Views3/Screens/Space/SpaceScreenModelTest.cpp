@@ -22,7 +22,7 @@ protected:
     QStringList breadcrumbNames() const
     {
         QStringList names;
-        for (const auto& node : app->scanState().breadcrumb())
+        for (const auto& node : app->spaceScan().state().breadcrumb())
             names << node->name();
         return names;
     }
@@ -78,7 +78,7 @@ TEST_F(SpaceScreenModelTest, CancelKeepsTheTreeAndDropsTheCancelledScansCompleti
 
     EXPECT_FALSE(scanState().isScanning());
     EXPECT_EQ(scanState().phase(), ScanPhase(ScanPhase::Kind::cancelled));
-    EXPECT_TRUE(app->scanToken()->isCancelled());
+    EXPECT_TRUE(app->spaceScan().token()->isCancelled());
     EXPECT_NE(model->scanGeneration(), generation);
     finishRunningScans();
     EXPECT_TRUE(scanState().rootNode());
@@ -97,7 +97,7 @@ TEST_F(SpaceScreenModelTest, AShowingMadeDuringAScanStopsItThroughTheApplication
     model = makeModel(); // the screen was left and shown again; the scan runs on
     EXPECT_TRUE(scanState().isScanning());
     model->cancelScan();
-    EXPECT_TRUE(app->scanToken()->isCancelled());
+    EXPECT_TRUE(app->spaceScan().token()->isCancelled());
     EXPECT_FALSE(scanState().isScanning());
 
     // The next scan waits for the stopped one to wind down and is not overwritten by it.

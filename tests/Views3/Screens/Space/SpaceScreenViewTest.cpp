@@ -1,9 +1,9 @@
 #include "SpaceScreenFixture.h"
 
-#include "Foundation/ByteCountText.h"
 #include "DesignSystem3/Measures/OV3StorageBar.h"
 #include "DesignSystem3/Surfaces/OV3SymbolButton.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
+#include "Foundation/ByteCountText.h"
 #include "Models/FileNode.h"
 #include "Models/TreeMapExportState.h"
 #include "Services/DiskTree/TreeMapExport.h"
@@ -15,14 +15,13 @@
 #include "Views3/Screens/Space/SpaceUsageLegend.h"
 #include "support/FakeClock.h"
 #include "support/FakeThumbnailer.h"
+#include "support/Screenshots.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -80,13 +79,9 @@ protected:
         QCoreApplication::processEvents();
         for (int round = 0; round < 4; ++round)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        const QString folder = QDir::current().filePath(QStringLiteral("screens"));
-        QDir().mkpath(folder);
         // On the window's own dark background, which the screen leaves to the main window.
-        QPixmap picture(widget.size());
-        picture.fill(OV3::Palette::windowBgStart());
-        widget.render(&picture, {}, {}, QWidget::DrawChildren);
-        picture.save(folder + QStringLiteral("/space-") + name + QStringLiteral(".png"));
+        Screenshots::renderOn(
+            widget, OV3::Palette::windowBgStart(), QStringLiteral("space-") + name);
     }
 
     static QPoint centreOfRow(const SpaceFolderList& list, int index)

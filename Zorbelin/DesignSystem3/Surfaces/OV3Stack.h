@@ -1,0 +1,27 @@
+#pragma once
+
+#include "DesignSystem3/Theme/OV3Fonts.h"
+
+#include <QColor>
+#include <QString>
+
+#include <initializer_list>
+
+class OV3TextBlock;
+class QWidget;
+
+// Small builders for screens composed in code: a text in a design font, and widgets stacked
+// in a column or a row of their own, for places that take one view. No margins of their own.
+namespace OV3Stack
+{
+
+OV3TextBlock* text(
+    const QString& value, const OV3Font& font, const QColor& color, QWidget* parent = nullptr);
+
+// Top to bottom, each at its own height.
+QWidget* column(std::initializer_list<QWidget*> items, int spacing, QWidget* parent = nullptr);
+
+// Leading to trailing, each centred across the row.
+QWidget* row(std::initializer_list<QWidget*> items, int spacing, QWidget* parent = nullptr);
+
+} // namespace OV3Stack

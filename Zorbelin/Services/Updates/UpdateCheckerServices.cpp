@@ -1,0 +1,48 @@
+#include "Services/Updates/UpdateChecker.h"
+
+#include "Services/Core/AppLogger.h"
+#include "Services/Core/CleanupJournal.h"
+#include "Services/Core/HubClient.h"
+#include "Services/Updates/PowiadomieniaStanu.h"
+
+#include <QCoreApplication>
+#include <QFuture>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace
+{
+
+// Only real windows count: dialogs, tool windows, pop-ups and tooltips never do.
+bool realWindowOnScreen()
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.begin(), windows.end(), [](const QWindow* window) {
+        return window->type() == Qt::Window && window->isVisible()
+            && !(window->windowStates() & Qt::WindowMinimized);
+    });
+}
+
+} // namespace
+
+UpdateChecker::Services UpdateChecker::Services::defaults()
+{
+    Services services;
+    services.clock = &Clock::system();
+    services.logger = &AppLogger::shared();
+    services.checkUpdate = [](const QString& version, Reply reply) {
+        HubClient::shared()
+            .request(QStringLiteral("check_update"),
+                QJsonObject { { QStringLiteral("version"), version } })
+            .then(qApp, [reply = std::move(reply)](const HubResponse& response) {
+                reply(response.success, response.data);
+            });
+    };
+    services.macStateChecks = [] { PowiadomieniaStanu::sprawdz(&CleanupJournal::shared()); };
+    services.notifyUpdate
+        = [](const QString& version) { PowiadomieniaAktualizacji::wyslij(version); };
+    services.windowOnScreen = realWindowOnScreen;
+    return services;
+}

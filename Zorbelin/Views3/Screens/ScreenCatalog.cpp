@@ -1,0 +1,62 @@
+#include "Views3/Screens/ScreenCatalog.h"
+
+#include "Views3/Screens/Junk/JunkScreen3.h"
+#include "Views3/Screens/PlaceholderScreen3.h"
+#include "Views3/Screens/ScreenContext.h"
+#include "Views3/Screens/Space/SpaceScreen3.h"
+
+namespace
+{
+
+template <OV3Screen screen> QWidget* placeholder(const ScreenContext&, QWidget* parent)
+{
+    return new PlaceholderScreen3(screen, parent);
+}
+
+using ScreenCatalog::Row;
+
+constexpr Row kRows[] = {
+    { OV3Screen::welcome, placeholder<OV3Screen::welcome> },
+    { OV3Screen::scan, placeholder<OV3Screen::scan> },
+    { OV3Screen::results, placeholder<OV3Screen::results> },
+    { OV3Screen::junk, JunkScreen3::make },
+    { OV3Screen::dup, placeholder<OV3Screen::dup> },
+    { OV3Screen::large, placeholder<OV3Screen::large> },
+    { OV3Screen::privacy, placeholder<OV3Screen::privacy> },
+    { OV3Screen::autoStart, placeholder<OV3Screen::autoStart> },
+    { OV3Screen::health, placeholder<OV3Screen::health> },
+    { OV3Screen::battery, placeholder<OV3Screen::battery> },
+    { OV3Screen::space, SpaceScreen3::make },
+    { OV3Screen::settings, placeholder<OV3Screen::settings> },
+    { OV3Screen::uninstaller, placeholder<OV3Screen::uninstaller> },
+    { OV3Screen::shredder, placeholder<OV3Screen::shredder> },
+    { OV3Screen::temps, placeholder<OV3Screen::temps> },
+    { OV3Screen::maintenance, placeholder<OV3Screen::maintenance> },
+    { OV3Screen::ochrona, placeholder<OV3Screen::ochrona> },
+};
+
+constexpr bool inEnumerationOrder()
+{
+    for (std::size_t i = 0; i < std::size(kRows); ++i)
+        if (kRows[i].screen != allScreens[i])
+            return false;
+    return std::size(kRows) == allScreens.size();
+}
+static_assert(inEnumerationOrder(), "one row per screen, in the order of the enumeration");
+
+} // namespace
+
+namespace ScreenCatalog
+{
+
+std::span<const Row> rows()
+{
+    return kRows;
+}
+
+QWidget* make(OV3Screen screen, const ScreenContext& context, QWidget* parent)
+{
+    return kRows[static_cast<std::size_t>(screen)].make(context, parent);
+}
+
+} // namespace ScreenCatalog

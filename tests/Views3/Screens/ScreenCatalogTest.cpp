@@ -1,0 +1,95 @@
+#include "Views3/Screens/ScreenCatalog.h"
+#include "DesignSystem3/Overlays/OV3ToastCenter.h"
+#include "Views3/Screens/Junk/FullFileListSheet.h"
+#include "Views3/Screens/Junk/JunkScreen3.h"
+#include "Views3/Screens/PlaceholderScreen3.h"
+#include "Views3/Screens/ScreenContext.h"
+#include "Views3/Screens/Space/SpaceScreen3.h"
+#include "Views3/Screens/Space/SpaceScreenModel.h"
+#include "Views3/SheetHost3.h"
+#include "support/ShellHarness.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+
+class ScreenCatalogTest : public ::testing::Test
+{
+protected:
+    ScreenCatalogTest() { shell.completeOnboarding(); }
+
+    // A view of the screen, built but never shown, so no screen starts its work.
+    std::unique_ptr<QWidget> make(OV3Screen screen)
+    {
+        return std::unique_ptr<QWidget>(ScreenCatalog::make(screen, context, &window));
+    }
+
+    ShellHarness shell;
+    std::unique_ptr<AppState> app = shell.makeState();
+    QWidget window;
+    SheetHost3* sheets = new SheetHost3(&window);
+    OV3ToastCenter toasts;
+    ScreenContext context { *app, *sheets, toasts, shell.logger() };
+};
+
+TEST_F(ScreenCatalogTest, EveryScreenHasOneRowInTheOrderOfTheEnumeration)
+{
+    const auto rows = ScreenCatalog::rows();
+    ASSERT_EQ(rows.size(), allScreens.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].screen, allScreens[i]) << i;
+        EXPECT_NE(rows[i].make, nullptr) << OV3Screens::rawValue(allScreens[i]).toStdString();
+    }
+}
+
+TEST_F(ScreenCatalogTest, BuiltScreensGiveTheirOwnViewAndEveryOtherThePlaceholder)
+{
+    for (OV3Screen screen : allScreens) {
+        const std::string raw = OV3Screens::rawValue(screen).toStdString();
+        const std::unique_ptr<QWidget> view = make(screen);
+        ASSERT_NE(view, nullptr) << raw;
+        // The main window and its tests tell the screen shown by this name.
+        EXPECT_EQ(view->objectName().toStdString(), "screen-" + raw);
+        EXPECT_EQ(view->parentWidget(), &window) << raw;
+        auto* placeholder = qobject_cast<PlaceholderScreen3*>(view.get());
+        switch (screen) {
+        case OV3Screen::junk:
+            EXPECT_NE(qobject_cast<JunkScreen3*>(view.get()), nullptr);
+            EXPECT_EQ(placeholder, nullptr);
+            break;
+        case OV3Screen::space:
+            EXPECT_NE(qobject_cast<SpaceScreen3*>(view.get()), nullptr);
+            EXPECT_EQ(placeholder, nullptr);
+            break;
+        default:
+            ASSERT_NE(placeholder, nullptr) << raw;
+            EXPECT_EQ(placeholder->screen(), screen) << raw;
+        }
+    }
+}
+
+TEST_F(ScreenCatalogTest, ScreensWorkWithTheContextTheyAreGiven)
+{
+    std::unique_ptr<QWidget> junkView = make(OV3Screen::junk);
+    auto* junk = qobject_cast<JunkScreen3*>(junkView.get());
+    ASSERT_NE(junk, nullptr);
+    EXPECT_EQ(junk->sheets(), sheets) << "no host of its own over the screen";
+    junk->state().setShowFullFileList(true);
+    QCoreApplication::processEvents();
+    EXPECT_NE(qobject_cast<FullFileListSheet*>(sheets->currentSheet()), nullptr)
+        << "the file list opens over the window";
+    junkView.reset();
+    EXPECT_EQ(sheets->currentSlot(), QString()) << "the screen takes its sheets with it";
+
+    const std::unique_ptr<QWidget> spaceView = make(OV3Screen::space);
+    auto* space = qobject_cast<SpaceScreen3*>(spaceView.get());
+    ASSERT_NE(space, nullptr);
+    EXPECT_EQ(&space->model().app(), app.get());
+}
+
+} // namespace
