@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 
-namespace Platform {
+namespace Platform
+{
 
-template <>
-std::shared_ptr<BundleInfo> Seam<BundleInfo>::makeDefault()
+template <> std::shared_ptr<BundleInfo> Seam<BundleInfo>::makeDefault()
 {
     return std::make_shared<BuildBundleInfo>();
 }

@@ -8,11 +8,13 @@
 
 #include <optional>
 
-namespace Platform {
+namespace Platform
+{
 
 // The main bundle's information property list, as far as the application reads it, and
 // the values of the build that stand beside it (the service address, the download domain).
-class BundleInfo {
+class BundleInfo
+{
 public:
     virtual ~BundleInfo() = default;
 
@@ -32,7 +34,8 @@ public:
 };
 
 // Answers from the compile definitions of the build.
-class BuildBundleInfo : public BundleInfo {
+class BuildBundleInfo : public BundleInfo
+{
 public:
     std::optional<QVariant> value(const QString& key) const override;
     QString bundleIdentifier() const override;
@@ -40,6 +43,9 @@ public:
     QString downloadDomain() const override;
 };
 
-inline BundleInfo& bundleInfo() { return Seam<BundleInfo>::get(); }
+inline BundleInfo& bundleInfo()
+{
+    return Seam<BundleInfo>::get();
+}
 
 } // namespace Platform

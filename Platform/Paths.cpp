@@ -6,10 +6,10 @@
 
 #include <unistd.h>
 
-namespace Platform {
+namespace Platform
+{
 
-template <>
-std::shared_ptr<Paths> Seam<Paths>::makeDefault()
+template <> std::shared_ptr<Paths> Seam<Paths>::makeDefault()
 {
     return std::make_shared<LinuxPaths>();
 }

@@ -4,12 +4,14 @@
 
 #include <QString>
 
-namespace Platform {
+namespace Platform
+{
 
 // The folders the file manager names, and the root under which every absolute macOS
 // system path is looked up (empty on a real system; a temporary folder in tests, so a
 // whole fake Mac can stand there).
-class Paths {
+class Paths
+{
 public:
     virtual ~Paths() = default;
 
@@ -40,7 +42,8 @@ public:
 };
 
 // Reads $HOME, the XDG data home and $ZORBELIN_SYSTEM_ROOT.
-class LinuxPaths : public Paths {
+class LinuxPaths : public Paths
+{
 public:
     QString home() const override;
     QString applicationSupport() const override;
@@ -51,6 +54,9 @@ public:
     QString systemRoot() const override;
 };
 
-inline Paths& paths() { return Seam<Paths>::get(); }
+inline Paths& paths()
+{
+    return Seam<Paths>::get();
+}
 
 } // namespace Platform

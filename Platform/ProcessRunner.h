@@ -9,7 +9,8 @@
 #include <chrono>
 #include <optional>
 
-namespace Platform {
+namespace Platform
+{
 
 struct ProcessResult {
     // False when the program could not be started; nothing else is then meaningful and
@@ -36,28 +37,34 @@ struct ProcessOptions {
 
 // Runs a program by absolute path with an argument list, never through a shell. Safe to
 // use from any thread.
-class ProcessRunner {
+class ProcessRunner
+{
 public:
     virtual ~ProcessRunner() = default;
-    virtual ProcessResult run(const QString& program, const QStringList& arguments,
-                              const ProcessOptions& options = {}) = 0;
+    virtual ProcessResult run(
+        const QString& program, const QStringList& arguments, const ProcessOptions& options = {})
+        = 0;
 };
 
 // posix_spawn, pipes read with poll, waitpid on the child's pid.
-class LinuxProcessRunner : public ProcessRunner {
+class LinuxProcessRunner : public ProcessRunner
+{
 public:
     ProcessResult run(const QString& program, const QStringList& arguments,
-                      const ProcessOptions& options = {}) override;
+        const ProcessOptions& options = {}) override;
 };
 
 // The three ways of decoding a tool's output that callers need.
 enum class OutputDecoding {
-    Repair,         // invalid UTF-8 sequences become U+FFFD
+    Repair, // invalid UTF-8 sequences become U+FFFD
     EmptyOnInvalid, // invalid UTF-8 gives empty text
-    Reject,         // invalid UTF-8 gives none
+    Reject, // invalid UTF-8 gives none
 };
 std::optional<QString> decodeOutput(const QByteArray& bytes, OutputDecoding decoding);
 
-inline ProcessRunner& processRunner() { return Seam<ProcessRunner>::get(); }
+inline ProcessRunner& processRunner()
+{
+    return Seam<ProcessRunner>::get();
+}
 
 } // namespace Platform

@@ -3,15 +3,16 @@
 #include <memory>
 #include <mutex>
 
-namespace Platform {
+namespace Platform
+{
 
 // The process-wide instance of one platform seam. Engines take a seam as a constructor
 // argument where they can; where they cannot, they ask Seam<T>::get(), and a test
 // replaces the instance with a fake through Seam<T>::set() or a ScopedSeam.
 //
 // Each seam defines Seam<T>::makeDefault() in its Linux implementation file.
-template <typename T>
-class Seam {
+template <typename T> class Seam
+{
 public:
     static T& get() { return *current(); }
 
@@ -46,10 +47,11 @@ private:
 };
 
 // Installs a replacement for the lifetime of a scope and puts the previous one back.
-template <typename T>
-class ScopedSeam {
+template <typename T> class ScopedSeam
+{
 public:
-    explicit ScopedSeam(std::shared_ptr<T> replacement) : previous_(Seam<T>::current())
+    explicit ScopedSeam(std::shared_ptr<T> replacement)
+        : previous_(Seam<T>::current())
     {
         Seam<T>::set(std::move(replacement));
     }

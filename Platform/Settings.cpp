@@ -2,10 +2,10 @@
 
 #include <QSettings>
 
-namespace Platform {
+namespace Platform
+{
 
-template <>
-std::shared_ptr<Settings> Seam<Settings>::makeDefault()
+template <> std::shared_ptr<Settings> Seam<Settings>::makeDefault()
 {
     return std::make_shared<LinuxSettings>();
 }
@@ -44,8 +44,8 @@ protected:
 } // namespace
 
 LinuxSettings::LinuxSettings()
-    : LinuxSettings(std::make_unique<WrittenByTheStore>(QSettings::IniFormat,
-          QSettings::UserScope, QStringLiteral("Orvelune"), QStringLiteral("Zorbelin")))
+    : LinuxSettings(std::make_unique<WrittenByTheStore>(QSettings::IniFormat, QSettings::UserScope,
+        QStringLiteral("Orvelune"), QStringLiteral("Zorbelin")))
 {
 }
 

@@ -13,11 +13,13 @@
 
 class QSettings;
 
-namespace Platform {
+namespace Platform
+{
 
 // The user defaults. Keys are used verbatim ("orvelune.lastScanPath"); an absent key is
 // told apart from a stored false. Safe to use from any thread.
-class Settings {
+class Settings
+{
 public:
     virtual ~Settings() = default;
 
@@ -37,7 +39,8 @@ public:
 // the store's own: replacing the file waits for the disk, for hundreds of milliseconds
 // while a scan keeps it busy, and the caller is usually the main thread. Closing the store
 // writes what is still pending.
-class LinuxSettings : public Settings {
+class LinuxSettings : public Settings
+{
 public:
     LinuxSettings();
     explicit LinuxSettings(const QString& iniFile);
@@ -62,6 +65,9 @@ private:
     std::thread writer_;
 };
 
-inline Settings& settings() { return Seam<Settings>::get(); }
+inline Settings& settings()
+{
+    return Seam<Settings>::get();
+}
 
 } // namespace Platform

@@ -9,10 +9,10 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-namespace Platform {
+namespace Platform
+{
 
-template <>
-std::shared_ptr<SystemInfo> Seam<SystemInfo>::makeDefault()
+template <> std::shared_ptr<SystemInfo> Seam<SystemInfo>::makeDefault()
 {
     return std::make_shared<LinuxSystemInfo>();
 }
@@ -42,7 +42,7 @@ OsVersion LinuxSystemInfo::osVersion() const
     const auto match = numbers.match(QSysInfo::kernelVersion());
     if (!match.hasMatch())
         return {};
-    return {match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt()};
+    return { match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt() };
 }
 
 quint64 LinuxSystemInfo::physicalMemory() const

@@ -6,7 +6,8 @@
 
 #include <optional>
 
-namespace Platform {
+namespace Platform
+{
 
 struct OsVersion {
     int major = 0;
@@ -17,7 +18,8 @@ struct OsVersion {
 
 // What uname, sysctl and the process information tell about the machine. Injectable,
 // because behaviour depends on the machine name ("arm…" is Apple silicon).
-class SystemInfo {
+class SystemInfo
+{
 public:
     virtual ~SystemInfo() = default;
 
@@ -33,7 +35,8 @@ public:
 };
 
 // uname, /proc, the DMI product name and QLocale.
-class LinuxSystemInfo : public SystemInfo {
+class LinuxSystemInfo : public SystemInfo
+{
 public:
     QString machine() const override;
     std::optional<QString> hardwareModel() const override;
@@ -43,6 +46,9 @@ public:
     QString localeIdentifier() const override;
 };
 
-inline SystemInfo& systemInfo() { return Seam<SystemInfo>::get(); }
+inline SystemInfo& systemInfo()
+{
+    return Seam<SystemInfo>::get();
+}
 
 } // namespace Platform

@@ -2,17 +2,18 @@
 
 #include <syslog.h>
 
-namespace Platform {
+namespace Platform
+{
 
-template <>
-std::shared_ptr<SystemLog> Seam<SystemLog>::makeDefault()
+template <> std::shared_ptr<SystemLog> Seam<SystemLog>::makeDefault()
 {
     return std::make_shared<LinuxSystemLog>();
 }
 
 void LinuxSystemLog::info(const QString& subsystem, const QString& category, const QString& line)
 {
-    const QByteArray text = (subsystem + QLatin1Char('[') + category + QLatin1String("] ") + line).toUtf8();
+    const QByteArray text
+        = (subsystem + QLatin1Char('[') + category + QLatin1String("] ") + line).toUtf8();
     ::syslog(LOG_USER | LOG_INFO, "%s", text.constData());
 }
 

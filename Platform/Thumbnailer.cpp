@@ -2,10 +2,10 @@
 
 #include <QImageReader>
 
-namespace Platform {
+namespace Platform
+{
 
-template <>
-std::shared_ptr<Thumbnailer> Seam<Thumbnailer>::makeDefault()
+template <> std::shared_ptr<Thumbnailer> Seam<Thumbnailer>::makeDefault()
 {
     return std::make_shared<LinuxThumbnailer>();
 }
@@ -17,7 +17,8 @@ std::optional<QImage> LinuxThumbnailer::thumbnail(const QString& path, QSizeF si
         return std::nullopt;
     const QSize bounds = (size * scale).toSize();
     const QSize original = reader.size();
-    if (original.isValid() && (original.width() > bounds.width() || original.height() > bounds.height()))
+    if (original.isValid()
+        && (original.width() > bounds.width() || original.height() > bounds.height()))
         reader.setScaledSize(original.scaled(bounds, Qt::KeepAspectRatio));
     QImage image = reader.read();
     if (image.isNull())

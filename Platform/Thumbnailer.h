@@ -8,11 +8,13 @@
 
 #include <optional>
 
-namespace Platform {
+namespace Platform
+{
 
 // Preview pictures of files. Callable from up to eight threads at once; each call blocks
 // until its picture is made or refused.
-class Thumbnailer {
+class Thumbnailer
+{
 public:
     virtual ~Thumbnailer() = default;
     // size in points; the picture fits size × scale pixels. Nothing for a file it cannot show.
@@ -20,11 +22,15 @@ public:
 };
 
 // Pictures for the image formats Qt reads; other kinds get none on Linux.
-class LinuxThumbnailer : public Thumbnailer {
+class LinuxThumbnailer : public Thumbnailer
+{
 public:
     std::optional<QImage> thumbnail(const QString& path, QSizeF size, qreal scale) override;
 };
 
-inline Thumbnailer& thumbnailer() { return Seam<Thumbnailer>::get(); }
+inline Thumbnailer& thumbnailer()
+{
+    return Seam<Thumbnailer>::get();
+}
 
 } // namespace Platform

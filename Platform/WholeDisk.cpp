@@ -2,15 +2,16 @@
 
 #include <QFile>
 
-namespace Platform {
+namespace Platform
+{
 
-template <>
-std::shared_ptr<WholeDisk> Seam<WholeDisk>::makeDefault()
+template <> std::shared_ptr<WholeDisk> Seam<WholeDisk>::makeDefault()
 {
     return std::make_shared<LinuxWholeDisk>();
 }
 
-namespace {
+namespace
+{
 
 // mountinfo writes space, tab, newline and backslash in a mount point as octal escapes.
 QString unescapeMountPoint(QByteArrayView field)

@@ -6,11 +6,13 @@
 #include <QString>
 #include <QStringList>
 
-namespace Platform {
+namespace Platform
+{
 
 // What a scan of the whole disk starts from, and which folders below it belong to other
 // devices or to the kernel and would be counted against the wrong capacity.
-class WholeDisk {
+class WholeDisk
+{
 public:
     virtual ~WholeDisk() = default;
     virtual QString rootPath() const = 0;
@@ -19,7 +21,8 @@ public:
 };
 
 // "/" and, below it, /proc, /sys, /dev, /run and every mount of another device.
-class LinuxWholeDisk : public WholeDisk {
+class LinuxWholeDisk : public WholeDisk
+{
 public:
     QString rootPath() const override { return QStringLiteral("/"); }
     QStringList skippedFolders() const override;
@@ -28,6 +31,9 @@ public:
     static QStringList mountPointsOnOtherDevices(const QByteArray& mountInfo);
 };
 
-inline WholeDisk& wholeDisk() { return Seam<WholeDisk>::get(); }
+inline WholeDisk& wholeDisk()
+{
+    return Seam<WholeDisk>::get();
+}
 
 } // namespace Platform

@@ -1,7 +1,7 @@
 #include "App/AppLanguage.h"
 #include "App/AppState.h"
-#include "Platform/Widgets/QtFileDialogs.h"
 #include "Foundation/Clock.h"
+#include "Platform/Widgets/QtFileDialogs.h"
 #include "Views3/AppDelegate.h"
 #include "Views3/DarkAppearance.h"
 #include "Views3/Screens/Onboarding/FullDiskAccessGuideController.h"
@@ -21,7 +21,8 @@ bool hasDisplay()
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty())
         return true;
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 } // namespace
@@ -39,7 +40,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Zorbelin"));
     QApplication::setOrganizationName(QStringLiteral("Orvelune"));
     if (!AppLanguage::install(app))
-        std::fprintf(stderr, "Zorbelin: brak polskich tłumaczeń Qt (pakiet qt6-translations-l10n).\n");
+        std::fprintf(
+            stderr, "Zorbelin: brak polskich tłumaczeń Qt (pakiet qt6-translations-l10n).\n");
     // Closing the window hides it; the program goes on until it is quit.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -2,8 +2,8 @@
 //
 //   DiskWalkBench --walk FOLDER    one walk; prints total bytes, nodes, seconds, peak RSS
 //   DiskWalkBench [benchmark flags] FOLDER    Google Benchmark over repeated walks
-#include "Models/FileTree.h"
 #include "Foundation/CancellationToken.h"
+#include "Models/FileTree.h"
 #include "Services/DiskTree/DirectoryScanner.h"
 
 #include <QCoreApplication>
@@ -15,7 +15,8 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 QString benchFolder;
 
@@ -57,7 +58,11 @@ qint64 rssKiB(const char* field)
         return 0;
     for (const QByteArray& line : status.readAll().split('\n')) {
         if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toLongLong();
+            return line.mid(qsizetype(std::strlen(field)))
+                .trimmed()
+                .split(' ')
+                .first()
+                .toLongLong();
     }
     return 0;
 }

@@ -35,10 +35,10 @@ struct Tree {
         caches = home + QStringLiteral("/Library/Caches");
         // Sizes spread over a few blocks; every tenth folder one level deeper.
         for (int f = 0; f < folders; ++f) {
-            const QString folder = caches + QStringLiteral("/com.example.app%1%2")
-                                                .arg(f)
-                                                .arg(f % 10 == 0 ? QStringLiteral("/nested/deep")
-                                                                 : QString());
+            const QString folder = caches
+                + QStringLiteral("/com.example.app%1%2")
+                      .arg(f)
+                      .arg(f % 10 == 0 ? QStringLiteral("/nested/deep") : QString());
             QDir().mkpath(folder);
             for (int i = 0; i < filesPerFolder; ++i) {
                 QFile file(folder + QStringLiteral("/blob%1.cache").arg(i));
@@ -73,8 +73,9 @@ double medianSecondsOfDu()
     std::vector<double> runs;
     for (int i = 0; i < 5; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        run(QStringLiteral("du"), {QStringLiteral("-s"), QStringLiteral("-B1"), tree().caches});
-        runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        run(QStringLiteral("du"), { QStringLiteral("-s"), QStringLiteral("-B1"), tree().caches });
+        runs.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(runs.begin(), runs.end());
     return runs[2];
@@ -83,9 +84,9 @@ double medianSecondsOfDu()
 qint64 bytesByFind()
 {
     qint64 blocks = 0;
-    const QByteArray out = run(QStringLiteral("find"), {tree().caches, QStringLiteral("!"),
-                                                        QStringLiteral("-type"), QStringLiteral("d"),
-                                                        QStringLiteral("-printf"), QStringLiteral("%b\n")});
+    const QByteArray out = run(QStringLiteral("find"),
+        { tree().caches, QStringLiteral("!"), QStringLiteral("-type"), QStringLiteral("d"),
+            QStringLiteral("-printf"), QStringLiteral("%b\n") });
     for (const QByteArray& line : out.split('\n'))
         blocks += line.toLongLong();
     return blocks * 512;
@@ -101,7 +102,8 @@ void BM_JunkEstimate(benchmark::State& state)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         estimate = cleaner.estimateBlocking([](qint64, const QString&) {});
-        runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        runs.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         benchmark::DoNotOptimize(estimate.sizeBytes);
     }
     std::sort(runs.begin(), runs.end());

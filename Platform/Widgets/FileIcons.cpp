@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <QIcon>
 
-namespace Platform {
+namespace Platform
+{
 
-template <>
-std::shared_ptr<FileIcons> Seam<FileIcons>::makeDefault()
+template <> std::shared_ptr<FileIcons> Seam<FileIcons>::makeDefault()
 {
     return std::make_shared<DesktopFileIcons>();
 }

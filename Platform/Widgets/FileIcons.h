@@ -6,10 +6,12 @@
 #include <QSize>
 #include <QString>
 
-namespace Platform {
+namespace Platform
+{
 
 // The icon the file manager shows for an item on disk.
-class FileIcons {
+class FileIcons
+{
 public:
     virtual ~FileIcons() = default;
 
@@ -20,12 +22,16 @@ public:
 };
 
 // QFileInfo for existence and the desktop's icon theme through QFileIconProvider.
-class DesktopFileIcons : public FileIcons {
+class DesktopFileIcons : public FileIcons
+{
 public:
     bool exists(const QString& path) const override;
     QImage icon(const QString& path, QSize size) const override;
 };
 
-inline FileIcons& fileIcons() { return Seam<FileIcons>::get(); }
+inline FileIcons& fileIcons()
+{
+    return Seam<FileIcons>::get();
+}
 
 } // namespace Platform

@@ -4,7 +4,8 @@
 
 #include <QList>
 
-namespace SidebarSections {
+namespace SidebarSections
+{
 
 // The analysis section of the running machine: built on first use from its sandbox and
 // battery facts and kept for the rest of the process.

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace OV3::Format {
+namespace OV3::Format
+{
 
-namespace {
+namespace
+{
 
 struct Unit {
     const char* name;
@@ -16,12 +18,12 @@ struct Unit {
     int fractionDigits;
 };
 
-constexpr std::array<Unit, 4> kUnits {{
-    {"KB", 1e3, 0},
-    {"MB", 1e6, 1},
-    {"GB", 1e9, 2},
-    {"TB", 1e12, 2},
-}};
+constexpr std::array<Unit, 4> kUnits { {
+    { "KB", 1e3, 0 },
+    { "MB", 1e6, 1 },
+    { "GB", 1e9, 2 },
+    { "TB", 1e12, 2 },
+} };
 
 double roundTo(double value, int digits)
 {
@@ -50,7 +52,8 @@ QString fileSize(qint64 bytes, const QLocale& locale)
         return QStringLiteral("Zero KB");
     const double magnitude = std::fabs(double(bytes));
     if (magnitude < 1000.0)
-        return ov3Plural(bytes, QStringLiteral("bajt"), QStringLiteral("bajty"), QStringLiteral("bajtów"));
+        return ov3Plural(
+            bytes, QStringLiteral("bajt"), QStringLiteral("bajty"), QStringLiteral("bajtów"));
 
     // Pick the largest unit the size reaches, then move up when rounding reaches 1000 of
     // it ("999,96 MB" is written as "1 GB").

@@ -3,7 +3,8 @@
 #include <QLocale>
 #include <QString>
 
-namespace OV3::Format {
+namespace OV3::Format
+{
 
 // A size as file managers write it: decimal units (1 KB = 1000 bytes) from bytes up to
 // terabytes, larger sizes staying in terabytes; whole kilobytes, one fraction digit for

@@ -1,7 +1,8 @@
 #include "Foundation/OV3ProgressThrottle.h"
 
 OV3ProgressThrottle::OV3ProgressThrottle(double intervalSeconds, Clock clock)
-    : interval_(intervalSeconds), clock_(std::move(clock))
+    : interval_(intervalSeconds)
+    , clock_(std::move(clock))
 {
 }
 

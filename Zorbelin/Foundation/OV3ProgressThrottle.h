@@ -10,11 +10,13 @@
 // concurrent callers at most one is allowed per interval.
 //
 // Time is read from a monotonic clock, so setting the wall clock back never freezes progress.
-class OV3ProgressThrottle {
+class OV3ProgressThrottle
+{
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    explicit OV3ProgressThrottle(double intervalSeconds, Clock clock = &std::chrono::steady_clock::now);
+    explicit OV3ProgressThrottle(
+        double intervalSeconds, Clock clock = &std::chrono::steady_clock::now);
 
     // True when an update may be passed on now. The first call always passes; a call exactly
     // one interval after the last allowed one passes too. A refusal does not move the mark.

@@ -4,7 +4,8 @@
 
 // The wording of every delete confirmation: title, explanation and confirm-button label,
 // the same on every screen that removes what the user selected.
-namespace OVConfirmCopy {
+namespace OVConfirmCopy
+{
 
 struct Copy {
     QString title;

@@ -5,11 +5,15 @@
 #include <atomic>
 
 // Lets one progress report through per interval for a whole walk, by the uptime clock.
-class ProgressThrottle {
+class ProgressThrottle
+{
 public:
     static constexpr quint64 defaultIntervalNs = 200'000'000;
 
-    explicit ProgressThrottle(quint64 intervalNs = defaultIntervalNs) : intervalNs_(intervalNs) { }
+    explicit ProgressThrottle(quint64 intervalNs = defaultIntervalNs)
+        : intervalNs_(intervalNs)
+    {
+    }
 
     // Nanoseconds since boot, not counting suspension.
     static quint64 uptimeNs();

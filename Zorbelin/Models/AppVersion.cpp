@@ -2,17 +2,21 @@
 
 #include "Platform/BundleInfo.h"
 
-namespace AppVersion {
+namespace AppVersion
+{
 
 QString shortVersion()
 {
-    return Platform::bundleInfo().string(QStringLiteral("CFBundleShortVersionString"))
+    return Platform::bundleInfo()
+        .string(QStringLiteral("CFBundleShortVersionString"))
         .value_or(QStringLiteral("2.1.9"));
 }
 
 QString kanal()
 {
-    return Platform::bundleInfo().string(QStringLiteral("OrveluneDistributionChannel")).value_or(QString());
+    return Platform::bundleInfo()
+        .string(QStringLiteral("OrveluneDistributionChannel"))
+        .value_or(QString());
 }
 
 } // namespace AppVersion

@@ -3,7 +3,8 @@
 #include <QString>
 
 // The version and distribution channel of this build, read from the bundle information.
-namespace AppVersion {
+namespace AppVersion
+{
 
 // "CFBundleShortVersionString" when it is text, otherwise "2.1.9".
 QString shortVersion();

@@ -15,7 +15,8 @@ class FileTree;
 // One folder or file of a scanned tree. Nodes live in their tree's arena and are changed
 // only through the tree (on the thread that owns it), which announces every change; a
 // node is therefore kept alive by holding its tree (see FileTree::holder).
-class FileNode {
+class FileNode
+{
 public:
     FileNode(const FileNode&) = delete;
     FileNode& operator=(const FileNode&) = delete;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
+namespace
+{
 constexpr qsizetype blockSize = 1 << 20;
 }
 
@@ -65,8 +66,8 @@ FileTree::Entries FileTree::allocateEntries(quint32 count, qsizetype nameBytes)
 {
     const qsizetype nodeBytes = sizeof(FileNode) * count;
     const qsizetype orderBytes = sizeof(FileNode*) * count;
-    auto* base = static_cast<std::byte*>(
-        allocate(nodeBytes + orderBytes + nameBytes, alignof(FileNode)));
+    auto* base
+        = static_cast<std::byte*>(allocate(nodeBytes + orderBytes + nameBytes, alignof(FileNode)));
     Entries entries;
     entries.nodes = reinterpret_cast<FileNode*>(base);
     for (quint32 i = 0; i < count; ++i)
@@ -101,7 +102,10 @@ void FileTree::setDate(FileNode* node, std::optional<qint64> mtimeNs)
     }
 }
 
-void FileTree::ensureChildrenList(FileNode* folder) { folder->flags_ |= FileNode::HasChildren; }
+void FileTree::ensureChildrenList(FileNode* folder)
+{
+    folder->flags_ |= FileNode::HasChildren;
+}
 
 void FileTree::attachChildren(FileNode* folder, FileNode** order, quint32 count)
 {
@@ -119,7 +123,8 @@ FileNode* FileTree::addChild(FileNode* folder, QByteArrayView name, bool isDirec
     ensureChildrenList(folder);
     if (folder->childCount_ == folder->childCapacity_) {
         const quint32 capacity = std::max<quint32>(4, folder->childCapacity_ * 2);
-        auto** grown = static_cast<FileNode**>(allocate(sizeof(FileNode*) * capacity, alignof(FileNode*)));
+        auto** grown
+            = static_cast<FileNode**>(allocate(sizeof(FileNode*) * capacity, alignof(FileNode*)));
         std::copy_n(folder->children_, folder->childCount_, grown);
         folder->children_ = grown;
         folder->childCapacity_ = capacity;

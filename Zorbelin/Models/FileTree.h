@@ -14,7 +14,8 @@
 // aliasing shared_ptr of its tree, so the tree dies with its last holder. Allocation is
 // safe from any thread; every change of nodes that are attached to the tree happens on
 // the tree's own thread and is announced with changed().
-class FileTree : public QObject, public std::enable_shared_from_this<FileTree> {
+class FileTree : public QObject, public std::enable_shared_from_this<FileTree>
+{
     Q_OBJECT
 public:
     // A new tree whose root is the folder at path, without a children list.
@@ -36,8 +37,8 @@ public:
     // One lock for a whole folder: its nodes, its children list and its names.
     Entries allocateEntries(quint32 count, qsizetype nameBytes);
     // name must already lie in the arena (Entries::names); a folder gets an empty list.
-    static void initEntry(FileNode* node, FileNode* parent, const char* name, quint16 length,
-        bool isDirectory);
+    static void initEntry(
+        FileNode* node, FileNode* parent, const char* name, quint16 length, bool isDirectory);
     // Only for entries not yet attached: their own size and date, without any roll-up.
     static void setMeasurement(FileNode* node, qint64 size, std::optional<qint64> mtimeNs);
 

@@ -14,8 +14,7 @@ struct ScreenFacts {
 const ScreenFacts& facts(OV3Screen screen)
 {
     static const ScreenFacts table[] = {
-        { "Mój Mac", "sparkles",
-            "Werdykt o stanie Maca i jedno bezpieczne sprzątanie." },
+        { "Mój Mac", "sparkles", "Werdykt o stanie Maca i jedno bezpieczne sprzątanie." },
         { "Skanowanie", "sparkles", "" },
         { "Wyniki skanowania", "sparkles", "" },
         { "Niepotrzebne pliki", "trash",
@@ -31,12 +30,10 @@ const ScreenFacts& facts(OV3Screen screen)
             "Programy uruchamiane razem z Makiem. Zbędne możesz wyłączyć." },
         { "Stan dysku", "waveform.path.ecg",
             "Sprawdza, jak czuje się dysk: zdrowie zgłaszane przez dysk, temperaturę i zużycie." },
-        { "Stan baterii", "battery.100",
-            "Pełne ładowania, pojemność i zużycie baterii MacBooka." },
+        { "Stan baterii", "battery.100", "Pełne ładowania, pojemność i zużycie baterii MacBooka." },
         { "Foldery i rozmiary", "folder.fill",
             "Lista folderów od największego do najmniejszego. Niczego nie usuwa." },
-        { "Ustawienia", "gearshape",
-            "Uruchamianie przy logowaniu, aktualizacje i pomoc." },
+        { "Ustawienia", "gearshape", "Uruchamianie przy logowaniu, aktualizacje i pomoc." },
         { "Usuń aplikacje", "macwindow",
             "Usuwa wybraną aplikację razem z wykrytymi plikami powiązanymi." },
         { "Usuń trwale", "flame",

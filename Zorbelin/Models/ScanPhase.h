@@ -16,7 +16,11 @@ struct ScanPhase {
         error,
     };
 
-    ScanPhase(Kind kind = Kind::idle, QString message = {}) : kind(kind), message(std::move(message)) { }
+    ScanPhase(Kind kind = Kind::idle, QString message = {})
+        : kind(kind)
+        , message(std::move(message))
+    {
+    }
 
     Kind kind;
     QString message;

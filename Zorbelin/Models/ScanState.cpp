@@ -1,6 +1,9 @@
 #include "Models/ScanState.h"
 
-ScanState::ScanState(QObject* parent) : QObject(parent) { }
+ScanState::ScanState(QObject* parent)
+    : QObject(parent)
+{
+}
 
 void ScanState::reset()
 {

@@ -13,7 +13,8 @@
 // The one observable record of the space map's scan and of the system volume's figures.
 // Main thread only. Every assignment is announced, also one that keeps the old value, so
 // whatever watches the state redraws.
-class ScanState : public QObject {
+class ScanState : public QObject
+{
     Q_OBJECT
 public:
     enum class Field {
@@ -69,16 +70,31 @@ public:
     void setPhase(const ScanPhase& value) { assign(phase_, value, Field::phase); }
     void setRootNode(NodeRef value) { assign(rootNode_, std::move(value), Field::rootNode); }
     void setSourcePath(const QString& value) { assign(sourcePath_, value, Field::sourcePath); }
-    void setErrorMessage(std::optional<QString> value) { assign(errorMessage_, std::move(value), Field::errorMessage); }
+    void setErrorMessage(std::optional<QString> value)
+    {
+        assign(errorMessage_, std::move(value), Field::errorMessage);
+    }
     void setFilesProcessed(int value) { assign(filesProcessed_, value, Field::filesProcessed); }
-    void setFoldersProcessed(int value) { assign(foldersProcessed_, value, Field::foldersProcessed); }
+    void setFoldersProcessed(int value)
+    {
+        assign(foldersProcessed_, value, Field::foldersProcessed);
+    }
     void setBytesProcessed(qint64 value) { assign(bytesProcessed_, value, Field::bytesProcessed); }
     void setCurrentPath(const QString& value) { assign(currentPath_, value, Field::currentPath); }
     void setThumbnailsDone(int value) { assign(thumbnailsDone_, value, Field::thumbnailsDone); }
     void setThumbnailsTotal(int value) { assign(thumbnailsTotal_, value, Field::thumbnailsTotal); }
-    void setSelectedFolder(NodeRef value) { assign(selectedFolder_, std::move(value), Field::selectedFolder); }
-    void setSelectedFile(NodeRef value) { assign(selectedFile_, std::move(value), Field::selectedFile); }
-    void setBreadcrumb(std::vector<NodeRef> value) { assign(breadcrumb_, std::move(value), Field::breadcrumb); }
+    void setSelectedFolder(NodeRef value)
+    {
+        assign(selectedFolder_, std::move(value), Field::selectedFolder);
+    }
+    void setSelectedFile(NodeRef value)
+    {
+        assign(selectedFile_, std::move(value), Field::selectedFile);
+    }
+    void setBreadcrumb(std::vector<NodeRef> value)
+    {
+        assign(breadcrumb_, std::move(value), Field::breadcrumb);
+    }
     // The three are always written together, so no reader sees a mixed triple.
     void setDiskFigures(qint64 total, qint64 used, qint64 free);
 
@@ -86,8 +102,7 @@ Q_SIGNALS:
     void changed(ScanState::Field field);
 
 private:
-    template <typename T, typename V>
-    void assign(T& member, V&& value, Field field)
+    template <typename T, typename V> void assign(T& member, V&& value, Field field)
     {
         member = std::forward<V>(value);
         Q_EMIT changed(field);

@@ -1,11 +1,11 @@
 #include "Views3/AppDelegate.h"
 
 #include "Foundation/Clock.h"
+#include "Foundation/OVResourceBundle.h"
 #include "Platform/Settings.h"
 #include "Platform/SystemLog.h"
 #include "Services/Core/ApplicationActivation.h"
 #include "Services/Core/ErrorReportCenter.h"
-#include "Foundation/OVResourceBundle.h"
 #include "Services/Startup/StartupOwnerResolver.h"
 #include "Views3/WindowGeometry.h"
 
@@ -124,11 +124,12 @@ void AppDelegate::showMainWindow(int retry)
 
 void AppDelegate::prepareMainWindow(QWidget* window)
 {
-    windowLog(QStringLiteral("[OVWindow] win title=") + window->windowTitle() + QStringLiteral(" frame=")
-        + WindowGeometry::describe(window->frameGeometry().size()));
+    windowLog(QStringLiteral("[OVWindow] win title=") + window->windowTitle()
+        + QStringLiteral(" frame=") + WindowGeometry::describe(window->frameGeometry().size()));
     window->setWindowTitle(QStringLiteral("Zorbelin"));
     const QScreen* primary = QGuiApplication::primaryScreen();
-    const double primaryHeight = primary ? primary->geometry().height() : WindowGeometry::fallbackVisibleFrame.height();
+    const double primaryHeight
+        = primary ? primary->geometry().height() : WindowGeometry::fallbackVisibleFrame.height();
     const QScreen* screen = window->screen() ? window->screen() : primary;
     const QRectF visible = visibleFrame(screen, primaryHeight);
     QList<QRectF> screens;
@@ -138,11 +139,13 @@ void AppDelegate::prepareMainWindow(QWidget* window)
     const bool sizedOnce = settings.boolValue(sizedOnceKey, false);
     if (!sizedOnce)
         settings.setValue(sizedOnceKey, true);
-    const WindowGeometry::Preparation prepared = WindowGeometry::prepare(
-        WindowGeometry::flip(QRectF(window->geometry()), primaryHeight), visible, sizedOnce, screens);
+    const WindowGeometry::Preparation prepared
+        = WindowGeometry::prepare(WindowGeometry::flip(QRectF(window->geometry()), primaryHeight),
+            visible, sizedOnce, screens);
     window->setMinimumSize(prepared.minimumSize.toSize());
     if (prepared.forcedTo)
-        windowLog(QStringLiteral("[OVWindow] forced to ") + WindowGeometry::describe(*prepared.forcedTo));
+        windowLog(
+            QStringLiteral("[OVWindow] forced to ") + WindowGeometry::describe(*prepared.forcedTo));
     window->setGeometry(WindowGeometry::flip(prepared.frame, primaryHeight).toRect());
     if (prepared.centredOffScreen)
         windowLog(QStringLiteral("[OVWindow] centered off-screen window"));

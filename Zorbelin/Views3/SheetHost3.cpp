@@ -19,9 +19,11 @@ SheetHost3::SheetHost3(QWidget* parent)
     connect(escape, &QShortcut::activated, this, &SheetHost3::dismissCurrent);
 }
 
-void SheetHost3::request(const QString& slot, std::function<QWidget*()> build, std::function<void()> dismiss)
+void SheetHost3::request(
+    const QString& slot, std::function<QWidget*()> build, std::function<void()> dismiss)
 {
-    auto existing = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.slot == slot; });
+    auto existing = std::find_if(
+        entries_.begin(), entries_.end(), [&](const Entry& e) { return e.slot == slot; });
     if (existing != entries_.end()) {
         existing->build = std::move(build);
         existing->dismiss = std::move(dismiss);
@@ -34,7 +36,8 @@ void SheetHost3::request(const QString& slot, std::function<QWidget*()> build, s
 
 void SheetHost3::withdraw(const QString& slot)
 {
-    auto existing = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.slot == slot; });
+    auto existing = std::find_if(
+        entries_.begin(), entries_.end(), [&](const Entry& e) { return e.slot == slot; });
     if (existing == entries_.end())
         return;
     const bool wasFront = existing == entries_.begin();
@@ -93,7 +96,8 @@ void SheetHost3::place()
     if (!sheet_)
         return;
     const QSize size = sheet_->sizeHint().expandedTo(sheet_->minimumSize()).boundedTo(this->size());
-    sheet_->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+    sheet_->setGeometry(
+        QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
 }
 
 void SheetHost3::paintEvent(QPaintEvent*)

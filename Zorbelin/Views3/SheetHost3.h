@@ -17,7 +17,8 @@ public:
     explicit SheetHost3(QWidget* parent = nullptr);
 
     // Asks for the sheet of `slot`; a slot already on screen gets its content built anew.
-    void request(const QString& slot, std::function<QWidget*()> build, std::function<void()> dismiss);
+    void request(
+        const QString& slot, std::function<QWidget*()> build, std::function<void()> dismiss);
     // The slot's sheet is no longer due: it goes away, or stops waiting.
     void withdraw(const QString& slot);
 

@@ -1,11 +1,11 @@
 #include "Views3/ShellWindow3.h"
 
 #include "App/AppState.h"
+#include "App/PowiadomieniaHandlers.h"
+#include "Foundation/OVResourceBundle.h"
 #include "Models/AppVersion.h"
 #include "Platform/Workspace.h"
-#include "App/PowiadomieniaHandlers.h"
 #include "Services/Core/AppLogger.h"
-#include "Foundation/OVResourceBundle.h"
 #include "Services/Core/PermissionsService.h"
 #include "Views3/MainWindow3.h"
 #include "Views3/Screens/Onboarding/Onboarding3.h"
@@ -14,8 +14,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
-#include <QMessageBox>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -55,10 +55,11 @@ ShellWindow3::ShellWindow3(AppState& app, QWidget* parent)
     dark.setColor(QPalette::Window, QColor(30, 38, 52));
     setPalette(dark);
     connect(&app_, &AppState::showOnboardingChanged, this, &ShellWindow3::showContent);
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive)
-            onActivated();
-    });
+    connect(
+        qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                onActivated();
+        });
     showContent();
 }
 
@@ -67,7 +68,8 @@ void ShellWindow3::showContent()
     if (content_)
         delete content_;
     if (app_.showOnboarding()) {
-        content_ = new Onboarding3(app_, [this] { app_.setShowOnboarding(false); }, this);
+        content_ = new Onboarding3(
+            app_, [this] { app_.setShowOnboarding(false); }, this);
     } else {
         main_ = new MainWindow3(app_, this);
         content_ = main_;
@@ -80,10 +82,12 @@ void ShellWindow3::showContent()
                 QStringLiteral("Zorbelin\nWersja ") + AppVersion::shortVersion());
         });
         connect(main_->titleBar(), &TitleBar3::helpRequested, this, [] {
-            if (const auto page = OVResourceBundle::url(QStringLiteral("help"), QStringLiteral("html")))
+            if (const auto page
+                = OVResourceBundle::url(QStringLiteral("help"), QStringLiteral("html")))
                 Platform::workspace().openUrl(QUrl::fromLocalFile(*page));
             else
-                AppLogger::shared().error(QStringLiteral("Nie znaleziono strony pomocy"), QStringLiteral("App"));
+                AppLogger::shared().error(
+                    QStringLiteral("Nie znaleziono strony pomocy"), QStringLiteral("App"));
         });
     }
     layout()->addWidget(content_);

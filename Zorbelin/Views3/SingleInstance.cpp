@@ -26,8 +26,8 @@ bool SingleInstance::claim()
         bus.registerObject(kPath, this, QDBusConnection::ExportScriptableSlots);
         return true;
     }
-    bus.call(QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("pl.orvelune.zorbelin.Instance"),
-                 QStringLiteral("Show")),
+    bus.call(QDBusMessage::createMethodCall(kService, kPath,
+                 QStringLiteral("pl.orvelune.zorbelin.Instance"), QStringLiteral("Show")),
         QDBus::Block, 2000);
     return false;
 }

@@ -6,7 +6,8 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace std::chrono;
 
@@ -35,7 +36,7 @@ TEST(OV3ProgressThrottle, PassesTheFirstCallThenOncePerInterval)
             passed.push_back(i * 40);
         clock.advance(0.04);
     }
-    EXPECT_EQ(passed, (std::vector<int> {0, 120, 240}));
+    EXPECT_EQ(passed, (std::vector<int> { 0, 120, 240 }));
 }
 
 TEST(OV3ProgressThrottle, ExactlyOneIntervalLaterPasses)

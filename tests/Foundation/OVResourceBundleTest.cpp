@@ -140,8 +140,7 @@ TEST(ResourceLookup, TheProgramsOwnResourcesAreFoundBesideIt)
 TEST(BrandLogoLocations, MainBundleCandidatesComeBeforeThePackagedResourceBundle)
 {
     FakeApp fake;
-    const QString packaged
-        = fake.resources + QStringLiteral("/") + OVResourceBundle::bundleName;
+    const QString packaged = fake.resources + QStringLiteral("/") + OVResourceBundle::bundleName;
     fake.put(packaged + QStringLiteral("/logo.png"));
     const Platform::Bundle main = fake.main();
     const OVResourceLookup lookup(main);

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 FileNode* addFile(FileTree& tree, FileNode* folder, const char* name, qint64 size)
 {

@@ -8,14 +8,24 @@ TEST(FileTypeTest, ExtensionsMapToTheirGroupIgnoringCase)
         const char* extension;
         FileType expected;
     } cases[] = {
-        { "JPG", FileType::image }, { "jpeg", FileType::image }, { "HEIF", FileType::image },
-        { "mkv", FileType::video }, { "pdf", FileType::pdf }, { "pages", FileType::document },
-        { "numbers", FileType::spreadsheet }, { "key", FileType::presentation },
-        { "gz", FileType::archive }, { "dmg", FileType::archive }, { "aiff", FileType::audio },
-        { "log", FileType::file }, { "", FileType::file }, { "folder", FileType::file },
+        { "JPG", FileType::image },
+        { "jpeg", FileType::image },
+        { "HEIF", FileType::image },
+        { "mkv", FileType::video },
+        { "pdf", FileType::pdf },
+        { "pages", FileType::document },
+        { "numbers", FileType::spreadsheet },
+        { "key", FileType::presentation },
+        { "gz", FileType::archive },
+        { "dmg", FileType::archive },
+        { "aiff", FileType::audio },
+        { "log", FileType::file },
+        { "", FileType::file },
+        { "folder", FileType::file },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FileTypes::fromExtension(QString::fromLatin1(c.extension)), c.expected) << c.extension;
+        EXPECT_EQ(FileTypes::fromExtension(QString::fromLatin1(c.extension)), c.expected)
+            << c.extension;
 }
 
 TEST(FileTypeTest, RawValuesRoundTripAndAreCaseSensitive)

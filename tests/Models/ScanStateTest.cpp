@@ -1,5 +1,5 @@
-#include "Models/FileTree.h"
 #include "Models/ScanState.h"
+#include "Models/FileTree.h"
 
 #include <QSignalSpy>
 

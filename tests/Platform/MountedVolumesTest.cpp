@@ -9,8 +9,8 @@ TEST(LinuxVolumes, ListsTheRootFileSystemAndTellsWhichPathsLieOnIt)
     Platform::LinuxVolumes volumes;
     const auto list = volumes.mountedVolumes();
     ASSERT_TRUE(list.has_value());
-    const auto root = std::find_if(list->begin(), list->end(),
-                                   [](const Platform::MountedVolume& v) { return v.path == "/"; });
+    const auto root = std::find_if(
+        list->begin(), list->end(), [](const Platform::MountedVolume& v) { return v.path == "/"; });
     ASSERT_NE(root, list->end());
     EXPECT_EQ(root->isRootFileSystem, true);
     EXPECT_EQ(root->isLocal, true);

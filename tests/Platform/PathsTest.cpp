@@ -73,8 +73,8 @@ TEST(Settings, ChangesReachTheFileOnTheirOwnAndAtAFlush)
     settings.remove("orvelune.flag");
     settings.flush();
     EXPECT_TRUE(fileHas("/Users/tester/Movies"));
-    EXPECT_EQ(Platform::LinuxSettings(file).stringValue("orvelune.lastScanPath"),
-        "/Users/tester/Movies");
+    EXPECT_EQ(
+        Platform::LinuxSettings(file).stringValue("orvelune.lastScanPath"), "/Users/tester/Movies");
 }
 
 TEST(Settings, TellsAbsentFromFalseAndSurvivesReopening)

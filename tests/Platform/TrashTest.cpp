@@ -290,7 +290,8 @@ TEST_F(TrashTest, AFolderOnTheWayThatIsALinkFailsTheMoveInsteadOfFollowingIt)
         QDir().mkpath(QFileInfo(mac.inHome(QString::fromLatin1(c.swapped))).path());
         mac.symlink(QString::fromLatin1(c.swapped), mac.inHome(QString::fromLatin1(c.pointsTo)));
 
-        const auto moved = LinuxTrash().moveToTrash(mac.inHome(QStringLiteral("Documents/A/B/file.txt")));
+        const auto moved
+            = LinuxTrash().moveToTrash(mac.inHome(QStringLiteral("Documents/A/B/file.txt")));
         EXPECT_FALSE(moved.location);
         EXPECT_FALSE(moved.error.isEmpty());
         EXPECT_EQ(TestFiles::read(victim), "cudze");
@@ -302,7 +303,8 @@ TEST_F(TrashTest, ANameThatIsNotTextMovesByItsOwnBytes)
 {
     const QByteArray folder = QFile::encodeName(mac.folder(QStringLiteral("Downloads")));
     for (const QByteArray& name : { QByteArray("\xff\xfe-raw.bin"),
-             QByteArray("\xef\xbb\xbf" "bom.txt") }) {
+             QByteArray("\xef\xbb\xbf"
+                        "bom.txt") }) {
         SCOPED_TRACE(name.toHex().toStdString());
         const QByteArray item = folder + '/' + name;
         const int fd = ::open(item.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
@@ -336,7 +338,8 @@ TEST_F(TrashTest, ALongTakenNameShortensItsStemToMakeRoomForTheNumber)
         SCOPED_TRACE(c.what);
         QDir(trash()).removeRecursively();
         const QString item = mac.file(QStringLiteral("Long%1/").arg(++run) + c.name, "nowy");
-        const auto first = LinuxTrash().moveToTrash(mac.file(QStringLiteral("Old%1/").arg(run) + c.name, "stary"));
+        const auto first = LinuxTrash().moveToTrash(
+            mac.file(QStringLiteral("Old%1/").arg(run) + c.name, "stary"));
         ASSERT_TRUE(first.location) << first.error.toStdString();
         for (int n = 2; n <= c.taken; ++n) {
             const auto again = LinuxTrash().moveToTrash(

@@ -7,7 +7,10 @@ namespace
 class SidebarMotionTest : public SidebarFixture
 {
 protected:
-    SidebarMotionTest() { sidebar.setMotionClock([this] { return nowMs; }); }
+    SidebarMotionTest()
+    {
+        sidebar.setMotionClock([this] { return nowMs; });
+    }
 
     qint64 nowMs = 1000;
 };

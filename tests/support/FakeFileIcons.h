@@ -11,7 +11,8 @@
 
 // Items that exist are those the test lists; each icon is a solid square whose colour the
 // test can tell apart by path.
-class FakeFileIcons : public Platform::FileIcons {
+class FakeFileIcons : public Platform::FileIcons
+{
 public:
     QSet<QString> present;
     mutable std::atomic<int> existenceTests { 0 };
@@ -29,5 +30,8 @@ public:
         image.fill(colourFor(path));
         return image;
     }
-    static QColor colourFor(const QString& path) { return QColor::fromRgb(qHash(path) | 0xff000000u); }
+    static QColor colourFor(const QString& path)
+    {
+        return QColor::fromRgb(qHash(path) | 0xff000000u);
+    }
 };

@@ -11,7 +11,8 @@
 
 // Answers with a small picture, or nothing for the paths in failing; optionally slow, so
 // requests overlap. Records how many ran at once.
-class FakeThumbnailer : public Platform::Thumbnailer {
+class FakeThumbnailer : public Platform::Thumbnailer
+{
 public:
     QSet<QString> failing;
     std::chrono::milliseconds delay { 0 };

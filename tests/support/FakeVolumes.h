@@ -13,8 +13,8 @@ class FakeVolumes : public Platform::Volumes
 {
 public:
     QMap<QString, Platform::VolumeCapacity> capacities;
-    std::optional<std::vector<Platform::MountedVolume>> volumes =
-        std::vector<Platform::MountedVolume>();
+    std::optional<std::vector<Platform::MountedVolume>> volumes
+        = std::vector<Platform::MountedVolume>();
 
     std::optional<Platform::VolumeCapacity> capacity(const QString& path) const override
     {
@@ -34,8 +34,8 @@ public:
     {
         std::optional<bool> answer;
         qsizetype longest = -1;
-        for (const Platform::MountedVolume& volume : volumes.value_or(
-                 std::vector<Platform::MountedVolume>())) {
+        for (const Platform::MountedVolume& volume :
+            volumes.value_or(std::vector<Platform::MountedVolume>())) {
             const bool inside = path == volume.path || path.startsWith(volume.path + u'/');
             if (inside && volume.path.size() > longest) {
                 longest = volume.path.size();

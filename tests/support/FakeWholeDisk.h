@@ -3,7 +3,8 @@
 #include "Platform/WholeDisk.h"
 
 // A whole disk that starts at a test's own folder.
-class FakeWholeDisk : public Platform::WholeDisk {
+class FakeWholeDisk : public Platform::WholeDisk
+{
 public:
     QString root;
     QStringList skipped;

@@ -13,17 +13,19 @@
 #include <unistd.h>
 
 MacHomeBuilder::MacHomeBuilder(const QString& userName)
-    : dir_(TestEnvironment::root() + QStringLiteral("/mac-XXXXXX")), userName_(userName),
-      paths_(std::make_shared<FakePaths>())
+    : dir_(TestEnvironment::root() + QStringLiteral("/mac-XXXXXX"))
+    , userName_(userName)
+    , paths_(std::make_shared<FakePaths>())
 {
     paths_->root = dir_.path();
     paths_->homeFolder = dir_.path() + QStringLiteral("/Users/") + userName_;
-    paths_->applicationSupportFolder = paths_->homeFolder + QStringLiteral("/Library/Application Support");
+    paths_->applicationSupportFolder
+        = paths_->homeFolder + QStringLiteral("/Library/Application Support");
     paths_->desktopFolder = paths_->homeFolder + QStringLiteral("/Desktop");
     paths_->temporaryFolder = dir_.path() + QStringLiteral("/tmp");
     paths_->macTemporaryFolder = dir_.path() + QStringLiteral("/private/var/folders/zb/uid501/T");
-    for (const QString& path : {paths_->homeFolder, paths_->applicationSupportFolder,
-                                paths_->desktopFolder, paths_->temporaryFolder})
+    for (const QString& path : { paths_->homeFolder, paths_->applicationSupportFolder,
+             paths_->desktopFolder, paths_->temporaryFolder })
         QDir().mkpath(path);
 }
 

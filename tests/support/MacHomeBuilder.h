@@ -15,7 +15,8 @@
 // A fake Mac in a temporary folder of its own: a system root with the home folder at
 // <root>/Users/<name>, and the folders the file manager names. Engines see it through
 // paths(), which a test installs with Platform::ScopedSeam<Platform::Paths>.
-class MacHomeBuilder {
+class MacHomeBuilder
+{
 public:
     explicit MacHomeBuilder(const QString& userName = QStringLiteral("tester"));
 

@@ -6,11 +6,13 @@
 #include <ctime>
 #include <stdexcept>
 
-namespace {
+namespace
+{
 QString g_root;
 }
 
-namespace TestEnvironment {
+namespace TestEnvironment
+{
 
 QString root()
 {

@@ -5,7 +5,8 @@
 // The one temporary folder a test program runs in. The test main creates it before
 // anything else, points HOME, the XDG folders and the system root there and pins the
 // time zone, so no test reads or writes the real home.
-namespace TestEnvironment {
+namespace TestEnvironment
+{
 
 // The fake Mac's root: absolute macOS paths resolve below it.
 QString root();

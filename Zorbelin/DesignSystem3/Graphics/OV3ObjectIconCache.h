@@ -11,7 +11,8 @@
 // the life of the process, so scrolling back or the same application in several lists never
 // fetches an icon twice. Keys are paths exactly as given: "/A/" and "/A" are two entries.
 // Bounded by count; the oldest-used entries go first. Safe to use from any thread.
-class OV3ObjectIconCache {
+class OV3ObjectIconCache
+{
 public:
     static constexpr int countLimit = 512;
 

@@ -14,7 +14,9 @@ OV3ObjectIconLoader::OV3ObjectIconLoader(QObject* parent, Background background,
     , cache_(cache)
 {
     if (!background_)
-        background_ = [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); };
+        background_ = [](std::function<void()> work) {
+            QThreadPool::globalInstance()->start(std::move(work));
+        };
 }
 
 void OV3ObjectIconLoader::setImage(std::optional<QImage> image)
@@ -39,7 +41,8 @@ void OV3ObjectIconLoader::load(const std::optional<QString>& path)
     background_([self, icons = icons_, generation, path = *path] {
         const bool exists = icons->exists(path);
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [self, generation, path, exists] {
+            QCoreApplication::instance(),
+            [self, generation, path, exists] {
                 if (self)
                     self->finish(generation, path, exists);
             },

@@ -9,7 +9,8 @@
 #include <memory>
 #include <optional>
 
-namespace Platform {
+namespace Platform
+{
 class FileIcons;
 }
 
@@ -17,7 +18,8 @@ class FileIcons;
 // off the main thread and the icon made back on it. A load that is no longer wanted (the
 // path changed, the icon left the screen) finishes but leaves no trace: nothing cached,
 // nothing shown.
-class OV3ObjectIconLoader : public QObject {
+class OV3ObjectIconLoader : public QObject
+{
     Q_OBJECT
 public:
     // Runs a piece of work away from the main thread; the default is the global pool.

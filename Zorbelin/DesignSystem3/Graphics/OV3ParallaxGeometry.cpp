@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-namespace OV3ParallaxGeometry {
+namespace OV3ParallaxGeometry
+{
 
 QPointF cursor(QPointF pointer, QSizeF area)
 {

@@ -5,7 +5,8 @@
 #include <QTransform>
 
 // The pointer-to-tilt arithmetic of the parallax reader.
-namespace OV3ParallaxGeometry {
+namespace OV3ParallaxGeometry
+{
 
 // The pointer position as −1…1 on each axis, (0, 0) at the centre; a zero extent counts as 1
 // and a pointer dragged outside still gives a clamped value.

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace OV3RingValues {
+namespace OV3RingValues
+{
 
 double drawn(double progress)
 {
@@ -20,7 +21,8 @@ QString pillText(double progress)
 QString spokenValue(double progress)
 {
     // The tolerance keeps products such as 0.29 × 100 = 28.999… from losing a whole per cent.
-    return QString::number(int(std::floor(drawn(progress) * 100 + 1e-9))) + QStringLiteral(" procent");
+    return QString::number(int(std::floor(drawn(progress) * 100 + 1e-9)))
+        + QStringLiteral(" procent");
 }
 
 } // namespace OV3RingValues

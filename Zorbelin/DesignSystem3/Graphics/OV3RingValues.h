@@ -3,7 +3,8 @@
 #include <QString>
 
 // What the progress ring draws, shows and speaks for a progress value.
-namespace OV3RingValues {
+namespace OV3RingValues
+{
 
 // The progress clamped to 0…1; a value that is not a number draws as 0.
 double drawn(double progress);

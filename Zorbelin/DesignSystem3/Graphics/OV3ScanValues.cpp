@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace OV3ScanValues {
+namespace OV3ScanValues
+{
 
-namespace {
+namespace
+{
 
 constexpr double barHeight = 8;
 constexpr double sweepPeriod = 1.65;
@@ -58,7 +60,8 @@ double fillWidth(double fraction, double width)
 
 Sweep sweep(double width, double t)
 {
-    const double phase = std::fmod(std::fmod(t, sweepPeriod) + sweepPeriod, sweepPeriod) / sweepPeriod;
+    const double phase
+        = std::fmod(std::fmod(t, sweepPeriod) + sweepPeriod, sweepPeriod) / sweepPeriod;
     const double s = std::max(0.3 * width, 54.0);
     return { s, (width + s) * phase - s };
 }

@@ -6,7 +6,8 @@
 
 // What the scan progress card shows, draws and speaks for its inputs. A fraction that is not
 // finite never reaches an integer conversion.
-namespace OV3ScanValues {
+namespace OV3ScanValues
+{
 
 // The header's percentage, unclamped and without a space: 0.42 → "42%", 1.2 → "120%",
 // −0.05 → "-5%". Not a number and +∞ say "100%", −∞ says "0%", as the bar speaks them.

@@ -1,6 +1,7 @@
 #include "DesignSystem3/Graphics/StanTarczy.h"
 
-namespace OV3TarczaStyle {
+namespace OV3TarczaStyle
+{
 
 std::array<QColor, 3> kolory(StanTarczy stan)
 {

@@ -8,7 +8,8 @@
 // The state of the protection check that the shield shows.
 enum class StanTarczy { spoczynek, sprawdzanie, czysto, znaleziono };
 
-namespace OV3TarczaStyle {
+namespace OV3TarczaStyle
+{
 
 // Light, middle and dark colour of the shield in a state.
 std::array<QColor, 3> kolory(StanTarczy stan);

@@ -1,6 +1,5 @@
 #include "DesignSystem3/Measures/OV3DiskGauge.h"
 
-#include "Foundation/OV3Format.h"
 #include "DesignSystem3/Painting/OV3Arcs.h"
 #include "DesignSystem3/Painting/OV3Blur.h"
 #include "DesignSystem3/Painting/OV3Fraction.h"
@@ -8,6 +7,7 @@
 #include "DesignSystem3/Painting/OV3ScaledAlpha.h"
 #include "DesignSystem3/Painting/OV3Text.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
+#include "Foundation/OV3Format.h"
 #include "Platform/Symbols.h"
 
 #include <QPainter>

@@ -5,19 +5,21 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
-class QtScheduler : public OV3Scheduler {
+class QtScheduler : public OV3Scheduler
+{
 public:
     std::shared_ptr<OV3ScheduledTask> after(double seconds, std::function<void()> action) override
     {
         auto task = std::make_shared<OV3ScheduledTask>();
         const int ms = std::isfinite(seconds) && seconds > 0 ? int(std::lround(seconds * 1000)) : 0;
-        QTimer::singleShot(ms, Qt::PreciseTimer, QCoreApplication::instance(),
-                           [task, action = std::move(action)] {
-                               if (!task->isCancelled())
-                                   action();
-                           });
+        QTimer::singleShot(
+            ms, Qt::PreciseTimer, QCoreApplication::instance(), [task, action = std::move(action)] {
+                if (!task->isCancelled())
+                    action();
+            });
         return task;
     }
 };

@@ -3,7 +3,8 @@
 #include <QPointer>
 
 OV3ToastCenter::OV3ToastCenter(std::shared_ptr<OV3Scheduler> scheduler, QObject* parent)
-    : QObject(parent), scheduler_(std::move(scheduler))
+    : QObject(parent)
+    , scheduler_(std::move(scheduler))
 {
 }
 

@@ -12,7 +12,8 @@
 // The application-wide queue of toasts: one card on screen at a time, the rest waiting in
 // order. A card goes by itself after 20 s; hovering holds it, and leaving gives it a fresh
 // 6 s. After a dismissal the next queued item follows 0.4 s later. Main thread only.
-class OV3ToastCenter : public QObject {
+class OV3ToastCenter : public QObject
+{
     Q_OBJECT
 public:
     static constexpr double kShowSeconds = 20.0;
@@ -20,7 +21,7 @@ public:
     static constexpr double kHandOverSeconds = 0.4;
 
     explicit OV3ToastCenter(std::shared_ptr<OV3Scheduler> scheduler = OV3Scheduler::mainThread(),
-                            QObject* parent = nullptr);
+        QObject* parent = nullptr);
 
     const std::optional<OV3ToastItem>& current() const { return current_; }
     int queuedCount() const { return int(queue_.size()); }

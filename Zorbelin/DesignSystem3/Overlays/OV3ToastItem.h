@@ -16,9 +16,11 @@ struct OV3ToastItem {
     std::function<void()> action;
 
     OV3ToastItem(QString title, QString message, std::optional<QString> actionTitle = std::nullopt,
-                 std::function<void()> action = {})
-        : title(std::move(title)), message(std::move(message)), actionTitle(std::move(actionTitle)),
-          action(std::move(action))
+        std::function<void()> action = {})
+        : title(std::move(title))
+        , message(std::move(message))
+        , actionTitle(std::move(actionTitle))
+        , action(std::move(action))
     {
     }
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 // The placement counts on this height rather than measuring the bubble.
 constexpr double kAssumedHeight = 64;
 constexpr double kGap = 8;
@@ -30,15 +31,17 @@ double OVInstantTooltipCenter::bubbleWidth(double preferredWidth, double layerWi
     return std::min(std::max(layerWidth - 28, 220.0), preferredWidth);
 }
 
-QPointF OVInstantTooltipCenter::offset(const OVInstantTooltipPayload& payload, double bubbleWidth,
-                                       QSizeF layer)
+QPointF OVInstantTooltipCenter::offset(
+    const OVInstantTooltipPayload& payload, double bubbleWidth, QSizeF layer)
 {
     const QRectF& source = payload.sourceFrame;
     const double x0 = source.left();
     double y0 = source.bottom() + kGap;
     if (!(layer.height() - kMargin > y0 + kAssumedHeight))
         y0 = source.top() - kAssumedHeight - kGap;
-    const double x = std::min(std::max(layer.width() - bubbleWidth - kMargin, kMargin), std::max(x0, kMargin));
-    const double y = std::min(std::max(layer.height() - kAssumedHeight - kMargin, kMargin), std::max(y0, kMargin));
-    return {x, y};
+    const double x
+        = std::min(std::max(layer.width() - bubbleWidth - kMargin, kMargin), std::max(x0, kMargin));
+    const double y = std::min(
+        std::max(layer.height() - kAssumedHeight - kMargin, kMargin), std::max(y0, kMargin));
+    return { x, y };
 }

@@ -21,7 +21,8 @@ struct OVInstantTooltipPayload {
 };
 
 // The one tooltip of a window. Sources write current themselves; each clears only its own.
-class OVInstantTooltipCenter : public QObject {
+class OVInstantTooltipCenter : public QObject
+{
     Q_OBJECT
 public:
     using QObject::QObject;

@@ -1,10 +1,11 @@
 #include "DesignSystem3/Overlays/OVInstantTooltipSource.h"
 
 OVInstantTooltipSource::OVInstantTooltipSource(QString title, std::optional<QString> message,
-                                               double preferredWidth,
-                                               std::shared_ptr<OV3Scheduler> scheduler)
-    : title_(std::move(title)), message_(std::move(message)), preferredWidth_(preferredWidth),
-      scheduler_(std::move(scheduler))
+    double preferredWidth, std::shared_ptr<OV3Scheduler> scheduler)
+    : title_(std::move(title))
+    , message_(std::move(message))
+    , preferredWidth_(preferredWidth)
+    , scheduler_(std::move(scheduler))
 {
 }
 
@@ -31,7 +32,7 @@ QString OVInstantTooltipSource::accessibilityText() const
 
 OVInstantTooltipPayload OVInstantTooltipSource::payload() const
 {
-    return {tooltipID_, title_, message_, sourceFrame_, preferredWidth_};
+    return { tooltipID_, title_, message_, sourceFrame_, preferredWidth_ };
 }
 
 void OVInstantTooltipSource::publish()

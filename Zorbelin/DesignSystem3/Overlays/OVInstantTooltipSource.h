@@ -8,12 +8,13 @@
 // The pointer state of one tooltip source: the bubble shows 0.7 s after the pointer comes
 // to rest, follows the source while visible and goes the moment the pointer leaves. The
 // widget that carries the tooltip feeds it enter, leave and frame changes.
-class OVInstantTooltipSource {
+class OVInstantTooltipSource
+{
 public:
     static constexpr double kShowDelaySeconds = 0.7;
 
     OVInstantTooltipSource(QString title, std::optional<QString> message, double preferredWidth,
-                           std::shared_ptr<OV3Scheduler> scheduler = OV3Scheduler::mainThread());
+        std::shared_ptr<OV3Scheduler> scheduler = OV3Scheduler::mainThread());
     ~OVInstantTooltipSource();
 
     // The host of the source's window; none when the source has no host above it.

@@ -41,8 +41,8 @@ using Channels = std::array<float, 4>;
 // Blurs one row or column in place of `out`. Where the kernel's whole window lies in a run of
 // equal pixels the result is that pixel, so the flat inside of a large shadow costs nothing
 // and only its edges pay for the kernel.
-void blurLine(const std::vector<QRgb>& in, std::vector<QRgb>& out, const std::vector<float>& weights,
-    std::vector<int>& runEnd, std::vector<Channels>& unpacked)
+void blurLine(const std::vector<QRgb>& in, std::vector<QRgb>& out,
+    const std::vector<float>& weights, std::vector<int>& runEnd, std::vector<Channels>& unpacked)
 {
     const int reach = int(weights.size() / 2);
     const int length = int(in.size());
@@ -50,9 +50,8 @@ void blurLine(const std::vector<QRgb>& in, std::vector<QRgb>& out, const std::ve
     unpacked.resize(in.size());
     for (int i = length - 1; i >= 0; --i) {
         const QRgb px = in[std::size_t(i)];
-        runEnd[std::size_t(i)] = (i + 1 < length && in[std::size_t(i + 1)] == px)
-            ? runEnd[std::size_t(i + 1)]
-            : i;
+        runEnd[std::size_t(i)]
+            = (i + 1 < length && in[std::size_t(i + 1)] == px) ? runEnd[std::size_t(i + 1)] : i;
         unpacked[std::size_t(i)]
             = { float(qAlpha(px)), float(qRed(px)), float(qGreen(px)), float(qBlue(px)) };
     }
@@ -74,7 +73,8 @@ void blurLine(const std::vector<QRgb>& in, std::vector<QRgb>& out, const std::ve
             for (int c = 0; c < 4; ++c)
                 acc[std::size_t(c)] += *w * px[std::size_t(c)];
         }
-        out[std::size_t(at)] = qRgba(qRound(acc[1]), qRound(acc[2]), qRound(acc[3]), qRound(acc[0]));
+        out[std::size_t(at)]
+            = qRgba(qRound(acc[1]), qRound(acc[2]), qRound(acc[3]), qRound(acc[0]));
     }
 }
 

@@ -1,11 +1,11 @@
 #include "Services/Core/AppLogger.h"
 
+#include "Foundation/SerialQueue.h"
 #include "Models/AppVersion.h"
 #include "Platform/BundleInfo.h"
 #include "Platform/SystemInfo.h"
 #include "Platform/SystemLog.h"
 #include "Services/Core/LogFiles.h"
-#include "Foundation/SerialQueue.h"
 
 #include <QCoreApplication>
 #include <QDir>

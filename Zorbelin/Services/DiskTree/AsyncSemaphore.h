@@ -7,11 +7,13 @@
 
 // Bounds the file-system calls a walk has in flight. Waiters are served strictly first
 // come, first served; a permit given back passes straight to the oldest waiter.
-class AsyncSemaphore {
+class AsyncSemaphore
+{
 public:
     static constexpr int defaultLimit = 100;
 
-    class Ticket {
+    class Ticket
+    {
     public:
         bool granted() const;
         void wait();
@@ -24,7 +26,10 @@ public:
         void grant();
     };
 
-    explicit AsyncSemaphore(int limit = defaultLimit) : limit_(limit) { }
+    explicit AsyncSemaphore(int limit = defaultLimit)
+        : limit_(limit)
+    {
+    }
 
     void acquire() { enqueue()->wait(); }
     // Takes a permit at once when one is free, else joins the queue; wait() on the ticket.

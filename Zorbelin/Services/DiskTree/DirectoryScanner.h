@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Services/DiskTree/AsyncSemaphore.h"
 #include "Foundation/ProgressThrottle.h"
+#include "Services/DiskTree/AsyncSemaphore.h"
 #include "Services/DiskTree/ScanCounter.h"
 #include "Services/DiskTree/ScanResult.h"
 
@@ -16,7 +16,8 @@ class CancellationToken;
 // Walks a folder into a FileNode tree on a fixed pool of workers. The workers never touch
 // nodes that are already attached: they hand their changes over in batches, which the
 // owning thread applies in one step each, so no redraw ever sees half a batch.
-class DirectoryScanner {
+class DirectoryScanner
+{
 public:
     using ProgressCallback = std::function<void(const ScanProgressInfo&)>;
     using FinishedCallback = std::function<void(ScanResult)>;

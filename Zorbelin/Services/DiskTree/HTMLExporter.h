@@ -9,7 +9,8 @@
 #include <optional>
 
 // Renders a scanned tree as one self-contained HTML page that browses it.
-namespace HTMLExporter {
+namespace HTMLExporter
+{
 
 struct Context {
     std::shared_ptr<FileNode> root;

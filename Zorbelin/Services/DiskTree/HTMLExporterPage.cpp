@@ -1,6 +1,7 @@
 #include "Services/DiskTree/HTMLExporterPage.h"
 
-namespace HTMLExporterPage {
+namespace HTMLExporterPage
+{
 
 const char* const style = R"CSS(
 *{box-sizing:border-box}

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace PermissionDenial {
+namespace PermissionDenial
+{
 
-namespace {
+namespace
+{
 
 constexpr int cocoaNoReadPermission = 257;
 const QString dataVolume = QStringLiteral("/System/Volumes/Data");

@@ -20,7 +20,8 @@ struct DomainError {
     static DomainError posix(int errorNumber) { return { posixDomain, errorNumber, nullptr }; }
 };
 
-namespace PermissionDenial {
+namespace PermissionDenial
+{
 
 bool isPermissionError(const DomainError& error);
 // home without a trailing slash; both compared as plain, case-sensitive strings.

@@ -9,7 +9,8 @@
 #include <mutex>
 
 // The running totals of one walk, safe to update from every worker.
-class ScanCounter {
+class ScanCounter
+{
 public:
     static constexpr int maxDeniedPaths = 5;
 

@@ -1,8 +1,8 @@
 #include "Services/DiskTree/ScanOrchestrator.h"
 
+#include "Foundation/CancellationToken.h"
 #include "Models/FileTree.h"
 #include "Models/ScanState.h"
-#include "Foundation/CancellationToken.h"
 #include "Services/Core/DiskSpaceService.h"
 #include "Services/Core/ScanLogger.h"
 #include "Services/DiskTree/DirectoryScanner.h"
@@ -14,10 +14,12 @@
 
 #include <deque>
 
-namespace {
+namespace
+{
 
 // Lets one scan of a state run at a time; later starts wait their turn in order.
-class ScanGate : public QObject {
+class ScanGate : public QObject
+{
 public:
     using QObject::QObject;
 
@@ -69,7 +71,9 @@ std::shared_ptr<ScanOrchestrator> ScanOrchestrator::create(
 
 ScanOrchestrator::ScanOrchestrator(
     ScanState* state, std::shared_ptr<CancellationToken> token, Services services)
-    : state_(state), token_(std::move(token)), services_(std::move(services))
+    : state_(state)
+    , token_(std::move(token))
+    , services_(std::move(services))
 {
     connect(state, &QObject::destroyed, this, [token = token_] { token->cancel(); });
 }
@@ -85,10 +89,11 @@ bool ScanOrchestrator::abandoned()
 void ScanOrchestrator::startScan(const QString& rootPath, bool generateThumbnails,
     std::function<void(const QStringList&)> onPermissionDenied, std::function<void()> onFinished)
 {
-    ScanGate::of(state_).enter([self = shared_from_this(), rootPath, generateThumbnails,
-                                   denied = std::move(onPermissionDenied), done = std::move(onFinished)] {
-        self->begin(rootPath, generateThumbnails, denied, done);
-    });
+    ScanGate::of(state_).enter(
+        [self = shared_from_this(), rootPath, generateThumbnails,
+            denied = std::move(onPermissionDenied), done = std::move(onFinished)] {
+            self->begin(rootPath, generateThumbnails, denied, done);
+        });
 }
 
 void ScanOrchestrator::begin(const QString& rootPath, bool generateThumbnails,
@@ -124,7 +129,8 @@ void ScanOrchestrator::begin(const QString& rootPath, bool generateThumbnails,
         });
     };
     scanner->scan(root, progress,
-        [self = shared_from_this(), scanner, generateThumbnails, denied = std::move(onPermissionDenied),
+        [self = shared_from_this(), scanner, generateThumbnails,
+            denied = std::move(onPermissionDenied),
             done = std::move(onFinished)](ScanResult result) mutable {
             // The walk's last progress job was queued ahead of this one; let it land first.
             onMainThread([self, scanner, generateThumbnails, denied, done, result] {
@@ -137,14 +143,16 @@ void ScanOrchestrator::begin(const QString& rootPath, bool generateThumbnails,
                     return;
                 }
                 if (result.actionablePermissionDenials > 0) {
-                    ScanLogger::shared().log(QStringLiteral("permission denied on %1 actionable paths")
-                                                 .arg(result.permissionDenials));
+                    ScanLogger::shared().log(
+                        QStringLiteral("permission denied on %1 actionable paths")
+                            .arg(result.permissionDenials));
                     if (denied)
                         denied(result.deniedPaths);
                 } else if (result.ignoredSystemDenials > 0 || result.unknownPermissionDenials > 0) {
-                    ScanLogger::shared().log(QStringLiteral("permission denials ignored: system=%1 unknown=%2")
-                                                 .arg(result.ignoredSystemDenials)
-                                                 .arg(result.unknownPermissionDenials));
+                    ScanLogger::shared().log(
+                        QStringLiteral("permission denials ignored: system=%1 unknown=%2")
+                            .arg(result.ignoredSystemDenials)
+                            .arg(result.unknownPermissionDenials));
                 }
                 if (!generateThumbnails) {
                     self->state_->setThumbnailsDone(0);
@@ -155,7 +163,8 @@ void ScanOrchestrator::begin(const QString& rootPath, bool generateThumbnails,
                 self->state_->setPhase({ ScanPhase::Kind::thumbnails });
                 auto service = std::make_shared<ThumbnailService>();
                 std::weak_ptr<ScanOrchestrator> weak = self;
-                service->generate(result.root, self->token_,
+                service->generate(
+                    result.root, self->token_,
                     [weak](int doneCount, int total) {
                         onMainThread([weak, doneCount, total] {
                             auto alive = weak.lock();

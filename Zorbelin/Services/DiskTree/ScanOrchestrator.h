@@ -18,7 +18,8 @@ class ScanState;
 // into the shared scan state. One orchestrator per scan; it keeps itself alive until its
 // scan has ended. Should the state be destroyed first, the walk is cancelled and nothing
 // more is written or reported.
-class ScanOrchestrator : public QObject, public std::enable_shared_from_this<ScanOrchestrator> {
+class ScanOrchestrator : public QObject, public std::enable_shared_from_this<ScanOrchestrator>
+{
     Q_OBJECT
 public:
     // What the scan needs of the application: the system volume's figures (the disk-space
@@ -37,12 +38,14 @@ public:
     // into a newer one. onFinished runs once the state shows done or cancelled and the log
     // session is closed.
     void startScan(const QString& rootPath, bool generateThumbnails,
-        std::function<void(const QStringList&)> onPermissionDenied, std::function<void()> onFinished = {});
+        std::function<void(const QStringList&)> onPermissionDenied,
+        std::function<void()> onFinished = {});
 
 private:
     ScanOrchestrator(ScanState* state, std::shared_ptr<CancellationToken> token, Services services);
     void begin(const QString& rootPath, bool generateThumbnails,
-        std::function<void(const QStringList&)> onPermissionDenied, std::function<void()> onFinished);
+        std::function<void(const QStringList&)> onPermissionDenied,
+        std::function<void()> onFinished);
     void end(std::function<void()> onFinished);
     void close(std::function<void()> onFinished);
     // The state went away mid-scan: only the log session is closed.

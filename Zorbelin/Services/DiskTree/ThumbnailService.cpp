@@ -1,7 +1,7 @@
 #include "Services/DiskTree/ThumbnailService.h"
 
-#include "Models/FileTree.h"
 #include "Foundation/CancellationToken.h"
+#include "Models/FileTree.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -13,7 +13,8 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct Candidate {
     const FileNode* node;
@@ -42,8 +43,9 @@ ThumbnailService::ThumbnailService(std::shared_ptr<Platform::Thumbnailer> thumbn
 {
 }
 
-void ThumbnailService::generate(std::shared_ptr<FileNode> root, std::shared_ptr<CancellationToken> token,
-    ProgressCallback onProgress, std::function<void()> onFinished)
+void ThumbnailService::generate(std::shared_ptr<FileNode> root,
+    std::shared_ptr<CancellationToken> token, ProgressCallback onProgress,
+    std::function<void()> onFinished)
 {
     auto candidates = std::make_shared<std::vector<Candidate>>();
     collectCandidates(root.get(), *candidates);
@@ -74,7 +76,8 @@ void ThumbnailService::generate(std::shared_ptr<FileNode> root, std::shared_ptr<
             }
             pool.start([&, candidate] {
                 if (!cancelled()) {
-                    const std::optional<QImage> image = thumbnailer->thumbnail(candidate.path, size, 2.0);
+                    const std::optional<QImage> image
+                        = thumbnailer->thumbnail(candidate.path, size, 2.0);
                     if (!(image && cancelled())) {
                         if (image) {
                             onMainThread([root, node = candidate.node, picture = *image] {

@@ -11,12 +11,13 @@
 class CancellationToken;
 
 // Gives the file nodes of a finished tree their preview pictures, a few at a time.
-class ThumbnailService {
+class ThumbnailService
+{
 public:
     using ProgressCallback = std::function<void(int done, int total)>;
 
-    explicit ThumbnailService(
-        std::shared_ptr<Platform::Thumbnailer> thumbnailer = Platform::Seam<Platform::Thumbnailer>::current());
+    explicit ThumbnailService(std::shared_ptr<Platform::Thumbnailer> thumbnailer
+        = Platform::Seam<Platform::Thumbnailer>::current());
 
     const QSizeF thumbnailSize { 120, 120 };
     const int concurrency = 8;

@@ -22,7 +22,8 @@ void UpdateInstaller::downloadAndOpen(const QUrl& url)
         fail(QStringLiteral("Nieprawidłowy adres pliku."));
         return;
     }
-    fail(QStringLiteral("Pobieranie aktualizacji z aplikacji nie jest jeszcze dostępne. Pobierz nową wersję ze strony."));
+    fail(QStringLiteral("Pobieranie aktualizacji z aplikacji nie jest jeszcze dostępne. Pobierz "
+                        "nową wersję ze strony."));
 }
 
 void UpdateInstaller::fail(const QString& text)

@@ -28,7 +28,8 @@ struct TreeMapExportHUDContent {
 // The tree-map export's overlay over the whole window: a dimmed backdrop that takes every
 // click, and a card with a spinner, the phase's texts, the thumbnails' progress and its
 // buttons. Shown while the export is active; Escape closes a failed export as its button does.
-class TreeMapExportHUD : public QWidget {
+class TreeMapExportHUD : public QWidget
+{
     Q_OBJECT
 public:
     TreeMapExportHUD(TreeMapExportState& state, QWidget* parent);

@@ -13,7 +13,8 @@ class ShellSheet3 : public QWidget
 {
     Q_OBJECT
 public:
-    ShellSheet3(const QString& title, int width, std::function<void()> onClose, QWidget* parent = nullptr);
+    ShellSheet3(
+        const QString& title, int width, std::function<void()> onClose, QWidget* parent = nullptr);
 
     QVBoxLayout* body() const { return body_; }
     void close() const { onClose_(); }

@@ -9,8 +9,8 @@ class WhatsNewView : public ShellSheet3
 {
     Q_OBJECT
 public:
-    WhatsNewView(const WhatsNewRelease& release, std::function<void()> onClose, std::function<void()> onMarkSeen,
-        QWidget* parent = nullptr);
+    WhatsNewView(const WhatsNewRelease& release, std::function<void()> onClose,
+        std::function<void()> onMarkSeen, QWidget* parent = nullptr);
     ~WhatsNewView() override;
 
 private:

@@ -1,9 +1,10 @@
-#include "DesignSystem3/Graphics/OV3Initials.h"
 #include "DesignSystem3/Graphics/OV3ObjectIconCache.h"
+#include "DesignSystem3/Graphics/OV3Initials.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QImage imageOfColour(QRgb rgb)
 {

@@ -7,10 +7,12 @@
 
 #include <deque>
 
-namespace {
+namespace
+{
 
 // Background work waits until the test lets it run, so every interleaving is chosen.
-class ObjectIconLoaderTest : public ::testing::Test {
+class ObjectIconLoaderTest : public ::testing::Test
+{
 protected:
     std::deque<std::function<void()>> pending;
     std::shared_ptr<FakeFileIcons> icons = std::make_shared<FakeFileIcons>();

@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 void expectNear(QPointF actual, QPointF expected, double tolerance = 1e-9)
 {

@@ -46,8 +46,8 @@ TEST(StanTarczyTest, EachStateHasItsColoursSymbolAndLabel)
         { StanTarczy::spoczynek, 0xff435bfa, "lock.fill", "Ochrona czeka na sprawdzenie", false },
         { StanTarczy::sprawdzanie, 0xff435bfa, "magnifyingglass", "Trwa sprawdzanie", false },
         { StanTarczy::czysto, 0xff2f9e44, "checkmark", "Nic groźnego nie znaleziono", true },
-        { StanTarczy::znaleziono, 0xfff08c00, "exclamationmark",
-            "Znaleziono rzeczy do przejrzenia", true },
+        { StanTarczy::znaleziono, 0xfff08c00, "exclamationmark", "Znaleziono rzeczy do przejrzenia",
+            true },
     };
     for (const auto& c : cases) {
         const auto kolory = OV3TarczaStyle::kolory(c.stan);

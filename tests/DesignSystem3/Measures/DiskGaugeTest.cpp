@@ -1,6 +1,6 @@
-#include "Foundation/OV3Format.h"
 #include "DesignSystem3/Measures/OV3DiskGauge.h"
 #include "DesignSystem3/Theme/OV3.h"
+#include "Foundation/OV3Format.h"
 #include "support/WidgetStage.h"
 
 #include <QFontMetricsF>

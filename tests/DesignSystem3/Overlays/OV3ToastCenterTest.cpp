@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-class ToastCenterTest : public ::testing::Test {
+class ToastCenterTest : public ::testing::Test
+{
 protected:
     std::shared_ptr<ManualScheduler> clock = std::make_shared<ManualScheduler>();
-    OV3ToastCenter center {clock};
+    OV3ToastCenter center { clock };
 
     QString shownTitle() const { return center.current() ? center.current()->title : QString(); }
 };

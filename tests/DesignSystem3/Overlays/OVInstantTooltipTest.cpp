@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-class TooltipTest : public ::testing::Test {
+class TooltipTest : public ::testing::Test
+{
 protected:
     std::shared_ptr<ManualScheduler> clock = std::make_shared<ManualScheduler>();
     OVInstantTooltipCenter center;
@@ -113,18 +115,20 @@ TEST(OVInstantTooltipPlacement, WidthAndOffsetFollowTheMargins)
         double width;
         QPointF expected;
     } cases[] = {
-        {"below, left edges aligned", QRectF(100, 100, 50, 20), 320, QPointF(100, 128)},
+        { "below, left edges aligned", QRectF(100, 100, 50, 20), 320, QPointF(100, 128) },
         // Bottom edge at H − 86: 700 − 14 > 614 + 8 + 64 fails, so it flips above.
-        {"flipped above near the bottom", QRectF(100, 594, 50, 20), 320, QPointF(100, 522)},
-        {"shifted left at the right edge", QRectF(900, 100, 50, 20), 320, QPointF(666, 128)},
-        {"top and left margins win", QRectF(-50, 20, 10, 10), 320, QPointF(14, 38)},
-        {"flipped above a tall source", QRectF(100, 650, 50, 40), 320, QPointF(100, 578)},
+        { "flipped above near the bottom", QRectF(100, 594, 50, 20), 320, QPointF(100, 522) },
+        { "shifted left at the right edge", QRectF(900, 100, 50, 20), 320, QPointF(666, 128) },
+        { "top and left margins win", QRectF(-50, 20, 10, 10), 320, QPointF(14, 38) },
+        { "flipped above a tall source", QRectF(100, 650, 50, 40), 320, QPointF(100, 578) },
     };
     for (const auto& c : cases) {
-        const OVInstantTooltipPayload payload {QUuid::createUuid(), "t", std::nullopt, c.source, 320};
+        const OVInstantTooltipPayload payload { QUuid::createUuid(), "t", std::nullopt, c.source,
+            320 };
         EXPECT_EQ(OVInstantTooltipCenter::offset(payload, c.width, layer), c.expected) << c.what;
     }
     // A narrow layer: with 220 pt the bubble starts at the left margin whatever the source.
-    const OVInstantTooltipPayload far {QUuid::createUuid(), "t", std::nullopt, QRectF(150, 10, 10, 10), 320};
+    const OVInstantTooltipPayload far { QUuid::createUuid(), "t", std::nullopt,
+        QRectF(150, 10, 10, 10), 320 };
     EXPECT_EQ(OVInstantTooltipCenter::offset(far, 220, QSizeF(200, 700)).x(), 14);
 }

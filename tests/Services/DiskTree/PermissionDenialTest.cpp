@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 std::shared_ptr<const DomainError> wrap(DomainError error)
 {
@@ -66,6 +67,7 @@ TEST(PermissionDenialTest, AddsNoDataVolumeVariantsForAHomeOutsideUsers)
     const QString home = QStringLiteral("/var/home/x");
     EXPECT_EQ(PermissionDenial::kindFor(QStringLiteral("/var/home/x/Music/a"), home),
         PermissionDenialKind::actionable);
-    EXPECT_EQ(PermissionDenial::kindFor(QStringLiteral("/System/Volumes/Data/var/home/x/Music"), home),
+    EXPECT_EQ(
+        PermissionDenial::kindFor(QStringLiteral("/System/Volumes/Data/var/home/x/Music"), home),
         PermissionDenialKind::unknown);
 }

@@ -1,8 +1,8 @@
+#include "Services/DiskTree/ScanOrchestrator.h"
+#include "Foundation/CancellationToken.h"
 #include "Models/FileTree.h"
 #include "Models/ScanState.h"
-#include "Foundation/CancellationToken.h"
 #include "Services/Core/ScanLogger.h"
-#include "Services/DiskTree/ScanOrchestrator.h"
 #include "support/AsNobody.h"
 #include "support/FakeThumbnailer.h"
 #include "support/MacHomeBuilder.h"
@@ -17,9 +17,11 @@
 
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
-class ScanOrchestratorTest : public ::testing::Test {
+class ScanOrchestratorTest : public ::testing::Test
+{
 protected:
     // The scan log settles on its folder at first use: the test program's own data folder,
     // never that of one test's fake Mac.
@@ -35,8 +37,12 @@ protected:
     std::shared_ptr<ScanOrchestrator> orchestrator()
     {
         return ScanOrchestrator::create(&state, token,
-            { [] { return DiskSpaceInfo { 1000, 600, 400 }; },
-                [this](const QString& name, const QVariantMap& data) { events.emplace_back(name, data); } });
+            { [] {
+                 return DiskSpaceInfo { 1000, 600, 400 };
+             },
+                [this](const QString& name, const QVariantMap& data) {
+                    events.emplace_back(name, data);
+                } });
     }
 
     // Starts a scan; the flag turns true once it has finished.
@@ -124,7 +130,8 @@ TEST_F(ScanOrchestratorTest, FinishedScanFillsTheStateLogsAndSendsTheEvent)
     EXPECT_EQ(lines[1], QStringLiteral("scan root=") + root);
     EXPECT_EQ(lines[2], QStringLiteral("scan start: ") + root);
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("scan end: files=2 folders=2 bytes=")));
-    EXPECT_TRUE(lines[3].endsWith(QStringLiteral(" denials=0 actionable=0 unknown=0 ignoredSystem=0 cancelled=false")));
+    EXPECT_TRUE(lines[3].endsWith(
+        QStringLiteral(" denials=0 actionable=0 unknown=0 ignoredSystem=0 cancelled=false")));
     EXPECT_EQ(lines[4], QStringLiteral("scan done: files=2 folders=2"));
 }
 
@@ -159,15 +166,21 @@ TEST_F(ScanOrchestratorTest, AStateDestroyedMidScanCancelsTheWalkAndOnlyClosesTh
     // Queued, so the state dies on the main thread while the walk's workers still run.
     QObject::connect(doomed, &ScanState::changed, doomed, [doomed](ScanState::Field field) {
         if (field == ScanState::Field::rootNode && doomed->rootNode())
-            QMetaObject::invokeMethod(qApp, [doomed] { delete doomed; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp, [doomed] { delete doomed; }, Qt::QueuedConnection);
     });
     bool finished = false;
-    ScanOrchestrator::create(doomed, token, { [] { return DiskSpaceInfo { 1000, 600, 400 }; }, {} })
+    ScanOrchestrator::create(doomed, token,
+        { [] {
+             return DiskSpaceInfo { 1000, 600, 400 };
+         },
+            {} })
         ->startScan(root, false, {}, [&finished] { finished = true; });
 
     // The log session closes once the walk's last job has run; until then the scan is alive.
     QDeadlineTimer deadline(10000);
-    while (sessionLines().last() != QStringLiteral("==== session ended ====") && !deadline.hasExpired())
+    while (sessionLines().last() != QStringLiteral("==== session ended ====")
+        && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 
     EXPECT_TRUE(token->isCancelled());
@@ -191,7 +204,8 @@ TEST_F(ScanOrchestratorTest, ThumbnailsOfAnEmptyFolderPassThroughTheirPhase)
     EXPECT_EQ(phases[phases.size() - 2], ScanPhase(ScanPhase::Kind::thumbnails));
     EXPECT_EQ(phases.back(), ScanPhase(ScanPhase::Kind::done));
     EXPECT_EQ(state.thumbnailsTotal(), 0);
-    EXPECT_EQ(sessionLines().filter(QStringLiteral("scan done")), QStringList { QStringLiteral("scan done: files=0 folders=1") });
+    EXPECT_EQ(sessionLines().filter(QStringLiteral("scan done")),
+        QStringList { QStringLiteral("scan done: files=0 folders=1") });
 }
 
 TEST_F(ScanOrchestratorTest, ThumbnailsOfFilesAreCountedIntoTheState)
@@ -234,9 +248,10 @@ TEST_F(ScanOrchestratorTest, ASecondScanWaitsForTheCancelledOneToEnd)
     QCoreApplication::processEvents();
 
     EXPECT_TRUE(firstDone);
-    EXPECT_EQ(order, QStringList({ "start " + first,
-                         "first ended as " + QString::number(int(ScanPhase::Kind::cancelled)),
-                         "start " + second }));
+    EXPECT_EQ(order,
+        QStringList({ "start " + first,
+            "first ended as " + QString::number(int(ScanPhase::Kind::cancelled)),
+            "start " + second }));
     EXPECT_EQ(state.phase(), ScanPhase(ScanPhase::Kind::done));
     EXPECT_EQ(state.rootNode()->path(), second);
     EXPECT_EQ(state.filesProcessed(), 1);
@@ -254,7 +269,8 @@ TEST_F(ScanOrchestratorTest, RefusalsAreLoggedAndOnlyActionableOnesReachTheCallb
         mac.folder(QStringLiteral("Projects/") + QLatin1String(name));
     mac.folder(QStringLiteral(".Trash/x/y"));
     AsNobody::openPathForOthers(home);
-    for (const char* name : { "Documents/Taxes", "Projects/a", "Projects/b", "Projects/c", ".Trash/x" })
+    for (const char* name :
+        { "Documents/Taxes", "Projects/a", "Projects/b", "Projects/c", ".Trash/x" })
         ::chmod(QFile::encodeName(mac.inHome(QLatin1String(name))).constData(), 0700);
 
     scanAsNobodyAndWait(home);

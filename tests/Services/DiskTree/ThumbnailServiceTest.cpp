@@ -1,6 +1,6 @@
-#include "Models/FileTree.h"
-#include "Foundation/CancellationToken.h"
 #include "Services/DiskTree/ThumbnailService.h"
+#include "Foundation/CancellationToken.h"
+#include "Models/FileTree.h"
 #include "support/FakeThumbnailer.h"
 
 #include <QCoreApplication>
@@ -10,7 +10,8 @@
 
 #include <mutex>
 
-namespace {
+namespace
+{
 
 struct ThumbnailRun {
     std::vector<std::pair<int, int>> reports;
@@ -23,7 +24,8 @@ ThumbnailRun generate(ThumbnailService& service, const std::shared_ptr<FileNode>
     ThumbnailRun run;
     std::mutex mutex;
     QEventLoop loop;
-    service.generate(root, std::move(token),
+    service.generate(
+        root, std::move(token),
         [&](int done, int total) {
             std::lock_guard lock(mutex);
             run.reports.emplace_back(done, total);
@@ -44,7 +46,8 @@ std::shared_ptr<FileNode> treeWithFiles(int files, const QString& rootPath = QSt
     auto root = FileTree::create(rootPath);
     FileNode* sub = root->tree().addChild(root.get(), "sub", true);
     for (int i = 0; i < files; ++i)
-        root->tree().addChild(i % 2 ? sub : root.get(), QByteArray("f") + QByteArray::number(i), false);
+        root->tree().addChild(
+            i % 2 ? sub : root.get(), QByteArray("f") + QByteArray::number(i), false);
     return root;
 }
 
@@ -90,7 +93,8 @@ TEST(ThumbnailServiceTest, EveryFileCountsWhetherOrNotItGetsAPicture)
     std::function<void(const FileNode*)> count = [&](const FileNode* node) {
         if (!node->isDirectory()) {
             const bool hasPicture = !tree.thumbnail(node).isNull();
-            EXPECT_EQ(hasPicture, node->path() != QStringLiteral("/t/f0")) << node->path().toStdString();
+            EXPECT_EQ(hasPicture, node->path() != QStringLiteral("/t/f0"))
+                << node->path().toStdString();
             pictures += hasPicture;
             if (hasPicture) {
                 EXPECT_EQ(tree.thumbnail(node).size(), QSize(240, 240));

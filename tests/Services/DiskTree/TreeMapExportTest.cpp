@@ -1,6 +1,6 @@
 #include "Services/DiskTree/TreeMapExport.h"
-#include "Models/TreeMapExportState.h"
 #include "Foundation/CancellationToken.h"
+#include "Models/TreeMapExportState.h"
 #include "Services/Core/ScanLogger.h"
 #include "support/FakeClock.h"
 #include "support/FakeFileDialogs.h"

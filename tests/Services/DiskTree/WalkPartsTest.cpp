@@ -1,15 +1,17 @@
-#include "Services/DiskTree/AsyncSemaphore.h"
 #include "Foundation/ProgressThrottle.h"
+#include "Services/DiskTree/AsyncSemaphore.h"
 #include "Services/DiskTree/ScanCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Fills every permit, then queues waiters behind them.
-std::vector<std::shared_ptr<AsyncSemaphore::Ticket>> fillAndQueue(AsyncSemaphore& semaphore, int waiters)
+std::vector<std::shared_ptr<AsyncSemaphore::Ticket>> fillAndQueue(
+    AsyncSemaphore& semaphore, int waiters)
 {
     for (int i = 0; i < semaphore.limit(); ++i)
         EXPECT_TRUE(semaphore.enqueue()->granted());

@@ -2,11 +2,13 @@
 
 #include "JunkFixture.h"
 
-namespace {
+namespace
+{
 
-class JunkListingsTest : public JunkFixture {
+class JunkListingsTest : public JunkFixture
+{
 protected:
-    JunkListings listings{environment().isProtected};
+    JunkListings listings { environment().isProtected };
 
     static QStringList sorted(const QList<QByteArray>& paths)
     {
@@ -43,7 +45,7 @@ TEST_F(JunkListingsTest, OldCopiesAreSecondLevelItemsAndOldEmptyFolders)
     protectedFolders << guarded;
     listings = JunkListings(environment().isProtected);
 
-    EXPECT_EQ(sorted(listings.stareKopieProgramow(raw(root), 3)), sorted({emptyOld, oldCopy}));
+    EXPECT_EQ(sorted(listings.stareKopieProgramow(raw(root), 3)), sorted({ emptyOld, oldCopy }));
     EXPECT_EQ(listings.stareKopieProgramow(raw(root), 0).size(), 5);
     EXPECT_TRUE(listings.stareKopieProgramow(raw(mac.system("/private/none")), 0).isEmpty());
 }
@@ -59,12 +61,12 @@ TEST_F(JunkListingsTest, ContainerCachesAreFoldersOnlyAndSkipProtectedContainers
     listings = JunkListings(environment().isProtected);
 
     EXPECT_EQ(listings.katalogiCachesWKontenerach(raw(mac.inHome("Library/Containers"))),
-              QList<QByteArray>({raw(QFileInfo(slack).path())}));
+        QList<QByteArray>({ raw(QFileInfo(slack).path()) }));
 }
 
 TEST_F(JunkListingsTest, OldInstallersAreOldRegularFilesWithAListedExtension)
 {
-    const QSet<QString> extensions = {"dmg", "pkg", "iso"};
+    const QSet<QString> extensions = { "dmg", "pkg", "iso" };
     const QString oldDmg = mac.download("Zoom.DMG", 100, 40);
     const QString oldPkg = mac.download("Office.pkg", 100, 31);
     mac.download("new.dmg", 100, 5);
@@ -74,7 +76,7 @@ TEST_F(JunkListingsTest, OldInstallersAreOldRegularFilesWithAListedExtension)
     mac.aged(mac.symlink("Downloads/link.dmg", oldDmg), 90);
 
     EXPECT_EQ(sorted(listings.stareInstalatory(raw(mac.inHome("Downloads")), extensions, 30)),
-              sorted({oldDmg, oldPkg}));
+        sorted({ oldDmg, oldPkg }));
 }
 
 TEST_F(JunkListingsTest, SizesAreAllocatedBlocksOfEveryNonFolderBelow)
@@ -89,7 +91,7 @@ TEST_F(JunkListingsTest, SizesAreAllocatedBlocksOfEveryNonFolderBelow)
     EXPECT_GT(allocated(one), 1);
     EXPECT_EQ(JunkListings::sizeOf(raw(link)), allocated(link));
     EXPECT_EQ(JunkListings::sizeOf(raw(mac.inHome("Library/Caches/a"))),
-              allocated(one) + allocated(two) + allocated(link));
+        allocated(one) + allocated(two) + allocated(link));
     EXPECT_EQ(JunkListings::sizeOf(raw(mac.inHome("missing"))), 0);
 }
 

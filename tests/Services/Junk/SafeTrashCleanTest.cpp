@@ -9,9 +9,11 @@
 
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
-class SafeTrashCleanTest : public JunkFixture {
+class SafeTrashCleanTest : public JunkFixture
+{
 protected:
     std::vector<SafeTrashProgress> progress;
     std::vector<std::pair<QString, QString>> reported;
@@ -20,11 +22,15 @@ protected:
     {
         const SafeTrashCleaner built = cleaner();
         return built.cleanBlocking(
-            ids, [this](const QString& from, const QString& to) { reported.emplace_back(from, to); },
+            ids,
+            [this](const QString& from, const QString& to) { reported.emplace_back(from, to); },
             [this](const SafeTrashProgress& p) { progress.push_back(p); });
     }
 
-    static bool exists(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
+    static bool exists(const QString& path)
+    {
+        return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+    }
 };
 
 struct CleanCase {
@@ -58,23 +64,28 @@ TEST_F(SafeTrashCleanTest, EachModeMovesWhatItsTableSaysAndReportsEveryPair)
     const QString youngJunk = mac.macTemporaryItem("x.tmp", 10, 0.1);
     mac.aged(mac.fileOfSize("/private/tmp/com.app/Old Copy/bin", 10), 5);
     const QString stale = mac.aged(mac.system("/private/tmp/com.app/Old Copy"), 5);
-    const QString backup = mac.deviceBackup("0000", {QStringLiteral("iPhone"), {}, {}, {}, true, false});
+    const QString backup
+        = mac.deviceBackup("0000", { QStringLiteral("iPhone"), {}, {}, {}, true, false });
 
     const CleanCase cases[] = {
-        {"entireContents", mac.inHome("Library/Caches"), {QFileInfo(QFileInfo(spotify).path()).path()}, {music}},
-        {"cachesInsideContainers", mac.inHome("Library/Containers"), {QFileInfo(slack).path()}, {slackKept}},
-        {"extensionFiltered", mac.inHome("Library/Logs/DiagnosticReports"), {report}, {retired, QFileInfo(report).path()}},
-        {"looseFilesByExtension", mac.inHome("Library/Logs"), {loose}, {}},
-        {"agedFilesByExtension", mac.inHome("Downloads"), {installer}, {freshInstaller}},
-        {"patternFiltered", mac.paths()->macTemporaryFolder, {QFileInfo(junk).path()}, {youngJunk}},
-        {"staleCopiesLevelTwo", mac.system("/private/tmp"), {stale}, {}},
-        {"wholeDirectory", backup, {backup}, {}},
+        { "entireContents", mac.inHome("Library/Caches"),
+            { QFileInfo(QFileInfo(spotify).path()).path() }, { music } },
+        { "cachesInsideContainers", mac.inHome("Library/Containers"), { QFileInfo(slack).path() },
+            { slackKept } },
+        { "extensionFiltered", mac.inHome("Library/Logs/DiagnosticReports"), { report },
+            { retired, QFileInfo(report).path() } },
+        { "looseFilesByExtension", mac.inHome("Library/Logs"), { loose }, {} },
+        { "agedFilesByExtension", mac.inHome("Downloads"), { installer }, { freshInstaller } },
+        { "patternFiltered", mac.paths()->macTemporaryFolder, { QFileInfo(junk).path() },
+            { youngJunk } },
+        { "staleCopiesLevelTwo", mac.system("/private/tmp"), { stale }, {} },
+        { "wholeDirectory", backup, { backup }, {} },
     };
     for (const CleanCase& c : cases) {
         moves.clear();
         reported.clear();
         progress.clear();
-        const int removed = clean(QSet<QString>{id(c.folder, c.mode)});
+        const int removed = clean(QSet<QString> { id(c.folder, c.mode) });
         QStringList from;
         for (const auto& [original, trashed] : reported) {
             from << original;
@@ -87,15 +98,18 @@ TEST_F(SafeTrashCleanTest, EachModeMovesWhatItsTableSaysAndReportsEveryPair)
         for (const QString& path : c.kept)
             EXPECT_TRUE(exists(path)) << c.mode << " kept " << path.toStdString();
         ASSERT_EQ(progress.size(), size_t(c.moved.size())) << c.mode;
-        EXPECT_EQ(progress.back(), (SafeTrashProgress{int(c.moved.size()), int(c.moved.size()), c.moved.last()}));
+        EXPECT_EQ(progress.back(),
+            (SafeTrashProgress { int(c.moved.size()), int(c.moved.size()), c.moved.last() }));
     }
 }
 
 TEST_F(SafeTrashCleanTest, NoMatchingIdMeansNoWorkAndNoCallbacks)
 {
     mac.cacheFile("a", "b", 100);
-    EXPECT_EQ(clean(QSet<QString>{}), 0);
-    EXPECT_EQ(clean(QSet<QString>{"nothing|entireContents", mac.inHome("Library/Caches") + "|agedLevelOne"}), 0);
+    EXPECT_EQ(clean(QSet<QString> {}), 0);
+    EXPECT_EQ(clean(QSet<QString> {
+                  "nothing|entireContents", mac.inHome("Library/Caches") + "|agedLevelOne" }),
+        0);
     EXPECT_TRUE(progress.empty());
     EXPECT_TRUE(reported.empty());
 }
@@ -109,7 +123,7 @@ TEST_F(SafeTrashCleanTest, TheUserTrashIsEmptiedPermanentlyButALinkOutOfItStays)
     const QString linkIn = mac.symlink(".Trash/to-photo", file);
     const QString trash = mac.inHome(".Trash");
 
-    const int removed = clean(QSet<QString>{id(trash, "entireContents")});
+    const int removed = clean(QSet<QString> { id(trash, "entireContents") });
     EXPECT_EQ(removed, 3);
     EXPECT_TRUE(reported.empty());
     EXPECT_FALSE(exists(mac.inHome(".Trash/old")));
@@ -152,7 +166,7 @@ TEST_F(SafeTrashCleanTest, AVolumeTrashIsEmptiedButAHardDeleteElsewhereIsRefused
 {
     const QString volumeRoot = mac.externalVolume(QStringLiteral("Dane"), uid);
     const QString onVolume = mac.fileOfSize("/Volumes/Dane/.Trashes/501/film.mov", 100);
-    volumes->volumes = std::vector<Platform::MountedVolume>{volume(volumeRoot)};
+    volumes->volumes = std::vector<Platform::MountedVolume> { volume(volumeRoot) };
     mac.cacheFile("a", "b", 100);
     EXPECT_EQ(clean(std::nullopt), 2);
     EXPECT_FALSE(exists(onVolume));
@@ -165,16 +179,16 @@ TEST_F(SafeTrashCleanTest, AVolumeTrashIsEmptiedButAHardDeleteElsewhereIsRefused
     const SafeTrashCleaner built = cleaner();
     volumes->volumes->front().isRootFileSystem = true;
     progress.clear();
-    const int removed = built.cleanBlocking(std::nullopt, {}, [this](const SafeTrashProgress& p) {
-        progress.push_back(p);
-    });
+    const int removed = built.cleanBlocking(
+        std::nullopt, {}, [this](const SafeTrashProgress& p) { progress.push_back(p); });
     // Listed first: the cache item, the first run's item now in ~/.Trash, the refused film.
     EXPECT_EQ(removed, 2);
     EXPECT_TRUE(exists(again));
     EXPECT_FALSE(exists(cache));
-    EXPECT_EQ(errors, QStringList({QStringLiteral("fail-safe: hardDelete na nieprawidłowej ścieżce, "
-                                                  "target pominięty: ")
-                                   + volumeRoot + "/.Trashes/501"}));
+    EXPECT_EQ(errors,
+        QStringList({ QStringLiteral("fail-safe: hardDelete na nieprawidłowej ścieżce, "
+                                     "target pominięty: ")
+            + volumeRoot + "/.Trashes/501" }));
     ASSERT_EQ(progress.size(), 2u);
     EXPECT_EQ(progress.back().deletedCount, 2);
     EXPECT_EQ(progress.back().total, 3);
@@ -220,7 +234,8 @@ TEST_F(SafeTrashCleanTest, DeletionThroughTheHandleStaysInsideTheFolder)
 
 TEST_F(SafeTrashCleanTest, AWholeDirectoryThatIsALinkMovesNothing)
 {
-    const QString backup = mac.deviceBackup("real", {QStringLiteral("iPhone"), {}, {}, {}, true, false});
+    const QString backup
+        = mac.deviceBackup("real", { QStringLiteral("iPhone"), {}, {}, {}, true, false });
     const QString link = mac.symlink("Library/Application Support/MobileSync/Backup/alias", backup);
     SafeTrashTarget target;
     target.url = link;
@@ -228,5 +243,5 @@ TEST_F(SafeTrashCleanTest, AWholeDirectoryThatIsALinkMovesNothing)
     EXPECT_TRUE(JunkSelection(environment().isProtected).itemsToRemove(target).isEmpty());
     target.url = backup;
     EXPECT_EQ(JunkSelection(environment().isProtected).itemsToRemove(target),
-              QList<QByteArray>{QFile::encodeName(backup)});
+        QList<QByteArray> { QFile::encodeName(backup) });
 }

@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
-class SafeTrashEstimateTest : public JunkFixture {
+class SafeTrashEstimateTest : public JunkFixture
+{
 protected:
     QStringList progressPaths;
     QList<qint64> progressBytes;
@@ -24,7 +26,7 @@ protected:
         });
     }
 
-    static QSet<QString> set(const QStringList& list) { return {list.begin(), list.end()}; }
+    static QSet<QString> set(const QStringList& list) { return { list.begin(), list.end() }; }
 };
 
 struct ModeCase {
@@ -54,7 +56,8 @@ TEST_F(SafeTrashEstimateTest, EachModeCountsWhatItsRulesSelect)
     const QString containerCache = mac.containerCacheFile("com.tinyspeck.slack", "blob/1", 9000);
 
     // Crash reports: listed extensions in any letter case, outside "Retired" and packages.
-    const QStringList reports = {mac.crashReport("Finder-2025.IPS"), mac.crashReport("sub/kernel.panic")};
+    const QStringList reports
+        = { mac.crashReport("Finder-2025.IPS"), mac.crashReport("sub/kernel.panic") };
     mac.crashReport("Retired/Old.ips");
     mac.crashReport("retired/Kept.ips");
     mac.crashReport("Tool.bundle/Contents/inner.crash");
@@ -63,7 +66,8 @@ TEST_F(SafeTrashEstimateTest, EachModeCountsWhatItsRulesSelect)
 
     // Loose logs: top-level files only, hidden ones included, never links.
     mac.appLog("Zoom", "zoom.log", 700);
-    const QStringList loose = {mac.appLog("", "install.log", 300), mac.appLog("", ".old.LOG", 200)};
+    const QStringList loose
+        = { mac.appLog("", "install.log", 300), mac.appLog("", ".old.LOG", 200) };
     mac.symlink("Library/Logs/alias.log", loose[0]);
 
     // The per-user cache folder: dotted, old, not Apple's, not blacklisted.
@@ -71,10 +75,12 @@ TEST_F(SafeTrashEstimateTest, EachModeCountsWhatItsRulesSelect)
     const QString agedDir = cacheFolder + "/org.python.pip";
     mac.fileOfSize(agedDir.mid(mac.root().size()) + "/wheels/a.whl", 5000);
     mac.aged(agedDir, 10);
-    const QString agedFile = mac.aged(mac.fileOfSize(cacheFolder.mid(mac.root().size()) + "/x.cache", 10), 4);
-    for (const char* skipped : {"com.apple.iconservices", "index.sqlite", ".dot.file", "nodot", "fresh.tmp"})
+    const QString agedFile
+        = mac.aged(mac.fileOfSize(cacheFolder.mid(mac.root().size()) + "/x.cache", 10), 4);
+    for (const char* skipped :
+        { "com.apple.iconservices", "index.sqlite", ".dot.file", "nodot", "fresh.tmp" })
         mac.aged(mac.fileOfSize(cacheFolder.mid(mac.root().size()) + "/" + skipped, 10),
-                 QByteArray(skipped) == "fresh.tmp" ? 1 : 10);
+            QByteArray(skipped) == "fresh.tmp" ? 1 : 10);
     mac.aged(mac.symlink(cacheFolder.mid(mac.root().size()) + "/link.old", agedFile), 10);
 
     const QString installer = mac.download("Zoom.dmg", 4000, 45);
@@ -91,19 +97,23 @@ TEST_F(SafeTrashEstimateTest, EachModeCountsWhatItsRulesSelect)
     const QString copy = mac.aged(mac.fileOfSize("/private/tmp/com.app/Old Copy/bin", 2000), 5);
     mac.aged(mac.folder("/private/tmp/com.app/Old Copy"), 5);
 
-    const QString backup = mac.deviceBackup("00008030", {QStringLiteral("iPhone"), {},
-                                                         QDateTime::currentDateTime(), {}, true, false});
+    const QString backup = mac.deviceBackup("00008030",
+        { QStringLiteral("iPhone"), {}, QDateTime::currentDateTime(), {}, true, false });
 
     const ModeCase cases[] = {
-        {"entireContents", mac.inHome("Library/Caches"), caches, false, true},
-        {"cachesInsideContainers", mac.inHome("Library/Containers"), {containerCache}, false, false},
-        {"extensionFiltered", mac.inHome("Library/Logs/DiagnosticReports"), reports + QStringList{retiredCase}, false, true},
-        {"looseFilesByExtension", mac.inHome("Library/Logs"), loose, false, true},
-        {"agedLevelOne", cacheFolder, {agedDir, agedFile}, true, true},
-        {"agedFilesByExtension", mac.inHome("Downloads"), {installer}, true, true},
-        {"patternFiltered", mac.paths()->macTemporaryFolder, {tmpJunk, QFileInfo(clone).path()}, true, true},
-        {"staleCopiesLevelTwo", mac.system("/private/tmp"), {copy}, false, false},
-        {"wholeDirectory", backup, {backup + "/Manifest.db", backup + "/Info.plist"}, false, true},
+        { "entireContents", mac.inHome("Library/Caches"), caches, false, true },
+        { "cachesInsideContainers", mac.inHome("Library/Containers"), { containerCache }, false,
+            false },
+        { "extensionFiltered", mac.inHome("Library/Logs/DiagnosticReports"),
+            reports + QStringList { retiredCase }, false, true },
+        { "looseFilesByExtension", mac.inHome("Library/Logs"), loose, false, true },
+        { "agedLevelOne", cacheFolder, { agedDir, agedFile }, true, true },
+        { "agedFilesByExtension", mac.inHome("Downloads"), { installer }, true, true },
+        { "patternFiltered", mac.paths()->macTemporaryFolder, { tmpJunk, QFileInfo(clone).path() },
+            true, true },
+        { "staleCopiesLevelTwo", mac.system("/private/tmp"), { copy }, false, false },
+        { "wholeDirectory", backup, { backup + "/Manifest.db", backup + "/Info.plist" }, false,
+            true },
     };
 
     const SafeTrashEstimate estimate = run();
@@ -115,20 +125,23 @@ TEST_F(SafeTrashEstimateTest, EachModeCountsWhatItsRulesSelect)
             bytes += c.whole ? JunkListings::sizeOf(QFile::encodeName(path)) : allocated(path);
         EXPECT_EQ(target->fileCount, c.counted.size()) << c.mode;
         EXPECT_EQ(target->sizeBytes, bytes) << c.mode;
-        EXPECT_EQ(set(target->previewFiles), c.previews ? set(c.counted) : QSet<QString>()) << c.mode;
+        EXPECT_EQ(set(target->previewFiles), c.previews ? set(c.counted) : QSet<QString>())
+            << c.mode;
     }
 
-    const SafeTrashTargetEstimate* pattern =
-        find(estimate, id(mac.paths()->macTemporaryFolder, "patternFiltered"));
+    const SafeTrashTargetEstimate* pattern
+        = find(estimate, id(mac.paths()->macTemporaryFolder, "patternFiltered"));
     ASSERT_EQ(pattern->matchedItems.size(), 2);
     qint64 matchedBytes = 0;
     for (const TempJunkMatchedItem& item : pattern->matchedItems) {
         matchedBytes += item.sizeBytes;
-        EXPECT_EQ(item.displayName, item.path == tmpJunk ? QStringLiteral("Niedokończony plik")
-                                                         : QStringLiteral("Tymczasowa kopia Chrome"));
+        EXPECT_EQ(item.displayName,
+            item.path == tmpJunk ? QStringLiteral("Niedokończony plik")
+                                 : QStringLiteral("Tymczasowa kopia Chrome"));
     }
     EXPECT_EQ(matchedBytes, pattern->sizeBytes);
-    EXPECT_TRUE(find(estimate, id(mac.inHome("Library/Caches"), "entireContents"))->matchedItems.isEmpty());
+    EXPECT_TRUE(
+        find(estimate, id(mac.inHome("Library/Caches"), "entireContents"))->matchedItems.isEmpty());
 
     qint64 total = 0;
     int count = 0;
@@ -168,9 +181,10 @@ TEST_F(SafeTrashEstimateTest, PreviewsStopAtTheirCapsWhileCountsAndProgressGoOn)
     // The container caches, walked between the two, count toward the total without reports.
     EXPECT_EQ(progressBytes.last(), estimate.sizeBytes);
     EXPECT_EQ(progressBytes[29], caches->sizeBytes);
-    EXPECT_EQ(progressBytes[30], caches->sizeBytes
-                                    + 5 * allocated(mac.inHome("Library/Containers/com.x/Data/Library/Caches/c0"))
-                                    + progressBytes[0]);
+    EXPECT_EQ(progressBytes[30],
+        caches->sizeBytes
+            + 5 * allocated(mac.inHome("Library/Containers/com.x/Data/Library/Caches/c0"))
+            + progressBytes[0]);
 }
 
 TEST_F(SafeTrashEstimateTest, MissingUnreadableEmptyAndGroupedTargets)
@@ -185,9 +199,11 @@ TEST_F(SafeTrashEstimateTest, MissingUnreadableEmptyAndGroupedTargets)
     const SafeTrashEstimate estimate = run();
 
     EXPECT_EQ(estimate.unreadablePaths,
-              QStringList({mac.inHome("Library/Caches"), mac.inHome("Library/Developer/Xcode/DerivedData")}));
+        QStringList(
+            { mac.inHome("Library/Caches"), mac.inHome("Library/Developer/Xcode/DerivedData") }));
     EXPECT_EQ(find(estimate, id(mac.inHome("Library/Caches"), "entireContents")), nullptr);
-    const auto* simulator = find(estimate, id(mac.inHome("Library/Developer/CoreSimulator/Caches"), "entireContents"));
+    const auto* simulator = find(
+        estimate, id(mac.inHome("Library/Developer/CoreSimulator/Caches"), "entireContents"));
     ASSERT_NE(simulator, nullptr);
     EXPECT_EQ(simulator->fileCount, 0);
     EXPECT_EQ(simulator->sizeBytes, 0);
@@ -200,7 +216,8 @@ TEST_F(SafeTrashEstimateTest, MissingUnreadableEmptyAndGroupedTargets)
     ASSERT_EQ(estimate.targets.size(), qsizetype(built.targets().size()));
     EXPECT_EQ(estimate.targets.count(mac.system("/private/tmp")), 2);
     for (const SafeTrashTargetEstimate& target : estimate.targetEstimates)
-        EXPECT_FALSE(target.fileCount == 0 && target.parentGroup.has_value()) << target.id.toStdString();
+        EXPECT_FALSE(target.fileCount == 0 && target.parentGroup.has_value())
+            << target.id.toStdString();
 }
 
 TEST_F(SafeTrashEstimateTest, UnreadablePathsAreSortedByCodePoints)
@@ -211,8 +228,8 @@ TEST_F(SafeTrashEstimateTest, UnreadablePathsAreSortedByCodePoints)
     const SafeTrashEstimate estimate = run();
     // "Application Support" (upper-case A) sorts before "Caches", ".cache" before both.
     EXPECT_EQ(estimate.unreadablePaths,
-              QStringList({mac.inHome(".cache"), mac.inHome("Library/Application Support/CrashReporter"),
-                           mac.inHome("Library/Caches")}));
+        QStringList({ mac.inHome(".cache"), mac.inHome("Library/Application Support/CrashReporter"),
+            mac.inHome("Library/Caches") }));
     QStringList sorted = estimate.unreadablePaths;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, estimate.unreadablePaths);
@@ -222,8 +239,8 @@ TEST_F(SafeTrashEstimateTest, HardLinksAreCountedOncePerPath)
 {
     const QString file = mac.cacheFile("a", "one", 10000);
     ASSERT_EQ(::link(QFile::encodeName(file).constData(),
-                     QFile::encodeName(mac.inHome("Library/Caches/a/two")).constData()),
-              0);
+                  QFile::encodeName(mac.inHome("Library/Caches/a/two")).constData()),
+        0);
     const SafeTrashEstimate estimate = run();
     const auto* caches = find(estimate, id(mac.inHome("Library/Caches"), "entireContents"));
     ASSERT_NE(caches, nullptr);
@@ -249,7 +266,8 @@ TEST_F(SafeTrashEstimateTest, AFolderThatCannotBeOpenedInsideAWalkIsUnreadable)
             ::_exit(2);
         const SafeTrashEstimate estimate = built.estimateBlocking({});
         const auto* caches = find(estimate, id(mac.inHome("Library/Caches"), "entireContents"));
-        const bool ok = caches && caches->fileCount == 1 && caches->previewFiles == QStringList{open}
+        const bool ok = caches && caches->fileCount == 1
+            && caches->previewFiles == QStringList { open }
             && estimate.unreadablePaths.contains(QFileInfo(locked).path());
         ::_exit(ok ? 0 : 1);
     }

@@ -4,9 +4,11 @@
 
 #include <atomic>
 
-namespace {
+namespace
+{
 
-class SafeTrashPathListingTest : public JunkFixture {
+class SafeTrashPathListingTest : public JunkFixture
+{
 protected:
     QStringList list(const QSet<QString>& ids)
     {
@@ -18,7 +20,7 @@ protected:
         return paths;
     }
 
-    static QSet<QString> set(const QStringList& list) { return {list.begin(), list.end()}; }
+    static QSet<QString> set(const QStringList& list) { return { list.begin(), list.end() }; }
 };
 
 } // namespace
@@ -28,7 +30,8 @@ TEST_F(SafeTrashPathListingTest, ListsFilesOfWalksAndWholeItemsAsOnePath)
     const QString report = mac.crashReport("Finder.ips");
     const QString inPackage = mac.crashReport("Tool.bundle/Contents/inner.crash");
     mac.crashReport("Retired/old.ips");
-    const QString backup = mac.deviceBackup("0000", {QStringLiteral("iPhone"), {}, {}, {}, true, false});
+    const QString backup
+        = mac.deviceBackup("0000", { QStringLiteral("iPhone"), {}, {}, {}, true, false });
     const QString workFolder = mac.macTemporaryItem("work-a1b2c3d4e5/f", 10, 4);
     mac.aged(QFileInfo(workFolder).path(), 4);
     const QString protectedFile = mac.cacheFile("com.apple.Music", "x", 10);
@@ -36,12 +39,13 @@ TEST_F(SafeTrashPathListingTest, ListsFilesOfWalksAndWholeItemsAsOnePath)
     protectedFolders << QFileInfo(protectedFile).path();
 
     // The listing enters packages, unlike the estimate and the clean.
-    EXPECT_EQ(set(list({id(mac.inHome("Library/Logs/DiagnosticReports"), "extensionFiltered")})),
-              set({report, inPackage}));
-    EXPECT_EQ(set(list({id(backup, "wholeDirectory")})), set({backup + "/Manifest.db", backup + "/Info.plist"}));
-    EXPECT_EQ(list({id(mac.paths()->macTemporaryFolder, "patternFiltered")}),
-              QStringList{QFileInfo(workFolder).path()});
-    EXPECT_EQ(list({id(mac.inHome("Library/Caches"), "entireContents")}), QStringList{cache});
+    EXPECT_EQ(set(list({ id(mac.inHome("Library/Logs/DiagnosticReports"), "extensionFiltered") })),
+        set({ report, inPackage }));
+    EXPECT_EQ(set(list({ id(backup, "wholeDirectory") })),
+        set({ backup + "/Manifest.db", backup + "/Info.plist" }));
+    EXPECT_EQ(list({ id(mac.paths()->macTemporaryFolder, "patternFiltered") }),
+        QStringList { QFileInfo(workFolder).path() });
+    EXPECT_EQ(list({ id(mac.inHome("Library/Caches"), "entireContents") }), QStringList { cache });
 }
 
 TEST_F(SafeTrashPathListingTest, FollowsTableOrderSkipsMissingFoldersAndEndsWhenEmpty)
@@ -49,10 +53,11 @@ TEST_F(SafeTrashPathListingTest, FollowsTableOrderSkipsMissingFoldersAndEndsWhen
     const QString cache = mac.cacheFile("com.app", "y", 10);
     const QString tool = mac.fileOfSize(".cache/pip/z", 10);
     EXPECT_TRUE(list({}).isEmpty());
-    EXPECT_TRUE(list({"nothing|entireContents"}).isEmpty());
-    EXPECT_EQ(list({id(mac.inHome(".cache"), "entireContents"), id(mac.inHome(".npm/_cacache"), "entireContents"),
-                    id(mac.inHome("Library/Caches"), "entireContents")}),
-              QStringList({cache, tool}));
+    EXPECT_TRUE(list({ "nothing|entireContents" }).isEmpty());
+    EXPECT_EQ(list({ id(mac.inHome(".cache"), "entireContents"),
+                  id(mac.inHome(".npm/_cacache"), "entireContents"),
+                  id(mac.inHome("Library/Caches"), "entireContents") }),
+        QStringList({ cache, tool }));
 }
 
 TEST(SafeTrashPathStream, AFullBufferMakesTheProducerWaitAndLosesNothing)

@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using Phase = TreeMapExportState::Phase;
 using Content = TreeMapExportHUDContent;
 
-class TreeMapExportHUDTest : public ::testing::Test {
+class TreeMapExportHUDTest : public ::testing::Test
+{
 protected:
     QWidget window;
     TreeMapExportState state;
@@ -72,21 +74,25 @@ TEST(TreeMapExportHUDContent, EachPhaseHasItsTextsAndButtons)
         { Phase::idle(), {} },
         { Phase::cancelled(), {} },
         { Phase::scanning(QStringLiteral("/Users/tester/Zdjęcia/2024"), 1234),
-            { QStringLiteral("Skanuję katalog…"), QStringLiteral("1234 plików - /Users/tester/Zdjęcia/2024"), {},
-                true, false } },
+            { QStringLiteral("Skanuję katalog…"),
+                QStringLiteral("1234 plików - /Users/tester/Zdjęcia/2024"), {}, true, false } },
         { Phase::thumbnails(3, 8),
-            { QStringLiteral("Generuję miniatury…"), QStringLiteral("Miniatury: 3 / 8"), std::pair { 3, 8 }, true,
-                false } },
+            { QStringLiteral("Generuję miniatury…"), QStringLiteral("Miniatury: 3 / 8"),
+                std::pair { 3, 8 }, true, false } },
         { Phase::thumbnails(0, 0),
-            { QStringLiteral("Generuję miniatury…"), QStringLiteral("Miniatury: 0 / 0"), {}, true, false } },
-        { Phase::writing(),
-            { QStringLiteral("Zapisuję raport HTML…"), QStringLiteral("Eksport danych do pliku HTML…"), {}, false,
+            { QStringLiteral("Generuję miniatury…"), QStringLiteral("Miniatury: 0 / 0"), {}, true,
                 false } },
-        { Phase::finished(QStringLiteral("/Users/tester/Desktop/Zorbelin-TreeMap-Zdjęcia-1767225600.html")),
-            { QStringLiteral("Gotowe"), QStringLiteral("Raport: Zorbelin-TreeMap-Zdjęcia-1767225600.html"), {}, false,
+        { Phase::writing(),
+            { QStringLiteral("Zapisuję raport HTML…"),
+                QStringLiteral("Eksport danych do pliku HTML…"), {}, false, false } },
+        { Phase::finished(
+              QStringLiteral("/Users/tester/Desktop/Zorbelin-TreeMap-Zdjęcia-1767225600.html")),
+            { QStringLiteral("Gotowe"),
+                QStringLiteral("Raport: Zorbelin-TreeMap-Zdjęcia-1767225600.html"), {}, false,
                 false } },
         { Phase::failed(QStringLiteral("Zapis nieudany: Permission denied")),
-            { QStringLiteral("Błąd"), QStringLiteral("Zapis nieudany: Permission denied"), {}, false, true } },
+            { QStringLiteral("Błąd"), QStringLiteral("Zapis nieudany: Permission denied"), {},
+                false, true } },
     };
     for (const Case& c : cases)
         EXPECT_EQ(Content::of(c.phase), c.content) << c.content.title.toStdString();

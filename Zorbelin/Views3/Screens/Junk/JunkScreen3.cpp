@@ -22,7 +22,6 @@
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Foundation/ByteCountText.h"
 #include "Services/Core/PermissionsService.h"
-#include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "Views3/Components/FDABanner.h"
 #include "Views3/Components/ScreenPage.h"
 #include "Views3/Screens/Junk/FullFileListSheet.h"

@@ -63,7 +63,6 @@ private:
     std::function<void()> toggle_;
 };
 
-
 // A glass card whose content sits in a row, with the card's padding around it.
 OV3GlassCard* glassCard(QBoxLayout* content)
 {

@@ -430,7 +430,8 @@ TEST_F(FullFileListSheetTest, WholeSelectionWithNothingOnDiskEndsInTheEmptyState
     ASSERT_NE(shown->findChild<QWidget*>("big-list-banner"), nullptr)
         << "more than 50 000 expected";
     EXPECT_EQ(labelText(*shown, "loading"), "Wczytano 0 z ~50001");
-    EXPECT_FALSE(shown->findChild<QLabel*>("empty-state")->isVisible()) << "an empty list while loading";
+    EXPECT_FALSE(shown->findChild<QLabel*>("empty-state")->isVisible())
+        << "an empty list while loading";
     Screenshots::grab(*shown, "file-list-loading");
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->model().loading(); }, kWaitMs));

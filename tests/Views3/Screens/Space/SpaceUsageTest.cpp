@@ -1,7 +1,7 @@
 #include "Views3/Screens/Space/SpaceUsage.h"
 
-#include "Foundation/ByteCountText.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
+#include "Foundation/ByteCountText.h"
 #include "Views3/Screens/Space/SpaceScreenStyle.h"
 
 #include "SpaceTestTree.h"
