@@ -6,6 +6,7 @@
 //
 //   SpaceScreenScanBench [benchmark flags] FOLDER    (make FOLDER with generate-tree.py)
 #include "App/AppState.h"
+#include "App/SpaceScanStore.h"
 #include "Models/ScanState.h"
 #include "Services/Core/AppLogger.h"
 #include "Views3/MainWindow3.h"
@@ -58,7 +59,7 @@ Outcome scanOnce(AppState& app)
     // the whole-disk scan by itself.
     app.setScreen3(OV3Screen::welcome);
     settle(200);
-    app.scanState().setRootNode(nullptr);
+    app.spaceScan().state().setRootNode(nullptr);
     QElapsedTimer clock;
     clock.start();
     qint64 last = clock.nsecsElapsed();
@@ -79,10 +80,10 @@ Outcome scanOnce(AppState& app)
     });
     ticker.start();
     bool started = false;
-    QObject::connect(&app.scanState(), &ScanState::changed, [&](ScanState::Field field) {
+    QObject::connect(&app.spaceScan().state(), &ScanState::changed, [&](ScanState::Field field) {
         if (field != ScanState::Field::isScanning)
             return;
-        if (app.scanState().isScanning())
+        if (app.spaceScan().state().isScanning())
             started = true;
         else if (started)
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
@@ -90,7 +91,7 @@ Outcome scanOnce(AppState& app)
     QTimer::singleShot(0, qApp, [&app] { app.setScreen3(OV3Screen::space); });
     QCoreApplication::exec();
     outcome.seconds = clock.nsecsElapsed() / 1e9;
-    outcome.files = app.scanState().filesProcessed();
+    outcome.files = app.spaceScan().state().filesProcessed();
     return outcome;
 }
 
@@ -100,10 +101,10 @@ std::unique_ptr<AppState> makeState(AppLogger& logger)
     services.clock = &Clock::system();
     services.logger = &logger;
     services.ping = [](std::function<void()>) {};
-    services.checkUpdate = [](const QString&, AppState::UpdateReply) {};
-    services.macStateChecks = [] {};
-    services.notifyUpdate = [](const QString&) {};
-    services.windowOnScreen = [] { return false; };
+    services.updates.checkUpdate = [](const QString&, UpdateChecker::Reply) {};
+    services.updates.macStateChecks = [] {};
+    services.updates.notifyUpdate = [](const QString&) {};
+    services.updates.windowOnScreen = [] { return false; };
     return std::make_unique<AppState>(services);
 }
 
