@@ -1,7 +1,7 @@
 #include "Views3/Components/FDABanner.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
-#include "Views3/Screens/Onboarding/OnboardingScreens.h"
 #include "support/NothingCut.h"
+#include "support/Screenshots.h"
 
 #include <QTest>
 
@@ -20,7 +20,7 @@ TEST(FDABannerTest, TheButtonRunsTheHostsActionAndALongMessageWrapsBesideIt)
     banner.resize(640, banner.heightForWidth(640));
     banner.show();
     QCoreApplication::processEvents();
-    saveScreen(banner, QStringLiteral("fda-banner"));
+    Screenshots::grab(banner, QStringLiteral("fda-banner"));
 
     QTest::mouseClick(banner.grantButton(), Qt::LeftButton);
     EXPECT_EQ(requests, 1);

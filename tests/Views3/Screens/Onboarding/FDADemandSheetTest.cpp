@@ -2,7 +2,6 @@
 #include "App/AppState.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "Views3/MainWindow3.h"
-#include "Views3/Screens/Onboarding/OnboardingScreens.h"
 #include "Views3/SheetHost3.h"
 #include "support/FakeFullDiskAccessGuide.h"
 #include "support/NothingCut.h"
