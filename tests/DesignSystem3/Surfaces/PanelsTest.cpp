@@ -97,9 +97,14 @@ TEST(SheetPanelTest, PaintsTheDeepFillWithTheHairlineOnItsRoundedEdge)
 
     const QColor fill = overBackground(OV3::Palette::windowBgEnd());
     EXPECT_TRUE(colorsNear(shot.pixelColor(kBody.center()), fill, 1));
+    // The outline runs half a point inside, so the edge pixels hold half the fill under
+    // the hairline.
+    QColor halfFill = OV3::Palette::windowBgEnd();
+    halfFill.setAlphaF(halfFill.alphaF() / 2);
+    const QColor edge = overBackground(OV3::Palette::lineGlass(), overBackground(halfFill));
     for (const QPoint at : { QPoint(140, kBody.top()), QPoint(140, kBody.bottom()),
              QPoint(kBody.left(), 90), QPoint(kBody.right(), 90) })
-        EXPECT_TRUE(colorsNear(shot.pixelColor(at), hairlineOver(OV3::Palette::windowBgEnd()), 2))
+        EXPECT_TRUE(colorsNear(shot.pixelColor(at), edge, 2))
             << at.x() << "," << at.y() << " " << shot.pixelColor(at).name().toStdString();
     EXPECT_TRUE(colorsNear(shot.pixelColor(140, kBody.top() + 1), fill, 1));
     EXPECT_EQ(shot.pixelColor(kBody.topLeft()), WidgetStage::background());
