@@ -4,11 +4,11 @@
 #include "DesignSystem3/Painting/OV3Blur.h"
 #include "DesignSystem3/Painting/OV3Overflow.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
-#include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 
 #include <cmath>
@@ -37,9 +37,14 @@ OBModulePill::OBModulePill(
     row->setContentsMargins(11, 10, 20, 10);
     row->setSpacing(11);
     row->addWidget(new OV3Icon3D(style, 34, systemImage, this), 0, Qt::AlignVCenter);
-    row->addWidget(
-        new OV3TextBlock(label, OV3Fonts::system(15, QFont::Bold), OV3::Palette::ink(), this), 0,
-        Qt::AlignVCenter);
+    // A one-line label keeps its whole-pixel width, so the pills flow as the card was drawn.
+    auto* text = new QLabel(label, this);
+    text->setTextFormat(Qt::PlainText);
+    text->setFont(OV3Fonts::system(15, QFont::Bold).font);
+    QPalette palette = text->palette();
+    palette.setColor(QPalette::WindowText, OV3::Palette::ink());
+    text->setPalette(palette);
+    row->addWidget(text, 0, Qt::AlignVCenter);
     overflow_ = new OV3Overflow(this, shadowMargins(),
         [this](QPainter& painter, const QRectF& body) { paintCapsule(painter, body); });
 }
