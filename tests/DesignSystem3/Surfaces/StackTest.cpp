@@ -1,6 +1,7 @@
 #include "DesignSystem3/Surfaces/OV3Stack.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Views3/Screens/Junk/JunkScreenState.h"
+#include "Views3/SheetHost3.h"
 
 #include <QList>
 #include <QPointer>
@@ -14,7 +15,6 @@ class AppState;
 class QAbstractButton;
 class QScrollArea;
 class QVBoxLayout;
-class SheetHost3;
 struct ScreenContext;
 
 class OV3ScanProgress;
