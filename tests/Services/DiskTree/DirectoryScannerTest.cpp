@@ -157,7 +157,10 @@ public:
 private:
     static std::string padded(const char* kind, int level, int length)
     {
-        std::string name = kind + std::to_string(level);
+        // Appended rather than `kind + std::to_string(level)`, which GCC 12 warns about
+        // wrongly (-Wrestrict) when optimising.
+        std::string name(kind);
+        name += std::to_string(level);
         name.resize(std::size_t(length), 'x');
         return name;
     }
