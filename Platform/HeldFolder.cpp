@@ -1,5 +1,7 @@
 #include "Platform/HeldFolder.h"
 
+#include "Platform/FileSystem.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -84,19 +86,8 @@ bool HeldFolder::holds(const QByteArray& name) const
 bool moveWithoutReplacing(const HeldFolder& from, const QByteArray& fromName, const HeldFolder& to,
     const QByteArray& toName)
 {
-    if (::renameat2(from.descriptor(), fromName.constData(), to.descriptor(), toName.constData(),
-            RENAME_NOREPLACE)
-        == 0)
-        return true;
-    // Some file systems cannot refuse atomically; there a look before the move must do.
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    if (to.holds(toName)) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::renameat(from.descriptor(), fromName.constData(), to.descriptor(), toName.constData())
-        == 0;
+    return FileSystem::moveWithoutReplacingAt(
+        from.descriptor(), fromName.constData(), to.descriptor(), toName.constData());
 }
 
 } // namespace Platform

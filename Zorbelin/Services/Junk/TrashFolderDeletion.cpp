@@ -17,32 +17,16 @@ std::optional<TrashFolderDeletion> TrashFolderDeletion::open(
     struct stat approved;
     if (::stat(QFile::encodeName(root).constData(), &approved) != 0 || !S_ISDIR(approved.st_mode))
         return std::nullopt;
-    const int fd = ::open(
-        QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    FileWalk::Descriptor fd(::open(
+        QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd)
         return std::nullopt;
     struct stat opened;
-    if (::fstat(fd, &opened) != 0 || opened.st_dev != approved.st_dev
-        || opened.st_ino != approved.st_ino) {
-        ::close(fd);
+    if (::fstat(fd.get(), &opened) != 0 || opened.st_dev != approved.st_dev
+        || opened.st_ino != approved.st_ino)
         return std::nullopt;
-    }
     return TrashFolderDeletion(
-        fd, QFile::encodeName(root), QFile::encodeName(QDir::cleanPath(folder)));
-}
-
-TrashFolderDeletion::~TrashFolderDeletion()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-TrashFolderDeletion::TrashFolderDeletion(TrashFolderDeletion&& other) noexcept
-    : fd_(other.fd_)
-    , root_(std::move(other.root_))
-    , listed_(std::move(other.listed_))
-{
-    other.fd_ = -1;
+        std::move(fd), QFile::encodeName(root), QFile::encodeName(QDir::cleanPath(folder)));
 }
 
 bool TrashFolderDeletion::remove(const QByteArray& listedPath) const
@@ -54,14 +38,14 @@ bool TrashFolderDeletion::remove(const QByteArray& listedPath) const
     if (name.isEmpty() || name == "." || name == "..")
         return false;
     struct stat st;
-    if (::fstatat(fd_, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(fd_.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     if (S_ISDIR(st.st_mode))
-        return FileWalk::removeTreeAt(fd_, name.constData());
+        return FileWalk::removeTreeAt(fd_.get(), name.constData());
     if (S_ISLNK(st.st_mode)) {
         const QByteArray target = JunkFileSystem::resolved(FileWalk::RawPath::join(root_, name));
         if (!target.startsWith(root_ + '/'))
             return false;
     }
-    return ::unlinkat(fd_, name.constData(), 0) == 0;
+    return ::unlinkat(fd_.get(), name.constData(), 0) == 0;
 }

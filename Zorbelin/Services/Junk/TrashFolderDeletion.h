@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Services/FileWalk/Descriptor.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -20,8 +22,7 @@ public:
     // following a link, and checks that it is still a folder; nothing otherwise. Items are
     // named by paths inside folder, as listed.
     static std::optional<TrashFolderDeletion> open(const QString& folder, const QString& root);
-    ~TrashFolderDeletion();
-    TrashFolderDeletion(TrashFolderDeletion&& other) noexcept;
+    TrashFolderDeletion(TrashFolderDeletion&& other) noexcept = default;
     TrashFolderDeletion& operator=(TrashFolderDeletion&&) = delete;
 
     // Removes one listed item of the folder (a folder with everything in it). A link is
@@ -30,14 +31,14 @@ public:
     bool remove(const QByteArray& listedPath) const;
 
 private:
-    TrashFolderDeletion(int fd, QByteArray root, QByteArray listed)
-        : fd_(fd)
+    TrashFolderDeletion(FileWalk::Descriptor fd, QByteArray root, QByteArray listed)
+        : fd_(std::move(fd))
         , root_(std::move(root))
         , listed_(std::move(listed))
     {
     }
 
-    int fd_ = -1;
+    FileWalk::Descriptor fd_;
     // The folder with its links resolved, and as the table names it.
     QByteArray root_;
     QByteArray listed_;
