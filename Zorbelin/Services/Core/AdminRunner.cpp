@@ -1,5 +1,6 @@
 #include "Services/Core/AdminRunner.h"
 
+#include "Foundation/WorkerPool.h"
 #include "Platform/PrivilegedExecutor.h"
 #include "Services/Core/AppLogger.h"
 
@@ -12,13 +13,7 @@ namespace
 // Waiting for a person at a password prompt must not hold a thread of the shared pool.
 QThreadPool& adminPool()
 {
-    static QThreadPool* pool = [] {
-        auto* made = new QThreadPool;
-        made->setMaxThreadCount(4);
-        made->setExpiryTimeout(-1);
-        return made;
-    }();
-    return *pool;
+    return WorkerPool::named(QStringLiteral("admin"), { .maxThreads = 4, .keepThreads = true });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Services/Core/FileOperations.h"
 
+#include "Foundation/WorkerPool.h"
 #include "Platform/FileSystem.h"
 
 #include "Platform/Paths.h"
@@ -28,12 +29,7 @@ const QString kCategory = QStringLiteral("Uninstaller");
 // recycle() waits for the administrator runner, which works on a pool of its own.
 QThreadPool& recyclePool()
 {
-    static QThreadPool* pool = [] {
-        auto* made = new QThreadPool;
-        made->setMaxThreadCount(2);
-        return made;
-    }();
-    return *pool;
+    return WorkerPool::named(QStringLiteral("recycle"), { .maxThreads = 2 });
 }
 
 // The path with "..", "." and every link of its parent folders resolved; the item itself

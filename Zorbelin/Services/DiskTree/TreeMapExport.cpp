@@ -2,6 +2,7 @@
 
 #include "Foundation/CancellationToken.h"
 #include "Foundation/Clock.h"
+#include "Foundation/WorkerPool.h"
 #include "Models/TreeMapExportState.h"
 #include "Platform/FileDialogs.h"
 #include "Platform/Paths.h"
@@ -31,12 +32,7 @@ using Phase = TreeMapExportState::Phase;
 // Pages are built on a pool of their own, so they never wait behind other background work.
 QThreadPool& pagePool()
 {
-    static QThreadPool* pool = [] {
-        auto* made = new QThreadPool;
-        made->setMaxThreadCount(1);
-        return made;
-    }();
-    return *pool;
+    return WorkerPool::named(QStringLiteral("tree-map-pages"), { .maxThreads = 1 });
 }
 
 // One export, from the walk to the saved page. Every write to the shared state is made

@@ -1,5 +1,6 @@
 #include "Views3/Screens/Junk/FullFileListLoader.h"
 
+#include "Foundation/WorkerPool.h"
 #include "Platform/ThreadPriority.h"
 #include "Services/Junk/SafeTrashPathStream.h"
 
@@ -35,12 +36,7 @@ namespace
 // few threads of the global pool, which the estimates and cleans run on.
 QThreadPool& listingPool()
 {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(4);
-        return p;
-    }();
-    return *pool;
+    return WorkerPool::named(QStringLiteral("file-listing"), { .maxThreads = 4 });
 }
 
 } // namespace
