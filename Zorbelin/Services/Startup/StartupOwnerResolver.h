@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -63,16 +64,15 @@ public:
     static std::vector<InstalledAppRef> scanInstalledApps(const Platform::Paths& paths);
 
 private:
-    const std::vector<InstalledAppRef>& installedApps();
+    struct Index;
+
     std::optional<QString> resolve(const ItemFacts& item);
 
     QString systemRoot_;
-    IndexBuilder buildIndex_;
+    // Shared with a warm-up still running, so a resolver may go while its index is built.
+    std::shared_ptr<Index> index_;
 
+    // Guards the cache and is held through a resolution, so no item is resolved twice.
     QMutex lock_;
     QHash<QString, std::optional<QString>> cache_;
-
-    // Taken inside lock_ by a resolution, alone by a warm-up; never the other way round.
-    QMutex indexLock_;
-    std::optional<std::vector<InstalledAppRef>> appIndex_;
 };
