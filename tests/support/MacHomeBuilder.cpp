@@ -218,3 +218,13 @@ QString MacHomeBuilder::userCacheFolder()
     QDir().mkpath(paths_->macUserCacheFolder);
     return paths_->macUserCacheFolder;
 }
+
+QString MacHomeBuilder::appBundle(const QString& path, const Platform::PlistValue& info)
+{
+    const QString bundle = folder(path);
+    QDir().mkpath(bundle + QStringLiteral("/Contents/MacOS"));
+    if (!info.isNone())
+        Platform::PropertyList::writeFile(bundle + QStringLiteral("/Contents/Info.plist"), info,
+            Platform::PropertyList::Format::xml);
+    return bundle;
+}

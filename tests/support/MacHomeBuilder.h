@@ -2,6 +2,8 @@
 
 #include "support/FakePaths.h"
 
+#include "Platform/PropertyList.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -76,6 +78,10 @@ public:
     QString macTemporaryItem(const QString& relative, qint64 bytes, double ageDays);
     // Names the per-user cache folder (which Linux has not) and creates it.
     QString userCacheFolder();
+
+    // An application bundle <path> (ending in ".app") with Contents/MacOS, and
+    // Contents/Info.plist holding `info` unless it is a none value.
+    QString appBundle(const QString& path, const Platform::PlistValue& info);
 
 private:
     QString resolve(const QString& path) const;
