@@ -11,6 +11,7 @@
 #include "Models/AppVersion.h"
 #include "Models/ScanState.h"
 #include "Services/Core/ErrorReportCenter.h"
+#include "Services/Core/WorkspaceOpening.h"
 #include "Views3/MainWindow3.h"
 #include "Views3/SheetHost3.h"
 #include "Views3/Sidebar3.h"
@@ -273,3 +274,21 @@ TEST_F(MainWindowViewTest, ALoggedErrorOffersAReportThroughAToast)
 }
 
 } // namespace
+
+TEST_F(MainWindowViewTest, AFileTheDesktopCannotOpenIsNamedInAToast)
+{
+    shell.workspace->opens = false;
+    const QString report = QStringLiteral("/Users/tester/Desktop/Zorbelin-TreeMap-Dom.html");
+    EXPECT_FALSE(WorkspaceOpening::openFile(*shell.workspace, report));
+    const auto& shown = window->toasts().current();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->title, QStringLiteral("Nie udało się otworzyć pliku"));
+    EXPECT_EQ(shown->message,
+        QStringLiteral("Żaden program nie otworzył pliku. Znajdziesz go tutaj: ") + report);
+    screenshot(QStringLiteral("main-window-open-failed"));
+
+    // Once the window content is gone, a failure has no toast to become.
+    window.reset();
+    EXPECT_FALSE(WorkspaceOpening::revealFile(*shell.workspace, report));
+}
+
