@@ -381,7 +381,7 @@ TEST_F(MainWindowViewTest, NoEntryIsCoveredByTheDiskWidgetAndHiddenOnesAreSignal
 TEST_F(MainWindowViewTest, TheDiskFiguresReadAsOneFormat)
 {
     shell.setDisk(270'550'000'000, 68'300'000'000);
-    window->state().updateDiskInfo();
+    app->spaceScan().refreshDiskFigures();
     const QString point = QLocale().decimalPoint();
     EXPECT_EQ(window->sidebar()->diskWidget()->figuresText(),
         QStringLiteral("68") + point + QStringLiteral("30 GB wolne z 270") + point
