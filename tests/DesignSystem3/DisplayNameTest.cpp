@@ -75,11 +75,13 @@ TEST(DisplayNameTest, AReversingNameLeavesWhatFollowsItInReadingOrder)
     EXPECT_LT(xOf(drawn, drawn.indexOf(u'd')), xOf(drawn, drawn.indexOf(u'e')));
 
     // In a path every folder's name is kept apart from the names after it.
+    const QString rawPath = QStringLiteral("/Users/tester/") + rlo + QStringLiteral("evil/qx/jk");
+    ASSERT_GT(xOf(rawPath, rawPath.indexOf(u'q')), xOf(rawPath, rawPath.indexOf(u'x')));
     const QString path = OV3DisplayName::fittedPath(
-        QStringLiteral("/Users/tester/") + rlo + QStringLiteral("evil/de/fg"), metrics, 10'000);
-    EXPECT_LT(xOf(path, path.indexOf(u'd')), xOf(path, path.indexOf(u'e')));
-    EXPECT_LT(xOf(path, path.indexOf(u'f')), xOf(path, path.indexOf(u'g')));
-    EXPECT_LT(xOf(path, path.indexOf(u'U')), xOf(path, path.indexOf(u'f')));
+        QStringLiteral("/Users/tester/") + rlo + QStringLiteral("evil/qx/jk"), metrics, 10'000);
+    EXPECT_LT(xOf(path, path.indexOf(u'q')), xOf(path, path.indexOf(u'x')));
+    EXPECT_LT(xOf(path, path.indexOf(u'j')), xOf(path, path.indexOf(u'k')));
+    EXPECT_LT(xOf(path, path.indexOf(u'U')), xOf(path, path.indexOf(u'j')));
 }
 
 TEST(DisplayNameTest, ALongPathIsShortenedInTheMiddleOnOneLine)
