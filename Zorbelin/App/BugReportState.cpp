@@ -2,6 +2,7 @@
 
 #include "Platform/Workspace.h"
 #include "Services/Core/ErrorReportCenter.h"
+#include "Services/Core/WorkspaceOpening.h"
 
 #include <QPointer>
 
@@ -119,5 +120,5 @@ void BugReportState::send()
 void BugReportState::saveDiagnostics()
 {
     if (const auto saved = reports_.saveDiagnosticsToDesktop())
-        Platform::workspace().revealFile(*saved);
+        WorkspaceOpening::revealFile(Platform::workspace(), *saved);
 }

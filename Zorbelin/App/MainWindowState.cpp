@@ -10,7 +10,34 @@
 #include "Services/Monitor/TemperatureMonitor.h"
 #include "Services/Updates/WhatsNewContent.h"
 
+#include "Services/Core/WorkspaceOpening.h"
+
 #include <QPointer>
+
+namespace
+{
+
+// A failed opening becomes a toast of the window content that is on screen; once that
+// content is gone, nothing is shown.
+class ToastNotice : public OpenFailureNotice
+{
+public:
+    explicit ToastNotice(MainWindowState& state)
+        : state_(&state)
+    {
+    }
+
+    void tell(const QString& title, const QString& message) override
+    {
+        if (state_)
+            Q_EMIT state_->toastRequested({ title, message, std::nullopt, {} });
+    }
+
+private:
+    QPointer<MainWindowState> state_;
+};
+
+} // namespace
 
 MainWindowState::MainWindowState(AppState& app, QObject* parent)
     : QObject(parent)
@@ -29,6 +56,7 @@ void MainWindowState::contentShown()
 {
     shown_ = true;
     Platform::Seam<ScreenNavigator>::set(std::make_shared<AppStateNavigator>(app_));
+    Platform::Seam<OpenFailureNotice>::set(std::make_shared<ToastNotice>(*this));
     TemperatureMonitor::shared().syncStatusItem();
     updateDiskInfo();
     maybeShowWhatsNew();

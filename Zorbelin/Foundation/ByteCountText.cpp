@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace OV3::Format
 {
@@ -31,6 +32,13 @@ double roundTo(double value, int digits)
     return std::round(value * factor) / factor;
 }
 
+// The fraction digits left once trailing zeros are dropped: "2,50" has one, "3,00" none.
+int shownDigits(const QString& number, const QLocale& locale)
+{
+    const qsizetype point = number.indexOf(locale.decimalPoint());
+    return point < 0 ? 0 : int(number.size() - point - locale.decimalPoint().size());
+}
+
 QString numberText(double value, int digits, const QLocale& locale)
 {
     QString text = locale.toString(value, 'f', digits);
@@ -44,19 +52,17 @@ QString numberText(double value, int digits, const QLocale& locale)
     return text;
 }
 
-} // namespace
+// A size of a kilobyte or more in its unit, rounded as the unit writes it.
+struct Measure {
+    std::size_t unit;
+    double value;
+};
 
-QString fileSize(qint64 bytes, const QLocale& locale)
+Measure measure(qint64 bytes)
 {
-    if (bytes == 0)
-        return QStringLiteral("Zero KB");
-    const double magnitude = std::fabs(double(bytes));
-    if (magnitude < 1000.0)
-        return ov3Plural(
-            bytes, QStringLiteral("bajt"), QStringLiteral("bajty"), QStringLiteral("bajtów"));
-
     // Pick the largest unit the size reaches, then move up when rounding reaches 1000 of
     // it ("999,96 MB" is written as "1 GB").
+    const double magnitude = std::fabs(double(bytes));
     std::size_t index = 0;
     while (index + 1 < kUnits.size() && magnitude >= kUnits[index + 1].scale)
         ++index;
@@ -65,8 +71,45 @@ QString fileSize(qint64 bytes, const QLocale& locale)
         ++index;
         value = roundTo(double(bytes) / kUnits[index].scale, kUnits[index].fractionDigits);
     }
-    return numberText(value, kUnits[index].fractionDigits, locale) + u' '
-        + QLatin1String(kUnits[index].name);
+    return { index, value };
+}
+
+std::optional<QString> belowKilobyte(qint64 bytes)
+{
+    if (bytes == 0)
+        return QStringLiteral("Zero KB");
+    if (std::fabs(double(bytes)) < 1000.0)
+        return ov3Plural(
+            bytes, QStringLiteral("bajt"), QStringLiteral("bajty"), QStringLiteral("bajtów"));
+    return std::nullopt;
+}
+
+QString withUnit(const QString& number, const Measure& size)
+{
+    return number + u' ' + QLatin1String(kUnits[size.unit].name);
+}
+
+} // namespace
+
+QString fileSize(qint64 bytes, const QLocale& locale)
+{
+    if (const auto small = belowKilobyte(bytes))
+        return *small;
+    const Measure size = measure(bytes);
+    return withUnit(numberText(size.value, kUnits[size.unit].fractionDigits, locale), size);
+}
+
+std::pair<QString, QString> fileSizes(qint64 first, qint64 second, const QLocale& locale)
+{
+    const Measure a = measure(first);
+    const Measure b = measure(second);
+    if (belowKilobyte(first) || belowKilobyte(second) || a.unit != b.unit)
+        return { fileSize(first, locale), fileSize(second, locale) };
+    const int digits = kUnits[a.unit].fractionDigits;
+    const int shared = std::max(shownDigits(numberText(a.value, digits, locale), locale),
+        shownDigits(numberText(b.value, digits, locale), locale));
+    return { withUnit(locale.toString(a.value, 'f', shared), a),
+        withUnit(locale.toString(b.value, 'f', shared), b) };
 }
 
 } // namespace OV3::Format

@@ -4,9 +4,11 @@
 #include "App/PowiadomieniaHandlers.h"
 #include "Foundation/OVResourceBundle.h"
 #include "Models/AppVersion.h"
+#include "Platform/Settings.h"
 #include "Platform/Workspace.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/PermissionsService.h"
+#include "Services/Core/WorkspaceOpening.h"
 #include "Views3/MainWindow3.h"
 #include "Views3/Screens/Onboarding/Onboarding3.h"
 #include "Views3/TitleBar3.h"
@@ -48,6 +50,9 @@ ShellWindow3::ShellWindow3(AppState& app, QWidget* parent)
     setWindowTitle(QStringLiteral("Zorbelin"));
     setMinimumSize(1024, 700);
     resize(1280, 820);
+    if (const auto frame = Platform::settings().value(frameKey);
+        frame && frame->canConvert<QRect>() && frame->toRect().isValid())
+        setGeometry(frame->toRect());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kResizeMargin, kResizeMargin, kResizeMargin, kResizeMargin);
     setAutoFillBackground(true);
@@ -84,7 +89,7 @@ void ShellWindow3::showContent()
         connect(main_->titleBar(), &TitleBar3::helpRequested, this, [] {
             if (const auto page
                 = OVResourceBundle::url(QStringLiteral("help"), QStringLiteral("html")))
-                Platform::workspace().openUrl(QUrl::fromLocalFile(*page));
+                WorkspaceOpening::openFile(Platform::workspace(), *page);
             else
                 AppLogger::shared().error(
                     QStringLiteral("Nie znaleziono strony pomocy"), QStringLiteral("App"));
@@ -108,6 +113,27 @@ void ShellWindow3::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     hide();
+}
+
+void ShellWindow3::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    rememberFrame();
+}
+
+void ShellWindow3::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    rememberFrame();
+}
+
+void ShellWindow3::rememberFrame()
+{
+    // A maximised or minimised window comes back at its normal frame next time.
+    if (!isVisible()
+        || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    Platform::settings().setValue(frameKey, geometry());
 }
 
 void ShellWindow3::mousePressEvent(QMouseEvent* event)

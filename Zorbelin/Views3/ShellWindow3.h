@@ -8,11 +8,16 @@ class AppState;
 
 // The application's one window: frameless, showing the onboarding while it is due and the
 // main window afterwards, in the same window. Closing hides it; the program keeps running.
-// Its edges resize it.
+// Its edges resize it. Its last frame is remembered, as the system does for a document
+// window, and a later start opens there; the launch's own rules (minimum size, kept on a
+// screen) then apply to it.
 class ShellWindow3 : public QWidget
 {
     Q_OBJECT
 public:
+    // Where the window system would keep the frame in the user defaults.
+    inline static const QString frameKey = QStringLiteral("NSWindow Frame Zorbelin");
+
     explicit ShellWindow3(AppState& app, QWidget* parent = nullptr);
 
     MainWindow3* mainWindow() const { return main_; }
@@ -21,10 +26,13 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showContent();
     void onActivated();
+    void rememberFrame();
 
     AppState& app_;
     QPointer<QWidget> content_;

@@ -79,6 +79,71 @@ private:
     bool collapsed_ = false;
 };
 
+// An arrow over a fade at one end of the scrolling entries, shown while entries lie beyond
+// that end; a click scrolls a page towards them. Expanded, the fade runs into the panel's
+// colour, so the entry cut by the edge reads as going on below it; collapsed there is no
+// panel to fade into and the arrow sits on a small glass capsule.
+class SidebarScrollHint3 : public QWidget
+{
+public:
+    static constexpr int height = 26;
+
+    SidebarScrollHint3(bool below, QScrollBar* bar, QWidget* parent)
+        : QWidget(parent)
+        , below_(below)
+        , bar_(bar)
+    {
+        setObjectName(
+            below ? QStringLiteral("sidebar-more-below") : QStringLiteral("sidebar-more-above"));
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(below ? QStringLiteral("Więcej modułów niżej")
+                                : QStringLiteral("Więcej modułów wyżej"));
+        setFixedHeight(height);
+        hide();
+    }
+
+    void setCollapsed(bool collapsed)
+    {
+        collapsed_ = collapsed;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF area(rect());
+        if (!collapsed_) {
+            QLinearGradient fade(0, below_ ? 0 : area.height(), 0, below_ ? area.height() : 0);
+            QColor clear = OV3::Palette::sidebarBg();
+            clear.setAlphaF(0);
+            fade.setColorAt(0, clear);
+            fade.setColorAt(0.6, OV3::Palette::sidebarBg());
+            fade.setColorAt(1, OV3::Palette::sidebarBg());
+            painter.fillRect(area, fade);
+        }
+        const QRectF arrow(
+            area.center().x() - 14, below_ ? area.bottom() - 18 : area.top() + 2, 28, 16);
+        painter.fillPath(OV3Shapes::capsule(arrow), OV3::Palette::glassStrong());
+        Platform::Symbols::draw(painter,
+            below_ ? QStringLiteral("chevron.down") : QStringLiteral("chevron.up"), arrow, 11,
+            QFont::DemiBold, OV3::Palette::ink());
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+            return;
+        bar_->setValue(bar_->value() + (below_ ? bar_->pageStep() : -bar_->pageStep()));
+    }
+
+private:
+    bool below_;
+    bool collapsed_ = false;
+    QScrollBar* bar_;
+};
+
 QList<OV3SidebarItem> Sidebar3::homeEntry()
 {
     return { { OV3Screen::welcome } };
@@ -133,6 +198,9 @@ Sidebar3::Sidebar3(
     QScrollBar* inner = scroller_->verticalScrollBar();
     connect(inner, &QScrollBar::rangeChanged, this, &Sidebar3::placeScrollIndicator);
     connect(inner, &QScrollBar::valueChanged, scrollIndicator_, &QScrollBar::setValue);
+    connect(inner, &QScrollBar::valueChanged, this, &Sidebar3::refreshScrollHints);
+    moreAbove_ = new SidebarScrollHint3(false, inner, this);
+    moreBelow_ = new SidebarScrollHint3(true, inner, this);
     connect(scrollIndicator_, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
     scroller_->installEventFilter(this);
     auto* entries = new QWidget;
@@ -196,6 +264,29 @@ void Sidebar3::placeScrollIndicator()
         area.right() + 4, area.top(), kScrollIndicatorWidth, area.height());
     scrollIndicator_->setVisible(inner->maximum() > inner->minimum());
     scrollIndicator_->raise();
+    const int hint = SidebarScrollHint3::height;
+    moreAbove_->setGeometry(area.left(), area.top(), area.width(), hint);
+    moreBelow_->setGeometry(area.left(), area.bottom() + 1 - hint, area.width(), hint);
+    refreshScrollHints();
+}
+
+void Sidebar3::refreshScrollHints()
+{
+    const QScrollBar* inner = scroller_->verticalScrollBar();
+    moreAbove_->setVisible(inner->value() > inner->minimum());
+    moreBelow_->setVisible(inner->value() < inner->maximum());
+    moreAbove_->raise();
+    moreBelow_->raise();
+}
+
+QWidget* Sidebar3::moreAboveHint() const
+{
+    return moreAbove_;
+}
+
+QWidget* Sidebar3::moreBelowHint() const
+{
+    return moreBelow_;
 }
 
 int Sidebar3::currentWidth() const
@@ -244,6 +335,8 @@ void Sidebar3::setCollapsed(bool collapsed)
     for (SidebarSeparator3* line : separators_)
         line->setCollapsed(collapsed);
     disk_->setCollapsed(collapsed);
+    moreAbove_->setCollapsed(collapsed);
+    moreBelow_->setCollapsed(collapsed);
     overflow_->update();
 }
 
@@ -425,8 +518,8 @@ void SidebarDiskWidget3::setCollapsed(bool collapsed)
 QString SidebarDiskWidget3::figuresText() const
 {
     const ScanState& scan = app_.spaceScan().state();
-    return OV3::Format::fileSize(scan.diskFree()) + QStringLiteral(" wolne z ")
-        + OV3::Format::fileSize(scan.diskTotal());
+    const auto [freeText, totalText] = OV3::Format::fileSizes(scan.diskFree(), scan.diskTotal());
+    return freeText + QStringLiteral(" wolne z ") + totalText;
 }
 
 QColor SidebarDiskWidget3::gradientStart() const

@@ -17,12 +17,15 @@ class QScrollBar;
 class SmartCareOrchestrator;
 class SidebarButton3;
 class SidebarDiskWidget3;
+class SidebarScrollHint3;
 class SidebarSeparator3;
 
 // The navigation column: home, the nine tools, the analysis section and settings, with the
-// disk widget at the bottom. Expanded 250 points wide, collapsed 64. When the window is too
-// short for every entry, the entries above the disk widget scroll, so the disk widget and
-// the settings entry never cover them.
+// disk widget at the bottom. Expanded 250 points wide, collapsed 64. The column needs about
+// 790 points for every entry at its full size, more than a window of the minimum height (or
+// of 850) gives it; then the entries above the disk widget scroll in a region of their own
+// that ends above it, and an arrow over a fade at the region's cut edge says that more
+// entries lie beyond it and scrolls to them.
 class Sidebar3 : public QWidget
 {
     Q_OBJECT
@@ -48,6 +51,9 @@ public:
     QScrollArea* entryScroller() const { return scroller_; }
     // The thin bar over the column's margin; shown only while the entries do not fit.
     QScrollBar* scrollIndicator() const { return scrollIndicator_; }
+    // The arrows at the region's ends, shown while entries lie beyond that end.
+    QWidget* moreAboveHint() const;
+    QWidget* moreBelowHint() const;
     // What a press of an entry does after its own log line.
     void navigate(OV3Screen requested);
 
@@ -58,6 +64,7 @@ protected:
 private:
     void refreshHighlight();
     void placeScrollIndicator();
+    void refreshScrollHints();
     void paintPanel(QPainter& painter, const QRectF& body) const;
 
     AppState& app_;
@@ -68,6 +75,8 @@ private:
     OV3Overflow* overflow_ = nullptr;
     QScrollArea* scroller_ = nullptr;
     QScrollBar* scrollIndicator_ = nullptr;
+    SidebarScrollHint3* moreAbove_ = nullptr;
+    SidebarScrollHint3* moreBelow_ = nullptr;
     QList<SidebarButton3*> buttons_;
     QList<SidebarSeparator3*> separators_;
     SidebarDiskWidget3* disk_ = nullptr;

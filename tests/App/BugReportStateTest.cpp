@@ -1,6 +1,7 @@
 #include "App/BugReportState.h"
 
 #include "Services/Core/AppLogger.h"
+#include "support/FakeOpenFailureNotice.h"
 #include "support/FakeReportSender.h"
 #include "support/FakeWorkspace.h"
 #include "support/MacHomeBuilder.h"
@@ -129,6 +130,19 @@ TEST_F(BugReportStateTest, SavingRevealsTheWrittenFileAndAFailedWriteShowsNothin
     state.saveDiagnostics();
     EXPECT_EQ(workspace->revealed.size(), 1);
     EXPECT_EQ(state.phase(), Phase::editing);
+}
+
+TEST_F(BugReportStateTest, AFileTheFileManagerCannotShowIsNamedToTheUser)
+{
+    ScopedOpenFailureNotice notice;
+    workspace->opens = false;
+    BugReportState state(runtime, reports);
+    state.saveDiagnostics();
+    const QString saved = mac.inHome(QStringLiteral("Desktop/Zorbelin-dziennik.txt"));
+    EXPECT_TRUE(QFile::exists(saved));
+    ASSERT_EQ(notice.notice->told.size(), 1);
+    EXPECT_EQ(notice.notice->told.first().first, QStringLiteral("Nie udało się pokazać pliku"));
+    EXPECT_TRUE(notice.notice->told.first().second.endsWith(saved));
 }
 
 TEST_F(BugReportStateTest, AnAnswerAfterTheSheetIsGoneStillReachesTheCentre)

@@ -1,5 +1,6 @@
 #include "App/AppState.h"
 #include "App/MainWindowState.h"
+#include "App/SidebarSections.h"
 #include "App/SpaceScanStore.h"
 #include "DesignSystem3/Controls/OV3Badge.h"
 #include "DesignSystem3/Graphics/OV3BrandLogo.h"
@@ -11,6 +12,7 @@
 #include "Models/AppVersion.h"
 #include "Models/ScanState.h"
 #include "Services/Core/ErrorReportCenter.h"
+#include "Services/Core/WorkspaceOpening.h"
 #include "Views3/MainWindow3.h"
 #include "Views3/SheetHost3.h"
 #include "Views3/Sidebar3.h"
@@ -21,6 +23,8 @@
 
 #include <QAbstractButton>
 #include <QPromise>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -273,3 +277,113 @@ TEST_F(MainWindowViewTest, ALoggedErrorOffersAReportThroughAToast)
 }
 
 } // namespace
+
+TEST_F(MainWindowViewTest, AFileTheDesktopCannotOpenIsNamedInAToast)
+{
+    shell.workspace->opens = false;
+    const QString report = QStringLiteral("/Users/tester/Desktop/Zorbelin-TreeMap-Dom.html");
+    EXPECT_FALSE(WorkspaceOpening::openFile(*shell.workspace, report));
+    const auto& shown = window->toasts().current();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->title, QStringLiteral("Nie udało się otworzyć pliku"));
+    EXPECT_EQ(shown->message,
+        QStringLiteral("Żaden program nie otworzył pliku. Znajdziesz go tutaj: ") + report);
+    screenshot(QStringLiteral("main-window-open-failed"));
+
+    // Once the window content is gone, a failure has no toast to become.
+    window.reset();
+    EXPECT_FALSE(WorkspaceOpening::revealFile(*shell.workspace, report));
+}
+
+namespace
+{
+
+// Lets the window's nested layouts settle at a new size.
+void settleAt(QWidget& window, const QSize& size)
+{
+    window.resize(size);
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+}
+
+QRect inside(const QWidget* ancestor, const QWidget* widget)
+{
+    return { widget->mapTo(ancestor, QPoint()), widget->size() };
+}
+
+// The part of an entry that can be seen: entries in the scrolling region only inside it.
+QRect seenPart(const Sidebar3& sidebar, const SidebarButton3* entry)
+{
+    QScrollArea* region = sidebar.entryScroller();
+    const QRect whole = inside(&sidebar, entry);
+    if (!region->widget()->isAncestorOf(entry))
+        return whole;
+    return whole.intersected(inside(&sidebar, region->viewport()));
+}
+
+} // namespace
+
+TEST_F(MainWindowViewTest, NoEntryIsCoveredByTheDiskWidgetAndHiddenOnesAreSignalled)
+{
+    for (const QSize size : { QSize(1360, 850), QSize(1024, 700) }) {
+        for (const bool collapsed : { false, true }) {
+            Sidebar3* sidebar = window->sidebar();
+            window->state().setSidebarCollapsed(collapsed);
+            settleAt(*window, size);
+            const std::string at = std::to_string(size.width()) + "x"
+                + std::to_string(size.height()) + (collapsed ? " collapsed" : " expanded");
+            QScrollBar* bar = sidebar->entryScroller()->verticalScrollBar();
+            bar->setValue(0);
+            QCoreApplication::processEvents();
+            Screenshots::grab(*window,
+                QStringLiteral("sidebar-%1x%2-%3")
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(collapsed ? QStringLiteral("collapsed") : QStringLiteral("expanded")));
+
+            const QRect disk = inside(sidebar, sidebar->diskWidget());
+            const QRect region = inside(sidebar, sidebar->entryScroller()->viewport());
+            EXPECT_LT(region.bottom(), disk.top()) << at;
+            const auto entries = sidebar->findChildren<SidebarButton3*>();
+            ASSERT_EQ(entries.size(), 11 + SidebarSections::analysis().size()) << at;
+            for (SidebarButton3* entry : entries)
+                EXPECT_FALSE(seenPart(*sidebar, entry).intersects(disk))
+                    << at << " " << entry->objectName().toStdString();
+
+            // Whatever the region cannot show is announced at its cut edge, and reached.
+            const bool overflows = bar->maximum() > 0;
+            EXPECT_EQ(sidebar->moreBelowHint()->isVisible(), overflows) << at;
+            EXPECT_FALSE(sidebar->moreAboveHint()->isVisible()) << at;
+            if (!overflows)
+                continue;
+            const QRect below = inside(sidebar, sidebar->moreBelowHint());
+            EXPECT_TRUE(region.contains(below)) << at;
+            EXPECT_EQ(below.bottom(), region.bottom()) << at;
+            while (sidebar->moreBelowHint()->isVisible()) {
+                const int before = bar->value();
+                QTest::mouseClick(sidebar->moreBelowHint(), Qt::LeftButton);
+                ASSERT_GT(bar->value(), before) << at;
+            }
+            EXPECT_EQ(bar->value(), bar->maximum()) << at;
+            EXPECT_TRUE(sidebar->moreAboveHint()->isVisible()) << at;
+            SidebarButton3* last = sidebar->button(OV3Screen::temps);
+            ASSERT_NE(last, nullptr);
+            EXPECT_EQ(seenPart(*sidebar, last), inside(sidebar, last))
+                << at << ": the last entry in full sight";
+            QTest::mouseClick(sidebar->moreAboveHint(), Qt::LeftButton);
+            EXPECT_LT(bar->value(), bar->maximum()) << at;
+        }
+    }
+}
+
+TEST_F(MainWindowViewTest, TheDiskFiguresReadAsOneFormat)
+{
+    shell.setDisk(270'550'000'000, 68'300'000'000);
+    app->spaceScan().refreshDiskFigures();
+    const QString point = QLocale().decimalPoint();
+    EXPECT_EQ(window->sidebar()->diskWidget()->figuresText(),
+        QStringLiteral("68") + point + QStringLiteral("30 GB wolne z 270") + point
+            + QStringLiteral("55 GB"));
+}

@@ -8,6 +8,7 @@
 #include "Platform/Paths.h"
 #include "Platform/Thumbnailer.h"
 #include "Platform/Workspace.h"
+#include "Services/Core/WorkspaceOpening.h"
 #include "Services/DiskTree/DirectoryScanner.h"
 #include "Services/DiskTree/HTMLExporter.h"
 #include "Services/DiskTree/ThumbnailService.h"
@@ -167,7 +168,7 @@ private:
             state_->setPhase(Phase::failed(QStringLiteral("Zapis nieudany: ") + *error));
         } else {
             state_->setPhase(Phase::finished(*target));
-            environment_.workspace->openUrl(QUrl::fromLocalFile(*target));
+            WorkspaceOpening::openFile(*environment_.workspace, *target);
         }
         scheduleDismissal();
     }

@@ -4,6 +4,7 @@
 #include "Services/Core/ScanLogger.h"
 #include "support/FakeClock.h"
 #include "support/FakeFileDialogs.h"
+#include "support/FakeOpenFailureNotice.h"
 #include "support/FakeThumbnailer.h"
 #include "support/FakeWorkspace.h"
 #include "support/MacHomeBuilder.h"
@@ -149,6 +150,24 @@ TEST_F(TreeMapExportTest, AChosenFolderIsSavedOpenedAndDismissedAfterTwoSeconds)
     EXPECT_EQ(state.phase(), Phase::idle());
     EXPECT_EQ(state.token(), nullptr);
     EXPECT_EQ(state.operationTask(), nullptr);
+}
+
+TEST_F(TreeMapExportTest, AReportNothingOpensIsSavedAndTheUserToldWhereItIs)
+{
+    ScopedOpenFailureNotice notice;
+    workspace->opens = false;
+    const QString folder = mac.folder(QStringLiteral("Projects"));
+    mac.fileOfSize(QStringLiteral("Projects/a.txt"), 100);
+    const QString target = mac.inHome(QStringLiteral("Desktop/raport.html"));
+    dialogs->saveAnswer = target;
+    run(folder);
+    waitUntil([this] { return saved(); });
+    EXPECT_TRUE(QFileInfo::exists(target));
+    EXPECT_EQ(workspace->opened, QList<QUrl> { QUrl::fromLocalFile(target) });
+    ASSERT_EQ(notice.notice->told.size(), 1);
+    EXPECT_EQ(notice.notice->told.first().first, QStringLiteral("Nie udało się otworzyć pliku"));
+    EXPECT_TRUE(notice.notice->told.first().second.endsWith(target));
+    EXPECT_EQ(state.phase(), Phase::finished(target)) << "the report itself was written";
 }
 
 TEST_F(TreeMapExportTest, DismissedPanelsWriteNothing)

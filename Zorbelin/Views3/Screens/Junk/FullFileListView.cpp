@@ -3,10 +3,12 @@
 #include "Views3/Screens/Junk/FullFileListAccessible.h"
 #include "Views3/Screens/Junk/FullFileListModel.h"
 
+#include "DesignSystem3/Painting/OV3DisplayName.h"
 #include "DesignSystem3/Painting/OV3PaintedListAccessible.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -105,8 +107,8 @@ void FullFileListView::clearSelection()
 
 QString FullFileListView::displayedText(int row) const
 {
-    return fontMetrics().elidedText(
-        model_.pathAt(row), Qt::ElideMiddle, viewport()->width() - 2 * rowInsetX);
+    return OV3DisplayName::fittedPath(
+        model_.pathAt(row), QFontMetricsF(font()), viewport()->width() - 2 * rowInsetX);
 }
 
 void FullFileListView::paintEvent(QPaintEvent* event)
@@ -124,7 +126,7 @@ void FullFileListView::paintEvent(QPaintEvent* event)
             painter.fillRect(line, colors.color(QPalette::Highlight));
         painter.setPen(colors.color(chosen ? QPalette::HighlightedText : QPalette::Text));
         painter.drawText(line.adjusted(rowInsetX, rowInsetY, -rowInsetX, -rowInsetY),
-            Qt::AlignLeft | Qt::AlignVCenter, displayedText(row));
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, displayedText(row));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Views3/Screens/Space/SpaceBreadcrumbRow.h"
 
+#include "DesignSystem3/Painting/OV3DisplayName.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Painting/OV3Text.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
@@ -29,9 +30,12 @@ OV3Font buttonFont()
     return OV3Fonts::system(14, QFont::Bold);
 }
 
+// A folder's name on one line, shortened in the middle; isolated only when drawn, so the
+// entries keep the name as it reads.
 QString middleElided(const OV3Font& font, const QString& text, qreal width)
 {
-    return QFontMetricsF(font.font).elidedText(text, Qt::ElideMiddle, width);
+    return QFontMetricsF(font.font).elidedText(
+        OV3DisplayName::oneLine(text), Qt::ElideMiddle, width);
 }
 
 } // namespace
@@ -102,7 +106,7 @@ void SpaceBreadcrumbRow::paintEvent(QPaintEvent*)
         if (!item.clickable) {
             painter.setPen(OV3::Palette::ink());
             OV3Text::draw(painter, item.box.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                lastFont(), item.text);
+                lastFont(), OV3DisplayName::isolated(item.text));
             continue;
         }
         painter.setPen(Qt::NoPen);
@@ -124,7 +128,7 @@ void SpaceBreadcrumbRow::paintEvent(QPaintEvent*)
         OV3Text::draw(painter,
             QRectF(symbolBox.right() + 7, 0, item.box.right() - 14 - symbolBox.right() - 7 + 1,
                 kHeight),
-            Qt::AlignLeft | Qt::AlignVCenter, buttonFont(), item.text);
+            Qt::AlignLeft | Qt::AlignVCenter, buttonFont(), OV3DisplayName::isolated(item.text));
     }
 }
 

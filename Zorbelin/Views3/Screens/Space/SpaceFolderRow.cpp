@@ -1,6 +1,7 @@
 #include "Views3/Screens/Space/SpaceFolderRow.h"
 
 #include "DesignSystem3/Graphics/OV3Icon3D.h"
+#include "DesignSystem3/Painting/OV3DisplayName.h"
 #include "DesignSystem3/Painting/OV3Fraction.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Painting/OV3Text.h"
@@ -121,7 +122,7 @@ void SpaceFolderRow::paint(QPainter& painter, const QRectF& row, bool hovering) 
     painter.setPen(OV3::Palette::ink());
     OV3Text::draw(painter, QRectF(textLeft, textTop, textWidth, titleLine),
         Qt::AlignLeft | Qt::AlignVCenter, titleFont,
-        titleMetrics.elidedText(title, Qt::ElideRight, textWidth));
+        OV3DisplayName::fitted(title, titleMetrics, textWidth));
     painter.setPen(OV3::Palette::ink2());
     OV3Text::draw(painter, QRectF(textLeft, textTop + titleLine + 3, textWidth, subtitleLine),
         Qt::AlignLeft | Qt::AlignVCenter, subtitleFont,

@@ -4,6 +4,7 @@
 #include "App/SpaceScanStore.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
+#include "DesignSystem3/Surfaces/OV3HeadRowLayout.h"
 #include "DesignSystem3/Surfaces/OV3ScreenHead.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Fonts.h"
@@ -92,22 +93,22 @@ QWidget* SpaceScreen3::make(const ScreenContext& context, QWidget* parent)
 QWidget* SpaceScreen3::makeHeader()
 {
     auto* header = new QWidget(this);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(44, 0, 44, 0);
-    row->setSpacing(16);
-    row->addWidget(
-        new OV3ScreenHead(QStringLiteral("Analiza"), QStringLiteral("Co zajmuje miejsce na Macu?"),
-            QStringLiteral("Twoje foldery od największego do najmniejszego, pod nazwami "
-                           "z systemu. Wejdź do środka, żeby zobaczyć, co zajmuje "
-                           "miejsce."),
-            false, header),
-        1, Qt::AlignTop);
+    header->setObjectName(QStringLiteral("space-header"));
+    head_ = new OV3ScreenHead(QStringLiteral("Analiza"),
+        QStringLiteral("Co zajmuje miejsce na Macu?"),
+        QStringLiteral("Twoje foldery od największego do najmniejszego, pod nazwami "
+                       "z systemu. Wejdź do środka, żeby zobaczyć, co zajmuje "
+                       "miejsce."),
+        false, header);
     actions_ = new QWidget(header);
     actions_->setObjectName(QStringLiteral("space-header-actions"));
     actionsRow_ = new QHBoxLayout(actions_);
-    actionsRow_->setContentsMargins(0, 24, 0, 0);
+    actionsRow_->setContentsMargins(0, 0, 0, 0);
     actionsRow_->setSpacing(10);
-    row->addWidget(actions_, 0, Qt::AlignTop);
+    auto* row = new OV3HeadRowLayout(head_, actions_, { 16, 24, 10 }, header);
+    row->setContentsMargins(44, 0, 44, 0);
+    // The title keeps its one line beside the actions; narrower, the actions go under it.
+    row->setHeadNeed(head_->titleText()->sizeHint().width());
     return header;
 }
 

@@ -8,6 +8,7 @@
 
 class AppState;
 class FileTree;
+class OV3ScreenHead;
 class QHBoxLayout;
 class QScrollArea;
 class QStackedWidget;
@@ -37,6 +38,7 @@ public:
 
     SpaceScreenModel& model() const { return *model_; }
     bool showsIntro() const;
+    OV3ScreenHead* heading() const { return head_; }
     QWidget* headerActions() const { return actions_; }
     QWidget* intro() const { return intro_; }
     QWidget* banner() const { return banner_; }
@@ -66,6 +68,7 @@ private:
     QPointer<FileTree> watchedTree_;
     QMetaObject::Connection treeConnection_;
     QString actionsKey_;
+    OV3ScreenHead* head_ = nullptr;
     QHBoxLayout* actionsRow_ = nullptr;
     QWidget* actions_ = nullptr;
     QStackedWidget* pages_ = nullptr;

@@ -15,6 +15,7 @@
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/HubClient.h"
 #include "Services/Core/PermissionsService.h"
+#include "Services/Core/WorkspaceOpening.h"
 #include "Services/DiskTree/TreeMapExport.h"
 #include "Views3/Screens/Space/SpaceFolderQueries.h"
 #include "Views3/Screens/Space/SpaceUsage.h"
@@ -51,7 +52,8 @@ SpaceScreenModel::Services SpaceScreenModel::Services::defaults()
     services.scan.logEvent = [](const QString& name, const QVariantMap& data) {
         HubClient::shared().logEvent(name, QJsonObject::fromVariantMap(data));
     };
-    services.reveal = [](const QString& path) { Platform::workspace().revealFile(path); };
+    services.reveal
+        = [](const QString& path) { WorkspaceOpening::revealFile(Platform::workspace(), path); };
     services.exportReport = [] { TreeMapExport::runSelectedFolderInteractive(false); };
     return services;
 }

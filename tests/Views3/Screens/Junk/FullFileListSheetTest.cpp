@@ -24,6 +24,12 @@ namespace
 
 constexpr int kWaitMs = 60'000;
 
+// The text as read, without the marks that keep each name's direction to itself.
+QString withoutIsolates(QString drawn)
+{
+    return drawn.remove(QChar(0x2068)).remove(QChar(0x2069));
+}
+
 std::unique_ptr<SafeTrashPathStream> streamOf(int count, std::atomic<int>* produced = nullptr)
 {
     return std::make_unique<SafeTrashPathStream>(
@@ -250,13 +256,52 @@ TEST_F(FullFileListViewTest, LongPathsAreShortenedInTheMiddle)
         + QStringLiteral("/last-part.cache");
     model.clear();
     model.appendBatch({ path, QStringLiteral("/short") });
-    const QString shown = view.displayedText(0);
+    const QString drawn = view.displayedText(0);
+    const QString shown = withoutIsolates(drawn);
     EXPECT_TRUE(shown.startsWith("/Users/tester")) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith("last-part.cache")) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QChar(0x2026)));
-    EXPECT_LE(view.fontMetrics().horizontalAdvance(shown),
+    EXPECT_LE(QFontMetricsF(view.font()).horizontalAdvance(drawn),
         view.viewport()->width() - 2 * FullFileListView::rowInsetX);
-    EXPECT_EQ(view.displayedText(1), "/short");
+    EXPECT_EQ(withoutIsolates(view.displayedText(1)), "/short");
+}
+
+TEST_F(FullFileListViewTest, HostileNamesAreDrawnOnOneLineInTheirOwnDirection)
+{
+    const QString fsi(QChar(0x2068));
+    const QString pdi(QChar(0x2069));
+    const QString rlo(QChar(0x202E));
+    const QString lineBreak(QChar(0x23CE));
+    const auto part = [&](const QString& name) { return fsi + name + pdi; };
+    const struct {
+        QString path;
+        QString drawn;
+    } cases[] = {
+        { QStringLiteral("/tmp/a\nb"), u'/' + part("tmp") + u'/' + part("a" + lineBreak + "b") },
+        { QStringLiteral("/tmp/two\r\nlines.log"),
+            u'/' + part("tmp") + u'/' + part("two" + lineBreak + "lines.log") },
+        { QStringLiteral("/tmp/") + rlo + QStringLiteral("gpj.exe/after"),
+            u'/' + part("tmp") + u'/' + part(rlo + "gpj.exe") + u'/' + part("after") },
+        { QStringLiteral("/var/log/app.log"),
+            u'/' + part("var") + u'/' + part("log") + u'/' + part("app.log") },
+    };
+    model.clear();
+    QStringList paths;
+    for (const auto& c : cases)
+        paths << c.path;
+    model.appendBatch(paths);
+    for (int row = 0; row < int(std::size(cases)); ++row)
+        EXPECT_EQ(view.displayedText(row), cases[row].drawn) << cases[row].path.toStdString();
+
+    // A long name with a line feed still fits its one row, shortened in the middle.
+    const QString tall = QStringLiteral("/tmp/") + QString(150, u'y') + u'\n' + QString(150, u'z');
+    model.appendBatch({ tall });
+    const QString drawn = view.displayedText(int(std::size(cases)));
+    EXPECT_FALSE(drawn.contains(u'\n'));
+    EXPECT_TRUE(drawn.contains(QChar(0x2026)));
+    EXPECT_TRUE(withoutIsolates(drawn).endsWith(u'z'));
+    EXPECT_LE(QFontMetricsF(view.font()).horizontalAdvance(drawn),
+        view.viewport()->width() - 2 * FullFileListView::rowInsetX);
 }
 
 TEST_F(FullFileListViewTest, ScreenReadersGetTheRowsInSightAsChoosableItems)

@@ -1,7 +1,9 @@
 #include "SpaceScreenFixture.h"
 
 #include "DesignSystem3/Measures/OV3StorageBar.h"
+#include "DesignSystem3/Surfaces/OV3ScreenHead.h"
 #include "DesignSystem3/Surfaces/OV3SymbolButton.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Foundation/ByteCountText.h"
 #include "Models/FileNode.h"
@@ -347,4 +349,77 @@ TEST_F(SpaceScreenViewTest, OnlyTheRowsTheScrollViewShowsAreOffered)
     ASSERT_GT(access->childCount(), 0);
     EXPECT_EQ(access->child(access->childCount() - 1)->text(QAccessible::Name),
         list->row(39).accessibleLabel());
+}
+
+TEST_F(SpaceScreenViewTest, HeaderKeepsItsWordsWholeAndMovesTheActionsUnderItWhenNarrow)
+{
+    // The screen's width in the main window: 1024 and 1360 wide with the sidebar expanded,
+    // 1024 with it collapsed.
+    const struct {
+        int width;
+        bool folderScan;
+        // Where it depends on the texts' measures, either placement may do.
+        std::optional<bool> wraps;
+    } cases[] = {
+        { 754, true, true },
+        { 754, false, {} },
+        { 940, true, {} },
+        { 940, false, {} },
+        { 1090, true, false },
+        { 1090, false, false },
+    };
+    auto screen = showScanned();
+    const auto scanFolder = [&] {
+        dialogs->openAnswer = QStringList { mac.system(QStringLiteral("/disk/Users")) };
+        ++running;
+        QTest::mouseClick(action(*screen, QStringLiteral("Inny folder…")), Qt::LeftButton);
+        finishRunningScans();
+        screen->refresh();
+    };
+    OV3ScreenHead* head = screen->heading();
+    for (const auto& c : cases) {
+        if (c.folderScan && actionTitles(*screen).size() != 3)
+            scanFolder();
+        if (!c.folderScan && actionTitles(*screen).size() != 2) {
+            ++running;
+            screen->model().scanWholeDisk();
+            finishRunningScans();
+            screen->refresh();
+        }
+        ASSERT_EQ(actionTitles(*screen).size(), c.folderScan ? 3 : 2);
+        screen->resize(c.width, 700);
+        screenshot(*screen,
+            QStringLiteral("header-%1-%2")
+                .arg(c.width)
+                .arg(c.folderScan ? QStringLiteral("folder") : QStringLiteral("disk")));
+        const std::string at = std::to_string(c.width) + (c.folderScan ? " folder" : " disk");
+
+        const QRect headRect(head->mapTo(screen.get(), QPoint()), head->size());
+        const QRect actionsRect(screen->headerActions()->mapTo(screen.get(), QPoint()),
+            screen->headerActions()->size());
+        EXPECT_FALSE(headRect.intersects(actionsRect)) << at;
+        EXPECT_GE(actionsRect.left(), 44) << at;
+        EXPECT_LE(actionsRect.right(), c.width - 44) << at;
+        if (c.wraps)
+            EXPECT_EQ(actionsRect.top() >= headRect.bottom(), *c.wraps) << at;
+        else
+            EXPECT_TRUE(
+                actionsRect.top() >= headRect.bottom() || actionsRect.left() > headRect.right())
+                << at;
+        // Each text drawn line by line gives back its words when the lines are joined with
+        // spaces: a word broken inside would gain a space.
+        for (OV3TextBlock* text : { head->titleText(), head->subtitleText() }) {
+            const QStringList lines = text->lines();
+            EXPECT_EQ(lines.join(u' '), text->text())
+                << at << " " << lines.join(u'|').toStdString();
+            for (const QString& line : lines)
+                EXPECT_LE(QFontMetricsF(text->designFont().font).horizontalAdvance(line),
+                    text->width() + 1)
+                    << at << " " << line.toStdString();
+        }
+        EXPECT_EQ(head->titleText()->lines().size(), 1) << at;
+        const QRect usage(
+            screen->usageCard()->mapTo(screen.get(), QPoint()), screen->usageCard()->size());
+        EXPECT_GE(usage.top(), std::max(headRect.bottom(), actionsRect.bottom())) << at;
+    }
 }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QFontMetricsF>
+#include <QString>
+
+// Names and paths that come from outside, made safe to draw on one line. A line break in a
+// name would start a second line inside a one-line row, and a direction control (U+202E)
+// would turn everything drawn after it around; neither belongs to what the row shows.
+namespace OV3DisplayName
+{
+
+// Every line break (LF, CR, CR LF, NEL, U+2028, U+2029) as "⏎", every other control
+// character (a tab, an escape) as a space.
+QString oneLine(const QString& text);
+
+// The text between U+2068 and U+2069, so its direction stays inside: isolates the text
+// opened are closed before the end, and a U+2069 it did not open is dropped, since it would
+// close the outer isolate early.
+QString isolated(const QString& text);
+
+// One line, shortened to width with the mode (middle for paths) and isolated.
+QString fitted(const QString& name, const QFontMetricsF& metrics, qreal width,
+    Qt::TextElideMode mode = Qt::ElideRight);
+
+// A path on one line, shortened in the middle to width, each component isolated on its
+// own: a direction control in one folder's name leaves the names after it alone.
+QString fittedPath(const QString& path, const QFontMetricsF& metrics, qreal width);
+
+} // namespace OV3DisplayName

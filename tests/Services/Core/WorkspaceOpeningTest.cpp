@@ -1,0 +1,45 @@
+#include "Services/Core/WorkspaceOpening.h"
+#include "support/FakeOpenFailureNotice.h"
+#include "support/FakeWorkspace.h"
+
+#include <gtest/gtest.h>
+
+TEST(WorkspaceOpeningTest, TellsTheUserWhereTheFileIsOnlyWhenNothingTookIt)
+{
+    const QString path = QStringLiteral("/Users/tester/Desktop/Raport miejsca.html");
+    const struct {
+        bool reveal;
+        bool opens;
+        QString title;
+        QString message;
+    } cases[] = {
+        { false, true, {}, {} },
+        { true, true, {}, {} },
+        { false, false, QStringLiteral("Nie udało się otworzyć pliku"),
+            QStringLiteral("Żaden program nie otworzył pliku. Znajdziesz go tutaj: ") + path },
+        { true, false, QStringLiteral("Nie udało się pokazać pliku"),
+            QStringLiteral("Menedżer plików nie pokazał pliku. Znajdziesz go tutaj: ") + path },
+    };
+    for (const auto& c : cases) {
+        ScopedOpenFailureNotice notice;
+        FakeWorkspace workspace;
+        workspace.opens = c.opens;
+        const bool done = c.reveal ? WorkspaceOpening::revealFile(workspace, path)
+                                   : WorkspaceOpening::openFile(workspace, path);
+        const std::string at
+            = std::string(c.reveal ? "reveal" : "open") + (c.opens ? " ok" : " fails");
+        EXPECT_EQ(done, c.opens) << at;
+        if (c.reveal) {
+            EXPECT_EQ(workspace.revealed, QStringList { path }) << at;
+        } else {
+            EXPECT_EQ(workspace.opened, QList<QUrl> { QUrl::fromLocalFile(path) }) << at;
+        }
+        if (c.opens) {
+            EXPECT_TRUE(notice.notice->told.isEmpty()) << at;
+        } else {
+            ASSERT_EQ(notice.notice->told.size(), 1) << at;
+            EXPECT_EQ(notice.notice->told.first().first, c.title) << at;
+            EXPECT_EQ(notice.notice->told.first().second, c.message) << at;
+        }
+    }
+}
