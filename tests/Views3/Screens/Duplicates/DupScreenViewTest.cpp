@@ -2,6 +2,7 @@
 #include "DesignSystem3/Overlays/OV3ToastView.h"
 #include "DesignSystem3/Surfaces/OV3Row.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
+#include "DesignSystem3/Theme/OV3Palette.h"
 #include "Services/Duplicates/DupScanScope.h"
 #include "Views3/Components/JunkConfirmDialog.h"
 #include "Views3/Screens/Duplicates/DupScreen3.h"
@@ -61,7 +62,9 @@ protected:
     void snap(const QString& name)
     {
         settle();
-        EXPECT_TRUE(Screenshots::grab(*window, QStringLiteral("dup-") + name));
+        // On the window's own dark background, which the screen leaves to the main window.
+        EXPECT_TRUE(Screenshots::renderOn(
+            *window, OV3::Palette::windowBgStart(), QStringLiteral("dup-") + name));
     }
     DupScreenState& shown() { return screen->state(); }
 
@@ -130,7 +133,7 @@ TEST_F(DupScreenViewTest, TheIntroductionOffersTheScanAndTheFolderChoice)
     EXPECT_TRUE(laidOut(QStringLiteral("places-line")));
     EXPECT_FALSE(laidOut(QStringLiteral("footer")));
     window->resize(1100, 820);
-    EXPECT_TRUE(Screenshots::grab(*window, QStringLiteral("dup-intro")));
+    snap(QStringLiteral("intro"));
 
     const QString disk = mac.folder(QStringLiteral("/Volumes/Zapas/Zdjęcia"));
     dialogs->openAnswer = QStringList { disk };
@@ -146,7 +149,7 @@ TEST_F(DupScreenViewTest, TheIntroductionOffersTheScanAndTheFolderChoice)
     shown().toggleScanHome();
     settle();
     EXPECT_TRUE(named(QStringLiteral("intro-start"))->isEnabled());
-    EXPECT_TRUE(Screenshots::grab(*window, QStringLiteral("dup-intro-folders")));
+    snap(QStringLiteral("intro-folders"));
 
     shown().removeFolder(disk);
     settle();
