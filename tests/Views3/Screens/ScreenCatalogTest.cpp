@@ -1,7 +1,7 @@
 #include "Views3/Screens/ScreenCatalog.h"
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
-#include "Views3/Screens/Junk/FullFileListSheet.h"
 #include "Views3/Screens/Duplicates/DupScreen3.h"
+#include "Views3/Screens/Junk/FullFileListSheet.h"
 #include "Views3/Screens/Junk/JunkScreen3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/ScreenContext.h"
