@@ -242,21 +242,21 @@ void DupScreen3::rebuildIntroPlaces()
                 QStringLiteral("Zaznacz element"));
             check->setObjectName(QStringLiteral("home-check"));
             check->setAccessibleName(name);
-            line->addWidget(check);
+            line->addWidget(check, 0, Qt::AlignVCenter);
         }
         auto* glyph = new SymbolGlyph(icon, 12, OV3::Palette::ink3());
         glyph->setFixedWidth(18);
-        line->addWidget(glyph);
+        line->addWidget(glyph, 0, Qt::AlignVCenter);
         auto* label = text(
             name, OV3Fonts::system(13), checked ? OV3::Palette::ink() : OV3::Palette::ink3());
         label->setMaxLines(1);
-        line->addWidget(label, 1);
+        line->addWidget(label, 1, Qt::AlignVCenter);
         if (onRemove) {
             auto* remove = linkButton(QStringLiteral("✕"), OV3Fonts::system(12),
                 OV3::Palette::ink3(), false, std::move(onRemove));
             remove->setObjectName(QStringLiteral("remove-folder"));
             remove->setToolTip(QStringLiteral("Usuń folder z zakresu skanu"));
-            line->addWidget(remove);
+            line->addWidget(remove, 0, Qt::AlignVCenter);
         }
         return row;
     };
@@ -318,7 +318,7 @@ QWidget* DupScreen3::makeResults()
         QStringLiteral("Włącz opcję"));
     smart->setObjectName(QStringLiteral("smart-select"));
     smart->setAccessibleName(QStringLiteral("Inteligentny wybór kopii"));
-    controlsRow->addWidget(smart);
+    controlsRow->addWidget(smart, 0, Qt::AlignVCenter);
     auto* caption = new QWidget;
     auto* captionRow = new QHBoxLayout(caption);
     captionRow->setContentsMargins(0, 0, 0, 0);
@@ -327,7 +327,7 @@ QWidget* DupScreen3::makeResults()
         OV3Fonts::system(13.5, QFont::Bold), OV3::Palette::ink()));
     captionRow->addWidget(text(QStringLiteral("- zachowaj najnowszą kopię"), OV3Fonts::system(13.5),
         OV3::Palette::ink3()));
-    controlsRow->addWidget(caption);
+    controlsRow->addWidget(caption, 0, Qt::AlignVCenter);
     controlsRow->addStretch(1);
     controlsRow->addSpacing(12);
     auto* chips = new QHBoxLayout;
