@@ -19,6 +19,8 @@ struct OpenPanelRequest {
     bool chooseFolders = false;
     bool chooseFiles = true;
     bool allowsMultipleSelection = false;
+    // Whether the panel offers to make a new folder.
+    bool canCreateFolders = true;
 
     bool operator==(const OpenPanelRequest&) const = default;
 };

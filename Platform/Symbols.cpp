@@ -127,6 +127,7 @@ const QHash<QString, char32_t>& glyphs()
         { QStringLiteral("square.and.arrow.down"), 0xF1DA }, // download
         { QStringLiteral("internaldrive"), 0xF2CA }, // harddisk
         { QStringLiteral("internaldrive.fill"), 0xF2CA }, // harddisk
+        { QStringLiteral("externaldrive.fill"), 0xF2CA }, // harddisk
         { QStringLiteral("folder"), 0xF256 }, // folder-outline
         { QStringLiteral("folder.fill"), 0xF24B }, // folder
         { QStringLiteral("folder.badge.plus"), 0xF257 }, // folder-plus
@@ -142,11 +143,13 @@ const QHash<QString, char32_t>& glyphs()
         { QStringLiteral("exclamationmark.bubble.fill"), 0xF17D }, // comment-alert
         { QStringLiteral("stop.fill"), 0xF4DB }, // stop
         { QStringLiteral("play.fill"), 0xF40A }, // play
+        { QStringLiteral("pause.fill"), 0xF3E4 }, // pause
         { QStringLiteral("shield"), 0xF499 }, // shield-outline
         { QStringLiteral("shield.fill"), 0xF498 }, // shield
         { QStringLiteral("puzzlepiece.extension.fill"), 0xF431 }, // puzzle
         { QStringLiteral("plus"), 0xF415 }, // plus
         { QStringLiteral("house"), 0xF2DC }, // home
+        { QStringLiteral("house.fill"), 0xF2DC }, // home
         { QStringLiteral("arrow.uturn.backward"), 0xF54C }, // undo
         { QStringLiteral("arrow.left"), 0xF04D }, // arrow-left
         { QStringLiteral("arrow.down.circle"), 0xF048 }, // arrow-down-bold-circle-outline

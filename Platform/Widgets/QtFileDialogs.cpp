@@ -69,6 +69,10 @@ std::optional<QStringList> QtFileDialogs::open(const OpenPanelRequest& request)
     }
     if (!request.prompt.isEmpty())
         dialog.setLabelText(QFileDialog::Accept, request.prompt);
+    // Read-only is the Qt panel's one switch for its new-folder button (it also withholds
+    // renaming and deleting, which an open panel has no business offering either).
+    if (!request.canCreateFolders)
+        dialog.setOption(QFileDialog::ReadOnly);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     QStringList chosen = dialog.selectedFiles();

@@ -1,6 +1,9 @@
 #include "App/AppState.h"
 
+#include "App/DupRemovalStore.h"
+#include "App/DupScanStore.h"
 #include "App/SpaceScanStore.h"
+#include "App/WynikiSkanow.h"
 #include "Models/AppVersion.h"
 #include "Models/OnboardingState.h"
 #include "Platform/Settings.h"
@@ -52,6 +55,13 @@ AppState::AppState(Services services, QObject* parent)
 
     showOnboarding_ = OnboardingState::needsOnboarding();
     spaceScan_ = std::make_unique<SpaceScanStore>();
+    wynikiSkanow_ = std::make_unique<WynikiSkanow>();
+    DupScanStore::Services scanServices;
+    scanServices.logger = services_.logger;
+    dupScan_ = std::make_unique<DupScanStore>(*wynikiSkanow_, scanServices);
+    DupRemovalStore::Services removalServices;
+    removalServices.logger = services_.logger;
+    dupRemoval_ = std::make_unique<DupRemovalStore>(*wynikiSkanow_, removalServices);
     Platform::settings().remove(kObsoleteThemeKey);
     if (const auto stored = Platform::settings().value(lastScanPathKey))
         lastScanPath_ = stored->toString();

@@ -15,7 +15,10 @@
 #include <optional>
 
 class AppLogger;
+class DupRemovalStore;
+class DupScanStore;
 class SpaceScanStore;
+class WynikiSkanow;
 
 // The application's central state: navigation, the one open sheet, Full Disk Access, the
 // onboarding flag and the release notes to show. It holds the stores that outlive screens
@@ -91,6 +94,12 @@ public:
     const Services& services() const { return services_; }
     Clock& clock() const { return *services_.clock; }
 
+    // The duplicate and large-file results, and the duplicate scan and removal that write
+    // them, made with the state and kept as long as it lives.
+    WynikiSkanow& wynikiSkanow() const { return *wynikiSkanow_; }
+    DupScanStore& dupScan() const { return *dupScan_; }
+    DupRemovalStore& dupRemoval() const { return *dupRemoval_; }
+
 Q_SIGNALS:
     void changed();
     void screenChanged();
@@ -116,4 +125,7 @@ private:
     std::unique_ptr<SpaceScanStore> spaceScan_;
     std::unique_ptr<UpdateHost> updateHost_;
     std::unique_ptr<UpdateChecker> updates_;
+    std::unique_ptr<WynikiSkanow> wynikiSkanow_;
+    std::unique_ptr<DupScanStore> dupScan_;
+    std::unique_ptr<DupRemovalStore> dupRemoval_;
 };

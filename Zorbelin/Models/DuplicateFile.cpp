@@ -1,9 +1,23 @@
 #include "Models/DuplicateFile.h"
 
+#include <QFile>
+
 DuplicateFile::DuplicateFile(
     QString url, qint64 size, std::optional<QDateTime> modificationDate, bool selected)
     : id_(QUuid::createUuid())
     , url_(std::move(url))
+    , nativePath_(QFile::encodeName(url_))
+    , size_(size)
+    , modificationDate_(std::move(modificationDate))
+    , selected_(selected)
+{
+}
+
+DuplicateFile::DuplicateFile(
+    QByteArray nativePath, qint64 size, std::optional<QDateTime> modificationDate, bool selected)
+    : id_(QUuid::createUuid())
+    , url_(QString::fromUtf8(nativePath))
+    , nativePath_(std::move(nativePath))
     , size_(size)
     , modificationDate_(std::move(modificationDate))
     , selected_(selected)

@@ -9,6 +9,7 @@
 #include "Services/Core/AdminRunner.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/FileStamp.h"
+#include "Services/FileWalk/Descriptor.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,11 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace FileOperations
@@ -173,50 +179,81 @@ bool unchanged(const DuplicateFile& file, const std::optional<FileStamp>& stamp)
 // Both unchanged since the scan, and two files rather than two names of one.
 bool bothUnchanged(const DuplicateFile& keeper, const DuplicateFile& copy)
 {
-    const auto keeperStamp = readFileStamp(keeper.url());
-    const auto copyStamp = readFileStamp(copy.url());
+    const auto keeperStamp = readFileStamp(keeper.nativePath());
+    const auto copyStamp = readFileStamp(copy.nativePath());
     return unchanged(keeper, keeperStamp) && unchanged(copy, copyStamp)
         && !keeperStamp->sameFileAs(*copyStamp);
 }
 
-bool contentsEqual(const QString& first, const QString& second)
+// Opened without following a final link, and without waiting on a FIFO swapped in.
+FileWalk::Descriptor openForReading(const QByteArray& nativePath)
 {
-    QFile a(first);
-    QFile b(second);
-    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
+    return FileWalk::Descriptor(
+        ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+}
+
+// Fills the buffer unless the file ends first; the count read, or -1 on a read error.
+qint64 readFully(int fd, char* buffer, qint64 size)
+{
+    qint64 filled = 0;
+    while (filled < size) {
+        const ssize_t got = ::read(fd, buffer + filled, std::size_t(size - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    return filled;
+}
+
+bool contentsEqual(const QByteArray& first, const QByteArray& second)
+{
+    const FileWalk::Descriptor a = openForReading(first);
+    const FileWalk::Descriptor b = openForReading(second);
+    if (!a || !b)
         return false;
     constexpr qint64 kChunk = 1 << 20;
+    const std::unique_ptr<char[]> left(new char[kChunk]);
+    const std::unique_ptr<char[]> right(new char[kChunk]);
     for (;;) {
-        const QByteArray left = a.read(kChunk);
-        const QByteArray right = b.read(kChunk);
-        if (left != right)
+        const qint64 leftCount = readFully(a.get(), left.get(), kChunk);
+        const qint64 rightCount = readFully(b.get(), right.get(), kChunk);
+        if (leftCount < 0 || rightCount < 0 || leftCount != rightCount
+            || std::memcmp(left.get(), right.get(), std::size_t(leftCount)) != 0)
             return false;
-        if (left.isEmpty())
-            return a.atEnd() && b.atEnd();
+        if (leftCount < kChunk)
+            return true;
     }
 }
 
-void deleteFromGroup(const DuplicateGroup& group, const QSet<QString>& selectedURLs,
-    const std::function<bool(const QString&)>& trash, DuplicateDeletion& result)
+using IsSelected = std::function<bool(const DuplicateFile&)>;
+using TrashFile = std::function<bool(const DuplicateFile&)>;
+
+void deleteFromGroup(const DuplicateGroup& group, const IsSelected& isSelected,
+    const TrashFile& trash, DuplicateDeletion& result)
 {
     QList<DuplicateFilePtr> toRemove;
     DuplicateFilePtr keeper;
     for (const DuplicateFilePtr& file : group.files()) {
-        if (selectedURLs.contains(file->url()))
+        if (isSelected(*file))
             toRemove.append(file);
         else if (!keeper)
             keeper = file;
     }
     if (toRemove.isEmpty())
         return;
-    if (!keeper || !unchanged(*keeper, readFileStamp(keeper->url()))) {
+    if (!keeper || !unchanged(*keeper, readFileStamp(keeper->nativePath()))) {
         result.skipped += toRemove.size();
         return;
     }
     for (const DuplicateFilePtr& file : toRemove) {
-        const bool safe = bothUnchanged(*keeper, *file) && contentsEqual(keeper->url(), file->url())
+        const bool safe = bothUnchanged(*keeper, *file)
+            && contentsEqual(keeper->nativePath(), file->nativePath())
             && bothUnchanged(*keeper, *file);
-        if (safe && trash(file->url())) {
+        if (safe && trash(*file)) {
             ++result.count;
             result.bytesFreed += file->size();
         } else {
@@ -225,11 +262,25 @@ void deleteFromGroup(const DuplicateGroup& group, const QSet<QString>& selectedU
     }
 }
 
+DuplicateDeletion deleteFromGroups(
+    const QList<DuplicateGroupPtr>& groups, const IsSelected& isSelected, const TrashFile& trash)
+{
+    DuplicateDeletion result;
+    for (const DuplicateGroupPtr& group : groups)
+        deleteFromGroup(*group, isSelected, trash, result);
+    return result;
+}
+
 } // namespace
 
 std::optional<QString> moveToTrashReturningURL(const QString& path)
 {
     return Platform::trash().moveToTrash(path).location;
+}
+
+std::optional<QString> moveToTrashReturningURL(const QByteArray& nativePath)
+{
+    return Platform::trash().moveItemToTrash(nativePath).location;
 }
 
 QFuture<bool> recycle(const QString& path)
@@ -252,10 +303,18 @@ QString timestampedTrashName(const QString& name, const QDateTime& now, int numb
 DuplicateDeletion deleteDuplicates(const QList<DuplicateGroupPtr>& groups,
     const QSet<QString>& selectedURLs, const std::function<bool(const QString&)>& trash)
 {
-    DuplicateDeletion result;
-    for (const DuplicateGroupPtr& group : groups)
-        deleteFromGroup(*group, selectedURLs, trash, result);
-    return result;
+    return deleteFromGroups(
+        groups, [&](const DuplicateFile& file) { return selectedURLs.contains(file.url()); },
+        [&](const DuplicateFile& file) { return trash(file.url()); });
+}
+
+DuplicateDeletion deleteDuplicates(const QList<DuplicateGroupPtr>& groups,
+    const QSet<QByteArray>& selectedPaths, const std::function<bool(const DuplicateFile&)>& trash)
+{
+    return deleteFromGroups(
+        groups,
+        [&](const DuplicateFile& file) { return selectedPaths.contains(file.nativePath()); },
+        trash);
 }
 
 } // namespace FileOperations

@@ -16,6 +16,8 @@ namespace FileOperations
 
 // Where the item now lies in the Trash; none when it could not be moved.
 std::optional<QString> moveToTrashReturningURL(const QString& path);
+// The same for a path as the file system spells it, bytes that need not be UTF-8.
+std::optional<QString> moveToTrashReturningURL(const QByteArray& nativePath);
 
 // True when the item is gone from its place. An item in the system's Applications or
 // Library folder that cannot be moved as the user is moved with the administrator right.
@@ -32,6 +34,10 @@ struct DuplicateDeletion {
 // to remove are still what the scan saw, are distinct files, and hold the same bytes.
 DuplicateDeletion deleteDuplicates(const QList<DuplicateGroupPtr>& groups,
     const QSet<QString>& selectedURLs, const std::function<bool(const QString&)>& trash);
+// The same with the files named by their paths as the file system spells them; trash() is
+// handed the file to move, whose native path is the one to move by.
+DuplicateDeletion deleteDuplicates(const QList<DuplicateGroupPtr>& groups,
+    const QSet<QByteArray>& selectedPaths, const std::function<bool(const DuplicateFile&)>& trash);
 
 // The name the administrator fallback gives an item whose name is taken in the Trash.
 QString timestampedTrashName(const QString& name, const QDateTime& now, int number = 1);

@@ -7,9 +7,14 @@
 
 std::optional<FileStamp> readFileStamp(const QString& path)
 {
+    return readFileStamp(QFile::encodeName(path));
+}
+
+std::optional<FileStamp> readFileStamp(const QByteArray& nativePath)
+{
     struct stat info {
     };
-    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0)
+    if (nativePath.isEmpty() || ::lstat(nativePath.constData(), &info) != 0)
         return std::nullopt;
     FileStamp stamp;
     stamp.regularFile = S_ISREG(info.st_mode);

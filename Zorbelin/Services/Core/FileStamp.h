@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -26,3 +27,5 @@ struct FileStamp {
 
 // None when the path cannot be read.
 std::optional<FileStamp> readFileStamp(const QString& path);
+// The same for a path as the file system spells it, bytes that need not be UTF-8.
+std::optional<FileStamp> readFileStamp(const QByteArray& nativePath);

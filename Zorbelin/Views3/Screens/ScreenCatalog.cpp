@@ -1,5 +1,6 @@
 #include "Views3/Screens/ScreenCatalog.h"
 
+#include "Views3/Screens/Duplicates/DupScreen3.h"
 #include "Views3/Screens/Junk/JunkScreen3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/ScreenContext.h"
@@ -20,7 +21,7 @@ constexpr Row kRows[] = {
     { OV3Screen::scan, placeholder<OV3Screen::scan> },
     { OV3Screen::results, placeholder<OV3Screen::results> },
     { OV3Screen::junk, JunkScreen3::make },
-    { OV3Screen::dup, placeholder<OV3Screen::dup> },
+    { OV3Screen::dup, DupScreen3::make },
     { OV3Screen::large, placeholder<OV3Screen::large> },
     { OV3Screen::privacy, placeholder<OV3Screen::privacy> },
     { OV3Screen::autoStart, placeholder<OV3Screen::autoStart> },

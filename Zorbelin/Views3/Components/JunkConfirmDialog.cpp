@@ -1,4 +1,4 @@
-#include "Views3/Screens/Junk/JunkConfirmDialog.h"
+#include "Views3/Components/JunkConfirmDialog.h"
 
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"

@@ -1,0 +1,348 @@
+#include "Services/Duplicates/DuplicateFinder.h"
+
+#include "Foundation/CancellationToken.h"
+#include "Foundation/WorkerPool.h"
+#include "Services/Core/FileStamp.h"
+#include "Services/Core/TCCPromptGuard.h"
+#include "Services/Duplicates/FileDigest.h"
+#include "Services/FileWalk/FolderListing.h"
+#include "Services/FileWalk/RawPath.h"
+#include "Services/FileWalk/TreeWalk.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QThread>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+using FileWalk::RawPath::display;
+using Step = DuplicateProgress::Step;
+
+constexpr qint64 kPauseEvery = 200;
+constexpr qint64 kReportScannedEvery = 250;
+constexpr qint64 kReportAdmittedEvery = 200;
+
+bool inTrash(QByteArrayView path)
+{
+    return path.contains("/.Trash/") || path.contains("/.Trashes/");
+}
+
+qint64 reclaimable(const DuplicateGroup& group)
+{
+    return group.size() * (qint64(group.files().size()) - 1);
+}
+
+QList<DuplicateGroupPtr> sortedByReclaimable(QList<DuplicateGroupPtr> groups)
+{
+    std::stable_sort(
+        groups.begin(), groups.end(), [](const DuplicateGroupPtr& a, const DuplicateGroupPtr& b) {
+            return reclaimable(*a) > reclaimable(*b);
+        });
+    return groups;
+}
+
+// What hashing one file gave: its digest and the size and date read right after it.
+struct Hashed {
+    std::optional<QString> digest;
+    qint64 size = 0;
+    std::optional<QDateTime> modificationDate;
+    // It could not be read, and not because the run was cancelled meanwhile.
+    bool unreadable = false;
+};
+
+Hashed hashFile(
+    const QByteArray& path, const CancellationToken& token, const DuplicateFinder::ReadChunk& read)
+{
+    Hashed hashed;
+    hashed.digest = FileDigest::sha1(path, token, DuplicateFinder::readChunk, read);
+    if (!hashed.digest) {
+        hashed.unreadable = !token.isCancelled();
+        return hashed;
+    }
+    if (const auto stamp = readFileStamp(path)) {
+        hashed.size = stamp->size;
+        hashed.modificationDate = stamp->modificationDate;
+    }
+    return hashed;
+}
+
+} // namespace
+
+// The working values one run shares among the walks of its roots.
+struct DuplicateFinder::Walk {
+    // Largest size first, the order in which the buckets are hashed.
+    std::map<qint64, QList<QByteArray>, std::greater<>> sizeMap;
+    qint64 scanned = 0;
+    qint64 candidates = 0;
+    std::set<std::pair<dev_t, ino_t>> seenIdentifiers;
+};
+
+// The hashing pass: files are taken up in order, each reported as it is, and hashed on the
+// pool with at most `hashesAtOnce` in flight; a bucket is grouped once all of its files
+// taken up are hashed, buckets in the order they were taken up.
+struct DuplicateFinder::Hashing {
+    struct Bucket {
+        std::vector<QByteArray> paths;
+        std::vector<Hashed> results;
+        qsizetype taken = 0;
+        qsizetype finished = 0;
+        bool closed = false;
+    };
+    struct Pending {
+        std::size_t bucket;
+        qsizetype index;
+        QFuture<Hashed> future;
+    };
+
+    DuplicateFinder& finder;
+    const GroupsCallback& onGroups;
+    std::vector<Bucket> buckets;
+    std::size_t nextToGroup = 0;
+    std::deque<Pending> pending;
+    QList<DuplicateGroupPtr> groups;
+
+    void takeUp(std::size_t bucketIndex, qsizetype index)
+    {
+        Bucket& bucket = buckets[bucketIndex];
+        bucket.taken = index + 1;
+        const QByteArray path = bucket.paths[std::size_t(index)];
+        const CancellationToken& token = *finder.token_;
+        const ReadChunk read = finder.options_.read;
+        if (!finder.options_.hashPool) {
+            bucket.results[std::size_t(index)] = hashFile(path, token, read);
+            ++bucket.finished;
+            groupReady();
+            return;
+        }
+        while (qsizetype(pending.size()) >= std::max(1, finder.options_.hashesAtOnce))
+            finishOldest();
+        // The token outlives the task: find() waits for every task it started.
+        pending.push_back(
+            { bucketIndex, index, QtConcurrent::run(finder.options_.hashPool, [path, &token, read] {
+                 return hashFile(path, token, read);
+             }) });
+    }
+
+    void close(std::size_t bucketIndex)
+    {
+        buckets[bucketIndex].closed = true;
+        groupReady();
+    }
+
+    void finishOldest()
+    {
+        Pending oldest = std::move(pending.front());
+        pending.pop_front();
+        Bucket& bucket = buckets[oldest.bucket];
+        bucket.results[std::size_t(oldest.index)] = oldest.future.result();
+        ++bucket.finished;
+        groupReady();
+    }
+
+    void finishAll()
+    {
+        while (!pending.empty())
+            finishOldest();
+    }
+
+    void groupReady()
+    {
+        while (nextToGroup < buckets.size()) {
+            Bucket& bucket = buckets[nextToGroup];
+            if (!bucket.closed || bucket.finished < bucket.taken)
+                return;
+            ++nextToGroup;
+            group(bucket);
+        }
+    }
+
+    void group(const Bucket& bucket)
+    {
+        // Digest to the files that gave it, in the order they were taken up; groups follow
+        // the order of their first files.
+        QList<QString> order;
+        QHash<QString, QList<qsizetype>> byDigest;
+        for (qsizetype i = 0; i < bucket.taken; ++i) {
+            const Hashed& hashed = bucket.results[std::size_t(i)];
+            if (!hashed.digest) {
+                if (hashed.unreadable)
+                    finder.readIssues_.record(display(bucket.paths[std::size_t(i)]));
+                continue;
+            }
+            auto entry = byDigest.find(*hashed.digest);
+            if (entry == byDigest.end()) {
+                order.append(*hashed.digest);
+                entry = byDigest.insert(*hashed.digest, {});
+            }
+            entry->append(i);
+        }
+        bool added = false;
+        for (const QString& digest : order) {
+            const QList<qsizetype>& members = byDigest[digest];
+            if (members.size() < 2)
+                continue;
+            QList<DuplicateFilePtr> files;
+            for (qsizetype i = 0; i < members.size(); ++i) {
+                const Hashed& hashed = bucket.results[std::size_t(members[i])];
+                files.append(std::make_shared<DuplicateFile>(bucket.paths[std::size_t(members[i])],
+                    hashed.size, hashed.modificationDate, i > 0));
+            }
+            auto made = std::make_shared<DuplicateGroup>(digest, std::move(files));
+            handOver(*made);
+            groups.append(std::move(made));
+            added = true;
+        }
+        if (added && onGroups)
+            onGroups(sortedByReclaimable(groups));
+    }
+
+    void handOver(DuplicateGroup& made) const
+    {
+        QThread* owner = finder.options_.ownerThread;
+        if (!owner || owner == QThread::currentThread())
+            return;
+        for (const DuplicateFilePtr& file : made.files())
+            file->moveToThread(owner);
+        made.moveToThread(owner);
+    }
+};
+
+DuplicateFinder::Options DuplicateFinder::Options::standard()
+{
+    Options options;
+    const int threads = std::clamp(QThread::idealThreadCount(), 2, 4);
+    options.hashPool = &WorkerPool::named(QStringLiteral("duplicate-hashing"),
+        { .maxThreads = threads, .priority = QThread::LowPriority });
+    options.hashesAtOnce = threads;
+    if (QCoreApplication* application = QCoreApplication::instance())
+        options.ownerThread = application->thread();
+    return options;
+}
+
+DuplicateFinder::DuplicateFinder(std::shared_ptr<CancellationToken> token)
+    : DuplicateFinder(std::move(token), Options {})
+{
+}
+
+DuplicateFinder::DuplicateFinder(std::shared_ptr<CancellationToken> token, Options options)
+    : token_(std::move(token))
+    , options_(std::move(options))
+{
+}
+
+ScanReadIssues DuplicateFinder::readIssues() const
+{
+    const std::lock_guard lock(run_);
+    return readIssues_;
+}
+
+bool DuplicateFinder::pauseCheck() const
+{
+    return options_.waitWhilePaused ? options_.waitWhilePaused(*token_) : token_->waitWhilePaused();
+}
+
+void DuplicateFinder::collect(
+    const QByteArray& root, Walk& walk, const ProgressCallback& onProgress)
+{
+    ScanReadIssues local;
+    const FileWalk::Descriptor folder = FileWalk::openFolder(root, FileWalk::RootLink::follow);
+    if (!folder) {
+        local.record(display(root));
+        readIssues_.merge(local);
+        return;
+    }
+    FileWalk::WalkOptions options;
+    options.skipPackageContents = true;
+    options.onUnreadable = [&local](const QByteArray& path) { local.record(display(path)); };
+    const auto report = [&](const QString& path) {
+        onProgress({ Step::scanning, walk.scanned, 0, path, std::nullopt, walk.candidates });
+    };
+    FileWalk::walkBelow(folder.get(), root, options, [&](const FileWalk::WalkEntry& entry) {
+        if (token_->isCancelled())
+            return FileWalk::WalkStep::stop;
+        if (walk.scanned % kPauseEvery == 0 && pauseCheck())
+            return FileWalk::WalkStep::stop;
+        const QString path = display(entry.path.toByteArray());
+        if (TCCPromptGuard::isProtected(path))
+            return FileWalk::WalkStep::skipDescendants;
+        const FileWalk::EntryFacts& facts = entry.facts;
+        if (!facts.readable) {
+            local.record(path);
+            return FileWalk::WalkStep::next;
+        }
+        if (facts.isSymlink || facts.isDirectory || inTrash(entry.path))
+            return FileWalk::WalkStep::next;
+        ++walk.scanned;
+        if (walk.scanned == 1 || walk.scanned % kReportScannedEvery == 0)
+            report(path);
+        if (facts.logicalSize < smallestFile)
+            return FileWalk::WalkStep::next;
+        if (!walk.seenIdentifiers.emplace(facts.device, facts.inode).second)
+            return FileWalk::WalkStep::next;
+        walk.sizeMap[facts.logicalSize].append(entry.rawPath());
+        ++walk.candidates;
+        if (walk.candidates % kReportAdmittedEvery == 0)
+            report(path);
+        return FileWalk::WalkStep::next;
+    });
+    readIssues_.merge(local);
+}
+
+QList<DuplicateGroupPtr> DuplicateFinder::find(const QList<QByteArray>& roots,
+    const ProgressCallback& onProgress, const GroupsCallback& onGroups)
+{
+    const std::lock_guard lock(run_);
+    readIssues_ = {};
+    Walk walk;
+    for (const QByteArray& root : roots) {
+        if (token_->isCancelled())
+            break;
+        collect(root, walk, onProgress);
+    }
+    if (token_->isCancelled())
+        return {};
+
+    Hashing hashing { *this, onGroups, {}, 0, {}, {} };
+    qint64 total = 0;
+    for (auto& [size, paths] : walk.sizeMap) {
+        if (paths.size() < 2)
+            continue;
+        total += paths.size();
+        Hashing::Bucket bucket;
+        bucket.paths.assign(paths.begin(), paths.end());
+        bucket.results.resize(bucket.paths.size());
+        hashing.buckets.push_back(std::move(bucket));
+    }
+    qint64 hashed = 0;
+    for (std::size_t b = 0; b < hashing.buckets.size(); ++b) {
+        if (token_->isCancelled() || pauseCheck())
+            break;
+        const std::vector<QByteArray>& paths = hashing.buckets[b].paths;
+        for (qsizetype i = 0; i < qsizetype(paths.size()); ++i) {
+            if (token_->isCancelled() || pauseCheck())
+                break;
+            ++hashed;
+            onProgress({ Step::hashing, hashed, qint64(hashing.groups.size()),
+                display(paths[std::size_t(i)]), total, walk.candidates });
+            hashing.takeUp(b, i);
+        }
+        hashing.close(b);
+    }
+    // A bucket cut short by cancellation is grouped from what it got; later ones never ran.
+    hashing.finishAll();
+
+    QList<DuplicateGroupPtr> groups = sortedByReclaimable(hashing.groups);
+    onProgress({ Step::done, hashed >= 1 ? hashed : walk.scanned, qint64(groups.size()),
+        roots.isEmpty() ? QString() : display(roots.first()),
+        hashed >= 1 ? std::optional(total) : std::nullopt, walk.candidates });
+    return groups;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Models/DuplicateGroup.h"
+#include "Models/DuplicateProgress.h"
+#include "Models/ScanReadIssues.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class CancellationToken;
+class QThread;
+class QThreadPool;
+
+// Finds byte-identical files of at least 1 MiB under an ordered list of folders. A walk of
+// each folder buckets the files by exact size, taking a file reached twice (a hard link, a
+// folder given twice) once; then every file sharing its size with another is read whole,
+// its SHA-1 digest taken, and files of equal digests make a group. Nothing on disk changes.
+//
+// One run at a time: find() holds the finder for its whole run, and readIssues() waits for
+// it. Callbacks are called on the thread that runs find(), which waits for each.
+class DuplicateFinder
+{
+public:
+    static constexpr qint64 smallestFile = 1'048'576;
+    static constexpr qint64 readChunk = 1'048'576;
+
+    using ProgressCallback = std::function<void(const DuplicateProgress&)>;
+    using GroupsCallback = std::function<void(const QList<DuplicateGroupPtr>&)>;
+    // Reads from an open file as read(2) does; the path lets a fake pick its file.
+    using ReadChunk = std::function<qint64(int fd, char* buffer, qint64 size, const QByteArray&)>;
+
+    struct Options {
+        // Where files are hashed, several at once, taken up in order; without a pool each is
+        // hashed in turn on the thread that runs find().
+        QThreadPool* hashPool = nullptr;
+        int hashesAtOnce = 1;
+        // read(2) when empty.
+        ReadChunk read;
+        // Sleeps while the token is paused and not cancelled, then answers whether it is
+        // cancelled; the token's own wait when empty.
+        std::function<bool(const CancellationToken&)> waitWhilePaused;
+        // The thread the groups and files are handed to; they stay where they are made when
+        // none is given.
+        QThread* ownerThread = nullptr;
+
+        // Hashing on a pool of its own; groups for the application's main thread.
+        static Options standard();
+    };
+
+    explicit DuplicateFinder(std::shared_ptr<CancellationToken> token);
+    DuplicateFinder(std::shared_ptr<CancellationToken> token, Options options);
+
+    // Blocking. The groups, largest reclaimable first (size × (files − 1)); empty when the
+    // token was cancelled during the walk. Never fails: what could not be read is counted in
+    // readIssues().
+    QList<DuplicateGroupPtr> find(const QList<QByteArray>& roots,
+        const ProgressCallback& onProgress, const GroupsCallback& onGroups = {});
+
+    // The unreadable places of the last run.
+    ScanReadIssues readIssues() const;
+
+private:
+    struct Walk;
+    struct Hashing;
+
+    void collect(const QByteArray& root, Walk& walk, const ProgressCallback& onProgress);
+    bool pauseCheck() const;
+
+    std::shared_ptr<CancellationToken> token_;
+    Options options_;
+    mutable std::mutex run_;
+    ScanReadIssues readIssues_;
+};

@@ -1,0 +1,43 @@
+#include "Views3/Screens/Duplicates/DupRowTexts.h"
+
+#include "Foundation/ByteCountText.h"
+#include "Views3/Screens/Duplicates/DupFilter.h"
+
+namespace DupRowTexts
+{
+
+namespace
+{
+
+// Plain digits, as the row writes them, with the row's own noun forms.
+QString copies(qint64 n)
+{
+    const qint64 tens = n % 100;
+    const qint64 ones = n % 10;
+    const QString noun = n == 1                                   ? QStringLiteral("kopia")
+        : (ones >= 2 && ones <= 4 && !(tens >= 12 && tens <= 14)) ? QStringLiteral("kopie")
+                                                                  : QStringLiteral("kopii");
+    return QString::number(n) + u' ' + noun;
+}
+
+} // namespace
+
+Row of(const DuplicateGroup& group, const QString& locations)
+{
+    const auto files = group.files();
+    const qint64 n = files.size();
+    const QString name = files.isEmpty() ? QString() : files.first()->url().section(u'/', -1);
+    Row row;
+    row.title = files.isEmpty() ? QStringLiteral("Plik") : name;
+    row.detail = copies(n) + QStringLiteral(" · ") + locations;
+    row.checkLabel
+        = QStringLiteral("Zaznacz kopie: ") + (files.isEmpty() ? QStringLiteral("grupa") : name);
+    row.extension = files.isEmpty() ? QString() : DupFilters::extension(files.first()->url());
+    row.iconLabel
+        = row.extension.isEmpty() ? QStringLiteral("PLIK") : row.extension.left(4).toUpper();
+    row.badge = QStringLiteral("×") + QString::number(n);
+    row.size = QString::number(n - 1) + QStringLiteral(" × ") + OV3::Format::fileSize(group.size());
+    return row;
+}
+
+} // namespace DupRowTexts
