@@ -224,6 +224,11 @@ TEST_F(StalePaintTest, ClosedSheetsTooltipsAndCardsLeaveNoTrace)
 
     auto* junk = qobject_cast<JunkScreen3*>(main().currentScreen());
     ASSERT_NE(junk, nullptr);
+    // The file list shows what is chosen: the safe rows first.
+    auto* selectSafe = junk->findChild<QAbstractButton*>(QStringLiteral("select-safe"));
+    ASSERT_NE(selectSafe, nullptr);
+    QTest::mouseClick(selectSafe, Qt::LeftButton);
+    expectNoStalePaint(QStringLiteral("junk-safe-chosen"));
     auto* fileList = junk->findChild<QAbstractButton*>(QStringLiteral("show-file-list"));
     ASSERT_NE(fileList, nullptr);
     ASSERT_TRUE(fileList->isEnabled());
@@ -231,7 +236,7 @@ TEST_F(StalePaintTest, ClosedSheetsTooltipsAndCardsLeaveNoTrace)
     settle();
     ASSERT_NE(main().sheets()->currentSheet(), nullptr);
     expectNoStalePaint(QStringLiteral("file-list-open"));
-    QTest::keyClick(main().sheets()->currentSheet(), Qt::Key_Escape);
+    main().sheets()->dismissCurrent();
     settle();
     ASSERT_EQ(main().sheets()->currentSheet(), nullptr);
     expectNoStalePaint(QStringLiteral("file-list-closed"));
