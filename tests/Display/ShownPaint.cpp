@@ -1,9 +1,7 @@
 #include "ShownPaint.h"
 
-#include "support/BuildFolders.h"
+#include "support/Screenshots.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QScreen>
 
 #include <algorithm>
@@ -77,16 +75,12 @@ QImage marked(const QImage& shown, const QImage& fresh, int tolerance)
 
 QString folder()
 {
-    const QString build = BuildFolders::build();
-    const QString base = build.isEmpty() ? QCoreApplication::applicationDirPath() : build;
-    const QString path = base + QStringLiteral("/screens/display");
-    QDir().mkpath(path);
-    return path;
+    return Screenshots::folder();
 }
 
 void save(const QImage& image, const QString& name)
 {
-    image.save(folder() + QLatin1Char('/') + name + QStringLiteral(".png"));
+    Screenshots::save(image, QStringLiteral("display-") + name);
 }
 
 } // namespace ShownPaint

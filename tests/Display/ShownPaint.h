@@ -27,9 +27,9 @@ Difference compare(const QImage& a, const QImage& b, int tolerance = 40);
 // `shown` darkened, with the pixels that differ from `fresh` in red.
 QImage marked(const QImage& shown, const QImage& fresh, int tolerance = 40);
 
-// The folder under the build where the pictures go; made on first use.
+// The folder under the build where the pictures go, the one every test's screenshots share.
 QString folder();
-// Saves an image as <folder>/<name>.png.
+// Saves an image as <folder>/display-<name>.png.
 void save(const QImage& image, const QString& name);
 
 } // namespace ShownPaint

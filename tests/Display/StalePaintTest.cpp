@@ -1,23 +1,30 @@
 #include "ShownPaint.h"
 
 #include "App/AppState.h"
+#include "App/SpaceScanStore.h"
+#include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipCenter.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipHost.h"
+#include "DesignSystem3/Surfaces/OV3InfoBox.h"
 #include "Models/ScanState.h"
 #include "Services/Core/ErrorReportCenter.h"
 #include "Services/Updates/WhatsNewContent.h"
 #include "Views3/MainWindow3.h"
+#include "Views3/Screens/BugReportSheet3.h"
 #include "Views3/Screens/Junk/JunkScreen3.h"
 #include "Views3/Screens/Onboarding/Onboarding3.h"
+#include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/SheetHost3.h"
 #include "Views3/ShellWindow3.h"
 #include "Views3/Sidebar3.h"
 #include "support/FakeAccessibility.h"
+#include "support/FakeReportSender.h"
 #include "support/MacHomeBuilder.h"
 #include "support/ShellHarness.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -61,7 +68,7 @@ protected:
         // The space map's last scan jobs write into the application state.
         QCoreApplication::processEvents();
         if (app)
-            while (app->scanState().isScanning())
+            while (app->spaceScan().state().isScanning())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         QCoreApplication::processEvents();
     }
@@ -84,6 +91,8 @@ protected:
     }
 
     MainWindow3& main() const { return *window->mainWindow(); }
+    // The window on the server: the application's own, or one a test shows instead.
+    QWidget& shownWindow() const { return other ? *other : *window; }
 
     // Lets every posted update reach the server. Replies come in order, so the grab that
     // follows sees every flushed frame.
@@ -100,9 +109,11 @@ protected:
     // both end in a settled, still frame.
     void waitForScreen()
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !app->scanState().isScanning(); }, kWaitMs));
-        if (auto* junk = qobject_cast<JunkScreen3*>(main().currentScreen()))
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !app->spaceScan().state().isScanning(); }, kWaitMs));
+        if (auto* junk = qobject_cast<JunkScreen3*>(main().currentScreen())) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !junk->state().scanning(); }, kWaitMs));
+        }
         settle();
     }
 
@@ -122,8 +133,8 @@ protected:
     void expectNoStalePaint(const QString& step)
     {
         settle();
-        const QImage shown = ShownPaint::shown(*window);
-        const QImage fresh = ShownPaint::fresh(*window);
+        const QImage shown = ShownPaint::shown(shownWindow());
+        const QImage fresh = ShownPaint::fresh(shownWindow());
         const ShownPaint::Difference difference = ShownPaint::compare(shown, fresh);
         // A text caret or a one-pixel edge of antialiasing, no more.
         const int allowed = shown.width() * shown.height() / 2000;
@@ -137,7 +148,7 @@ protected:
         ADD_FAILURE() << step.toStdString() << ": " << difference.pixels
                       << " pixels shown differ from a fresh render, within " << b.x() << ','
                       << b.y() << ' ' << b.width() << "×" << b.height() << " (see "
-                      << ShownPaint::folder().toStdString() << '/' << name.toStdString()
+                      << ShownPaint::folder().toStdString() << "/display-" << name.toStdString()
                       << "-*.png)";
     }
 
@@ -145,7 +156,7 @@ protected:
     void keep(const QString& name)
     {
         settle();
-        ShownPaint::save(ShownPaint::shown(*window), name);
+        ShownPaint::save(ShownPaint::shown(shownWindow()), name);
     }
 
     // Scrolls every scroll area of the shown screen down in steps and back up.
@@ -184,6 +195,7 @@ protected:
     ShellHarness shell;
     std::unique_ptr<AppState> app;
     std::unique_ptr<ShellWindow3> window;
+    QWidget* other = nullptr;
 };
 
 QString raw(OV3Screen screen)
@@ -242,9 +254,9 @@ TEST_F(StalePaintTest, ClosedSheetsTooltipsAndCardsLeaveNoTrace)
     expectNoStalePaint(QStringLiteral("file-list-closed"));
     keep(QStringLiteral("junk-after-file-list"));
 
-    app->setWhatsNewRelease(
-        WhatsNewRelease { QStringLiteral("2.1.9"), QStringLiteral("Nowości 2.1.9"),
-            { { QStringLiteral("Szybciej"), QStringLiteral("Opis.") } } });
+    app->setWhatsNewRelease(WhatsNewRelease { QStringLiteral("2.1.9"),
+        QStringLiteral("Nowości 2.1.9"),
+        { { QStringLiteral("bolt.fill"), QStringLiteral("Szybciej"), QStringLiteral("Opis.") } } });
     app->setActiveSheet(ActiveSheet::whatsNew);
     settle();
     ASSERT_NE(main().sheets()->currentSheet(), nullptr);
@@ -285,13 +297,62 @@ TEST_F(StalePaintTest, BuiltScreensAsTheServerShowsThemAtBothSizes)
     for (QSize size : { kUsual, kSmallest }) {
         open(size);
         const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
-        for (OV3Screen screen : { OV3Screen::welcome, OV3Screen::space, OV3Screen::junk }) {
+        int built = 0;
+        for (OV3Screen screen : allScreens) {
             go(screen);
+            if (qobject_cast<PlaceholderScreen3*>(main().currentScreen()))
+                continue;
+            ++built;
             expectNoStalePaint(raw(screen) + suffix);
             keep(QStringLiteral("screen-") + raw(screen) + suffix);
         }
+        EXPECT_GE(built, 2) << "the space map and the junk screen at least";
         window.reset();
     }
+}
+
+// The sheet over a window of its own, whose error-report centre the test answers.
+TEST_F(StalePaintTest, TheBugReportSheetInEachOfItsStates)
+{
+    shell.completeOnboarding();
+    app = shell.makeState();
+    FakeReportSender sender;
+    ErrorReportCenter reports(shell.logger(), sender.dependencies());
+    reports.setPending(ErrorReportRequest::make(ErrorReportRequest::Source::crash,
+        QStringLiteral("SIGSEGV (naruszenie ochrony pamięci) w wątku głównym, "
+                       "OV3TreeMap::layout(), 0x00007ff8a1b2c3d4"),
+        QStringLiteral("crash")));
+    MainWindow3 shownMain(*app, reports);
+    other = &shownMain;
+    shownMain.setGeometry(QRect(QPoint(0, 0), kUsual));
+    shownMain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shownMain));
+    settle();
+    auto* sheet = qobject_cast<BugReportSheet3*>(shownMain.sheets()->currentSheet());
+    ASSERT_NE(sheet, nullptr);
+
+    const auto step = [&](const QString& name) {
+        expectNoStalePaint(QStringLiteral("bug-report-") + name);
+        keep(QStringLiteral("bug-report-") + name);
+    };
+    step(QStringLiteral("editing"));
+    QTest::keyClicks(sheet->descriptionEditor(), QStringLiteral("Skanowalem dysk"));
+    QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
+    ASSERT_EQ(sender.reports.size(), 1u);
+    step(QStringLiteral("sending"));
+    sender.refuse(QStringLiteral("Nie udało się połączyć z serwerem."));
+    settle();
+    ASSERT_TRUE(sheet->failureBox()->isVisible());
+    step(QStringLiteral("failed"));
+    QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
+    ASSERT_EQ(sender.reports.size(), 2u);
+    sender.accept(QStringLiteral("A-17"));
+    settle();
+    ASSERT_TRUE(sheet->closeButton()->isVisible());
+    step(QStringLiteral("sent"));
+
+    shownMain.hide();
+    other = nullptr;
 }
 
 TEST_F(StalePaintTest, OnboardingStepsShowWhatTheyPaint)
