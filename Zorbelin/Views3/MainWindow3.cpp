@@ -2,11 +2,11 @@
 
 #include "App/AppState.h"
 #include "App/MainWindowState.h"
+#include "DesignSystem3/Graphics/OV3Ambient.h"
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "DesignSystem3/Overlays/OV3ToastHost.h"
 #include "DesignSystem3/Overlays/OV3ToastView.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipHost.h"
-#include "DesignSystem3/Theme/OV3Palette.h"
 #include "Models/AppVersion.h"
 #include "Models/TreeMapExportState.h"
 #include "Platform/Settings.h"
@@ -18,6 +18,7 @@
 #include "Views3/Screens/BugReportSheet3.h"
 #include "Views3/Screens/Onboarding/FDADemandSheet.h"
 #include "Views3/Screens/ScreenCatalog.h"
+#include "Views3/Screens/ScreenThemes.h"
 #include "Views3/Screens/UpdateAvailableView.h"
 #include "Views3/Screens/WhatsNewView.h"
 #include "Views3/SheetHost3.h"
@@ -25,8 +26,6 @@
 #include "Views3/TitleBar3.h"
 
 #include <QHBoxLayout>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace
@@ -56,6 +55,8 @@ MainWindow3::MainWindow3(AppState& app, ErrorReportCenter& reports, QWidget* par
 {
     setObjectName(QStringLiteral("main-window"));
     setMinimumSize(1024, 700);
+    // First child, so everything else lies above it; it reaches under the title bar too.
+    ambient_ = new OV3Ambient(ScreenThemes::of(app_.screen3()), this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -142,7 +143,7 @@ void MainWindow3::showScreen()
     screen_ = ScreenCatalog::make(app_.screen3(), screenContext(), screenArea_);
     screenArea_->layout()->addWidget(screen_);
     logNav(app_, QStringLiteral("screen appeared: ") + OV3Screens::rawValue(app_.screen3()));
-    update();
+    ambient_->setTheme(ScreenThemes::of(app_.screen3()));
 }
 
 void MainWindow3::stackOverlays()
@@ -239,11 +240,8 @@ void MainWindow3::showEvent(QShowEvent* event)
     state_->contentShown();
 }
 
-void MainWindow3::paintEvent(QPaintEvent*)
+void MainWindow3::resizeEvent(QResizeEvent* event)
 {
-    QPainter painter(this);
-    QLinearGradient background(0, 0, width(), height());
-    background.setColorAt(0, OV3::Palette::windowBgStart());
-    background.setColorAt(1, OV3::Palette::windowBgEnd());
-    painter.fillRect(rect(), background);
+    QWidget::resizeEvent(event);
+    ambient_->setGeometry(rect());
 }

@@ -13,6 +13,7 @@
 class AppState;
 class ErrorReportCenter;
 class MainWindowState;
+class OV3Ambient;
 class OV3ToastCenter;
 class OV3ToastHost;
 class OVInstantTooltipHost;
@@ -41,6 +42,8 @@ public:
     QWidget* currentScreen() const { return screen_; }
     OV3ToastHost* toastHost() const { return toastHost_; }
     OVInstantTooltipHost* tooltips() const { return tooltips_; }
+    // The bottom layer, tinted with the current screen's theme.
+    OV3Ambient* ambient() const { return ambient_; }
     // What each screen of this window is built with.
     ScreenContext screenContext() const;
 
@@ -48,7 +51,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showScreen();
@@ -62,6 +65,7 @@ private:
     ErrorReportCenter& reports_;
     std::unique_ptr<MainWindowState> state_;
     std::unique_ptr<OV3ToastCenter> toasts_;
+    OV3Ambient* ambient_ = nullptr;
     TitleBar3* titleBar_ = nullptr;
     Sidebar3* sidebar_ = nullptr;
     QWidget* screenArea_ = nullptr;

@@ -82,6 +82,9 @@ void SheetHost3::showFront()
     if (content) {
         content->setParent(this);
         sheet_ = content;
+        // A sheet whose content grows or shrinks (a wrapped notice, a step of its own)
+        // asks its layout again; it is placed anew once that has run.
+        content->installEventFilter(this);
         content->show();
     }
     place();
@@ -115,5 +118,8 @@ bool SheetHost3::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
+    // Queued: the filter sees the request before the sheet's layout has answered it.
+    if (watched == sheet_ && event->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(this, &SheetHost3::place, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
 }

@@ -12,6 +12,7 @@
 #include "Views3/MainWindow3.h"
 #include "Views3/Screens/Onboarding/Onboarding3.h"
 #include "Views3/TitleBar3.h"
+#include "Views3/WindowControlsBar.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -59,6 +61,12 @@ ShellWindow3::ShellWindow3(AppState& app, QWidget* parent)
     QPalette dark = palette();
     dark.setColor(QPalette::Window, QColor(30, 38, 52));
     setPalette(dark);
+    // On the window, not on the title bar's menu, so it quits during the onboarding too.
+    auto* quit = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
+    quit->setContext(Qt::ApplicationShortcut);
+    connect(quit, &QShortcut::activated, this, &ShellWindow3::quitRequested);
+    connect(
+        this, &ShellWindow3::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     connect(&app_, &AppState::showOnboardingChanged, this, &ShellWindow3::showContent);
     connect(
         qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -72,16 +80,19 @@ void ShellWindow3::showContent()
 {
     if (content_)
         delete content_;
+    delete controls_;
     if (app_.showOnboarding()) {
         content_ = new Onboarding3(
             app_, [this] { app_.setShowOnboarding(false); }, this);
+        // The flow has no title bar: a bare strip over its top edge gives the window its
+        // buttons and a place to move it by. The flow's card never reaches that high.
+        controls_ = new WindowControlsBar(this);
+        controls_->setObjectName(QStringLiteral("window-controls"));
+        connectWindowButtons(controls_);
     } else {
         main_ = new MainWindow3(app_, this);
         content_ = main_;
-        connect(main_->titleBar(), &TitleBar3::closeRequested, this, &QWidget::close);
-        connect(main_->titleBar(), &TitleBar3::minimiseRequested, this, &QWidget::showMinimized);
-        connect(main_->titleBar(), &TitleBar3::zoomRequested, this,
-            [this] { isMaximized() ? showNormal() : showMaximized(); });
+        connectWindowButtons(main_->titleBar());
         connect(main_->titleBar(), &TitleBar3::aboutRequested, this, [this] {
             QMessageBox::about(this, QStringLiteral("O Zorbelin"),
                 QStringLiteral("Zorbelin\nWersja ") + AppVersion::shortVersion());
@@ -97,8 +108,31 @@ void ShellWindow3::showContent()
     }
     layout()->addWidget(content_);
     PowiadomieniaHandlers::install(app_);
-    if (isVisible())
+    if (controls_) {
+        placeControls();
+        controls_->raise();
+    }
+    if (isVisible()) {
         content_->show();
+        if (controls_)
+            controls_->show();
+    }
+}
+
+void ShellWindow3::connectWindowButtons(WindowControlsBar* bar)
+{
+    connect(bar, &WindowControlsBar::closeRequested, this, &QWidget::close);
+    connect(bar, &WindowControlsBar::minimiseRequested, this, &QWidget::showMinimized);
+    connect(bar, &WindowControlsBar::zoomRequested, this,
+        [this] { isMaximized() ? showNormal() : showMaximized(); });
+}
+
+void ShellWindow3::placeControls()
+{
+    if (!controls_)
+        return;
+    const QRect area = contentsRect();
+    controls_->setGeometry(area.x(), area.y(), area.width(), controls_->height());
 }
 
 void ShellWindow3::onActivated()
@@ -124,6 +158,7 @@ void ShellWindow3::moveEvent(QMoveEvent* event)
 void ShellWindow3::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    placeControls();
     rememberFrame();
 }
 

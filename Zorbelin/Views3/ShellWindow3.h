@@ -3,12 +3,15 @@
 #include <QPointer>
 #include <QWidget>
 
-class AppState;
 #include "Views3/MainWindow3.h"
+#include "Views3/WindowControlsBar.h"
+
+class AppState;
 
 // The application's one window: frameless, showing the onboarding while it is due and the
 // main window afterwards, in the same window. Closing hides it; the program keeps running.
-// Its edges resize it. Its last frame is remembered, as the system does for a document
+// Its edges resize it. Its window buttons, a strip that moves it and the quit shortcut are
+// there whatever it shows. Its last frame is remembered, as the system does for a document
 // window, and a later start opens there; the launch's own rules (minimum size, kept on a
 // screen) then apply to it.
 class ShellWindow3 : public QWidget
@@ -22,6 +25,13 @@ public:
 
     MainWindow3* mainWindow() const { return main_; }
     QWidget* content() const { return content_; }
+    // The bare window strip over the onboarding; none while the main window's title bar is
+    // shown.
+    WindowControlsBar* controlsBar() const { return controls_; }
+
+Q_SIGNALS:
+    // The quit command (Ctrl+Q, or the title bar's menu); the program ends on it.
+    void quitRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -33,8 +43,11 @@ private:
     void showContent();
     void onActivated();
     void rememberFrame();
+    void connectWindowButtons(WindowControlsBar* bar);
+    void placeControls();
 
     AppState& app_;
     QPointer<QWidget> content_;
     QPointer<MainWindow3> main_;
+    QPointer<WindowControlsBar> controls_;
 };

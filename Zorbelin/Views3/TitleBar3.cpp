@@ -10,7 +10,6 @@
 #include "Models/AppVersion.h"
 #include "Platform/Symbols.h"
 #include "Views3/ShellRules.h"
-#include "Views3/WindowGeometry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,13 +18,11 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
-#include <QWindow>
 #include <QtMath>
 
 namespace
 {
 
-constexpr int kLeftZone = 76;
 const QString kBadgeText = QStringLiteral("PODGLĄD");
 
 // The brand's name: the heavy face at 19 points, set slightly tighter.
@@ -34,17 +31,6 @@ QFont brandFont()
     QFont face = OV3Fonts::system(19, QFont::ExtraBold).font;
     face.setLetterSpacing(QFont::AbsoluteSpacing, -0.2);
     return face;
-}
-
-constexpr int kButtonDiameter = 12;
-
-// Close, minimise and zoom, centred on the bar within the left zone.
-QRect windowButton(int index)
-{
-    const int spacing = 8;
-    const int start = (kLeftZone - (3 * kButtonDiameter + 2 * spacing)) / 2;
-    const int y = int((WindowGeometry::titleBarHeight - kButtonDiameter) / 2);
-    return { start + index * (kButtonDiameter + spacing), y, kButtonDiameter, kButtonDiameter };
 }
 
 // A plain button of the bar: a symbol, and beside it a title when it has one; its whole
@@ -100,13 +86,12 @@ private:
 } // namespace
 
 TitleBar3::TitleBar3(MainWindowState& window, QWidget* parent)
-    : QWidget(parent)
+    : WindowControlsBar(parent)
     , window_(window)
     , app_(window.app())
 {
-    setFixedHeight(int(WindowGeometry::titleBarHeight));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(kLeftZone, 0, 0, 0);
+    row->setContentsMargins(leadingZone, 0, 0, 0);
     row->setSpacing(8);
     toggle_ = new BarButton(QStringLiteral("sidebar.left"), 14, QFont::Medium, this);
     toggle_->setObjectName(QStringLiteral("sidebar-toggle"));
@@ -139,9 +124,9 @@ TitleBar3::TitleBar3(MainWindowState& window, QWidget* parent)
         QStringLiteral("Co nowego w Zorbelin"), this, [this] { app_.showWhatsNewManually(); });
     menu_->addSeparator();
     QAction* quit = menu_->addAction(QStringLiteral("Zakończ Zorbelin"), qApp, &QApplication::quit);
+    // Shown here, answered by the window: the shortcut works while no title bar exists too.
     quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
-    quit->setShortcutContext(Qt::ApplicationShortcut);
-    addAction(quit);
+    quit->setShortcutContext(Qt::WidgetShortcut);
 
     connect(&app_, &AppState::screenChanged, this, &TitleBar3::refresh);
     connect(
@@ -206,12 +191,7 @@ void TitleBar3::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor lights[] = { QColor(255, 95, 87), QColor(254, 188, 46), QColor(40, 200, 64) };
-    for (int i = 0; i < 3; ++i) {
-        painter.setBrush(lights[i]);
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(windowButton(i));
-    }
+    paintButtons(painter);
     painter.setFont(brandFont());
     painter.setPen(OV3::Palette::ink());
     painter.drawText(
@@ -246,32 +226,6 @@ TitleBar3::Brand TitleBar3::brandLayout() const
         brand.badge = QRectF(brand.name.left() + nameWidth + 8,
             std::round((height() - badge.height()) / 2.0), badgeWidth, badge.height());
     return brand;
-}
-
-void TitleBar3::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint at = event->position().toPoint();
-    for (int i = 0; i < 3; ++i) {
-        if (!windowButton(i).adjusted(-3, -3, 3, 3).contains(at))
-            continue;
-        if (i == 0)
-            Q_EMIT closeRequested();
-        else if (i == 1)
-            Q_EMIT minimiseRequested();
-        else
-            Q_EMIT zoomRequested();
-        return;
-    }
-    if (QWindow* handle = window()->windowHandle())
-        handle->startSystemMove();
-}
-
-void TitleBar3::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        Q_EMIT zoomRequested();
 }
 
 void TitleBar3::contextMenuEvent(QContextMenuEvent* event)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Views3/WindowControlsBar.h"
+
 #include <QRectF>
-#include <QWidget>
 
 #include <functional>
 
@@ -16,7 +17,7 @@ class QAbstractButton;
 // The 52-point strip at the top of the main window: the window buttons and the sidebar
 // toggle with the context link on the left, the brand in the centre. An empty part of the
 // bar moves the window; its context menu holds the application's commands.
-class TitleBar3 : public QWidget
+class TitleBar3 : public WindowControlsBar
 {
     Q_OBJECT
 public:
@@ -37,16 +38,11 @@ public:
     OVInstantTooltipBinding* badgeTooltip() const { return badgeTooltip_; }
 
 Q_SIGNALS:
-    void closeRequested();
-    void minimiseRequested();
-    void zoomRequested();
     void aboutRequested();
     void helpRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 

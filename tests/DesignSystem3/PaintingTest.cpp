@@ -337,3 +337,40 @@ TEST(Painting, OverflowLayerFollowsItsOwner)
     delete owner;
     EXPECT_EQ(parent.findChildren<QWidget*>().size(), 1);
 }
+
+// A view builds its controls before it is ever shown and hides those its state does not
+// want yet: the layer of a hidden owner must stay off screen when the view comes up, and
+// come with its owner when that is shown later, also through a parent made afterwards.
+TEST(Painting, OverflowLayerOfAnOwnerHiddenBeforeItsParentIsShownStaysHidden)
+{
+    struct Case {
+        const char* name;
+        bool adoptedLater; // built without a parent, then laid into one
+        bool shownAgainBeforeParent;
+    };
+    const Case cases[] = {
+        { "built in its parent", false, false },
+        { "laid into its parent later", true, false },
+        { "hidden, then shown again before the parent", false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget parent;
+        parent.resize(300, 200);
+        QWidget* owner = c.adoptedLater ? new QWidget : new QWidget(&parent);
+        auto* overflow
+            = new OV3Overflow(owner, QMargins(4, 4, 4, 4), [](QPainter&, const QRectF&) {});
+        if (c.adoptedLater)
+            owner->setParent(&parent);
+        ASSERT_TRUE(overflow->isActive());
+        owner->setVisible(false);
+        if (c.shownAgainBeforeParent)
+            owner->setVisible(true);
+        parent.show();
+        const bool ownerShown = c.shownAgainBeforeParent;
+        EXPECT_EQ(owner->isVisible(), ownerShown);
+        EXPECT_EQ(overflow->layer()->isVisible(), ownerShown);
+        owner->show();
+        EXPECT_TRUE(overflow->layer()->isVisible());
+    }
+}

@@ -2,6 +2,7 @@
 #include "App/BugReportState.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Graphics/OV3Icon3D.h"
+#include "DesignSystem3/Painting/OV3Overflow.h"
 #include "DesignSystem3/Surfaces/OV3InfoBox.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "Views3/MainWindow3.h"
@@ -135,6 +136,53 @@ TEST_F(BugReportSheetViewTest, NotNowClosesEvenWhileSendingAndTheReportStillGoes
     EXPECT_FALSE(sheet()->summaryBox()->isVisible());
     QTest::keyClick(window->sheets(), Qt::Key_Escape);
     EXPECT_FALSE(reports.pending());
+}
+
+// In every state, what the state hides paints nothing (a hidden button or notice leaves no
+// trace at the sheet's corner) and every text shown gets the height its lines need.
+TEST_F(BugReportSheetViewTest, EachStateShowsOnlyItsOwnPartsAndCutsNoText)
+{
+    struct Step {
+        const char* state;
+        std::function<void()> reach;
+        bool closeShown;
+    };
+    const Step steps[] = {
+        { "editing", [] {}, false },
+        { "sending", [&] { QTest::mouseClick(sheet()->sendButton(), Qt::LeftButton); }, false },
+        { "failed", [&] { sender.refuse(QStringLiteral("Nie udało się połączyć z serwerem.")); },
+            false },
+        { "sent",
+            [&] {
+                QTest::mouseClick(sheet()->sendButton(), Qt::LeftButton);
+                sender.accept(QStringLiteral("A-17"));
+            },
+            true },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.state);
+        step.reach();
+        // The sheet is placed anew once its layout has answered the change.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        BugReportSheet3* shown = sheet();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->closeButton()->isVisible(), step.closeShown);
+        for (const OV3Overflow* overflow : shown->findChildren<OV3Overflow*>()) {
+            auto* owner = qobject_cast<QWidget*>(overflow->parent());
+            ASSERT_NE(owner, nullptr);
+            EXPECT_EQ(overflow->layer()->isVisible(), owner->isVisible())
+                << owner->metaObject()->className() << " " << owner->objectName().toStdString();
+        }
+        for (const OV3TextBlock* text : shown->findChildren<OV3TextBlock*>()) {
+            if (!text->isVisible())
+                continue;
+            EXPECT_GE(text->height(), text->heightForWidth(text->width()))
+                << text->text().toStdString();
+        }
+        EXPECT_TRUE(window->rect().contains(
+            shown->geometry().translated(shown->parentWidget()->mapTo(window.get(), QPoint()))));
+    }
 }
 
 } // namespace

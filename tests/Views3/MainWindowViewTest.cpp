@@ -3,6 +3,7 @@
 #include "App/SidebarSections.h"
 #include "App/SpaceScanStore.h"
 #include "DesignSystem3/Controls/OV3Badge.h"
+#include "DesignSystem3/Graphics/OV3Ambient.h"
 #include "DesignSystem3/Graphics/OV3BrandLogo.h"
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "DesignSystem3/Overlays/OV3ToastHost.h"
@@ -18,6 +19,7 @@
 #include "Views3/Sidebar3.h"
 #include "Views3/TitleBar3.h"
 #include "support/FakeAccessibility.h"
+#include "support/Pixels.h"
 #include "support/Screenshots.h"
 #include "support/ShellHarness.h"
 
@@ -143,6 +145,48 @@ TEST_F(MainWindowViewTest, EveryClickSwitchesTheScreenAndLogsIt)
     window->state().setSidebarCollapsed(true);
     EXPECT_EQ(sidebar->width(), 64);
     screenshot(QStringLiteral("main-window-collapsed"));
+}
+
+TEST_F(MainWindowViewTest, TheBackgroundUnderEverythingTakesTheShownScreensTheme)
+{
+    OV3Ambient* ambient = window->ambient();
+    ASSERT_NE(ambient, nullptr);
+    // The bottom layer, under the title bar as well.
+    EXPECT_EQ(window->children().indexOf(ambient), 0);
+    EXPECT_EQ(ambient->geometry(), window->rect());
+    EXPECT_EQ(ambient->theme(), OV3::Theme::smart);
+
+    const struct {
+        OV3Screen screen;
+        OV3::Theme theme;
+    } cases[] = {
+        { OV3Screen::junk, OV3::Theme::junk },
+        { OV3Screen::space, OV3::Theme::space },
+        { OV3Screen::temps, OV3::Theme::health },
+        { OV3Screen::maintenance, OV3::Theme::autoTheme },
+        { OV3Screen::ochrona, OV3::Theme::privacy },
+        { OV3Screen::results, OV3::Theme::smart },
+    };
+    for (const auto& c : cases) {
+        app->setScreen3(c.screen);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ambient->theme(), c.theme) << OV3Screens::rawValue(c.screen).toStdString();
+        // Reduce Motion is on: the new colours are there at once.
+        EXPECT_EQ(ambient->colors(), OV3AmbientColors(c.theme));
+    }
+
+    // What the window paints between its panels is the junk theme's green base, not the
+    // fixed blue-grey gradient.
+    app->setScreen3(OV3Screen::junk);
+    window->resize(1360, 850);
+    QCoreApplication::processEvents();
+    const QImage shown = window->grab().toImage();
+    const QColor base = OV3AmbientColors::color(OV3AmbientColors(OV3::Theme::junk).base);
+    // Beside the sidebar's bottom edge, far from every glow's centre.
+    const QColor between = shown.pixelColor(6, window->height() / 2);
+    EXPECT_TRUE(Pixels::near(between, base, 14)) << between << " vs " << base;
+    EXPECT_GT(between.green(), between.blue());
+    screenshot(QStringLiteral("main-window-junk-background"));
 }
 
 TEST_F(MainWindowViewTest, BadgeFollowsTheChannel)

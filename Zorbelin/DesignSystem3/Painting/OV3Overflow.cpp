@@ -98,6 +98,10 @@ bool OV3Overflow::eventFilter(QObject* watched, QEvent* event)
         case QEvent::Resize:
         case QEvent::Show:
         case QEvent::Hide:
+        // An owner hidden or shown while its parent is not on screen gets no Hide or Show,
+        // only these; the layer must take the same state, or it paints a hidden owner.
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
         case QEvent::ZOrderChange:
             follow();
             break;

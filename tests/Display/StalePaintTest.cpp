@@ -1,0 +1,371 @@
+#include "ShownPaint.h"
+
+#include "App/AppState.h"
+#include "App/SpaceScanStore.h"
+#include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Overlays/OVInstantTooltipCenter.h"
+#include "DesignSystem3/Overlays/OVInstantTooltipHost.h"
+#include "DesignSystem3/Surfaces/OV3InfoBox.h"
+#include "Models/ScanState.h"
+#include "Services/Core/ErrorReportCenter.h"
+#include "Services/Updates/WhatsNewContent.h"
+#include "Views3/MainWindow3.h"
+#include "Views3/Screens/BugReportSheet3.h"
+#include "Views3/Screens/Junk/JunkScreen3.h"
+#include "Views3/Screens/Onboarding/Onboarding3.h"
+#include "Views3/Screens/PlaceholderScreen3.h"
+#include "Views3/SheetHost3.h"
+#include "Views3/ShellWindow3.h"
+#include "Views3/Sidebar3.h"
+#include "support/FakeAccessibility.h"
+#include "support/FakeReportSender.h"
+#include "support/MacHomeBuilder.h"
+#include "support/ShellHarness.h"
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+constexpr int kWaitMs = 60'000;
+const QSize kUsual(1360, 850);
+const QSize kSmallest(1024, 700);
+
+// The real window on a fake Mac, shown by a real X server. After every step the test asks
+// the server for the window's pixels and compares them with a fresh render of the window.
+class StalePaintTest : public ::testing::Test
+{
+protected:
+    StalePaintTest()
+    {
+        // Enough junk for a list taller than the smallest window.
+        const char* bundles[] = { "com.spotify.client", "com.google.Chrome", "com.apple.Safari",
+            "com.tinyspeck.slackmacgap", "com.microsoft.VSCode", "org.mozilla.firefox" };
+        for (const char* bundle : bundles) {
+            mac.cacheFile(QString::fromLatin1(bundle), QStringLiteral("data/blob"), 2'400'000);
+            mac.appLog(QString::fromLatin1(bundle), QStringLiteral("app.log"), 40'000);
+        }
+        mac.crashReport(QStringLiteral("Tool-2026-01-02.ips"));
+        mac.trashItem(QStringLiteral("old.txt"), 700'000);
+        mac.trashItem(QStringLiteral("folder/nested.bin"), 900'000);
+
+        shell.gate->state = FakePrivacyGate::State::granted;
+        shell.setDisk(500'000'000'000, 100'000'000'000);
+        shell.settings->setValue(WhatsNewService::lastSeenKey, QStringLiteral("2.1.9"));
+    }
+
+    ~StalePaintTest() override
+    {
+        ErrorReportCenter::shared().setPending(std::nullopt);
+        window.reset();
+        // The space map's last scan jobs write into the application state.
+        QCoreApplication::processEvents();
+        if (app)
+            while (app->spaceScan().state().isScanning())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents();
+    }
+
+    void SetUp() override
+    {
+        // Without an X server the comparison means nothing: fail, never pass by skipping.
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
+            << "this program needs an X server (run it through tests/Display/run-under-x)";
+    }
+
+    void open(QSize size = kUsual)
+    {
+        app = shell.makeState();
+        window = std::make_unique<ShellWindow3>(*app);
+        window->setGeometry(QRect(QPoint(0, 0), size));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        settle();
+    }
+
+    MainWindow3& main() const { return *window->mainWindow(); }
+    // The window on the server: the application's own, or one a test shows instead.
+    QWidget& shownWindow() const { return other ? *other : *window; }
+
+    // Lets every posted update reach the server. Replies come in order, so the grab that
+    // follows sees every flushed frame.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            QTest::qWait(30);
+        }
+    }
+
+    // Waits until the shown screen has its data: the space map's walk and the junk estimate
+    // both end in a settled, still frame.
+    void waitForScreen()
+    {
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !app->spaceScan().state().isScanning(); }, kWaitMs));
+        if (auto* junk = qobject_cast<JunkScreen3*>(main().currentScreen())) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !junk->state().scanning(); }, kWaitMs));
+        }
+        settle();
+    }
+
+    // Through its sidebar entry where it has one, as a user goes there.
+    void go(OV3Screen screen)
+    {
+        QWidget* entry = main().sidebar()->button(screen);
+        if (entry && entry->isVisible())
+            QTest::mouseClick(entry, Qt::LeftButton);
+        if (app->screen3() != screen)
+            app->setScreen3(screen);
+        waitForScreen();
+    }
+
+    // The window as the server shows it matches a fresh render of it; the step's name and
+    // both pictures (and the differing pixels in red) are kept when it does not.
+    void expectNoStalePaint(const QString& step)
+    {
+        settle();
+        const QImage shown = ShownPaint::shown(shownWindow());
+        const QImage fresh = ShownPaint::fresh(shownWindow());
+        const ShownPaint::Difference difference = ShownPaint::compare(shown, fresh);
+        // A text caret or a one-pixel edge of antialiasing, no more.
+        const int allowed = shown.width() * shown.height() / 2000;
+        if (difference.pixels <= allowed)
+            return;
+        const QString name = QStringLiteral("stale-") + step;
+        ShownPaint::save(shown, name + QStringLiteral("-xserver"));
+        ShownPaint::save(fresh, name + QStringLiteral("-render"));
+        ShownPaint::save(ShownPaint::marked(shown, fresh), name + QStringLiteral("-diff"));
+        const QRect b = difference.bounds;
+        ADD_FAILURE() << step.toStdString() << ": " << difference.pixels
+                      << " pixels shown differ from a fresh render, within " << b.x() << ','
+                      << b.y() << ' ' << b.width() << "×" << b.height() << " (see "
+                      << ShownPaint::folder().toStdString() << "/display-" << name.toStdString()
+                      << "-*.png)";
+    }
+
+    // What the server shows, for people to look at.
+    void keep(const QString& name)
+    {
+        settle();
+        ShownPaint::save(ShownPaint::shown(shownWindow()), name);
+    }
+
+    // Scrolls every scroll area of the shown screen down in steps and back up.
+    void scrollThrough(const QString& step)
+    {
+        for (QScrollArea* area : main().currentScreen()->findChildren<QScrollArea*>()) {
+            QScrollBar* bar = area->verticalScrollBar();
+            if (!area->isVisible() || bar->maximum() == 0)
+                continue;
+            const int positions[] = { bar->maximum() / 3, bar->maximum(), bar->maximum() / 2, 0 };
+            for (int position : positions) {
+                bar->setValue(position);
+                expectNoStalePaint(step + QStringLiteral("-scrolled-") + QString::number(position));
+            }
+        }
+    }
+
+    void resizeThrough(const QString& step)
+    {
+        const QSize before = window->size();
+        window->resize(kSmallest);
+        expectNoStalePaint(step + QStringLiteral("-smallest"));
+        window->resize(before);
+        expectNoStalePaint(step + QStringLiteral("-resized-back"));
+    }
+
+    MacHomeBuilder mac;
+    Platform::ScopedSeam<Platform::Paths> paths { mac.paths() };
+    // Motions jump to their end, so every frame is a settled one.
+    std::shared_ptr<FakeAccessibility> accessibility = [] {
+        auto fake = std::make_shared<FakeAccessibility>();
+        fake->reduce = true;
+        return fake;
+    }();
+    Platform::ScopedSeam<Platform::Accessibility> motion { accessibility };
+    ShellHarness shell;
+    std::unique_ptr<AppState> app;
+    std::unique_ptr<ShellWindow3> window;
+    QWidget* other = nullptr;
+};
+
+QString raw(OV3Screen screen)
+{
+    return OV3Screens::rawValue(screen);
+}
+
+} // namespace
+
+TEST_F(StalePaintTest, EveryScreenShowsWhatItPaintsAfterSwitchesScrollsAndResizes)
+{
+    shell.completeOnboarding();
+    open();
+    expectNoStalePaint(QStringLiteral("first-frame"));
+
+    // The space map first, so the junk screen comes after a screen with a header of its own.
+    std::vector<OV3Screen> order { OV3Screen::space, OV3Screen::junk, OV3Screen::welcome };
+    for (OV3Screen screen : allScreens)
+        if (std::find(order.begin(), order.end(), screen) == order.end())
+            order.push_back(screen);
+    order.push_back(OV3Screen::junk);
+    for (OV3Screen screen : order) {
+        go(screen);
+        expectNoStalePaint(raw(screen));
+        scrollThrough(raw(screen));
+        resizeThrough(raw(screen));
+    }
+}
+
+TEST_F(StalePaintTest, ClosedSheetsTooltipsAndCardsLeaveNoTrace)
+{
+    shell.completeOnboarding();
+    open();
+    go(OV3Screen::space);
+    go(OV3Screen::junk);
+    expectNoStalePaint(QStringLiteral("junk-after-space"));
+    keep(QStringLiteral("junk-after-space"));
+
+    auto* junk = qobject_cast<JunkScreen3*>(main().currentScreen());
+    ASSERT_NE(junk, nullptr);
+    // The file list shows what is chosen: the safe rows first.
+    auto* selectSafe = junk->findChild<QAbstractButton*>(QStringLiteral("select-safe"));
+    ASSERT_NE(selectSafe, nullptr);
+    QTest::mouseClick(selectSafe, Qt::LeftButton);
+    expectNoStalePaint(QStringLiteral("junk-safe-chosen"));
+    auto* fileList = junk->findChild<QAbstractButton*>(QStringLiteral("show-file-list"));
+    ASSERT_NE(fileList, nullptr);
+    ASSERT_TRUE(fileList->isEnabled());
+    QTest::mouseClick(fileList, Qt::LeftButton);
+    settle();
+    ASSERT_NE(main().sheets()->currentSheet(), nullptr);
+    expectNoStalePaint(QStringLiteral("file-list-open"));
+    main().sheets()->dismissCurrent();
+    settle();
+    ASSERT_EQ(main().sheets()->currentSheet(), nullptr);
+    expectNoStalePaint(QStringLiteral("file-list-closed"));
+    keep(QStringLiteral("junk-after-file-list"));
+
+    app->setWhatsNewRelease(WhatsNewRelease { QStringLiteral("2.1.9"),
+        QStringLiteral("Nowości 2.1.9"),
+        { { QStringLiteral("bolt.fill"), QStringLiteral("Szybciej"), QStringLiteral("Opis.") } } });
+    app->setActiveSheet(ActiveSheet::whatsNew);
+    settle();
+    ASSERT_NE(main().sheets()->currentSheet(), nullptr);
+    expectNoStalePaint(QStringLiteral("whats-new-open"));
+    app->setActiveSheet(std::nullopt);
+    expectNoStalePaint(QStringLiteral("whats-new-closed"));
+
+    ErrorReportCenter::shared().setPending(
+        ErrorReportRequest::make(ErrorReportRequest::Source::crash,
+            QStringLiteral("SIGSEGV w wątku głównym"), QStringLiteral("crash")));
+    settle();
+    ASSERT_NE(main().sheets()->currentSheet(), nullptr);
+    expectNoStalePaint(QStringLiteral("bug-report-open"));
+    ErrorReportCenter::shared().setPending(std::nullopt);
+    expectNoStalePaint(QStringLiteral("bug-report-closed"));
+
+    // A tooltip over the sidebar's first entry, then gone.
+    QWidget* anchor = main().sidebar()->button(OV3Screen::junk);
+    const OVInstantTooltipPayload tip { QUuid::createUuid(), QStringLiteral("Niepotrzebne pliki"),
+        QStringLiteral("Pliki tymczasowe, pamięć podręczna i dzienniki."),
+        QRectF(anchor->mapTo(&main(), QPoint()), anchor->size()), 320 };
+    main().tooltips()->center().setCurrent(tip);
+    expectNoStalePaint(QStringLiteral("tooltip-shown"));
+    main().tooltips()->center().hide(tip.id);
+    expectNoStalePaint(QStringLiteral("tooltip-hidden"));
+
+    // A new estimate puts the scanning card up and takes it down again.
+    auto* rescan = junk->findChild<QAbstractButton*>(QStringLiteral("rescan"));
+    ASSERT_NE(rescan, nullptr);
+    QTest::mouseClick(rescan, Qt::LeftButton);
+    waitForScreen();
+    expectNoStalePaint(QStringLiteral("junk-rescanned"));
+}
+
+TEST_F(StalePaintTest, BuiltScreensAsTheServerShowsThemAtBothSizes)
+{
+    shell.completeOnboarding();
+    for (QSize size : { kUsual, kSmallest }) {
+        open(size);
+        const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+        int built = 0;
+        for (OV3Screen screen : allScreens) {
+            go(screen);
+            if (qobject_cast<PlaceholderScreen3*>(main().currentScreen()))
+                continue;
+            ++built;
+            expectNoStalePaint(raw(screen) + suffix);
+            keep(QStringLiteral("screen-") + raw(screen) + suffix);
+        }
+        EXPECT_GE(built, 2) << "the space map and the junk screen at least";
+        window.reset();
+    }
+}
+
+// The sheet over a window of its own, whose error-report centre the test answers.
+TEST_F(StalePaintTest, TheBugReportSheetInEachOfItsStates)
+{
+    shell.completeOnboarding();
+    app = shell.makeState();
+    FakeReportSender sender;
+    ErrorReportCenter reports(shell.logger(), sender.dependencies());
+    reports.setPending(ErrorReportRequest::make(ErrorReportRequest::Source::crash,
+        QStringLiteral("SIGSEGV (naruszenie ochrony pamięci) w wątku głównym, "
+                       "OV3TreeMap::layout(), 0x00007ff8a1b2c3d4"),
+        QStringLiteral("crash")));
+    MainWindow3 shownMain(*app, reports);
+    other = &shownMain;
+    shownMain.setGeometry(QRect(QPoint(0, 0), kUsual));
+    shownMain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shownMain));
+    settle();
+    auto* sheet = qobject_cast<BugReportSheet3*>(shownMain.sheets()->currentSheet());
+    ASSERT_NE(sheet, nullptr);
+
+    const auto step = [&](const QString& name) {
+        expectNoStalePaint(QStringLiteral("bug-report-") + name);
+        keep(QStringLiteral("bug-report-") + name);
+    };
+    step(QStringLiteral("editing"));
+    QTest::keyClicks(sheet->descriptionEditor(), QStringLiteral("Skanowalem dysk"));
+    QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
+    ASSERT_EQ(sender.reports.size(), 1u);
+    step(QStringLiteral("sending"));
+    sender.refuse(QStringLiteral("Nie udało się połączyć z serwerem."));
+    settle();
+    ASSERT_TRUE(sheet->failureBox()->isVisible());
+    step(QStringLiteral("failed"));
+    QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
+    ASSERT_EQ(sender.reports.size(), 2u);
+    sender.accept(QStringLiteral("A-17"));
+    settle();
+    ASSERT_TRUE(sheet->closeButton()->isVisible());
+    step(QStringLiteral("sent"));
+
+    shownMain.hide();
+    other = nullptr;
+}
+
+TEST_F(StalePaintTest, OnboardingStepsShowWhatTheyPaint)
+{
+    open();
+    auto* flow = qobject_cast<Onboarding3*>(window->content());
+    ASSERT_NE(flow, nullptr);
+    for (int step = 0; step < 5; ++step) {
+        ASSERT_EQ(flow->stepIndex(), step);
+        const QString name = QStringLiteral("onboarding-step-") + QString::number(step + 1);
+        expectNoStalePaint(name);
+        keep(name);
+        if (step < 4)
+            QTest::mouseClick(flow->forwardButton(), Qt::LeftButton);
+    }
+}
