@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/SafeTrashCleanResult.h"
 #include "Models/SafeTrashEstimate.h"
 #include "Models/SafeTrashProgress.h"
 #include "Services/Junk/JunkEnvironment.h"
@@ -36,10 +37,10 @@ public:
     SafeTrashEstimate estimateBlocking(const ProgressCallback& onProgress) const;
 
     // Cleans the targets whose id is in targetPaths, or every target when it is absent, and
-    // returns the number of items removed. Callbacks come on the cleaning thread.
-    QFuture<int> clean(std::optional<QSet<QString>> targetPaths, TrashedCallback onTrashed,
-        CleanProgressCallback onProgress) const;
-    int cleanBlocking(const std::optional<QSet<QString>>& targetPaths,
+    // tells what really left its place. Callbacks come on the cleaning thread.
+    QFuture<SafeTrashCleanResult> clean(std::optional<QSet<QString>> targetPaths,
+        TrashedCallback onTrashed, CleanProgressCallback onProgress) const;
+    SafeTrashCleanResult cleanBlocking(const std::optional<QSet<QString>>& targetPaths,
         const TrashedCallback& onTrashed, const CleanProgressCallback& onProgress) const;
 
     // Every path the chosen targets' modes admit, delivered while a background thread walks.

@@ -32,6 +32,25 @@ QString countText(qint64 n)
         n, QStringLiteral("element"), QStringLiteral("elementy"), QStringLiteral("elementów"));
 }
 
+// The genitive after a negated verb: "nie udało się przenieść 1 elementu, 2 elementów".
+QString failedCountText(qint64 n)
+{
+    return ov3Plural(
+        n, QStringLiteral("elementu"), QStringLiteral("elementów"), QStringLiteral("elementów"));
+}
+
+QString notMovedText(qint64 n)
+{
+    return QStringLiteral("Nie udało się przenieść ") + failedCountText(n)
+        + QStringLiteral(". Pozostałe pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz je "
+                         "stamtąd.");
+}
+
+QString notDeletedText(qint64 n)
+{
+    return QStringLiteral("Nie udało się usunąć ") + failedCountText(n) + u'.';
+}
+
 // What a flow's ending touches beyond the screen: these objects live as long as the main
 // window or the process, so a flow can finish after its screen has been left.
 struct FlowSinks {
@@ -333,7 +352,6 @@ void JunkScreenState::clean()
     QSet<QString> targets = selectedTargetIDs_;
     for (const JunkDisplayRow& row : trashRows())
         targets.subtract(row.targetIDs);
-    const qint64 bytes = selectedSizeBytes();
 
     auto collector = std::make_shared<TrashedCollector>();
     auto relay = std::make_shared<ProgressRelay<SafeTrashProgress>>(
@@ -351,46 +369,55 @@ void JunkScreenState::clean()
                 collector->add(original, trashed);
             },
             [relay](const SafeTrashProgress& progress) { relay->report(progress); })
-        .then(QCoreApplication::instance(), [self, sinks, relay, collector, bytes](int removed) {
-            relay->finish();
-            sinks.log(QStringLiteral("junk3: zakończono - przeniesiono do Kosza %1 elementów")
-                          .arg(removed));
-            if (self) {
-                self->cleaning_ = false;
-                Q_EMIT self->changed();
-            }
-            if (removed < 1) {
-                sinks.toast(OV3ToastItem(QStringLiteral("Nic nie zostało przeniesione."),
-                    QStringLiteral("Pliki mogły zniknąć między skanem a sprzątaniem. Uruchom "
-                                   "skan ponownie.")));
-            } else {
-                CleanupEntry entry;
-                entry.id = QUuid::createUuid();
-                entry.date = QDateTime::currentDateTimeUtc();
-                entry.module = QStringLiteral("junk");
-                entry.bytes = bytes;
-                for (const TrashedCollector::Pair& pair : collector->pairs())
-                    entry.moved.append({ pair.original, pair.trashed });
-                entry.count = removed;
-                if (sinks.journal)
-                    sinks.journal->append(entry);
-                const auto undo = [sinks, self, id = entry.id] {
-                    const int restored = sinks.journal ? sinks.journal->undo(id) : 0;
-                    sinks.toast(
-                        OV3ToastItem(QStringLiteral("Przywrócono ") + countText(restored) + u'.',
+        .then(QCoreApplication::instance(),
+            [self, sinks, relay, collector](SafeTrashCleanResult result) {
+                relay->finish();
+                const int removed = result.removed;
+                sinks.log(QStringLiteral("junk3: zakończono - przeniesiono do Kosza %1 elementów")
+                              .arg(removed));
+                if (result.failed > 0)
+                    sinks.log(
+                        QStringLiteral("junk3: nie przeniesiono %1 elementów").arg(result.failed));
+                if (self) {
+                    self->cleaning_ = false;
+                    Q_EMIT self->changed();
+                }
+                if (removed < 1) {
+                    sinks.toast(OV3ToastItem(QStringLiteral("Nic nie zostało przeniesione."),
+                        QStringLiteral("Pliki mogły zniknąć między skanem a sprzątaniem. Uruchom "
+                                       "skan ponownie.")));
+                } else {
+                    CleanupEntry entry;
+                    entry.id = QUuid::createUuid();
+                    entry.date = QDateTime::currentDateTimeUtc();
+                    entry.module = QStringLiteral("junk");
+                    // What moved, never the estimate's figure: an item that stayed freed nothing.
+                    entry.bytes = result.bytes;
+                    for (const TrashedCollector::Pair& pair : collector->pairs())
+                        entry.moved.append({ pair.original, pair.trashed });
+                    entry.count = removed;
+                    if (sinks.journal)
+                        sinks.journal->append(entry);
+                    const auto undo = [sinks, self, id = entry.id] {
+                        const int restored = sinks.journal ? sinks.journal->undo(id) : 0;
+                        sinks.toast(OV3ToastItem(
+                            QStringLiteral("Przywrócono ") + countText(restored) + u'.',
                             QStringLiteral("Pliki wróciły na swoje miejsce.")));
-                    if (self)
-                        QTimer::singleShot(0, self, [self] { self->runEstimate(false); });
-                };
-                sinks.toast(OV3ToastItem(
-                    QStringLiteral("Gotowe. Zwolniono ") + OV3::Format::fileSize(bytes) + u'.',
-                    QStringLiteral("Pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz je "
-                                   "stamtąd."),
-                    QStringLiteral("Cofnij"), undo));
-            }
-            if (self)
-                self->runEstimate(false);
-        });
+                        if (self)
+                            QTimer::singleShot(0, self, [self] { self->runEstimate(false); });
+                    };
+                    sinks.toast(OV3ToastItem(QStringLiteral("Gotowe. Zwolniono ")
+                            + OV3::Format::fileSize(result.bytes) + u'.',
+                        result.failed > 0
+                            ? notMovedText(result.failed)
+                            : QStringLiteral(
+                                "Pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz "
+                                "je stamtąd."),
+                        QStringLiteral("Cofnij"), undo));
+                }
+                if (self)
+                    self->runEstimate(false);
+            });
 }
 
 void JunkScreenState::emptyTrash(const JunkDisplayRow& row)
@@ -402,19 +429,22 @@ void JunkScreenState::emptyTrash(const JunkDisplayRow& row)
     const bool home = isHomeTrash(row);
     QPointer<JunkScreenState> self(this);
     services_.clean(row.targetIDs, {}, [](const SafeTrashProgress&) {})
-        .then(QCoreApplication::instance(), [self, sinks, home, title = row.title](int removed) {
-            if (self) {
-                self->emptyingTrash_ = false;
-                Q_EMIT self->changed();
-            }
-            // Joined, not arg()-filled: a title read from disk may hold "%2".
-            sinks.log(QStringLiteral("junk3: ") + title + QStringLiteral(" opróżniony - ")
-                + QString::number(removed) + QStringLiteral(" elementów na stałe"));
-            sinks.toast(OV3ToastItem(
-                QStringLiteral("Usunięto ") + countText(removed) + QStringLiteral(" na stałe."),
-                home ? QStringLiteral("Nie ma ich w Koszu.")
-                     : QStringLiteral("Nie ma ich już w koszu tego dysku.")));
-            if (self)
-                self->runEstimate(false);
-        });
+        .then(QCoreApplication::instance(),
+            [self, sinks, home, title = row.title](SafeTrashCleanResult result) {
+                const int removed = result.removed;
+                if (self) {
+                    self->emptyingTrash_ = false;
+                    Q_EMIT self->changed();
+                }
+                // Joined, not arg()-filled: a title read from disk may hold "%2".
+                sinks.log(QStringLiteral("junk3: ") + title + QStringLiteral(" opróżniony - ")
+                    + QString::number(removed) + QStringLiteral(" elementów na stałe"));
+                const QString gone = home ? QStringLiteral("Nie ma ich w Koszu.")
+                                          : QStringLiteral("Nie ma ich już w koszu tego dysku.");
+                sinks.toast(OV3ToastItem(
+                    QStringLiteral("Usunięto ") + countText(removed) + QStringLiteral(" na stałe."),
+                    result.failed > 0 ? notDeletedText(result.failed) : gone));
+                if (self)
+                    self->runEstimate(false);
+            });
 }
