@@ -22,7 +22,9 @@ class SafeTrashCleaner
 {
 public:
     using Target = SafeTrashTarget;
-    using ProgressCallback = std::function<void(qint64 bytesSoFar, const QString& path)>;
+    // The path as the file system spells it, valid during the call: decoding it is left to
+    // the few reports that are shown.
+    using ProgressCallback = std::function<void(qint64 bytesSoFar, QByteArrayView path)>;
     using TrashedCallback = std::function<void(const QString& original, const QString& trashed)>;
     using CleanProgressCallback = std::function<void(const SafeTrashProgress&)>;
 
@@ -32,7 +34,9 @@ public:
     const std::vector<Target>& targets() const;
 
     // Runs on the shared pool; onProgress is called there after every counted unit of the
-    // modes that keep previews.
+    // modes that keep previews. The folders of a walked target are walked side by side on a
+    // pool of the estimate's own; callbacks still come one at a time, the run's total never
+    // going back, and every target's units before the next target's.
     QFuture<SafeTrashEstimate> estimate(ProgressCallback onProgress) const;
     SafeTrashEstimate estimateBlocking(const ProgressCallback& onProgress) const;
 

@@ -8,6 +8,7 @@
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"
 #include "Services/Core/TrashedCollector.h"
+#include "Services/FileWalk/RawPath.h"
 #include "Views3/Screens/Junk/JunkDisplayRows.h"
 
 #include <QCoreApplication>
@@ -21,9 +22,10 @@ namespace
 const QString kInfo = QStringLiteral("INFO");
 const QString kTrash = QStringLiteral("trash");
 
+// The path stays bytes until a report is shown: most reports are replaced unseen.
 struct EstimateProgress {
     qint64 bytes = 0;
-    QString path;
+    QByteArray path;
 };
 
 QString countText(qint64 n)
@@ -303,14 +305,14 @@ void JunkScreenState::runEstimate(bool resetSelection)
             if (generation != estimateGeneration_)
                 return;
             estimateProgressBytes_ = progress.bytes;
-            currentScanPath_ = progress.path;
+            currentScanPath_ = FileWalk::RawPath::display(progress.path);
             Q_EMIT changed();
         },
         0.1, services_.clock);
     QPointer<JunkScreenState> self(this);
     services_
-        .estimate([relay](qint64 bytes, const QString& path) {
-            relay->report({ bytes, path });
+        .estimate([relay](qint64 bytes, QByteArrayView path) {
+            relay->report({ bytes, path.toByteArray() });
         })
         .then(QCoreApplication::instance(),
             [self, relay, generation, resetSelection](SafeTrashEstimate result) {

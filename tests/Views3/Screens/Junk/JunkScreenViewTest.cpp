@@ -212,7 +212,7 @@ TEST_F(JunkScreenViewTest, EachStateShowsAndEnablesWhatItsRulesSay)
     show();
     record("scanning");
     ASSERT_EQ(estimates.size(), 1u) << "showing the screen starts the first estimate";
-    estimates.front()->onProgress(42'000'000, QStringLiteral("/Users/tester/Library/Caches/x"));
+    estimates.front()->onProgress(42'000'000, "/Users/tester/Library/Caches/x");
     settle();
     finishEstimate(typical());
     record("results");
