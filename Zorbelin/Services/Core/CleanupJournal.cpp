@@ -134,11 +134,12 @@ int CleanupJournal::moveBack(const QList<CleanupEntry::Moved>& moved)
             || fromName == ".." || toName == "..")
             continue;
         // Gone from the Trash, or its old place taken: an existing item is never replaced.
-        const auto trashFolder = Platform::HeldFolder::open(from.path(), trusted);
+        const auto trashFolder
+            = Platform::HeldFolder::open(QFile::encodeName(from.path()), trusted);
         if (!trashFolder || !trashFolder->holds(fromName)
             || Platform::FileSystem::exists(item.original))
             continue;
-        const auto place = Platform::HeldFolder::open(to.path(), trusted, true);
+        const auto place = Platform::HeldFolder::open(QFile::encodeName(to.path()), trusted, true);
         if (place && Platform::moveWithoutReplacing(*trashFolder, fromName, *place, toName))
             ++restored;
     }
