@@ -38,8 +38,13 @@ std::optional<QList<QByteArray>> componentsAfter(const QByteArray& path, const Q
 
 bool exists(const QString& path)
 {
+    return exists(QFile::encodeName(path));
+}
+
+bool exists(const QByteArray& nativePath)
+{
     struct stat info;
-    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+    return !nativePath.isEmpty() && ::lstat(nativePath.constData(), &info) == 0;
 }
 
 bool moveWithoutReplacing(const QString& from, const QString& to)

@@ -12,6 +12,8 @@ namespace Platform::FileSystem
 
 // Whether anything is at path, a link that points nowhere included (lstat).
 bool exists(const QString& path);
+// The same of a path as the file system spells it.
+bool exists(const QByteArray& nativePath);
 
 // Moves an item by rename(2), never by copy and delete, and never over an existing item:
 // false when something is already at `to`, when the two lie on different volumes, or when

@@ -25,7 +25,9 @@ public:
     // The path as the file system spells it, valid during the call: decoding it is left to
     // the few reports that are shown.
     using ProgressCallback = std::function<void(qint64 bytesSoFar, QByteArrayView path)>;
-    using TrashedCallback = std::function<void(const QString& original, const QString& trashed)>;
+    // Both paths as the file system spells them.
+    using TrashedCallback
+        = std::function<void(const QByteArray& original, const QByteArray& trashed)>;
     using CleanProgressCallback = std::function<void(const SafeTrashProgress&)>;
 
     SafeTrashCleaner();

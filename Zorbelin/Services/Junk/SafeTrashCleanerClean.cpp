@@ -74,8 +74,7 @@ SafeTrashCleanResult SafeTrashCleaner::cleanBlocking(
                     result.bytes += FileWalk::measure(*trashed).bytes;
                     ++result.removed;
                     if (onTrashed)
-                        onTrashed(
-                            FileWalk::RawPath::display(item), FileWalk::RawPath::display(*trashed));
+                        onTrashed(item, *trashed);
                 }
                 report(item);
             }

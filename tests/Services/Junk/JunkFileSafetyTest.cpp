@@ -35,7 +35,9 @@ protected:
     SafeTrashCleanResult clean(const JunkEnvironment& env, const QString& targetId)
     {
         return SafeTrashCleaner(env).cleanBlocking(QSet<QString> { targetId },
-            [this](const QString& from, const QString&) { trashed << from; }, {});
+            [this](
+                const QByteArray& from, const QByteArray&) { trashed << QFile::decodeName(from); },
+            {});
     }
 
     QStringList trashed;

@@ -24,7 +24,9 @@ protected:
         const SafeTrashCleaner built = cleaner();
         return built.cleanBlocking(
             ids,
-            [this](const QString& from, const QString& to) { reported.emplace_back(from, to); },
+            [this](const QByteArray& from, const QByteArray& to) {
+                reported.emplace_back(QFile::decodeName(from), QFile::decodeName(to));
+            },
             [this](const SafeTrashProgress& p) { progress.push_back(p); });
     }
 

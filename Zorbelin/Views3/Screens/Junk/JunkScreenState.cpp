@@ -367,7 +367,7 @@ void JunkScreenState::clean()
     services_
         .clean(
             targets,
-            [collector](const QString& original, const QString& trashed) {
+            [collector](const QByteArray& original, const QByteArray& trashed) {
                 collector->add(original, trashed);
             },
             [relay](const SafeTrashProgress& progress) { relay->report(progress); })
@@ -396,7 +396,8 @@ void JunkScreenState::clean()
                     // What moved, never the estimate's figure: an item that stayed freed nothing.
                     entry.bytes = result.bytes;
                     for (const TrashedCollector::Pair& pair : collector->pairs())
-                        entry.moved.append({ pair.original, pair.trashed });
+                        entry.moved.append(
+                            CleanupEntry::Moved::fromNative(pair.original, pair.trashed));
                     entry.count = removed;
                     if (sinks.journal)
                         sinks.journal->append(entry);

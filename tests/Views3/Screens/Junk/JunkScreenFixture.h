@@ -108,7 +108,7 @@ protected:
         cleans.pop_front();
         for (const auto& [from, to] : moves)
             if (pending->onTrashed)
-                pending->onTrashed(from, to);
+                pending->onTrashed(QFile::encodeName(from), QFile::encodeName(to));
         pending->promise.addResult(result);
         pending->promise.finish();
         settle();
