@@ -38,8 +38,13 @@ std::optional<QList<QByteArray>> componentsAfter(const QByteArray& path, const Q
 
 bool exists(const QString& path)
 {
+    return exists(QFile::encodeName(path));
+}
+
+bool exists(const QByteArray& nativePath)
+{
     struct stat info;
-    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+    return !nativePath.isEmpty() && ::lstat(nativePath.constData(), &info) == 0;
 }
 
 bool moveWithoutReplacing(const QString& from, const QString& to)
@@ -63,23 +68,40 @@ bool moveWithoutReplacingAt(int fromFolder, const char* fromName, int toFolder, 
     return ::renameat(fromFolder, fromName, toFolder, toName) == 0;
 }
 
-int openParentWithoutLinks(const QByteArray& path, const QByteArray& trusted)
+Descriptor openFolderBelow(int base, QByteArrayView relative, MissingFolders missing)
+{
+    Descriptor current(::openat(base, ".", folderFlags));
+    for (const QByteArray& part : relative.toByteArray().split('/')) {
+        if (!current)
+            break;
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            errno = EINVAL;
+            return {};
+        }
+        int next = ::openat(current.get(), part.constData(), folderFlags | O_NOFOLLOW);
+        if (next < 0 && errno == ENOENT && missing == MissingFolders::make
+            && (::mkdirat(current.get(), part.constData(), 0777) == 0 || errno == EEXIST))
+            next = ::openat(current.get(), part.constData(), folderFlags | O_NOFOLLOW);
+        const int error = errno;
+        current.reset(next);
+        errno = error;
+    }
+    return current;
+}
+
+Descriptor openParentWithoutLinks(const QByteArray& path, const QByteArray& trusted)
 {
     const std::optional<QList<QByteArray>> parts = componentsAfter(path, trusted);
     if (!parts || parts->isEmpty() || parts->contains("..")) {
         errno = EINVAL;
-        return -1;
+        return {};
     }
-    const QByteArray base = trusted.isEmpty() ? QByteArray("/") : trusted;
-    int fd = ::open(base.constData(), folderFlags);
-    for (qsizetype i = 0; fd >= 0 && i + 1 < parts->size(); ++i) {
-        const int next = ::openat(fd, parts->at(i).constData(), folderFlags | O_NOFOLLOW);
-        const int error = errno;
-        ::close(fd);
-        fd = next;
-        errno = error;
-    }
-    return fd;
+    const Descriptor base(::open(trusted.isEmpty() ? "/" : trusted.constData(), folderFlags));
+    if (!base)
+        return {};
+    return openFolderBelow(base.get(), parts->mid(0, parts->size() - 1).join('/'));
 }
 
 } // namespace Platform::FileSystem

@@ -20,67 +20,62 @@ namespace
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
-QString trustedBase(const QString& folder, const QStringList& trusted)
+QByteArray trustedBase(const QByteArray& folder, const QStringList& trusted)
 {
-    QString base = QStringLiteral("/");
+    QByteArray base("/");
     for (const QString& candidate : trusted) {
         if (candidate.isEmpty() || !QDir::isAbsolutePath(candidate))
             continue;
-        const QString clean = QDir::cleanPath(candidate);
-        if ((folder == clean || folder.startsWith(clean + u'/')) && clean.size() > base.size())
+        const QByteArray clean = QFile::encodeName(QDir::cleanPath(candidate));
+        if ((folder == clean || folder.startsWith(clean + '/')) && clean.size() > base.size())
             base = clean;
     }
     return base;
 }
 
+// Empty and "." components dropped; none when the path is not absolute or goes up.
+std::optional<QByteArray> cleaned(const QByteArray& path)
+{
+    if (!path.startsWith('/'))
+        return std::nullopt;
+    QByteArray clean;
+    for (const QByteArray& part : path.split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..")
+            return std::nullopt;
+        clean += '/' + part;
+    }
+    return clean.isEmpty() ? QByteArray("/") : clean;
+}
+
 } // namespace
 
 std::optional<HeldFolder> HeldFolder::open(
-    const QString& folder, const QStringList& trusted, bool makeMissing)
+    const QByteArray& folder, const QStringList& trusted, bool makeMissing)
 {
-    if (!QDir::isAbsolutePath(folder)) {
+    const std::optional<QByteArray> clean = cleaned(folder);
+    if (!clean) {
         errno = EINVAL;
         return std::nullopt;
     }
-    const QString clean = QDir::cleanPath(folder);
-    const QString base = trustedBase(clean, trusted);
-    int fd = ::open(QFile::encodeName(base).constData(), kFolderFlags);
-    if (fd < 0)
+    const QByteArray base = trustedBase(*clean, trusted);
+    const Descriptor baseFolder(::open(base.constData(), kFolderFlags));
+    if (!baseFolder)
         return std::nullopt;
-    for (const QString& component : clean.mid(base.size()).split(u'/', Qt::SkipEmptyParts)) {
-        const QByteArray name = QFile::encodeName(component);
-        int next = ::openat(fd, name.constData(), kFolderFlags | O_NOFOLLOW);
-        if (next < 0 && errno == ENOENT && makeMissing
-            && (::mkdirat(fd, name.constData(), 0777) == 0 || errno == EEXIST))
-            next = ::openat(fd, name.constData(), kFolderFlags | O_NOFOLLOW);
-        const int error = errno;
-        ::close(fd);
-        if (next < 0) {
-            errno = error;
-            return std::nullopt;
-        }
-        fd = next;
-    }
-    return HeldFolder(fd);
-}
-
-HeldFolder::~HeldFolder()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-HeldFolder::HeldFolder(HeldFolder&& other) noexcept
-    : fd_(other.fd_)
-{
-    other.fd_ = -1;
+    Descriptor held
+        = FileSystem::openFolderBelow(baseFolder.get(), QByteArrayView(*clean).sliced(base.size()),
+            makeMissing ? FileSystem::MissingFolders::make : FileSystem::MissingFolders::fail);
+    if (!held)
+        return std::nullopt;
+    return HeldFolder(std::move(held));
 }
 
 bool HeldFolder::holds(const QByteArray& name) const
 {
     struct stat info {
     };
-    return ::fstatat(fd_, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    return ::fstatat(fd_.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool moveWithoutReplacing(const HeldFolder& from, const QByteArray& fromName, const HeldFolder& to,

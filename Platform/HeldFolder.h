@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Descriptor.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,24 +20,20 @@ class HeldFolder
 {
 public:
     // With makeMissing, folders missing below the trusted one are made (0777 less the umask).
+    // The folder is named by the file system's bytes, which need not be text.
     static std::optional<HeldFolder> open(
-        const QString& folder, const QStringList& trusted, bool makeMissing = false);
-    ~HeldFolder();
-    HeldFolder(HeldFolder&& other) noexcept;
-    HeldFolder& operator=(HeldFolder&&) = delete;
-    HeldFolder(const HeldFolder&) = delete;
-    HeldFolder& operator=(const HeldFolder&) = delete;
+        const QByteArray& folder, const QStringList& trusted, bool makeMissing = false);
 
-    int descriptor() const { return fd_; }
+    int descriptor() const { return fd_.get(); }
     // Whether anything, a link included, is at name in the folder.
     bool holds(const QByteArray& name) const;
 
 private:
-    explicit HeldFolder(int fd)
-        : fd_(fd)
+    explicit HeldFolder(Descriptor fd)
+        : fd_(std::move(fd))
     {
     }
-    int fd_ = -1;
+    Descriptor fd_;
 };
 
 // Renames fromName in one held folder to toName in another, never over an existing item;

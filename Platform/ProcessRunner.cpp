@@ -1,5 +1,7 @@
 #include "Platform/ProcessRunner.h"
 
+#include "Platform/Descriptor.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -31,34 +33,9 @@ namespace
 
 using Clock = std::chrono::steady_clock;
 
-// Closes the descriptor it holds when it goes out of scope.
-class Fd
-{
-public:
-    Fd() = default;
-    explicit Fd(int fd)
-        : fd_(fd)
-    {
-    }
-    ~Fd() { reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    void reset(int fd = -1)
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-    }
-
-private:
-    int fd_ = -1;
-};
-
 struct Pipe {
-    Fd read;
-    Fd write;
+    Descriptor read;
+    Descriptor write;
 };
 
 bool makePipe(Pipe& pipe)
@@ -102,7 +79,7 @@ int openPidFd(pid_t pid)
 }
 
 // Reads what is there without blocking; false once the writer has closed its end.
-bool drain(Fd& fd, QByteArray& into)
+bool drain(Descriptor& fd, QByteArray& into)
 {
     char buffer[65536];
     for (;;) {
@@ -225,10 +202,10 @@ public:
             input_ = *options.standardInput;
         if (options.timeout)
             deadline_ = Clock::now() + *options.timeout;
-        for (Fd* fd : { &out_, &err_, &in_ })
-            if (fd->valid())
+        for (Descriptor* fd : { &out_, &err_, &in_ })
+            if (fd->isOpen())
                 setNonBlocking(fd->get());
-        if (in_.valid() && input_.isEmpty())
+        if (in_.isOpen() && input_.isEmpty())
             in_.reset();
     }
 
@@ -249,9 +226,9 @@ public:
             status = endStatus(pid_);
         }
         // What the child wrote before it ended is still in the pipes.
-        if (out_.valid())
+        if (out_.isOpen())
             drain(out_, result.standardOutput);
-        if (err_.valid())
+        if (err_.isOpen())
             drain(err_, result.standardError);
         result.standardOutput.prepend(output_);
         result.standardError.prepend(error_);
@@ -263,8 +240,8 @@ private:
     void pollOnce()
     {
         std::vector<pollfd> fds;
-        auto watch = [&fds](const Fd& fd, short events) {
-            if (fd.valid())
+        auto watch = [&fds](const Descriptor& fd, short events) {
+            if (fd.isOpen())
                 fds.push_back({ fd.get(), events, 0 });
         };
         watch(out_, POLLIN);
@@ -272,7 +249,7 @@ private:
         watch(in_, POLLOUT);
         watch(pidFd_, POLLIN);
         // Without a pid descriptor the end of the child is noticed by looking again.
-        int wait = pidFd_.valid() ? -1 : 50;
+        int wait = pidFd_.isOpen() ? -1 : 50;
         if (deadline_) {
             const auto left
                 = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline_ - Clock::now());
@@ -312,10 +289,10 @@ private:
     }
 
     pid_t pid_;
-    Fd& out_;
-    Fd& err_;
-    Fd& in_;
-    Fd pidFd_;
+    Descriptor& out_;
+    Descriptor& err_;
+    Descriptor& in_;
+    Descriptor pidFd_;
     QByteArray input_;
     qsizetype written_ = 0;
     QByteArray output_;

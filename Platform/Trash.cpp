@@ -236,10 +236,10 @@ TrashResult LinuxTrash::moveItemToTrash(const QByteArray& nativePath)
     const QByteArray trusted = isInside(*item, nativeHome) ? nativeHome
         : isInside(*item, QFile::encodeName(volume))       ? QFile::encodeName(volume)
                                                            : QByteArray("/");
-    const int parent = FileSystem::openParentWithoutLinks(*item, trusted);
-    if (parent < 0)
+    const Descriptor parentFolder = FileSystem::openParentWithoutLinks(*item, trusted);
+    if (!parentFolder)
         return { std::nullopt, errorText(errno) };
-    const auto closeParent = qScopeGuard([parent] { ::close(parent); });
+    const int parent = parentFolder.get();
     struct stat own {
     };
     if (::fstatat(parent, name.constData(), &own, AT_SYMLINK_NOFOLLOW) != 0)

@@ -101,7 +101,7 @@ void BM_JunkEstimate(benchmark::State& state)
     SafeTrashEstimate estimate;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        estimate = cleaner.estimateBlocking([](qint64, const QString&) {});
+        estimate = cleaner.estimateBlocking([](qint64, QByteArrayView) {});
         runs.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         benchmark::DoNotOptimize(estimate.sizeBytes);

@@ -2,6 +2,7 @@
 
 #include "Platform/FileSystem.h"
 
+#include <QFile>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -44,6 +45,8 @@ std::optional<QUuid> uuidOf(const QJsonValue& value)
     return uuid;
 }
 
+std::optional<QByteArray> bytesOf(const QJsonValue& value);
+
 std::optional<QList<CleanupEntry::Moved>> movedOf(const QJsonValue& value)
 {
     if (!value.isArray())
@@ -52,28 +55,77 @@ std::optional<QList<CleanupEntry::Moved>> movedOf(const QJsonValue& value)
     for (const QJsonValue& item : value.toArray()) {
         const auto original = stringOf(item[QLatin1String("original")]);
         const auto trashed = stringOf(item[QLatin1String("trashed")]);
-        if (!item.isObject() || !original || !trashed)
+        const auto nativeOriginal = bytesOf(item[QLatin1String("originalBytes")]);
+        const auto nativeTrashed = bytesOf(item[QLatin1String("trashedBytes")]);
+        if (!item.isObject() || !original || !trashed || !nativeOriginal || !nativeTrashed)
             return std::nullopt;
-        moved.append({ *original, *trashed });
+        moved.append({ *original, *trashed, *nativeOriginal, *nativeTrashed });
     }
     return moved;
 }
 
+// Absent from the file: no bytes of its own (the text spells the path).
+std::optional<QByteArray> bytesOf(const QJsonValue& value)
+{
+    if (value.isUndefined())
+        return QByteArray();
+    if (!value.isString())
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(
+        value.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return *decoded;
+}
+
+// Bytes only where the text would not give them back.
+QByteArray bytesUnlessText(const QByteArray& native, const QString& text)
+{
+    return QFile::encodeName(text) == native ? QByteArray() : native;
+}
+
 } // namespace
+
+CleanupEntry::Moved CleanupEntry::Moved::fromNative(
+    const QByteArray& original, const QByteArray& trashed)
+{
+    const QString originalText = QFile::decodeName(original);
+    const QString trashedText = QFile::decodeName(trashed);
+    return { originalText, trashedText, bytesUnlessText(original, originalText),
+        bytesUnlessText(trashed, trashedText) };
+}
+
+QByteArray CleanupEntry::Moved::originalPath() const
+{
+    return nativeOriginal.isEmpty() ? QFile::encodeName(original) : nativeOriginal;
+}
+
+QByteArray CleanupEntry::Moved::trashedPath() const
+{
+    return nativeTrashed.isEmpty() ? QFile::encodeName(trashed) : nativeTrashed;
+}
 
 bool CleanupEntry::canUndo() const
 {
     return !undone && std::ranges::any_of(moved, [](const Moved& item) {
-        return Platform::FileSystem::exists(item.trashed);
+        return Platform::FileSystem::exists(item.trashedPath());
     });
 }
 
 QJsonObject CleanupEntry::toJson() const
 {
     QJsonArray movedArray;
-    for (const Moved& item : moved)
-        movedArray.append(QJsonObject { { QLatin1String("original"), item.original },
-            { QLatin1String("trashed"), item.trashed } });
+    for (const Moved& item : moved) {
+        QJsonObject object { { QLatin1String("original"), item.original },
+            { QLatin1String("trashed"), item.trashed } };
+        if (!item.nativeOriginal.isEmpty())
+            object.insert(QLatin1String("originalBytes"),
+                QString::fromLatin1(item.nativeOriginal.toBase64()));
+        if (!item.nativeTrashed.isEmpty())
+            object.insert(
+                QLatin1String("trashedBytes"), QString::fromLatin1(item.nativeTrashed.toBase64()));
+        movedArray.append(object);
+    }
     const double seconds = double(date.toMSecsSinceEpoch() - referenceEpochMs) / 1000.0;
     return {
         { QLatin1String("id"), id.toString(QUuid::WithoutBraces).toUpper() },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
@@ -14,7 +15,18 @@ struct CleanupEntry {
     struct Moved {
         QString original; // absolute path before the cleanup
         QString trashed; // absolute path inside the Trash
+        // The file system's own bytes of a path whose text above does not spell it (a name
+        // that is not valid UTF-8); empty when the text does.
+        QByteArray nativeOriginal = {};
+        QByteArray nativeTrashed = {};
         bool operator==(const Moved&) const = default;
+
+        // A move named by the file system's bytes: the text to show, and the bytes kept
+        // beside it wherever the text would not give them back.
+        static Moved fromNative(const QByteArray& original, const QByteArray& trashed);
+        // The paths as the file system spells them.
+        QByteArray originalPath() const;
+        QByteArray trashedPath() const;
     };
 
     QUuid id;
@@ -31,7 +43,9 @@ struct CleanupEntry {
     bool canUndo() const;
 
     // The journal file's form: every member present, the date as seconds since
-    // 2001-01-01 00:00:00 UTC, the identifier in upper case.
+    // 2001-01-01 00:00:00 UTC, the identifier in upper case. A moved item whose path is not
+    // text also carries its bytes in base64 ("originalBytes", "trashedBytes"); journals
+    // written without them are read as before.
     QJsonObject toJson() const;
     // Absent when a member is missing or of the wrong type.
     static std::optional<CleanupEntry> fromJson(const QJsonValue& value);

@@ -5,6 +5,7 @@
 #include "Platform/HeldFolder.h"
 #include "Platform/Paths.h"
 #include "Services/Core/AppLogger.h"
+#include "Services/FileWalk/RawPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,19 +127,21 @@ int CleanupJournal::moveBack(const QList<CleanupEntry::Moved>& moved)
         paths.systemRoot() };
     int restored = 0;
     for (const CleanupEntry::Moved& item : moved) {
-        const QFileInfo from(item.trashed);
-        const QFileInfo to(item.original);
-        const QByteArray fromName = QFile::encodeName(from.fileName());
-        const QByteArray toName = QFile::encodeName(to.fileName());
+        // By the file system's bytes: a name that is not text comes back under its own name.
+        const QByteArray from = item.trashedPath();
+        const QByteArray to = item.originalPath();
+        const QByteArray fromName = FileWalk::RawPath::lastComponent(from);
+        const QByteArray toName = FileWalk::RawPath::lastComponent(to);
         if (fromName.isEmpty() || toName.isEmpty() || fromName == "." || toName == "."
             || fromName == ".." || toName == "..")
             continue;
         // Gone from the Trash, or its old place taken: an existing item is never replaced.
-        const auto trashFolder = Platform::HeldFolder::open(from.path(), trusted);
-        if (!trashFolder || !trashFolder->holds(fromName)
-            || Platform::FileSystem::exists(item.original))
+        const auto trashFolder
+            = Platform::HeldFolder::open(FileWalk::RawPath::parentOf(from), trusted);
+        if (!trashFolder || !trashFolder->holds(fromName) || Platform::FileSystem::exists(to))
             continue;
-        const auto place = Platform::HeldFolder::open(to.path(), trusted, true);
+        const auto place
+            = Platform::HeldFolder::open(FileWalk::RawPath::parentOf(to), trusted, true);
         if (place && Platform::moveWithoutReplacing(*trashFolder, fromName, *place, toName))
             ++restored;
     }

@@ -1,6 +1,6 @@
 #include "Services/Core/TrashedCollector.h"
 
-void TrashedCollector::add(const QString& original, const QString& trashed)
+void TrashedCollector::add(const QByteArray& original, const QByteArray& trashed)
 {
     std::lock_guard guard(lock_);
     pairs_.append({ original, trashed });

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
-#include <QString>
 
 #include <mutex>
 
@@ -10,13 +10,14 @@
 class TrashedCollector
 {
 public:
+    // Paths as the file system spells them.
     struct Pair {
-        QString original;
-        QString trashed;
+        QByteArray original;
+        QByteArray trashed;
         bool operator==(const Pair&) const = default;
     };
 
-    void add(const QString& original, const QString& trashed);
+    void add(const QByteArray& original, const QByteArray& trashed);
     QList<Pair> pairs() const;
 
 private:

@@ -1,5 +1,7 @@
 #include "Services/FileWalk/FolderListing.h"
 
+#include "Platform/FileSystem.h"
+
 #include <array>
 #include <cstring>
 
@@ -42,15 +44,7 @@ Descriptor openChild(int folder, const char* name)
 
 Descriptor openBelow(int folder, QByteArrayView relative)
 {
-    Descriptor current(::openat(folder, ".", folderFlags));
-    for (const QByteArray& part : relative.toByteArray().split('/')) {
-        if (part.isEmpty() || part == ".")
-            continue;
-        if (part == "..")
-            return {};
-        current = current ? openChild(current.get(), part.constData()) : Descriptor();
-    }
-    return current;
+    return Platform::FileSystem::openFolderBelow(folder, relative);
 }
 
 bool FolderListing::read(int folder)

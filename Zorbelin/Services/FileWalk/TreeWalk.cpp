@@ -24,6 +24,12 @@ void tell(const WalkOptions& options, QByteArrayView path)
 
 } // namespace
 
+bool descendsInto(const WalkEntry& entry, WalkStep step, const WalkOptions& options)
+{
+    return step == WalkStep::next && entry.facts.isDirectory
+        && !(options.skipPackageContents && isPackageName(entry.name));
+}
+
 bool walkBelow(
     int root, const QByteArray& rootPath, const WalkOptions& options, const WalkVisitor& visit)
 {
@@ -58,9 +64,7 @@ bool walkBelow(
         const WalkStep step = visit(entry);
         if (step == WalkStep::stop)
             return true;
-        if (step == WalkStep::skipDescendants || !entry.facts.isDirectory)
-            continue;
-        if (options.skipPackageContents && isPackageName(entry.name))
+        if (!descendsInto(entry, step, options))
             continue;
         if (!stack.push(
                 level.listing.cName(index), entry.facts.device, entry.facts.inode, path.size()))

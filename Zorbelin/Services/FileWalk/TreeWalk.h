@@ -39,6 +39,10 @@ struct WalkOptions {
 
 using WalkVisitor = std::function<WalkStep(const WalkEntry&)>;
 
+// Whether a walk goes below an entry once its visitor has answered `step` (not a stop): a
+// folder the visitor did not skip, and no package when their contents are skipped.
+bool descendsInto(const WalkEntry& entry, WalkStep step, const WalkOptions& options);
+
 // Pre-order walk below an open folder (the root itself is not visited), entries in the
 // order the file system gives them. A link is visited as itself and never entered. False
 // when the root cannot be read (onUnreadable is then told of rootPath); a stop from the

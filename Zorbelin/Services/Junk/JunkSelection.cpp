@@ -1,6 +1,7 @@
 #include "Services/Junk/JunkSelection.h"
 
 #include "Services/FileWalk/FolderListing.h"
+#include "Services/FileWalk/ParallelWalk.h"
 #include "Services/FileWalk/RawPath.h"
 #include "Services/Junk/JunkFileSystem.h"
 #include "Services/Junk/TempJunkPattern.h"
@@ -17,6 +18,16 @@ using JunkFileSystem::WalkStep;
 bool stopNow(const JunkSelection::Options& options)
 {
     return options.stopRequested && options.stopRequested();
+}
+
+// One walk below an open folder, its folders side by side when the options give a pool.
+bool walkTargetBelow(int root, const QByteArray& rootPath, const JunkSelection::Options& options,
+    const FileWalk::WalkOptions& walkOptions, const FileWalk::WalkVisitor& visit)
+{
+    if (options.pool != nullptr && options.helpers > 0)
+        return FileWalk::walkBelowInParallel(
+            root, rootPath, walkOptions, visit, *options.pool, options.helpers);
+    return FileWalk::walkBelow(root, rootPath, walkOptions, visit);
 }
 
 FileWalk::WalkOptions walkOptionsOf(const JunkSelection::Options& options)
@@ -63,17 +74,18 @@ bool JunkSelection::walkFiles(int root, const QByteArray& rootPath, const Option
     bool guardFolders, const std::function<void(const JunkUnit&)>& visit) const
 {
     JunkUnit unit;
-    return FileWalk::walkBelow(root, rootPath, walkOptionsOf(options), [&](const WalkEntry& entry) {
-        if (stopNow(options))
-            return WalkStep::stop;
-        if (entry.facts.isDirectory)
-            return guardFolders && isProtected(entry.path) ? WalkStep::skipDescendants
-                                                           : WalkStep::next;
-        unit.path = entry.path;
-        unit.size = entry.facts.itemSize();
-        visit(unit);
-        return WalkStep::next;
-    });
+    return walkTargetBelow(
+        root, rootPath, options, walkOptionsOf(options), [&](const WalkEntry& entry) {
+            if (stopNow(options))
+                return WalkStep::stop;
+            if (entry.facts.isDirectory)
+                return guardFolders && isProtected(entry.path) ? WalkStep::skipDescendants
+                                                               : WalkStep::next;
+            unit.path = entry.path;
+            unit.size = entry.facts.itemSize();
+            visit(unit);
+            return WalkStep::next;
+        });
 }
 
 bool JunkSelection::walkFiles(const QByteArray& root, const Options& options, bool guardFolders,
@@ -102,7 +114,10 @@ bool JunkSelection::forEachUnit(const SafeTrashTarget& target, const Options& op
     case CleanMode::Kind::extensionFiltered: {
         FileWalk::WalkOptions walkOptions = walkOptionsOf(options);
         walkOptions.skipPackageContents = !options.enterPackages;
-        JunkFileSystem::walk(folder, walkOptions, [&](const WalkEntry& entry) {
+        const FileWalk::Descriptor fd = FileWalk::openFolder(folder, FileWalk::RootLink::refuse);
+        if (!fd)
+            return true;
+        walkTargetBelow(fd.get(), folder, options, walkOptions, [&](const WalkEntry& entry) {
             if (stopNow(options))
                 return WalkStep::stop;
             if (entry.facts.isDirectory)

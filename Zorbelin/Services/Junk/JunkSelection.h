@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QThreadPool;
 struct TempJunkPattern;
 
 // One counted unit of a target: a file found by a walk (with its allocated size), or a
@@ -35,6 +36,10 @@ public:
         std::function<void(const QByteArray&)> onUnreadable;
         // Asked at every entry visited; true ends the walk.
         std::function<bool()> stopRequested;
+        // Where the folders of a walked target may be walked side by side; the visits stay
+        // one at a time, but their order between folders is then not fixed.
+        QThreadPool* pool = nullptr;
+        int helpers = 0;
     };
 
     // Visits every unit of the target. False when the target gives no result at all (its

@@ -1,5 +1,6 @@
 #include "Services/Junk/SafeTrashCleaner.h"
 
+#include "Foundation/WorkerPool.h"
 #include "Services/FileWalk/RawPath.h"
 #include "Services/Junk/JunkFileSystem.h"
 #include "Services/Junk/SafeTrashCleanerShared.h"
@@ -48,15 +49,25 @@ struct EstimateRun {
         const bool targetPreview = current.previewFiles.size() < targetPreviewLimit;
         if (!runPreview && !targetPreview && !onProgress)
             return;
-        const QString shown = QString::fromUtf8(unit.path);
-        if (runPreview)
-            previews.append(shown);
-        if (targetPreview)
-            current.previewFiles.append(shown);
+        if (runPreview || targetPreview) {
+            const QString shown = QString::fromUtf8(unit.path);
+            if (runPreview)
+                previews.append(shown);
+            if (targetPreview)
+                current.previewFiles.append(shown);
+        }
         if (onProgress)
-            onProgress(bytes, shown);
+            onProgress(bytes, unit.path);
     }
 };
+
+// The walks' helpers; the thread that runs an estimate walks beside them.
+QThreadPool& estimatePool()
+{
+    WorkerPool::Options options;
+    options.maxThreads = std::clamp(QThread::idealThreadCount(), 2, 8) - 1;
+    return WorkerPool::named(QStringLiteral("junk-estimate"), options);
+}
 
 SafeTrashTargetEstimate emptyEstimateOf(const SafeTrashTarget& target)
 {
@@ -108,6 +119,8 @@ SafeTrashEstimate SafeTrashCleaner::estimateBlocking(const ProgressCallback& onP
     options.onUnreadable = [&run](const QByteArray& path) {
         run.unreadable.insert(FileWalk::RawPath::display(path));
     };
+    options.pool = &estimatePool();
+    options.helpers = options.pool->maxThreadCount();
 
     for (const Target& target : shared_->targets) {
         result.targets.append(target.url);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/SafeTrashCleanResult.h"
 #include "Models/SafeTrashEstimate.h"
 #include "Models/SafeTrashProgress.h"
 #include "Services/Junk/JunkEnvironment.h"
@@ -21,8 +22,12 @@ class SafeTrashCleaner
 {
 public:
     using Target = SafeTrashTarget;
-    using ProgressCallback = std::function<void(qint64 bytesSoFar, const QString& path)>;
-    using TrashedCallback = std::function<void(const QString& original, const QString& trashed)>;
+    // The path as the file system spells it, valid during the call: decoding it is left to
+    // the few reports that are shown.
+    using ProgressCallback = std::function<void(qint64 bytesSoFar, QByteArrayView path)>;
+    // Both paths as the file system spells them.
+    using TrashedCallback
+        = std::function<void(const QByteArray& original, const QByteArray& trashed)>;
     using CleanProgressCallback = std::function<void(const SafeTrashProgress&)>;
 
     SafeTrashCleaner();
@@ -31,15 +36,17 @@ public:
     const std::vector<Target>& targets() const;
 
     // Runs on the shared pool; onProgress is called there after every counted unit of the
-    // modes that keep previews.
+    // modes that keep previews. The folders of a walked target are walked side by side on a
+    // pool of the estimate's own; callbacks still come one at a time, the run's total never
+    // going back, and every target's units before the next target's.
     QFuture<SafeTrashEstimate> estimate(ProgressCallback onProgress) const;
     SafeTrashEstimate estimateBlocking(const ProgressCallback& onProgress) const;
 
     // Cleans the targets whose id is in targetPaths, or every target when it is absent, and
-    // returns the number of items removed. Callbacks come on the cleaning thread.
-    QFuture<int> clean(std::optional<QSet<QString>> targetPaths, TrashedCallback onTrashed,
-        CleanProgressCallback onProgress) const;
-    int cleanBlocking(const std::optional<QSet<QString>>& targetPaths,
+    // tells what really left its place. Callbacks come on the cleaning thread.
+    QFuture<SafeTrashCleanResult> clean(std::optional<QSet<QString>> targetPaths,
+        TrashedCallback onTrashed, CleanProgressCallback onProgress) const;
+    SafeTrashCleanResult cleanBlocking(const std::optional<QSet<QString>>& targetPaths,
         const TrashedCallback& onTrashed, const CleanProgressCallback& onProgress) const;
 
     // Every path the chosen targets' modes admit, delivered while a background thread walks.

@@ -2,6 +2,7 @@
 
 #include "Services/FileWalk/EntryFacts.h"
 #include "Services/FileWalk/RawPath.h"
+#include "Services/FileWalk/TreeMeasure.h"
 #include "Services/Junk/JunkFileSystem.h"
 #include "Services/Junk/SafeTrashCleanerShared.h"
 #include "Services/Junk/TrashFolderDeletion.h"
@@ -25,7 +26,7 @@ void logRefusedHardDelete(const JunkEnvironment& environment, const QString& url
 
 } // namespace
 
-QFuture<int> SafeTrashCleaner::clean(std::optional<QSet<QString>> targetPaths,
+QFuture<SafeTrashCleanResult> SafeTrashCleaner::clean(std::optional<QSet<QString>> targetPaths,
     TrashedCallback onTrashed, CleanProgressCallback onProgress) const
 {
     return QtConcurrent::run(
@@ -35,8 +36,9 @@ QFuture<int> SafeTrashCleaner::clean(std::optional<QSet<QString>> targetPaths,
         });
 }
 
-int SafeTrashCleaner::cleanBlocking(const std::optional<QSet<QString>>& targetPaths,
-    const TrashedCallback& onTrashed, const CleanProgressCallback& onProgress) const
+SafeTrashCleanResult SafeTrashCleaner::cleanBlocking(
+    const std::optional<QSet<QString>>& targetPaths, const TrashedCallback& onTrashed,
+    const CleanProgressCallback& onProgress) const
 {
     const JunkEnvironment& environment = shared_->environment;
     // The whole work list is read before anything is removed, so the total is known from
@@ -58,20 +60,21 @@ int SafeTrashCleaner::cleanBlocking(const std::optional<QSet<QString>>& targetPa
         total += int(work.back().items.size());
     }
 
-    int removed = 0;
+    SafeTrashCleanResult result;
     const auto report = [&](const QByteArray& path) {
         if (onProgress)
-            onProgress({ removed, total, FileWalk::RawPath::display(path) });
+            onProgress({ result.removed, total, FileWalk::RawPath::display(path) });
     };
     for (const WorkItem& entry : work) {
         const Target& target = *entry.target;
         if (!target.hardDelete) {
             for (const QByteArray& item : entry.items) {
                 if (const std::optional<QByteArray> trashed = environment.moveToTrash(item)) {
+                    // Measured where it arrived: what moved, not what the listing saw.
+                    result.bytes += FileWalk::measure(*trashed).bytes;
+                    ++result.removed;
                     if (onTrashed)
-                        onTrashed(
-                            FileWalk::RawPath::display(item), FileWalk::RawPath::display(*trashed));
-                    ++removed;
+                        onTrashed(item, *trashed);
                 }
                 report(item);
             }
@@ -88,12 +91,16 @@ int SafeTrashCleaner::cleanBlocking(const std::optional<QSet<QString>>& targetPa
         const std::optional<TrashFolderDeletion> deletion
             = TrashFolderDeletion::open(target.url, root);
         for (const QByteArray& item : entry.items) {
-            if (deletion && deletion->remove(item))
-                ++removed;
+            const qint64 bytes = deletion ? deletion->sizeOf(item) : 0;
+            if (deletion && deletion->remove(item)) {
+                result.bytes += bytes;
+                ++result.removed;
+            }
             report(item);
         }
     }
-    return removed;
+    result.failed = total - result.removed;
+    return result;
 }
 
 std::unique_ptr<SafeTrashPathStream> SafeTrashCleaner::enumeratePaths(

@@ -1,6 +1,7 @@
 #include "Services/Junk/TrashFolderDeletion.h"
 
 #include "Services/FileWalk/RawPath.h"
+#include "Services/FileWalk/TreeMeasure.h"
 #include "Services/FileWalk/TreeRemoval.h"
 #include "Services/Junk/JunkFileSystem.h"
 
@@ -29,13 +30,33 @@ std::optional<TrashFolderDeletion> TrashFolderDeletion::open(
         std::move(fd), QFile::encodeName(root), QFile::encodeName(QDir::cleanPath(folder)));
 }
 
+QByteArray TrashFolderDeletion::ownName(const QByteArray& listedPath) const
+{
+    if (FileWalk::RawPath::parentOf(listedPath) != listed_)
+        return {};
+    const QByteArray name = FileWalk::RawPath::lastComponent(listedPath);
+    if (name == "." || name == "..")
+        return {};
+    return name;
+}
+
+qint64 TrashFolderDeletion::sizeOf(const QByteArray& listedPath) const
+{
+    const QByteArray name = ownName(listedPath);
+    if (name.isEmpty())
+        return 0;
+    const FileWalk::EntryFacts facts = FileWalk::factsAt(fd_.get(), name.constData());
+    if (!facts.isDirectory)
+        return facts.itemSize();
+    const FileWalk::Descriptor folder = FileWalk::openChild(fd_.get(), name.constData());
+    return folder ? FileWalk::measureBelow(folder.get(), listedPath).bytes : 0;
+}
+
 bool TrashFolderDeletion::remove(const QByteArray& listedPath) const
 {
     // Only the folder's own entries are deleted through the handle.
-    if (FileWalk::RawPath::parentOf(listedPath) != listed_)
-        return false;
-    const QByteArray name = FileWalk::RawPath::lastComponent(listedPath);
-    if (name.isEmpty() || name == "." || name == "..")
+    const QByteArray name = ownName(listedPath);
+    if (name.isEmpty())
         return false;
     struct stat st;
     if (::fstatat(fd_.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)

@@ -29,8 +29,14 @@ public:
     // removed itself, and only when what it points to lies inside the folder; otherwise it
     // stays. True when the item is gone.
     bool remove(const QByteArray& listedPath) const;
+    // What removing that item would free, read through the same handle; 0 for a path that
+    // is not one of the folder's own entries.
+    qint64 sizeOf(const QByteArray& listedPath) const;
 
 private:
+    // The item's name inside the folder; empty for any path that is not an entry of it.
+    QByteArray ownName(const QByteArray& listedPath) const;
+
     TrashFolderDeletion(FileWalk::Descriptor fd, QByteArray root, QByteArray listed)
         : fd_(std::move(fd))
         , root_(std::move(root))

@@ -21,6 +21,9 @@
 #include <limits>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
 
@@ -140,6 +143,12 @@ TEST_F(CleanupJournalTest, AnyFaultyEntryMakesTheWholeFileUnreadable)
         { "id not a UUID", with("6F1C2E0A-", "6F1C2E0A_") },
         { "moved pair short", with(R"("moved":[])", R"("moved":[{"original":"/a"}])") },
         { "moved not a list", with(R"("moved":[])", R"("moved":{})") },
+        { "bytes not base64",
+            with(R"("moved":[])",
+                R"("moved":[{"original":"/a","trashed":"/b","originalBytes":"*"}])") },
+        { "bytes not text",
+            with(R"("moved":[])",
+                R"("moved":[{"original":"/a","trashed":"/b","trashedBytes":7}])") },
         { "good and bad", list(good + "," + QByteArray(good).replace(R"(,"count":1)", "")) },
         { "an object", good },
         { "empty", "" },
@@ -243,6 +252,55 @@ TEST_F(CleanupJournalTest, UndoMovesItemsBackRecreatingMissingFolders)
     const QString logText = QString::fromUtf8(TestFiles::read(AppLogger::shared().logPath()));
     EXPECT_TRUE(logText.contains(
         QRegularExpression(R"(\[INFO\] \[trash\] cleanup undo entry=\S+ restored=3\n)")));
+}
+
+TEST_F(CleanupJournalTest, UndoBringsBackNamesThatAreNotTextByTheirBytesAfterAReload)
+{
+    const QByteArray home = QFile::encodeName(mac.home());
+    const QByteArray trashFolder = QFile::encodeName(mac.folder(".Trash"));
+    mac.folder("Library/Caches");
+    struct Name {
+        QByteArray bytes;
+        bool keptBeside; // the text alone would not give the bytes back
+    } const names[] = {
+        { "\xff\xfe-not-utf8.cache", true },
+        { "cut-\xc4", true },
+        { "plain-\xc4\x85.cache", false },
+    };
+    QList<CleanupEntry::Moved> moved;
+    for (const Name& name : names) {
+        const QByteArray original = home + "/Library/Caches/" + name.bytes;
+        ASSERT_EQ(::mkdir(original.constData(), 0755), 0);
+        const QByteArray inTrash = trashFolder + '/' + name.bytes;
+        ASSERT_EQ(::rename(original.constData(), inTrash.constData()), 0);
+        moved << CleanupEntry::Moved::fromNative(original, inTrash);
+        EXPECT_EQ(moved.back().originalPath(), original);
+        EXPECT_EQ(moved.back().trashedPath(), inTrash);
+        EXPECT_EQ(moved.back().nativeOriginal.isEmpty(), !name.keptBeside);
+    }
+    const CleanupEntry cleanup = entry(100, QDateTime::currentDateTimeUtc(), moved);
+    CleanupJournal(mac.dataFolder()).append(cleanup);
+
+    // Only the names whose text is not their bytes carry them in the file.
+    const QJsonArray written = QJsonDocument::fromJson(TestFiles::read(journalFile()))
+                                   .array()[0]
+                                   .toObject()[QLatin1String("moved")]
+                                   .toArray();
+    ASSERT_EQ(written.size(), 3);
+    for (qsizetype i = 0; i < written.size(); ++i)
+        EXPECT_EQ(
+            written[i].toObject().contains(QLatin1String("originalBytes")), names[i].keptBeside);
+
+    CleanupJournal reloaded(mac.dataFolder());
+    ASSERT_EQ(reloaded.entries().size(), 1);
+    EXPECT_EQ(reloaded.entries()[0].moved, moved);
+    EXPECT_TRUE(reloaded.entries()[0].canUndo());
+    EXPECT_EQ(reloaded.undo(cleanup.id), 3);
+    for (const Name& name : names) {
+        SCOPED_TRACE(name.bytes.toHex().toStdString());
+        EXPECT_TRUE(TestFiles::existsRaw(home + "/Library/Caches/" + name.bytes));
+        EXPECT_FALSE(TestFiles::existsRaw(trashFolder + '/' + name.bytes));
+    }
 }
 
 TEST_F(CleanupJournalTest, UndoNeverReplacesAnItemAndSkipsWhatLeftTheTrash)

@@ -4,6 +4,7 @@
 #include "support/MacHomeBuilder.h"
 #include "support/TestFiles.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ protected:
             trashed.append(url);
             const auto location = FileOperations::moveToTrashReturningURL(url);
             if (location)
-                collector.add(url, *location);
+                collector.add(QFile::encodeName(url), QFile::encodeName(*location));
             return location.has_value();
         });
     }
@@ -78,8 +79,8 @@ TEST_F(DeleteDuplicatesTest, MovesSelectedCopiesAndKeepsTheFirstUnselectedOne)
     EXPECT_TRUE(present(x));
     EXPECT_EQ(trashed, QStringList({ a->url(), c->url(), y->url() }));
     ASSERT_EQ(collector.pairs().size(), 3);
-    EXPECT_EQ(collector.pairs()[0].original, a->url());
-    EXPECT_EQ(TestFiles::read(collector.pairs()[0].trashed), bytes);
+    EXPECT_EQ(collector.pairs()[0].original, QFile::encodeName(a->url()));
+    EXPECT_EQ(TestFiles::read(QFile::decodeName(collector.pairs()[0].trashed)), bytes);
 }
 
 TEST_F(DeleteDuplicatesTest, NothingSelectedOrEverythingSelectedMovesNothing)

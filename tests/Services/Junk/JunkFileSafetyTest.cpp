@@ -32,10 +32,12 @@ protected:
         return folder + u'|' + QString::fromLatin1(mode);
     }
 
-    int clean(const JunkEnvironment& env, const QString& targetId)
+    SafeTrashCleanResult clean(const JunkEnvironment& env, const QString& targetId)
     {
         return SafeTrashCleaner(env).cleanBlocking(QSet<QString> { targetId },
-            [this](const QString& from, const QString&) { trashed << from; }, {});
+            [this](
+                const QByteArray& from, const QByteArray&) { trashed << QFile::decodeName(from); },
+            {});
     }
 
     QStringList trashed;
@@ -82,7 +84,7 @@ TEST_F(JunkFileSafetyTest, LinksInsideAnApplicationContainerAreNeitherCountedNor
         EXPECT_EQ(target->fileCount, 1);
 
         trashed.clear();
-        EXPECT_EQ(clean(environment(), id(containers(), "cachesInsideContainers")), 1);
+        EXPECT_EQ(clean(environment(), id(containers(), "cachesInsideContainers")).removed, 1);
         EXPECT_EQ(trashed, QStringList { QFileInfo(own).path() + QStringLiteral("/blob") });
         EXPECT_TRUE(QFileInfo::exists(secret));
         mac.containerCacheFile(QStringLiteral("com.good"), QStringLiteral("blob"), 4000);
@@ -130,7 +132,7 @@ TEST_F(JunkFileSafetyTest, AFolderSwappedForALinkAfterTheListingMovesNothingFrom
             return inner(path);
         };
         trashed.clear();
-        EXPECT_EQ(clean(env, c.targetId), 0);
+        EXPECT_EQ(clean(env, c.targetId), (SafeTrashCleanResult { 0, 0, 1 }));
         EXPECT_TRUE(swapped);
         EXPECT_TRUE(trashed.isEmpty());
         EXPECT_EQ(TestFiles::read(victim), "keep me");
@@ -140,6 +142,36 @@ TEST_F(JunkFileSafetyTest, AFolderSwappedForALinkAfterTheListingMovesNothingFrom
         ::rename(raw(c.swapped + QStringLiteral(".real")).constData(), raw(c.swapped).constData());
         QDir(mac.inHome(QStringLiteral("Library"))).removeRecursively();
     }
+}
+
+TEST_F(JunkFileSafetyTest, ACleanCutShortByASwapCountsOnlyWhatMoved)
+{
+    realTrash = std::make_shared<Platform::LinuxTrash>();
+    const QString first = mac.cacheFile(QStringLiteral("com.one"), QStringLiteral("a"), 40'000);
+    const QString second = mac.cacheFile(QStringLiteral("com.two"), QStringLiteral("b"), 9000);
+    const QString elsewhere = mac.folder(QStringLiteral("Elsewhere"));
+    TestFiles::write(elsewhere + QStringLiteral("/com.one/a"), "keep me");
+    TestFiles::write(elsewhere + QStringLiteral("/com.two/b"), "keep me");
+
+    // After the first move, whichever the listing gave first, the caches become a link.
+    JunkEnvironment env = environment();
+    int calls = 0;
+    env.moveToTrash = [&, inner = env.moveToTrash](const QByteArray& path) {
+        if (++calls == 2) {
+            EXPECT_EQ(::rename(raw(caches()).constData(), raw(caches() + ".real").constData()), 0);
+            EXPECT_EQ(::symlink(raw(elsewhere).constData(), raw(caches()).constData()), 0);
+        }
+        return inner(path);
+    };
+    const SafeTrashCleanResult result = clean(env, id(caches(), "entireContents"));
+    ASSERT_EQ(trashed.size(), 1);
+    const QString moved = trashed.front() == QFileInfo(first).path() ? first : second;
+    const QString trashedFile = mac.inHome(QStringLiteral(".Trash/"))
+        + QFileInfo(QFileInfo(moved).path()).fileName() + u'/' + QFileInfo(moved).fileName();
+    EXPECT_EQ(result, (SafeTrashCleanResult { 1, allocated(trashedFile), 1 }));
+    EXPECT_GT(allocated(trashedFile), 0);
+    EXPECT_EQ(TestFiles::read(elsewhere + QStringLiteral("/com.one/a")), "keep me");
+    EXPECT_EQ(TestFiles::read(elsewhere + QStringLiteral("/com.two/b")), "keep me");
 }
 
 TEST_F(JunkFileSafetyTest, NamesThatAreNotTextAreCountedAndMovedByTheirBytes)
@@ -173,7 +205,8 @@ TEST_F(JunkFileSafetyTest, NamesThatAreNotTextAreCountedAndMovedByTheirBytes)
     EXPECT_EQ(target->sizeBytes, bytes);
     EXPECT_EQ(target->fileCount, 3);
 
-    EXPECT_EQ(clean(environment(), id(caches(), "entireContents")), 3);
+    EXPECT_EQ(clean(environment(), id(caches(), "entireContents")),
+        (SafeTrashCleanResult { 3, bytes, 0 }));
     const QByteArray trash = raw(mac.inHome(QStringLiteral(".Trash")));
     for (const QByteArray& name : names) {
         SCOPED_TRACE(name.toHex().toStdString());
@@ -192,7 +225,7 @@ TEST_F(JunkFileSafetyTest, DeepTreesAreCountedWholeAndEmptiedFromTheTrashUnderAL
     const auto answer = ForkedChild::runWithDescriptorLimit(48, [&] {
         const SafeTrashEstimate estimate = cleaner().estimateBlocking({});
         const SafeTrashTargetEstimate* cache = find(estimate, id(caches(), "entireContents"));
-        const int removed = clean(environment(), id(trash, "entireContents"));
+        const int removed = clean(environment(), id(trash, "entireContents")).removed;
         return QByteArray::number(cache ? cache->fileCount : -1) + ' '
             + QByteArray::number(removed);
     });

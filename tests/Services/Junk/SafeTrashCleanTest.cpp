@@ -5,6 +5,7 @@
 #include "JunkFixture.h"
 #include "support/UnfitFolders.h"
 
+#include <QDirIterator>
 #include <QSet>
 
 #include <unistd.h>
@@ -18,18 +19,35 @@ protected:
     std::vector<SafeTrashProgress> progress;
     std::vector<std::pair<QString, QString>> reported;
 
-    int clean(const std::optional<QSet<QString>>& ids)
+    SafeTrashCleanResult clean(const std::optional<QSet<QString>>& ids)
     {
         const SafeTrashCleaner built = cleaner();
         return built.cleanBlocking(
             ids,
-            [this](const QString& from, const QString& to) { reported.emplace_back(from, to); },
+            [this](const QByteArray& from, const QByteArray& to) {
+                reported.emplace_back(QFile::decodeName(from), QFile::decodeName(to));
+            },
             [this](const SafeTrashProgress& p) { progress.push_back(p); });
     }
 
     static bool exists(const QString& path)
     {
         return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+    }
+
+    // Allocated bytes of an item and of everything below it, links as themselves.
+    static qint64 allocatedTree(const QString& path)
+    {
+        qint64 total
+            = QFileInfo(path).isDir() && !QFileInfo(path).isSymLink() ? 0 : allocated(path);
+        QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+            QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo entry(it.next());
+            if (!entry.isDir() || entry.isSymLink())
+                total += allocated(entry.filePath());
+        }
+        return total;
     }
 };
 
@@ -85,15 +103,20 @@ TEST_F(SafeTrashCleanTest, EachModeMovesWhatItsTableSaysAndReportsEveryPair)
         moves.clear();
         reported.clear();
         progress.clear();
-        const int removed = clean(QSet<QString> { id(c.folder, c.mode) });
+        const SafeTrashCleanResult result = clean(QSet<QString> { id(c.folder, c.mode) });
         QStringList from;
+        qint64 movedBytes = 0;
         for (const auto& [original, trashed] : reported) {
             from << original;
             EXPECT_TRUE(exists(trashed)) << c.mode;
             EXPECT_FALSE(exists(original)) << c.mode;
+            movedBytes += allocatedTree(trashed);
         }
         EXPECT_EQ(from, c.moved) << c.mode;
-        EXPECT_EQ(removed, c.moved.size()) << c.mode;
+        EXPECT_EQ(result.removed, c.moved.size()) << c.mode;
+        EXPECT_EQ(result.failed, 0) << c.mode;
+        EXPECT_GT(movedBytes, 0) << c.mode;
+        EXPECT_EQ(result.bytes, movedBytes) << c.mode;
         EXPECT_EQ(reported, moves) << c.mode;
         for (const QString& path : c.kept)
             EXPECT_TRUE(exists(path)) << c.mode << " kept " << path.toStdString();
@@ -106,10 +129,10 @@ TEST_F(SafeTrashCleanTest, EachModeMovesWhatItsTableSaysAndReportsEveryPair)
 TEST_F(SafeTrashCleanTest, NoMatchingIdMeansNoWorkAndNoCallbacks)
 {
     mac.cacheFile("a", "b", 100);
-    EXPECT_EQ(clean(QSet<QString> {}), 0);
+    EXPECT_EQ(clean(QSet<QString> {}), SafeTrashCleanResult {});
     EXPECT_EQ(clean(QSet<QString> {
                   "nothing|entireContents", mac.inHome("Library/Caches") + "|agedLevelOne" }),
-        0);
+        SafeTrashCleanResult {});
     EXPECT_TRUE(progress.empty());
     EXPECT_TRUE(reported.empty());
 }
@@ -122,9 +145,11 @@ TEST_F(SafeTrashCleanTest, TheUserTrashIsEmptiedPermanentlyButALinkOutOfItStays)
     const QString linkOut = mac.symlink(".Trash/to-documents", outside);
     const QString linkIn = mac.symlink(".Trash/to-photo", file);
     const QString trash = mac.inHome(".Trash");
+    const qint64 freed
+        = allocatedTree(mac.inHome(".Trash/old")) + allocated(file) + allocated(linkIn);
 
-    const int removed = clean(QSet<QString> { id(trash, "entireContents") });
-    EXPECT_EQ(removed, 3);
+    const SafeTrashCleanResult result = clean(QSet<QString> { id(trash, "entireContents") });
+    EXPECT_EQ(result, (SafeTrashCleanResult { 3, freed, 1 })) << "the link out stays";
     EXPECT_TRUE(reported.empty());
     EXPECT_FALSE(exists(mac.inHome(".Trash/old")));
     EXPECT_FALSE(exists(file));
@@ -153,7 +178,7 @@ TEST_F(SafeTrashCleanTest, AUserTrashThatIsALinkForeignOrOpenIsNeverEmptied)
         mac.fileOfSize(kept.mid(mac.home().size() + 1), 100);
         errors.clear();
 
-        EXPECT_EQ(clean(QSet<QString> { id(trash, "entireContents") }), 0);
+        EXPECT_EQ(clean(QSet<QString> { id(trash, "entireContents") }).removed, 0);
         EXPECT_TRUE(exists(kept));
         EXPECT_EQ(errors,
             QStringList({ QStringLiteral("fail-safe: hardDelete na nieprawidłowej "
@@ -168,7 +193,7 @@ TEST_F(SafeTrashCleanTest, AVolumeTrashIsEmptiedButAHardDeleteElsewhereIsRefused
     const QString onVolume = mac.fileOfSize("/Volumes/Dane/.Trashes/501/film.mov", 100);
     volumes->volumes = std::vector<Platform::MountedVolume> { volume(volumeRoot) };
     mac.cacheFile("a", "b", 100);
-    EXPECT_EQ(clean(std::nullopt), 2);
+    EXPECT_EQ(clean(std::nullopt).removed, 2);
     EXPECT_FALSE(exists(onVolume));
     EXPECT_TRUE(errors.isEmpty());
 
@@ -179,8 +204,10 @@ TEST_F(SafeTrashCleanTest, AVolumeTrashIsEmptiedButAHardDeleteElsewhereIsRefused
     const SafeTrashCleaner built = cleaner();
     volumes->volumes->front().isRootFileSystem = true;
     progress.clear();
-    const int removed = built.cleanBlocking(
-        std::nullopt, {}, [this](const SafeTrashProgress& p) { progress.push_back(p); });
+    const int removed = built
+                            .cleanBlocking(std::nullopt, {},
+                                [this](const SafeTrashProgress& p) { progress.push_back(p); })
+                            .removed;
     // Listed first: the cache item, the first run's item now in ~/.Trash, the refused film.
     EXPECT_EQ(removed, 2);
     EXPECT_TRUE(exists(again));

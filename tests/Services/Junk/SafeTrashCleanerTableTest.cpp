@@ -172,7 +172,7 @@ TEST_F(SafeTrashCleanerTableTest, TheToolCacheRowNeverReachesALinuxDesktopCache)
             listed << *path;
         EXPECT_EQ(listed.size(), c.offered ? 4 : 0);
 
-        const int removed = built.cleanBlocking(std::nullopt, {}, {});
+        const int removed = built.cleanBlocking(std::nullopt, {}, {}).removed;
         EXPECT_EQ(removed, c.offered ? 4 : 0);
         for (const QString& file : live)
             EXPECT_NE(QFileInfo::exists(file), c.offered) << file.toStdString();

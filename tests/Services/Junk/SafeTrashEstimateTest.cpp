@@ -20,9 +20,9 @@ protected:
     SafeTrashEstimate run()
     {
         const SafeTrashCleaner built = cleaner();
-        return built.estimateBlocking([this](qint64 bytes, const QString& path) {
+        return built.estimateBlocking([this](qint64 bytes, QByteArrayView path) {
             progressBytes << bytes;
-            progressPaths << path;
+            progressPaths << QString::fromUtf8(path);
         });
     }
 

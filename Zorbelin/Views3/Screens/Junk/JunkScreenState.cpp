@@ -8,6 +8,7 @@
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"
 #include "Services/Core/TrashedCollector.h"
+#include "Services/FileWalk/RawPath.h"
 #include "Views3/Screens/Junk/JunkDisplayRows.h"
 
 #include <QCoreApplication>
@@ -21,15 +22,35 @@ namespace
 const QString kInfo = QStringLiteral("INFO");
 const QString kTrash = QStringLiteral("trash");
 
+// The path stays bytes until a report is shown: most reports are replaced unseen.
 struct EstimateProgress {
     qint64 bytes = 0;
-    QString path;
+    QByteArray path;
 };
 
 QString countText(qint64 n)
 {
     return ov3Plural(
         n, QStringLiteral("element"), QStringLiteral("elementy"), QStringLiteral("elementów"));
+}
+
+// The genitive after a negated verb: "nie udało się przenieść 1 elementu, 2 elementów".
+QString failedCountText(qint64 n)
+{
+    return ov3Plural(
+        n, QStringLiteral("elementu"), QStringLiteral("elementów"), QStringLiteral("elementów"));
+}
+
+QString notMovedText(qint64 n)
+{
+    return QStringLiteral("Nie udało się przenieść ") + failedCountText(n)
+        + QStringLiteral(". Pozostałe pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz je "
+                         "stamtąd.");
+}
+
+QString notDeletedText(qint64 n)
+{
+    return QStringLiteral("Nie udało się usunąć ") + failedCountText(n) + u'.';
 }
 
 // What a flow's ending touches beyond the screen: these objects live as long as the main
@@ -284,14 +305,14 @@ void JunkScreenState::runEstimate(bool resetSelection)
             if (generation != estimateGeneration_)
                 return;
             estimateProgressBytes_ = progress.bytes;
-            currentScanPath_ = progress.path;
+            currentScanPath_ = FileWalk::RawPath::display(progress.path);
             Q_EMIT changed();
         },
         0.1, services_.clock);
     QPointer<JunkScreenState> self(this);
     services_
-        .estimate([relay](qint64 bytes, const QString& path) {
-            relay->report({ bytes, path });
+        .estimate([relay](qint64 bytes, QByteArrayView path) {
+            relay->report({ bytes, path.toByteArray() });
         })
         .then(QCoreApplication::instance(),
             [self, relay, generation, resetSelection](SafeTrashEstimate result) {
@@ -333,7 +354,6 @@ void JunkScreenState::clean()
     QSet<QString> targets = selectedTargetIDs_;
     for (const JunkDisplayRow& row : trashRows())
         targets.subtract(row.targetIDs);
-    const qint64 bytes = selectedSizeBytes();
 
     auto collector = std::make_shared<TrashedCollector>();
     auto relay = std::make_shared<ProgressRelay<SafeTrashProgress>>(
@@ -347,50 +367,60 @@ void JunkScreenState::clean()
     services_
         .clean(
             targets,
-            [collector](const QString& original, const QString& trashed) {
+            [collector](const QByteArray& original, const QByteArray& trashed) {
                 collector->add(original, trashed);
             },
             [relay](const SafeTrashProgress& progress) { relay->report(progress); })
-        .then(QCoreApplication::instance(), [self, sinks, relay, collector, bytes](int removed) {
-            relay->finish();
-            sinks.log(QStringLiteral("junk3: zakończono - przeniesiono do Kosza %1 elementów")
-                          .arg(removed));
-            if (self) {
-                self->cleaning_ = false;
-                Q_EMIT self->changed();
-            }
-            if (removed < 1) {
-                sinks.toast(OV3ToastItem(QStringLiteral("Nic nie zostało przeniesione."),
-                    QStringLiteral("Pliki mogły zniknąć między skanem a sprzątaniem. Uruchom "
-                                   "skan ponownie.")));
-            } else {
-                CleanupEntry entry;
-                entry.id = QUuid::createUuid();
-                entry.date = QDateTime::currentDateTimeUtc();
-                entry.module = QStringLiteral("junk");
-                entry.bytes = bytes;
-                for (const TrashedCollector::Pair& pair : collector->pairs())
-                    entry.moved.append({ pair.original, pair.trashed });
-                entry.count = removed;
-                if (sinks.journal)
-                    sinks.journal->append(entry);
-                const auto undo = [sinks, self, id = entry.id] {
-                    const int restored = sinks.journal ? sinks.journal->undo(id) : 0;
-                    sinks.toast(
-                        OV3ToastItem(QStringLiteral("Przywrócono ") + countText(restored) + u'.',
+        .then(QCoreApplication::instance(),
+            [self, sinks, relay, collector](SafeTrashCleanResult result) {
+                relay->finish();
+                const int removed = result.removed;
+                sinks.log(QStringLiteral("junk3: zakończono - przeniesiono do Kosza %1 elementów")
+                              .arg(removed));
+                if (result.failed > 0)
+                    sinks.log(
+                        QStringLiteral("junk3: nie przeniesiono %1 elementów").arg(result.failed));
+                if (self) {
+                    self->cleaning_ = false;
+                    Q_EMIT self->changed();
+                }
+                if (removed < 1) {
+                    sinks.toast(OV3ToastItem(QStringLiteral("Nic nie zostało przeniesione."),
+                        QStringLiteral("Pliki mogły zniknąć między skanem a sprzątaniem. Uruchom "
+                                       "skan ponownie.")));
+                } else {
+                    CleanupEntry entry;
+                    entry.id = QUuid::createUuid();
+                    entry.date = QDateTime::currentDateTimeUtc();
+                    entry.module = QStringLiteral("junk");
+                    // What moved, never the estimate's figure: an item that stayed freed nothing.
+                    entry.bytes = result.bytes;
+                    for (const TrashedCollector::Pair& pair : collector->pairs())
+                        entry.moved.append(
+                            CleanupEntry::Moved::fromNative(pair.original, pair.trashed));
+                    entry.count = removed;
+                    if (sinks.journal)
+                        sinks.journal->append(entry);
+                    const auto undo = [sinks, self, id = entry.id] {
+                        const int restored = sinks.journal ? sinks.journal->undo(id) : 0;
+                        sinks.toast(OV3ToastItem(
+                            QStringLiteral("Przywrócono ") + countText(restored) + u'.',
                             QStringLiteral("Pliki wróciły na swoje miejsce.")));
-                    if (self)
-                        QTimer::singleShot(0, self, [self] { self->runEstimate(false); });
-                };
-                sinks.toast(OV3ToastItem(
-                    QStringLiteral("Gotowe. Zwolniono ") + OV3::Format::fileSize(bytes) + u'.',
-                    QStringLiteral("Pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz je "
-                                   "stamtąd."),
-                    QStringLiteral("Cofnij"), undo));
-            }
-            if (self)
-                self->runEstimate(false);
-        });
+                        if (self)
+                            QTimer::singleShot(0, self, [self] { self->runEstimate(false); });
+                    };
+                    sinks.toast(OV3ToastItem(QStringLiteral("Gotowe. Zwolniono ")
+                            + OV3::Format::fileSize(result.bytes) + u'.',
+                        result.failed > 0
+                            ? notMovedText(result.failed)
+                            : QStringLiteral(
+                                "Pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz "
+                                "je stamtąd."),
+                        QStringLiteral("Cofnij"), undo));
+                }
+                if (self)
+                    self->runEstimate(false);
+            });
 }
 
 void JunkScreenState::emptyTrash(const JunkDisplayRow& row)
@@ -402,19 +432,22 @@ void JunkScreenState::emptyTrash(const JunkDisplayRow& row)
     const bool home = isHomeTrash(row);
     QPointer<JunkScreenState> self(this);
     services_.clean(row.targetIDs, {}, [](const SafeTrashProgress&) {})
-        .then(QCoreApplication::instance(), [self, sinks, home, title = row.title](int removed) {
-            if (self) {
-                self->emptyingTrash_ = false;
-                Q_EMIT self->changed();
-            }
-            // Joined, not arg()-filled: a title read from disk may hold "%2".
-            sinks.log(QStringLiteral("junk3: ") + title + QStringLiteral(" opróżniony - ")
-                + QString::number(removed) + QStringLiteral(" elementów na stałe"));
-            sinks.toast(OV3ToastItem(
-                QStringLiteral("Usunięto ") + countText(removed) + QStringLiteral(" na stałe."),
-                home ? QStringLiteral("Nie ma ich w Koszu.")
-                     : QStringLiteral("Nie ma ich już w koszu tego dysku.")));
-            if (self)
-                self->runEstimate(false);
-        });
+        .then(QCoreApplication::instance(),
+            [self, sinks, home, title = row.title](SafeTrashCleanResult result) {
+                const int removed = result.removed;
+                if (self) {
+                    self->emptyingTrash_ = false;
+                    Q_EMIT self->changed();
+                }
+                // Joined, not arg()-filled: a title read from disk may hold "%2".
+                sinks.log(QStringLiteral("junk3: ") + title + QStringLiteral(" opróżniony - ")
+                    + QString::number(removed) + QStringLiteral(" elementów na stałe"));
+                const QString gone = home ? QStringLiteral("Nie ma ich w Koszu.")
+                                          : QStringLiteral("Nie ma ich już w koszu tego dysku.");
+                sinks.toast(OV3ToastItem(
+                    QStringLiteral("Usunięto ") + countText(removed) + QStringLiteral(" na stałe."),
+                    result.failed > 0 ? notDeletedText(result.failed) : gone));
+                if (self)
+                    self->runEstimate(false);
+            });
 }

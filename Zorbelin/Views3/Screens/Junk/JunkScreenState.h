@@ -32,7 +32,7 @@ class JunkScreenState : public QObject
 public:
     using EstimateRun
         = std::function<QFuture<SafeTrashEstimate>(SafeTrashCleaner::ProgressCallback)>;
-    using CleanRun = std::function<QFuture<int>(QSet<QString> targetPaths,
+    using CleanRun = std::function<QFuture<SafeTrashCleanResult>(QSet<QString> targetPaths,
         SafeTrashCleaner::TrashedCallback onTrashed,
         SafeTrashCleaner::CleanProgressCallback onProgress)>;
 

@@ -1,8 +1,11 @@
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
+#include "Foundation/ByteCountText.h"
+#include "Platform/Seam.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"
 #include "Views3/Screens/Junk/JunkScreenState.h"
 #include "support/ManualScheduler.h"
+#include "support/TestFiles.h"
 
 #include "Services/Junk/JunkFixture.h"
 
@@ -150,4 +153,57 @@ TEST_F(JunkScreenEndToEndTest, LeavingTheScreenDuringACleanStillFinishesIt)
     EXPECT_TRUE(toasts.current()->title.startsWith("Gotowe. Zwolniono "));
     toasts.triggerAction();
     EXPECT_TRUE(QFileInfo::exists(cache));
+}
+
+TEST_F(JunkScreenEndToEndTest, ACleanCutShortByASwapTellsAndJournalsOnlyWhatMoved)
+{
+    const Platform::ScopedSeam<Platform::Paths> paths { mac.paths() };
+    realTrash = std::make_shared<Platform::LinuxTrash>();
+    mac.cacheFile("com.other", "data/blob", 9000);
+    const QString caches = mac.inHome("Library/Caches");
+    const QString elsewhere = mac.folder("Elsewhere");
+    for (const char* victim : { "/com.other/data/blob", "/com.spotify.client/data/blob" })
+        TestFiles::write(elsewhere + victim, "keep me");
+
+    // Once the first item has moved, the caches folder becomes a link to other files.
+    JunkEnvironment env = environment();
+    int moves = 0;
+    env.moveToTrash = [&, inner = env.moveToTrash](const QByteArray& path) {
+        if (++moves == 2) {
+            EXPECT_TRUE(QFile::rename(caches, caches + ".real"));
+            EXPECT_TRUE(QFile::link(elsewhere, caches));
+        }
+        return inner(path);
+    };
+    JunkScreenState::Services services;
+    services.cleaner = SafeTrashCleaner(env);
+    services.journal = &journal;
+    services.toasts = &toasts;
+    services.logger = &logger;
+    services.homeTrashPath = mac.inHome(".Trash");
+    state = std::make_unique<JunkScreenState>(services);
+    state->appeared();
+    waitForEstimate();
+    state->setRowSelected(rowTitled(QStringLiteral("Pamięć podręczna aplikacji")), true);
+    const qint64 estimated = state->selectedSizeBytes();
+    state->clean();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state->cleaning() && !state->scanning(); }, kWaitMs));
+
+    ASSERT_EQ(moves, 2);
+    ASSERT_EQ(journal.entries().size(), 1);
+    const CleanupEntry entry = journal.entries().front();
+    ASSERT_EQ(entry.moved.size(), 1);
+    EXPECT_EQ(entry.count, 1);
+    const qint64 moved = allocated(entry.moved[0].trashed + "/data/blob");
+    EXPECT_GT(moved, 0);
+    EXPECT_EQ(entry.bytes, moved);
+    EXPECT_LT(entry.bytes, estimated) << "the item that stayed is not counted";
+    ASSERT_TRUE(toasts.current());
+    EXPECT_EQ(toasts.current()->title,
+        QStringLiteral("Gotowe. Zwolniono ") + OV3::Format::fileSize(moved) + u'.');
+    EXPECT_EQ(toasts.current()->message,
+        "Nie udało się przenieść 1 elementu. Pozostałe pliki są w Koszu - jeśli czegoś "
+        "zabraknie, przywrócisz je stamtąd.");
+    for (const char* victim : { "/com.other/data/blob", "/com.spotify.client/data/blob" })
+        EXPECT_EQ(TestFiles::read(elsewhere + victim), "keep me");
 }

@@ -29,7 +29,7 @@ protected:
         SafeTrashCleaner::ProgressCallback onProgress;
     };
     struct PendingClean {
-        QPromise<int> promise;
+        QPromise<SafeTrashCleanResult> promise;
         QSet<QString> targets;
         SafeTrashCleaner::TrashedCallback onTrashed;
         SafeTrashCleaner::CleanProgressCallback onProgress;
@@ -100,15 +100,16 @@ protected:
     }
 
     // Answers the oldest waiting clean after reporting its moves.
-    void finishClean(int removed, const QList<std::pair<QString, QString>>& moves = {})
+    void finishClean(
+        const SafeTrashCleanResult& result, const QList<std::pair<QString, QString>>& moves = {})
     {
         ASSERT_FALSE(cleans.empty()) << "no clean is running";
         auto pending = cleans.front();
         cleans.pop_front();
         for (const auto& [from, to] : moves)
             if (pending->onTrashed)
-                pending->onTrashed(from, to);
-        pending->promise.addResult(removed);
+                pending->onTrashed(QFile::encodeName(from), QFile::encodeName(to));
+        pending->promise.addResult(result);
         pending->promise.finish();
         settle();
     }

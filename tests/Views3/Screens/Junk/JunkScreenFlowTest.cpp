@@ -35,14 +35,14 @@ TEST_F(JunkScreenFlowTest, ACleanMovesTheSelectionButNotTheTrashAndJournalsTheMo
     EXPECT_EQ(cleans.front()->targets, QSet<QString>({ "a", "b" }))
         << "Trash folders are emptied only one by one";
 
-    finishClean(2,
+    finishClean({ 2, 1'500'000 },
         { { "/Users/tester/a/x", "/Users/tester/.Trash/x" },
             { "/Users/tester/b/y", "/Users/tester/.Trash/y" } });
     EXPECT_FALSE(state->cleaning());
     ASSERT_EQ(journal.entries().size(), 1);
     const CleanupEntry entry = journal.entries().front();
     EXPECT_EQ(entry.module, "junk");
-    EXPECT_EQ(entry.bytes, 2'000'000 + 5000) << "the estimate's figure for the whole selection";
+    EXPECT_EQ(entry.bytes, 1'500'000) << "what the clean moved, not the estimate's 2 MB";
     EXPECT_EQ(entry.count, 2);
     EXPECT_FALSE(entry.undone);
     EXPECT_EQ(entry.moved,
@@ -51,7 +51,7 @@ TEST_F(JunkScreenFlowTest, ACleanMovesTheSelectionButNotTheTrashAndJournalsTheMo
 
     const QList<OV3ToastItem> shown = shownToasts();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].title, "Gotowe. Zwolniono 2 MB.");
+    EXPECT_EQ(shown[0].title, "Gotowe. Zwolniono 1,5 MB.");
     EXPECT_EQ(
         shown[0].message, "Pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz je stamtąd.");
     EXPECT_EQ(shown[0].actionTitle, "Cofnij");
@@ -66,11 +66,61 @@ TEST_F(JunkScreenFlowTest, ACleanMovesTheSelectionButNotTheTrashAndJournalsTheMo
     EXPECT_EQ(state->selectedTargetIDs(), QSet<QString>({ "b" })) << "the selection is kept";
 }
 
+TEST_F(JunkScreenFlowTest, ItemsThatStayedAreToldAndNeitherCountedNorJournalled)
+{
+    struct Case {
+        SafeTrashCleanResult result;
+        QString title;
+        QString message;
+        QString failureLine;
+    } const cases[] = {
+        { { 1, 700'000, 1 }, "Gotowe. Zwolniono 700 KB.",
+            "Nie udało się przenieść 1 elementu. Pozostałe pliki są w Koszu - jeśli czegoś "
+            "zabraknie, przywrócisz je stamtąd.",
+            "[INFO] [trash] junk3: nie przeniesiono 1 elementów" },
+        { { 2, 1'500'000, 5 }, "Gotowe. Zwolniono 1,5 MB.",
+            "Nie udało się przenieść 5 elementów. Pozostałe pliki są w Koszu - jeśli czegoś "
+            "zabraknie, przywrócisz je stamtąd.",
+            "[INFO] [trash] junk3: nie przeniesiono 5 elementów" },
+    };
+    readyToClean();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        state->clean();
+        finishClean(c.result, { { "/Users/tester/a/x", "/Users/tester/.Trash/x" } });
+        const CleanupEntry entry = journal.entries().back();
+        EXPECT_EQ(entry.bytes, c.result.bytes);
+        EXPECT_EQ(entry.count, c.result.removed);
+        const QList<OV3ToastItem> shown = shownToasts();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].title, c.title);
+        EXPECT_EQ(shown[0].message, c.message);
+        EXPECT_EQ(shown[0].actionTitle, "Cofnij");
+        EXPECT_EQ(logLines().last(), c.failureLine);
+        finishEstimate(estimateOf({ { "a", Cat::system, 1'500'000, 2 } }));
+    }
+
+    // Nothing moved and some refused: still no entry, and the toast says nothing moved.
+    const qsizetype entries = journal.entries().size();
+    state->clean();
+    finishClean({ 0, 0, 3 });
+    EXPECT_EQ(journal.entries().size(), entries);
+    EXPECT_EQ(shownToasts().at(0).title, "Nic nie zostało przeniesione.");
+
+    // A Trash whose emptying left some items says so in place of "they are gone".
+    finishEstimate(withHomeTrashPath(estimateOf({ homeTrashTarget() })));
+    state->emptyTrash(row("trash"));
+    finishClean({ 1, 100, 2 });
+    const OV3ToastItem emptied = shownToasts().at(0);
+    EXPECT_EQ(emptied.title, "Usunięto 1 element na stałe.");
+    EXPECT_EQ(emptied.message, "Nie udało się usunąć 2 elementów.");
+}
+
 TEST_F(JunkScreenFlowTest, ACleanThatMovesNothingWritesNoEntryAndSaysSo)
 {
     readyToClean();
     state->clean();
-    finishClean(0);
+    finishClean({});
     EXPECT_TRUE(journal.entries().isEmpty());
     const QList<OV3ToastItem> shown = shownToasts();
     ASSERT_EQ(shown.size(), 1);
@@ -112,7 +162,7 @@ TEST_F(JunkScreenFlowTest, UndoFromTheToastRestoresOnceAndReEstimatesEachTime)
 
     readyToClean();
     state->clean();
-    finishClean(1, { { original, trashed } });
+    finishClean({ 1, 4096 }, { { original, trashed } });
     finishEstimate(estimateOf({ { "b", Cat::developer } }));
     const OV3ToastItem cleaned = shownToasts().at(0);
 
@@ -140,7 +190,7 @@ TEST_F(JunkScreenFlowTest, LeavingTheScreenDuringACleanStillJournalsLogsAndOffer
     state->clean();
     state.reset();
 
-    finishClean(1, { { "/Users/tester/a/x", "/Users/tester/.Trash/x" } });
+    finishClean({ 1, 4096 }, { { "/Users/tester/a/x", "/Users/tester/.Trash/x" } });
     ASSERT_EQ(journal.entries().size(), 1);
     EXPECT_EQ(logLines().size(), 2);
     const QList<OV3ToastItem> shown = shownToasts();
@@ -177,7 +227,7 @@ TEST_F(JunkScreenFlowTest, EmptyingATrashIsPermanentUnjournalledAndNamesItsDisk)
         ASSERT_EQ(cleans.size(), 1u);
         EXPECT_EQ(cleans.front()->targets, QSet<QString>({ c.row }));
         EXPECT_FALSE(cleans.front()->onTrashed) << "nothing is recorded for undo";
-        finishClean(3);
+        finishClean({ 3 });
         EXPECT_FALSE(state->emptyingTrash());
         const QList<OV3ToastItem> shown = shownToasts();
         ASSERT_EQ(shown.size(), 1);

@@ -172,7 +172,7 @@ TEST_F(JunkScreenLayoutTest, ControlsAreEnabledByTheStateTable)
     look("selection");
     state->emptyTrash(row("trash"));
     look("emptying a Trash");
-    finishClean(0);
+    finishClean({});
     look("re-estimating after emptying");
     finishEstimate(estimate);
     state->clean();

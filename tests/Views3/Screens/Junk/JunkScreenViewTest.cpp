@@ -212,7 +212,7 @@ TEST_F(JunkScreenViewTest, EachStateShowsAndEnablesWhatItsRulesSay)
     show();
     record("scanning");
     ASSERT_EQ(estimates.size(), 1u) << "showing the screen starts the first estimate";
-    estimates.front()->onProgress(42'000'000, QStringLiteral("/Users/tester/Library/Caches/x"));
+    estimates.front()->onProgress(42'000'000, "/Users/tester/Library/Caches/x");
     settle();
     finishEstimate(typical());
     record("results");
@@ -235,7 +235,7 @@ TEST_F(JunkScreenViewTest, EachStateShowsAndEnablesWhatItsRulesSay)
     EXPECT_EQ(textOf("cleaning-count"), "400/1249");
     EXPECT_EQ(textOf("cleaning-label"), "Przenoszę do Kosza…");
 
-    finishClean(2, { { "/Users/tester/caches/a", "/Users/tester/.Trash/a" } });
+    finishClean({ 2, 1'500'000'000 }, { { "/Users/tester/caches/a", "/Users/tester/.Trash/a" } });
     ASSERT_EQ(journal.entries().size(), 1);
     record("cleaned");
     finishEstimate(typical());
@@ -391,7 +391,7 @@ TEST_F(JunkScreenViewTest, EmptyingATrashDisablesTheTrashButtonsButNeverCleansTh
         << "the clean never reaches a Trash folder";
     EXPECT_FALSE(cleans.back()->targets.contains("trash"));
 
-    finishClean(3);
+    finishClean({ 3 });
     EXPECT_EQ(shownToasts().at(0).title, "Usunięto 3 elementy na stałe.");
     EXPECT_TRUE(journal.entries().isEmpty()) << "emptying writes no entry";
 }
