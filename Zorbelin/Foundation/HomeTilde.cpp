@@ -10,5 +10,5 @@ QString withHomeAsTilde(const QString& path, QString home)
         return QStringLiteral("~");
     if (path[home.size()] != u'/')
         return path;
-    return u'~' + QStringView(path).sliced(home.size());
+    return QStringLiteral("~") + path.sliced(home.size());
 }
