@@ -10,5 +10,7 @@ QString withHomeAsTilde(const QString& path, QString home)
         return QStringLiteral("~");
     if (path[home.size()] != u'/')
         return path;
-    return QStringLiteral("~") + path.sliced(home.size());
+    QString tilde(1, u'~');
+    tilde += QStringView(path).sliced(home.size());
+    return tilde;
 }
