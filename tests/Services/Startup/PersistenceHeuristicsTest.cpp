@@ -135,7 +135,7 @@ TEST(PersistenceHeuristics, FactsGiveTheirFindingsInOrderWithTheirPointsAndLevel
         { "no program: only label, environment and path rules",
             { .label = "com.apple.ghost",
                 .program = std::nullopt,
-                .signature = Rodzaj::brak,
+                .signature = Rodzaj::nieznany,
                 .exists = false },
             { "udaje-apple" }, 5, PoziomUwagi::podejrzane },
         { "equal points keep the order of the rules; higher points first",

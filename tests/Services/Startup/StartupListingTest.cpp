@@ -84,7 +84,7 @@ TEST_F(StartupListingTest, ListsTheThreeFoldersAndTheOldCopiesSortedByName)
     for (const char* name : { "org.example.(paren)", "com.example.daemon", "com.docker.vmnetd" })
         mac.launchDaemon(QString(name) + ".plist", job(name));
     mac.launchDaemon("same.plist", job("com.example.same.daemon"));
-    const QString copies = mac.dataFolder() + "/disabled-startup";
+    const QString copies = "Library/Application Support/Orvelune/disabled-startup";
     mac.file(copies + "/Library/LaunchDaemons/old.daemon.plist", "copy");
     mac.file(copies + "/Library/LaunchDaemons/com.docker.vmnetd.plist", "copy of a listed job");
     mac.file(copies + "/Library/LaunchAgents/old.agent.plist", "copy");
@@ -135,8 +135,8 @@ TEST_F(StartupListingTest, ItemsCarryTheKnowledgeTheAssessmentAndWhereTheyBelong
     mac.systemLaunchAgent("com.google.keystone.agent.plist", job("com.google.keystone.agent"));
     mac.launchDaemon("myagent.plist", job("myagent"));
     const QString broken = mac.file("/Library/LaunchDaemons/broken.plist", "not a list");
-    mac.file(
-        mac.dataFolder() + "/disabled-startup/Library/LaunchDaemons/com.example.Old_Tool.plist",
+    mac.file("Library/Application Support/Orvelune/disabled-startup/Library/LaunchDaemons/"
+             "com.example.Old_Tool.plist",
         "copy");
 
     const StartupManager::Items items = StartupManager::listNow();
