@@ -271,28 +271,12 @@ QString MacHomeBuilder::launchJob(const QString& path, const LaunchJob& job)
     return absolute;
 }
 
-QString MacHomeBuilder::appBundle(const QString& path, const AppBundle& bundle)
+QString MacHomeBuilder::appBundle(const QString& path, const Platform::PlistValue& info)
 {
-    using Platform::PlistValue;
-    const QString absolute = folder(path);
-    PlistValue::Dictionary info;
-    const auto add = [&info](const char* key, const std::optional<QString>& value) {
-        if (value)
-            info.emplace_back(QString::fromLatin1(key), PlistValue::string(*value));
-    };
-    add("CFBundleIdentifier", bundle.identifier);
-    add("CFBundleExecutable", bundle.executable);
-    add("CFBundleName", bundle.name);
-    add("CFBundleDisplayName", bundle.displayName);
-    folder(path + QStringLiteral("/Contents"));
-    Platform::PropertyList::writeFile(absolute + QStringLiteral("/Contents/Info.plist"),
-        PlistValue::dictionary(std::move(info)),
-        bundle.binary ? Platform::PropertyList::Format::binary
-                      : Platform::PropertyList::Format::xml);
-    if (bundle.executable) {
-        const QString program = file(path + QStringLiteral("/Contents/MacOS/") + *bundle.executable,
-            QByteArrayLiteral("#!/bin/sh\nexit 0\n"));
-        ::chmod(QFile::encodeName(program).constData(), 0755);
-    }
-    return absolute;
+    const QString bundle = folder(path);
+    QDir().mkpath(bundle + QStringLiteral("/Contents/MacOS"));
+    if (!info.isNone())
+        Platform::PropertyList::writeFile(bundle + QStringLiteral("/Contents/Info.plist"), info,
+            Platform::PropertyList::Format::xml);
+    return bundle;
 }

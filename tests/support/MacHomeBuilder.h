@@ -2,6 +2,8 @@
 
 #include "support/FakePaths.h"
 
+#include "Platform/PropertyList.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QMap>
@@ -100,16 +102,9 @@ public:
     // A property list of the job anywhere ("/" below the root, else below the home).
     QString launchJob(const QString& path, const LaunchJob& job);
 
-    // An application bundle: <path> ("/Applications/Foo.app") with Contents/Info.plist and,
-    // when it names one, its program in Contents/MacOS. Keys left empty are not written.
-    struct AppBundle {
-        std::optional<QString> identifier {};
-        std::optional<QString> executable {};
-        std::optional<QString> name {};
-        std::optional<QString> displayName {};
-        bool binary = false;
-    };
-    QString appBundle(const QString& path, const AppBundle& bundle);
+    // An application bundle <path> (ending in ".app") with Contents/MacOS, and
+    // Contents/Info.plist holding `info` unless it is a none value.
+    QString appBundle(const QString& path, const Platform::PlistValue& info);
 
 private:
     QString resolve(const QString& path) const;
