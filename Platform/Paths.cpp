@@ -40,6 +40,21 @@ QString Paths::withoutSystemRoot(const QString& path) const
     return rest.startsWith(u'/') ? rest : path;
 }
 
+QString Paths::macForm(const QString& resolvedPath) const
+{
+    const QString root = systemRoot();
+    const QString mac = withoutSystemRoot(resolvedPath);
+    if (root.isEmpty() || mac != resolvedPath)
+        return mac;
+    const QString realRoot = QFileInfo(root).canonicalFilePath();
+    if (realRoot.isEmpty() || realRoot == QStringLiteral("/"))
+        return resolvedPath;
+    if (resolvedPath == realRoot)
+        return QStringLiteral("/");
+    return resolvedPath.startsWith(realRoot + u'/') ? resolvedPath.mid(realRoot.size())
+                                                    : resolvedPath;
+}
+
 QString LinuxPaths::home() const
 {
     return QDir::homePath();

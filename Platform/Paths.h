@@ -39,6 +39,9 @@ public:
     QString macHome() const;
     // The Mac form of a resolved path: the root prefix removed, when it is there.
     QString withoutSystemRoot(const QString& path) const;
+    // The Mac form of a path whose links are resolved: the root is taken off as it is set
+    // and as it resolves, since the root itself may be reached through a link.
+    QString macForm(const QString& resolvedPath) const;
 };
 
 // Reads $HOME, the XDG data home and $ZORBELIN_SYSTEM_ROOT.

@@ -309,7 +309,7 @@ ProcessResult LinuxProcessRunner::run(
         return notStarted(QStringLiteral("not an absolute path: %1").arg(program));
 
     Pipe out, err, in;
-    if (!makePipe(out) || !makePipe(err))
+    if (!makePipe(out) || (!options.mergeErrorIntoOutput && !makePipe(err)))
         return notStarted(QString::fromLocal8Bit(std::strerror(errno)));
     const bool feedsInput = options.standardInput.has_value();
     if (feedsInput && !makeInputChannel(in))
@@ -323,7 +323,8 @@ ProcessResult LinuxProcessRunner::run(
     else
         posix_spawn_file_actions_addopen(actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(actions, out.write.get(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(actions, err.write.get(), STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(
+        actions, options.mergeErrorIntoOutput ? out.write.get() : err.write.get(), STDERR_FILENO);
 
     QList<QByteArray> encoded;
     encoded.reserve(arguments.size());

@@ -33,6 +33,9 @@ struct ProcessOptions {
     std::optional<std::chrono::milliseconds> timeout;
     // Written to the child's standard input, which is /dev/null when none.
     std::optional<QByteArray> standardInput;
+    // Standard error goes to the same pipe as standard output, so what the tool prints
+    // lands in standardOutput in the order it was written and standardError stays empty.
+    bool mergeErrorIntoOutput = false;
 };
 
 // Runs a program by absolute path with an argument list, never through a shell. Safe to

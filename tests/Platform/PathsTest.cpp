@@ -4,6 +4,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +31,23 @@ TEST(Paths, WithoutSystemRootGivesTheMacForm)
     // A sibling folder whose name merely begins with the root is not inside it.
     EXPECT_EQ(paths.withoutSystemRoot(mac.root() + "x/Volumes"), mac.root() + "x/Volumes");
     EXPECT_EQ(paths.withoutSystemRoot("/elsewhere"), "/elsewhere");
+}
+
+TEST(Paths, MacFormTakesOffTheRootAlsoWhenTheRootIsReachedThroughALink)
+{
+    MacHomeBuilder mac;
+    const QString link = mac.root() + "-link";
+    ASSERT_TRUE(QFile::link(mac.root(), link));
+    FakePaths throughLink = *mac.paths();
+    throughLink.root = link;
+    const QString real = QFileInfo(mac.system("/Library/LaunchDaemons")).absoluteFilePath();
+
+    EXPECT_EQ(throughLink.macForm(real), "/Library/LaunchDaemons");
+    EXPECT_EQ(throughLink.macForm(link + "/Library"), "/Library");
+    EXPECT_EQ(throughLink.macForm(mac.root()), "/");
+    EXPECT_EQ(throughLink.macForm(mac.root() + "x/Library"), mac.root() + "x/Library");
+    EXPECT_EQ(mac.paths()->macForm("/elsewhere/Library"), "/elsewhere/Library");
+    QFile::remove(link);
 }
 
 TEST(Paths, MacHomeIsTheHomeOnlyWhereTheHomeIsAMacOne)

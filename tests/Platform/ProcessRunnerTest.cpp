@@ -62,6 +62,27 @@ TEST(ProcessRunner, ReportsExitCodesAndKeepsTheStreamsApart)
     }
 }
 
+TEST(ProcessRunner, MergedStreamsKeepTheOrderOfWritingInStandardOutput)
+{
+    ProcessOptions merged;
+    merged.mergeErrorIntoOutput = true;
+    const ProcessResult result = sh(
+        QStringLiteral("printf 'a'; printf 'b' >&2; printf 'c'; printf 'd' >&2; exit 4"), merged);
+    EXPECT_TRUE(result.started);
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_EQ(result.standardOutput, "abcd");
+    EXPECT_TRUE(result.standardError.isEmpty());
+
+    // The error stream is one descriptor with the output, not a copy of it.
+    const ProcessResult same = sh(QStringLiteral("[ /proc/self/fd/1 -ef /proc/self/fd/2 ] && "
+                                                 "printf same"),
+        merged);
+    EXPECT_EQ(same.standardOutput, "same");
+    EXPECT_NE(
+        sh(QStringLiteral("[ /proc/self/fd/1 -ef /proc/self/fd/2 ] && printf same")).standardOutput,
+        "same");
+}
+
 TEST(ProcessRunner, ASignalDeathIsAFailureWithTheSignalInTheExitCode)
 {
     struct Case {

@@ -13,12 +13,13 @@ namespace
 {
 
 // Dotted lower-case literals in the application's sources are symbol names, apart from the
-// few other kinds of dotted names the code writes: bundle identifiers, settings keys,
-// version numbers and file names.
+// few other kinds of dotted names the code writes: bundle identifiers and launchd labels
+// (reverse domains), settings keys, version numbers and file names.
 bool looksLikeSymbolName(const QString& literal)
 {
-    static const QRegularExpression otherKinds(QStringLiteral(
-        R"(^(com|pl|org|orvelune)\.|^\d|\.(png|html|plist|json|txt|db|app|log|sqlite|ini|svg)$)"));
+    static const QRegularExpression otherKinds(
+        QStringLiteral(R"(^(com|pl|org|net|io|us|ru|at|homebrew|orvelune)\.|^\d|)"
+                       R"(\.(png|html|plist|json|txt|db|app|log|sqlite|ini|svg)$)"));
     return literal.contains(QLatin1Char('.')) && !otherKinds.match(literal).hasMatch();
 }
 
@@ -72,6 +73,8 @@ TEST(SymbolsInUse, OtherDottedNamesAreNotTakenForSymbols)
         { "arrow.triangle.2.circlepath.circle", true },
         { "com.apple.dock.saved", false },
         { "pl.orvelune.zorbelin", false },
+        { "homebrew.mxcl.nginx", false },
+        { "at.obdev.littlesnitch.agent", false },
         { "orvelune.lastScanPath", false },
         { "2.1.9", false },
         { "logo.png", false },

@@ -50,7 +50,7 @@ public:
         calls_.append(call);
         for (const Rule& rule : rules_)
             if (auto answer = rule(call))
-                return *answer;
+                return merged(*answer, options);
         Platform::ProcessResult none;
         none.startError = QStringLiteral("no scripted answer for %1").arg(program);
         return none;
@@ -76,6 +76,18 @@ public:
     }
 
 private:
+    // A tool asked to share one pipe for both outputs prints its errors into standard
+    // output, as the real runner delivers them.
+    static Platform::ProcessResult merged(
+        Platform::ProcessResult result, const Platform::ProcessOptions& options)
+    {
+        if (options.mergeErrorIntoOutput && result.started) {
+            result.standardOutput.append(result.standardError);
+            result.standardError.clear();
+        }
+        return result;
+    }
+
     mutable std::mutex mutex_;
     QList<Rule> rules_;
     QList<Call> calls_;

@@ -219,6 +219,58 @@ QString MacHomeBuilder::userCacheFolder()
     return paths_->macUserCacheFolder;
 }
 
+QString MacHomeBuilder::userLaunchAgent(const QString& fileName, const LaunchJob& job)
+{
+    return launchJob(QStringLiteral("Library/LaunchAgents/") + fileName, job);
+}
+
+QString MacHomeBuilder::systemLaunchAgent(const QString& fileName, const LaunchJob& job)
+{
+    return launchJob(QStringLiteral("/Library/LaunchAgents/") + fileName, job);
+}
+
+QString MacHomeBuilder::launchDaemon(const QString& fileName, const LaunchJob& job)
+{
+    return launchJob(QStringLiteral("/Library/LaunchDaemons/") + fileName, job);
+}
+
+QString MacHomeBuilder::launchJob(const QString& path, const LaunchJob& job)
+{
+    using Platform::PlistValue;
+    PlistValue::Dictionary entries;
+    if (job.label)
+        entries.emplace_back(QStringLiteral("Label"), PlistValue::string(*job.label));
+    if (job.program)
+        entries.emplace_back(QStringLiteral("Program"), PlistValue::string(*job.program));
+    if (job.programArguments) {
+        PlistValue::Array arguments;
+        for (const QString& argument : *job.programArguments)
+            arguments.push_back(PlistValue::string(argument));
+        entries.emplace_back(
+            QStringLiteral("ProgramArguments"), PlistValue::array(std::move(arguments)));
+    }
+    if (!job.environment.isEmpty()) {
+        PlistValue::Dictionary environment;
+        for (auto it = job.environment.begin(); it != job.environment.end(); ++it)
+            environment.emplace_back(it.key(), PlistValue::string(it.value()));
+        entries.emplace_back(
+            QStringLiteral("EnvironmentVariables"), PlistValue::dictionary(std::move(environment)));
+    }
+    if (job.runAtLoad)
+        entries.emplace_back(QStringLiteral("RunAtLoad"), PlistValue::boolean(*job.runAtLoad));
+    if (job.keepAlive)
+        entries.emplace_back(QStringLiteral("KeepAlive"), PlistValue::boolean(*job.keepAlive));
+    const QString absolute = file(path,
+        Platform::PropertyList::toBytes(PlistValue::dictionary(std::move(entries)),
+            job.binary ? Platform::PropertyList::Format::binary
+                       : Platform::PropertyList::Format::xml));
+    const QByteArray encoded = QFile::encodeName(absolute);
+    if (job.owner)
+        ::chown(encoded.constData(), *job.owner, gid_t(-1));
+    ::chmod(encoded.constData(), job.mode);
+    return absolute;
+}
+
 QString MacHomeBuilder::appBundle(const QString& path, const Platform::PlistValue& info)
 {
     const QString bundle = folder(path);

@@ -6,7 +6,9 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -78,6 +80,27 @@ public:
     QString macTemporaryItem(const QString& relative, qint64 bytes, double ageDays);
     // Names the per-user cache folder (which Linux has not) and creates it.
     QString userCacheFolder();
+
+    // A launchd job's property list. Entries left empty are not written.
+    struct LaunchJob {
+        std::optional<QString> label {};
+        std::optional<QString> program {};
+        std::optional<QStringList> programArguments {};
+        QMap<QString, QString> environment {};
+        std::optional<bool> runAtLoad {};
+        std::optional<bool> keepAlive {};
+        bool binary = false;
+        // The file's owner and mode, as a system folder's files are (root, 0644); the test's
+        // own user and 0644 when not given.
+        std::optional<uid_t> owner {};
+        mode_t mode = 0644;
+    };
+    // <file> in ~/Library/LaunchAgents, /Library/LaunchAgents or /Library/LaunchDaemons.
+    QString userLaunchAgent(const QString& fileName, const LaunchJob& job);
+    QString systemLaunchAgent(const QString& fileName, const LaunchJob& job);
+    QString launchDaemon(const QString& fileName, const LaunchJob& job);
+    // A property list of the job anywhere ("/" below the root, else below the home).
+    QString launchJob(const QString& path, const LaunchJob& job);
 
     // An application bundle <path> (ending in ".app") with Contents/MacOS, and
     // Contents/Info.plist holding `info` unless it is a none value.
