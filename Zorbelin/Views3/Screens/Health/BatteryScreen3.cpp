@@ -9,8 +9,6 @@
 #include "DesignSystem3/Surfaces/OV3HRow.h"
 #include "DesignSystem3/Surfaces/OV3InfoBox.h"
 #include "DesignSystem3/Surfaces/OV3ScreenHead.h"
-#include "DesignSystem3/Surfaces/OV3ShimmerSkeleton.h"
-#include "DesignSystem3/Surfaces/OV3SkeletonBlock.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
@@ -19,6 +17,7 @@
 #include "Services/Health/BatteryHistory.h"
 #include "Views3/Components/ScreenPage.h"
 #include "Views3/Screens/Health/BatteryChart.h"
+#include "Views3/Screens/Health/HealthLayout.h"
 #include "Views3/Screens/Health/StatusDot.h"
 #include "Views3/Screens/ScreenContext.h"
 
@@ -29,34 +28,12 @@
 namespace
 {
 
-constexpr qreal kCardRadius = 20;
+constexpr qreal kCardRadius = HealthLayout::cardRadius;
 constexpr int kRingWidth = 330;
 
-QColor placeholderGrey()
-{
-    return OV3::rgb(120, 120, 128, 0.25);
-}
-
-OV3TextBlock* text(const QString& value, const OV3Font& font, const QColor& color, QWidget* parent)
-{
-    return new OV3TextBlock(value, font, color, parent);
-}
-
-QHBoxLayout* bareRow(QWidget* holder, int spacing)
-{
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(spacing);
-    return row;
-}
-
-QVBoxLayout* bareColumn(QWidget* holder, int spacing)
-{
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    return column;
-}
+using HealthLayout::bareColumn;
+using HealthLayout::bareRow;
+using HealthLayout::text;
 
 // A legend entry: the colour's dot and its meaning.
 QWidget* znacznik(const QColor& kolor, const QString& opis, QWidget* parent)
@@ -185,48 +162,21 @@ void BatteryScreen3::refresh()
 
 QWidget* BatteryScreen3::loadingCard()
 {
-    QWidget* parent = mainSlot_->parentWidget();
-    auto* cards = new QWidget();
-    auto* row = bareRow(cards, 16);
-
-    auto* ringContent = new QWidget();
-    auto* ringColumn = bareColumn(ringContent, 12);
-    ringColumn->addWidget(new OV3DiskGauge(0, placeholderGrey(), QStringLiteral("sprawdzam…"),
-                              QStringLiteral("…"), QStringLiteral("battery.100"), ringContent),
-        0, Qt::AlignHCenter);
-    ringColumn->addWidget(new OV3SkeletonBlock(90, 16, 8, ringContent), 0, Qt::AlignHCenter);
-    ringColumn->addWidget(new OV3SkeletonBlock(220, 12, 8, ringContent), 0, Qt::AlignHCenter);
-    ringColumn->addStretch(1);
-    OV3GlassCard* ring = ov3Glass(ringContent, kCardRadius, 16);
-    ring->setFixedWidth(kRingWidth);
-    row->addWidget(ring);
-
-    auto* paramsContent = new QWidget();
-    auto* paramsColumn = bareColumn(paramsContent, 12);
-    auto* header = new QWidget(paramsContent);
-    auto* headerRow = bareRow(header, 10);
-    headerRow->addWidget(new OV3SkeletonBlock(40, 40, 12, header));
-    auto* bars = new QWidget(header);
-    auto* barsColumn = bareColumn(bars, 6);
-    barsColumn->addWidget(new OV3SkeletonBlock(160, 14, 8, bars));
-    barsColumn->addWidget(new OV3SkeletonBlock(260, 11, 8, bars));
-    headerRow->addWidget(bars);
-    headerRow->addStretch(1);
-    paramsColumn->addWidget(header);
-    for (int i = 0; i < 7; ++i) {
-        auto* line = new QWidget(paramsContent);
-        auto* lineRow = bareRow(line, 12);
-        lineRow->setContentsMargins(0, 4, 0, 4);
-        lineRow->addWidget(new OV3SkeletonBlock(140, 12, 8, line));
-        lineRow->addStretch(1);
-        lineRow->addWidget(new OV3SkeletonBlock(90, 12, 8, line));
-        paramsColumn->addWidget(line);
-    }
-    row->addWidget(ov3Glass(paramsContent, kCardRadius, 18), 1, Qt::AlignTop);
-
-    auto* shimmer = new OV3ShimmerSkeleton(cards, parent);
+    HealthLayout::SkeletonShape shape;
+    shape.ringWidth = kRingWidth;
+    shape.symbol = QStringLiteral("battery.100");
+    shape.ringBars = { { 90, 16 }, { 220, 12 } };
+    shape.titleBar = { 160, 14 };
+    shape.subtitleBar = { 260, 11 };
+    shape.lines = 7;
+    shape.lineLabel = { 140, 12 };
+    shape.lineValue = { 90, 12 };
+    shape.lineGap = 12;
+    shape.paramsFillRow = false;
+    shape.accessibleName = QStringLiteral("Odczytuję dane baterii");
+    QWidget* shimmer = HealthLayout::skeletonCards(shape);
+    shimmer->setParent(mainSlot_->parentWidget());
     shimmer->setObjectName(QStringLiteral("battery-loading"));
-    shimmer->setAccessibleName(QStringLiteral("Odczytuję dane baterii"));
     return shimmer;
 }
 
