@@ -1,8 +1,7 @@
 #include "Views3/Screens/Health/BatteryScreenState.h"
 
-#include "Services/Core/AppLogger.h"
 #include "support/FakeClock.h"
-#include "support/TestFiles.h"
+#include "support/LoggedLines.h"
 
 #include <QTemporaryDir>
 
@@ -32,16 +31,7 @@ protected:
     {
     }
 
-    QStringList logLines()
-    {
-        logger.flush();
-        QStringList lines;
-        for (const QString& line :
-            QString::fromUtf8(TestFiles::read(logger.logPath())).split(u'\n'))
-            if (!line.isEmpty())
-                lines << line.section(QStringLiteral("] "), 1);
-        return lines;
-    }
+    QStringList logLines() { return loggedLines(logger); }
 
     QTemporaryDir folder;
     AppLogger logger { folder.path() };
