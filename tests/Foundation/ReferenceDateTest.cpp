@@ -1,5 +1,5 @@
-#include "Foundation/JsonInteger.h"
 #include "Foundation/ReferenceDate.h"
+#include "Foundation/JsonInteger.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
