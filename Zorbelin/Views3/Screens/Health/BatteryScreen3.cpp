@@ -136,8 +136,13 @@ void BatteryScreen3::refresh()
         return;
     shownPhase_ = phase;
     shownReading_ = reading;
-    if (main_)
+    // Taken out at once, so nothing finds the old cards; deleted later, as the press that
+    // led here may still be running inside them.
+    if (main_) {
+        main_->hide();
+        main_->setParent(nullptr);
         main_->deleteLater();
+    }
     QWidget* parent = mainSlot_->parentWidget();
     switch (phase) {
     case BatteryTexts::Phase::waiting:

@@ -48,13 +48,6 @@ QLabel* selectable(const QString& value, const OV3Font& font, const QColor& colo
     return label;
 }
 
-// A flexible space that never shrinks below its minimum.
-void addFlexibleSpace(QHBoxLayout* row, int minimum)
-{
-    row->addSpacing(minimum);
-    row->addStretch(1);
-}
-
 // One line of the parameters card: label and value, the assessment as hover help; lines at
 // even positions lie on a faint band.
 class ParamLine : public QWidget
@@ -69,7 +62,8 @@ public:
         auto* line = bareRow(this, 12);
         line->setContentsMargins(8, 4, 8, 4);
         line->addWidget(selectable(row.label, OV3Fonts::system(12), OV3::Palette::ink2(), this));
-        addFlexibleSpace(line, 8);
+        // A flexible space of at least 8 pt.
+        line->addItem(new QSpacerItem(8, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
         line->addWidget(selectable(
             row.value, OV3Fonts::system(12, QFont::Normal, true), OV3::Palette::ink(), this));
     }

@@ -220,8 +220,13 @@ void HealthScreen3::rebuildBody()
         && (phase != HealthScreenState::Phase::showing || *shown_ == now))
         return;
     shown_ = now;
-    if (body_)
+    // Taken out at once, so nothing finds the old cards; deleted later, as the press that
+    // led here (the retry) may still be running inside them.
+    if (body_) {
+        body_->hide();
+        body_->setParent(nullptr);
         body_->deleteLater();
+    }
     QWidget* parent = bodySlot_->parentWidget();
     switch (phase) {
     case HealthScreenState::Phase::waiting:
