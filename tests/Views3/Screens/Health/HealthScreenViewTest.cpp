@@ -13,7 +13,6 @@
 #include "Views3/SheetHost3.h"
 #include "support/FakeDiskTools.h"
 #include "support/FakeProcessRunner.h"
-#include "support/FakeVolumes.h"
 #include "support/Screenshots.h"
 #include "support/ShellHarness.h"
 
@@ -205,7 +204,7 @@ TEST_F(HealthScreenViewTest, TheCardsFollowThePickedDiskAcrossARefresh)
     EXPECT_EQ(screen->picker()->currentIndex(), 0);
     EXPECT_EQ(screen->subtitle(), QStringLiteral("APPLE SSD AP0512Z - Macintosh HD"));
     EXPECT_EQ(textOf(QStringLiteral("health-verdict")), QStringLiteral("Dysk sprawny"));
-    EXPECT_EQ(named<OV3DiskGauge>(QStringLiteral("health-gauge"))->centreText(), "97%");
+    EXPECT_DOUBLE_EQ(named<OV3DiskGauge>(QStringLiteral("health-gauge"))->shownFraction(), 0.97);
     EXPECT_EQ(named<QLabel>(QStringLiteral("health-params-subtitle"))->text(),
         QStringLiteral("Pojemność 500 GB · Numer seryjny 0ba0146b4c2a2c3d · Apple Fabric"));
     EXPECT_EQ(
@@ -312,7 +311,7 @@ TEST_F(HealthScreenViewTest, LeavingMidScanDropsTheResultAndStillWritesTheLine)
 }
 
 // The catalogue's screen on its own seams: the disk tools answering a recorded Intel Mac and
-// the volumes naming the start-up volume.
+// the shell's volumes naming the start-up volume.
 TEST(HealthScreenMade, ScansTheDiskToolsAndNamesTheStartupVolume)
 {
     auto tools = std::make_shared<FakeDiskTools>();
@@ -324,15 +323,12 @@ TEST(HealthScreenMade, ScansTheDiskToolsAndNamesTheStartupVolume)
         FakeProcessRunner::fixture(
             QStringLiteral("system_profiler/SPSerialATADataType-intel-sata.json")));
     Platform::ScopedSeam<Platform::DiskTools> toolsSeam(tools);
-    auto volumes = std::make_shared<FakeVolumes>();
+    ShellHarness shell;
+    shell.completeOnboarding();
     Platform::MountedVolume root;
     root.path = QStringLiteral("/");
     root.localizedName = QStringLiteral("Macintosh HD");
-    volumes->volumes = std::vector<Platform::MountedVolume> { root };
-    Platform::ScopedSeam<Platform::Volumes> volumesSeam(volumes);
-
-    ShellHarness shell;
-    shell.completeOnboarding();
+    shell.volumes->volumes = std::vector<Platform::MountedVolume> { root };
     std::unique_ptr<AppState> app = shell.makeState();
     QWidget window;
     window.resize(1100, 780);
