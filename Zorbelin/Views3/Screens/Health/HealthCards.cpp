@@ -16,6 +16,7 @@
 #include "Views3/Screens/Health/HealthTexts.h"
 #include "Views3/Screens/Health/StatusDot.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -58,6 +59,8 @@ public:
         , banded_(banded)
     {
         setObjectName(QStringLiteral("health-row"));
+        // Lines keep their height; a short window scrolls the screen instead.
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         setToolTip(row.assessment);
         auto* line = bareRow(this, 12);
         line->setContentsMargins(8, 4, 8, 4);
@@ -238,8 +241,11 @@ QWidget* spaceCard(
                 critical ? OV3::Palette::vWarn() : OV3::Palette::ink2(), legend);
         free->setObjectName(QStringLiteral("health-space-free"));
         legendRow->addWidget(free);
+        // " z " joined to the free figure; a text block drops a leading space.
+        legendRow->addSpacing(
+            qRound(QFontMetricsF(OV3Fonts::system(12.5).font).horizontalAdvance(u' ')));
         legendRow->addWidget(
-            text(QStringLiteral(" z ") + OV3::Format::fileSize(figures.total, locale),
+            text(QStringLiteral("z ") + OV3::Format::fileSize(figures.total, locale),
                 OV3Fonts::system(12.5), OV3::Palette::ink2(), legend));
         column->addWidget(legend);
     }

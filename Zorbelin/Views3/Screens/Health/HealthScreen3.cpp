@@ -10,6 +10,7 @@
 #include "Models/ScanState.h"
 #include "Platform/Volumes.h"
 #include "Services/Health/DiskHealthService.h"
+#include "Views3/Components/ScreenPage.h"
 #include "Views3/Screens/Health/HealthLayout.h"
 #include "Views3/Screens/Health/HealthTexts.h"
 #include "Views3/Screens/ScreenContext.h"
@@ -88,12 +89,17 @@ HealthScreen3::HealthScreen3(
     , environment_(std::move(environment))
 {
     setObjectName(QStringLiteral("screen-health"));
-    auto* column = new QVBoxLayout(this);
+    // The column keeps its natural height; only a window too short for it scrolls.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    page_ = new ScreenPage(this);
+    outer->addWidget(page_);
+    QVBoxLayout* column = page_->column();
     column->setContentsMargins(28, 16, 28, 16);
     column->setSpacing(16);
     column->addWidget(makeHead());
     column->addWidget(makePicker());
-    auto* holder = new QWidget(this);
+    auto* holder = new QWidget(page_->content());
     bodySlot_ = new QVBoxLayout(holder);
     bodySlot_->setContentsMargins(0, 0, 0, 0);
     column->addWidget(holder);
@@ -136,7 +142,7 @@ void HealthScreen3::showEvent(QShowEvent* event)
 
 QWidget* HealthScreen3::makeHead()
 {
-    auto* head = new QWidget(this);
+    auto* head = new QWidget(page_->content());
     auto* row = bareRow(head, 16);
     auto* titles = new QWidget(head);
     auto* titlesColumn = new QVBoxLayout(titles);
@@ -161,7 +167,7 @@ QWidget* HealthScreen3::makeHead()
 
 QWidget* HealthScreen3::makePicker()
 {
-    pickerRow_ = new QWidget(this);
+    pickerRow_ = new QWidget(page_->content());
     auto* row = bareRow(pickerRow_, 8);
     row->addWidget(new OV3TextBlock(
         QStringLiteral("Dysk"), OV3Fonts::system(13), OV3::Palette::ink(), pickerRow_));
@@ -170,6 +176,15 @@ QWidget* HealthScreen3::makePicker()
     picker_->setAccessibleName(QStringLiteral("Dysk"));
     picker_->setFont(OV3Fonts::system(13).font);
     picker_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // A menu button of the dark appearance, not the style's light field.
+    picker_->setStyleSheet(QStringLiteral(
+        "QComboBox { color: rgba(255,255,255,0.92); background: rgba(255,255,255,0.08);"
+        " border: 1px solid rgba(255,255,255,0.14); border-radius: 6px; padding: 3px 10px; }"
+        "QComboBox:hover { background: rgba(255,255,255,0.12); }"
+        "QComboBox::drop-down { border: none; width: 18px; }"
+        "QComboBox QAbstractItemView { color: rgba(255,255,255,0.92); background: #2a2d36;"
+        " selection-background-color: rgba(10,132,255,0.85); border: 1px solid"
+        " rgba(255,255,255,0.14); }"));
     row->addWidget(picker_);
     row->addStretch(1);
     connect(picker_, &QComboBox::activated, this, [this](int index) {

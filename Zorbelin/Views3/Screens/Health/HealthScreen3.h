@@ -17,6 +17,7 @@ class OV3TextBlock;
 class QComboBox;
 class QVBoxLayout;
 class ScanState;
+class ScreenPage;
 struct ScreenContext;
 
 // The disk-health screen: the head with the chosen disk's name and the refresh button, the
@@ -67,6 +68,7 @@ private:
 
     HealthScreenState* state_;
     Environment environment_;
+    ScreenPage* page_ = nullptr;
     OV3Button* refreshButton_ = nullptr;
     Subtitle* subtitle_ = nullptr;
     QWidget* pickerRow_ = nullptr;
