@@ -197,6 +197,9 @@ const QHash<QString, char32_t>& glyphs()
         { QStringLiteral("battery.50"), 0xF07E }, // battery-50
         { QStringLiteral("battery.25"), 0xF07B }, // battery-20
         { QStringLiteral("battery.0"), 0xF08E }, // battery-outline
+        { QStringLiteral("minus.plus.batteryblock"), 0xF10C }, // car-battery
+        { QStringLiteral("clock.arrow.circlepath"), 0xF2DA }, // history
+        { QStringLiteral("bolt.slash"), 0xF243 }, // flash-off
         { QStringLiteral("memorychip"), 0xF35B }, // memory
         { QStringLiteral("heart.fill"), 0xF2D1 }, // heart
         { QStringLiteral("clock"), 0xF150 }, // clock

@@ -1,6 +1,8 @@
 #include "Platform/Volumes.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QStringList>
 
@@ -8,6 +10,7 @@
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 
 namespace Platform
 {
@@ -62,7 +65,63 @@ bool isPseudoFileSystem(const QByteArray& type)
     return pseudo.contains(type);
 }
 
+// udev writes a label's unsafe bytes (a space among them) as \xHH.
+QString unescapeLabel(const QString& name)
+{
+    QByteArray bytes = QFile::encodeName(name);
+    QByteArray out;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\\' && i + 3 < bytes.size() && bytes[i + 1] == 'x') {
+            bool ok = false;
+            const int code = bytes.mid(i + 2, 2).toInt(&ok, 16);
+            if (ok) {
+                out.append(char(code));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(bytes[i]);
+    }
+    return QString::fromUtf8(out);
+}
+
 } // namespace
+
+LinuxVolumes::LinuxVolumes(QString mountInfo, QString labels)
+    : mountInfo_(std::move(mountInfo))
+    , labels_(std::move(labels))
+{
+}
+
+// The label whose link leads to the mount's source, or to its device number ("8:2") where
+// the source names no node (/dev/root); empty when there is none.
+QString LinuxVolumes::labelOf(const QString& source, const QByteArray& deviceNumber) const
+{
+    const QString device = QFileInfo(source).canonicalFilePath();
+    const QList<QByteArray> numbers = deviceNumber.split(':');
+    std::optional<dev_t> number;
+    bool majorOk = false;
+    bool minorOk = false;
+    if (numbers.size() == 2) {
+        const unsigned major = numbers[0].toUInt(&majorOk);
+        const unsigned minor = numbers[1].toUInt(&minorOk);
+        if (majorOk && minorOk)
+            number = makedev(major, minor);
+    }
+    const QDir folder(labels_);
+    for (const QFileInfo& entry :
+        folder.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = entry.canonicalFilePath();
+        if (target.isEmpty())
+            continue;
+        struct stat node;
+        const bool sameNumber = number && ::stat(QFile::encodeName(target).constData(), &node) == 0
+            && (S_ISBLK(node.st_mode) && node.st_rdev == *number);
+        if ((!device.isEmpty() && target == device) || sameNumber)
+            return unescapeLabel(entry.fileName());
+    }
+    return {};
+}
 
 std::optional<VolumeCapacity> LinuxVolumes::capacity(const QString& path) const
 {
@@ -78,7 +137,7 @@ std::optional<VolumeCapacity> LinuxVolumes::capacity(const QString& path) const
 
 std::optional<std::vector<MountedVolume>> LinuxVolumes::mountedVolumes() const
 {
-    QFile file(QStringLiteral("/proc/self/mountinfo"));
+    QFile file(mountInfo_);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     std::vector<MountedVolume> volumes;
@@ -100,6 +159,10 @@ std::optional<std::vector<MountedVolume>> LinuxVolumes::mountedVolumes() const
         volume.hidden = name.startsWith(u'.');
         if (!name.isEmpty())
             volume.localizedName = name;
+        if (*volume.isRootFileSystem && separator + 2 < fields.size()) {
+            const QString label = labelOf(unescapeMountField(fields[separator + 2]), fields[2]);
+            volume.localizedName = label.isEmpty() ? QStringLiteral("/") : label;
+        }
         volumes.push_back(volume);
     }
     return volumes;

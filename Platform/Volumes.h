@@ -51,13 +51,22 @@ public:
 
 // statvfs(3). Linux keeps no purgeable space, so the important-usage figure is never given.
 // The mounted volumes come from /proc/self/mountinfo; the root file system is the one
-// mounted at "/".
+// mounted at "/", named by its file system's label (udev's by-label links), else "/".
 class LinuxVolumes : public Volumes
 {
 public:
+    explicit LinuxVolumes(QString mountInfo = QStringLiteral("/proc/self/mountinfo"),
+        QString labels = QStringLiteral("/dev/disk/by-label"));
+
     std::optional<VolumeCapacity> capacity(const QString& path) const override;
     std::optional<std::vector<MountedVolume>> mountedVolumes() const override;
     std::optional<bool> isRootFileSystem(const QString& path) const override;
+
+private:
+    QString labelOf(const QString& source, const QByteArray& deviceNumber) const;
+
+    QString mountInfo_;
+    QString labels_;
 };
 
 inline Volumes& volumes()

@@ -1,30 +1,16 @@
 #include "Models/CleanupEntry.h"
 
+#include "Foundation/JsonInteger.h"
+#include "Foundation/ReferenceDate.h"
 #include "Platform/FileSystem.h"
 
 #include <QFile>
 #include <QJsonArray>
 
 #include <algorithm>
-#include <cmath>
 
 namespace
 {
-
-// 2001-01-01 00:00:00 UTC, the reference date of the journal's time stamps.
-constexpr qint64 referenceEpochMs = 978'307'200'000;
-
-std::optional<qint64> integerOf(const QJsonValue& value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    const qint64 integer = value.toInteger();
-    // toInteger() answers 0 for fractions and for numbers beyond qint64.
-    if (integer == 0 && number != 0)
-        return std::nullopt;
-    return integer;
-}
 
 std::optional<QString> stringOf(const QJsonValue& value)
 {
@@ -126,7 +112,7 @@ QJsonObject CleanupEntry::toJson() const
                 QLatin1String("trashedBytes"), QString::fromLatin1(item.nativeTrashed.toBase64()));
         movedArray.append(object);
     }
-    const double seconds = double(date.toMSecsSinceEpoch() - referenceEpochMs) / 1000.0;
+    const double seconds = referenceSecondsOf(date);
     return {
         { QLatin1String("id"), id.toString(QUuid::WithoutBraces).toUpper() },
         { QLatin1String("date"), seconds },
@@ -151,9 +137,8 @@ std::optional<CleanupEntry> CleanupEntry::fromJson(const QJsonValue& value)
         || !undone.isBool())
         return std::nullopt;
 
-    const double ms = date.toDouble() * 1000.0 + double(referenceEpochMs);
-    if (!std::isfinite(ms) || std::abs(ms) > 8.64e18)
+    const auto when = dateFromReferenceSeconds(date.toDouble());
+    if (!when)
         return std::nullopt;
-    return CleanupEntry { *id, QDateTime::fromMSecsSinceEpoch(std::llround(ms), Qt::UTC), *module,
-        *bytes, *moved, *count, undone.toBool() };
+    return CleanupEntry { *id, *when, *module, *bytes, *moved, *count, undone.toBool() };
 }

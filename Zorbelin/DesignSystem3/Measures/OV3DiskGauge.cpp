@@ -15,6 +15,8 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -46,6 +48,19 @@ void drawWrapped(QPainter& painter, const QRectF& rect, const OV3Font& font, con
     }
     painter.setFont(font.font);
     painter.drawText(rect, int(Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap), text);
+}
+
+// The font made smaller, down to half its size, until the text's widest word fits the width:
+// a word cannot wrap, and a long status word must stay inside the ring.
+OV3Font fittingWords(OV3Font font, const QString& text, qreal width)
+{
+    qreal widest = 0;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
+        widest = std::max(widest, OV3Text::size(font, word).width());
+    if (widest <= width || widest <= 0)
+        return font;
+    font.font.setPointSizeF(font.font.pointSizeF() * std::max(0.5, width / widest));
+    return font;
 }
 
 QMargins overflowMargins()
@@ -160,9 +175,10 @@ void OV3DiskGauge::paintGauge(QPainter& painter, const QRectF& body)
 
 void OV3DiskGauge::paintCentre(QPainter& painter, const QRectF& square)
 {
-    const OV3Font valueFont = OV3Fonts::system(label_ ? 22 : 38, QFont::ExtraBold, true);
     const qreal width = square.width() - 2 * centrePadding;
     const QString value = centreText();
+    const OV3Font valueFont
+        = fittingWords(OV3Fonts::system(label_ ? 22 : 38, QFont::ExtraBold, true), value, width);
     const qreal valueHeight
         = std::max(OV3Text::lineHeight(valueFont), wrappedHeight(valueFont, value, width));
     const qreal captionHeight = caption_.isEmpty()

@@ -1,14 +1,22 @@
 #pragma once
 
-#include <QString>
+#include "Models/BatteryHealthInfo.h"
+#include "Platform/PowerSources.h"
 
-// What the shell needs of the battery readings: whether the machine has a battery at all.
+// Readings of the internal battery. No state: every call reads the power sources afresh,
+// touches no file of its own, starts no process; any thread.
 namespace BatteryHealthService
 {
 
-// Whether the power sources list an internal battery: on Linux a power supply of type
-// "Battery" that belongs to the system (not a mouse or a phone). False when the list cannot
-// be read.
-bool hasBattery(const QString& powerSupplyFolder = QStringLiteral("/sys/class/power_supply"));
+// One complete reading; every problem becomes absent, unavailable or a missing field.
+BatteryReadResult read(const Platform::PowerSources& sources = Platform::powerSources());
+
+// The rules of a reading over the registry's properties. A key counts only with its kind:
+// integers for the capacities, counts and measurements, text for the serial number,
+// booleans for the two power flags.
+BatteryReadResult parse(const Platform::BatteryProperties& properties);
+
+// Whether the power-source list names an internal battery.
+bool hasBattery(const Platform::PowerSources& sources = Platform::powerSources());
 
 } // namespace BatteryHealthService

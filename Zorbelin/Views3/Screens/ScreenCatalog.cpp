@@ -1,6 +1,8 @@
 #include "Views3/Screens/ScreenCatalog.h"
 
 #include "Views3/Screens/Duplicates/DupScreen3.h"
+#include "Views3/Screens/Health/BatteryScreen3.h"
+#include "Views3/Screens/Health/HealthScreen3.h"
 #include "Views3/Screens/Junk/JunkScreen3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/ScreenContext.h"
@@ -25,8 +27,8 @@ constexpr Row kRows[] = {
     { OV3Screen::large, placeholder<OV3Screen::large> },
     { OV3Screen::privacy, placeholder<OV3Screen::privacy> },
     { OV3Screen::autoStart, placeholder<OV3Screen::autoStart> },
-    { OV3Screen::health, placeholder<OV3Screen::health> },
-    { OV3Screen::battery, placeholder<OV3Screen::battery> },
+    { OV3Screen::health, HealthScreen3::make },
+    { OV3Screen::battery, BatteryScreen3::make },
     { OV3Screen::space, SpaceScreen3::make },
     { OV3Screen::settings, placeholder<OV3Screen::settings> },
     { OV3Screen::uninstaller, placeholder<OV3Screen::uninstaller> },

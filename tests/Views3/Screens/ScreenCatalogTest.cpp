@@ -1,6 +1,8 @@
 #include "Views3/Screens/ScreenCatalog.h"
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "Views3/Screens/Duplicates/DupScreen3.h"
+#include "Views3/Screens/Health/BatteryScreen3.h"
+#include "Views3/Screens/Health/HealthScreen3.h"
 #include "Views3/Screens/Junk/FullFileListSheet.h"
 #include "Views3/Screens/Junk/JunkScreen3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
@@ -69,6 +71,14 @@ TEST_F(ScreenCatalogTest, BuiltScreensGiveTheirOwnViewAndEveryOtherThePlaceholde
             break;
         case OV3Screen::dup:
             EXPECT_NE(qobject_cast<DupScreen3*>(view.get()), nullptr);
+            EXPECT_EQ(placeholder, nullptr);
+            break;
+        case OV3Screen::battery:
+            EXPECT_NE(qobject_cast<BatteryScreen3*>(view.get()), nullptr);
+            EXPECT_EQ(placeholder, nullptr);
+            break;
+        case OV3Screen::health:
+            EXPECT_NE(qobject_cast<HealthScreen3*>(view.get()), nullptr);
             EXPECT_EQ(placeholder, nullptr);
             break;
         default:
