@@ -41,4 +41,15 @@ QWidget* row(std::initializer_list<QWidget*> items, int spacing, QWidget* parent
     return stack<QHBoxLayout>(items, spacing, Qt::AlignVCenter, parent);
 }
 
+void clear(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
 } // namespace OV3Stack

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 class OV3TextBlock;
+class QLayout;
 class QWidget;
 
 // Small builders for screens composed in code: a text in a design font, and widgets stacked
@@ -23,5 +24,9 @@ QWidget* column(std::initializer_list<QWidget*> items, int spacing, QWidget* par
 
 // Leading to trailing, each centred across the row.
 QWidget* row(std::initializer_list<QWidget*> items, int spacing, QWidget* parent = nullptr);
+
+// Empties a layout that is about to be filled anew. Its widgets disappear at once but are
+// deleted later, as a click on one of them may be what rebuilds the layout.
+void clear(QLayout* layout);
 
 } // namespace OV3Stack

@@ -52,18 +52,6 @@ OV3Button* button(const QString& title, std::optional<QString> symbol, OV3Button
     return new OV3Button(title, std::move(symbol), kind, false, std::move(action));
 }
 
-void clear(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            // Deleted later, as a click on it may be what rebuilds the list; gone at once.
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
 // A plain underlined text button, the look of a link.
 QToolButton* linkButton(const QString& title, const OV3Font& font, const QColor& color,
     bool underline, std::function<void()> action)
@@ -204,7 +192,7 @@ void DupScreen3::rebuildIntroPlaces()
     introPlacesBuilt_ = true;
     listedFolders_ = s.extraFolders();
     listedScanHome_ = s.scanHome();
-    clear(introPlaces_);
+    OV3Stack::clear(introPlaces_);
     if (s.extraFolders().isEmpty()) {
         auto* line = text(QStringLiteral("Sprawdzimy Dokumenty, Pobrane, Pulpit i Zdjęcia."),
             OV3Fonts::system(14, QFont::DemiBold), OV3::Palette::ink());
@@ -483,7 +471,7 @@ void DupScreen3::rebuildList()
         return;
     listBuilt_ = true;
     listed_ = now;
-    clear(listHost_);
+    OV3Stack::clear(listHost_);
     if (shown.isEmpty())
         return;
     auto* card = new OV3ListCard;

@@ -55,18 +55,6 @@ OV3Button* button(const QString& title, std::optional<QString> symbol, OV3Button
     return new OV3Button(title, std::move(symbol), kind, false, std::move(action));
 }
 
-void clear(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            // Deleted later, as a click on it may be what rebuilds the list; gone at once.
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
 // Opens a row's file list on a click that its check box did not take.
 class RowClicks : public QObject
 {
@@ -402,7 +390,7 @@ void JunkScreen3::rebuildList()
     listedRows_ = rows;
     listedNothingFound_ = nothingFound;
     listedAccessLimited_ = limited;
-    clear(listHost_);
+    OV3Stack::clear(listHost_);
     trashButtons_.clear();
 
     const QList<JunkDisplayRow> safe = state_->safeRows();
