@@ -1,6 +1,7 @@
 #include "Services/Startup/StartupOwnerResolver.h"
 
 #include "Foundation/WorkerPool.h"
+#include "Models/StartupItem.h"
 #include "Platform/Paths.h"
 #include "Platform/PropertyList.h"
 #include "Platform/ThreadPriority.h"
@@ -174,6 +175,11 @@ void StartupOwnerResolver::warmUp(QThreadPool& pool)
         Platform::lowerCurrentThreadPriority();
         index->get();
     });
+}
+
+std::optional<QString> StartupOwnerResolver::appPath(const StartupItem& item)
+{
+    return appPath(ItemFacts { item.filePath(), item.name(), item.displayName() });
 }
 
 std::optional<QString> StartupOwnerResolver::appPath(const ItemFacts& item)

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QThreadPool;
+class StartupItem;
 
 namespace Platform
 {
@@ -54,6 +55,7 @@ public:
 
     // The owner's bundle path, or none. Blocks while it resolves an item it has not seen.
     std::optional<QString> appPath(const ItemFacts& item);
+    std::optional<QString> appPath(const StartupItem& item);
 
     // Hands the building of the index to `pool` and returns at once.
     void warmUp(QThreadPool& pool);

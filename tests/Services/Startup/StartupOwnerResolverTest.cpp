@@ -1,5 +1,6 @@
 #include "Services/Startup/StartupOwnerResolver.h"
 
+#include "Models/StartupItem.h"
 #include "Platform/PropertyList.h"
 #include "support/MacHomeBuilder.h"
 #include "support/TestEnvironment.h"
@@ -237,6 +238,13 @@ TEST(StartupOwnerResolver, RulesFindTheOwnerInTheirOrder)
             EXPECT_EQ(owner, mac.system(rule.owner));
         else
             EXPECT_EQ(owner, std::nullopt);
+
+        // The listing's items reach the same rules through their own fields.
+        StartupOwnerResolver fresh(
+            *mac.paths(), [index = indexFor(mac, rule.index)] { return index; });
+        const StartupItem listed(
+            { .name = item.name, .displayName = item.displayName, .filePath = item.filePath });
+        EXPECT_EQ(fresh.appPath(listed), owner);
     }
 }
 
