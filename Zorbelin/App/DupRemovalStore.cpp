@@ -74,7 +74,7 @@ void DupRemovalStore::remove(const QList<DuplicateFilePtr>& files, Done done)
             snapshot, selected, [&collector](const DuplicateFile& file) {
                 const auto trashed = FileOperations::moveToTrashReturningURL(file.nativePath());
                 if (trashed)
-                    collector.add(file.url(), *trashed);
+                    collector.add(file.nativePath(), *trashed);
                 return trashed.has_value();
             });
         worked.pairs = collector.pairs();
@@ -99,7 +99,7 @@ void DupRemovalStore::remove(const QList<DuplicateFilePtr>& files, Done done)
             entry.module = QStringLiteral("dup");
             entry.bytes = deletion.bytesFreed;
             for (const TrashedCollector::Pair& pair : worked.pairs)
-                entry.moved.append({ pair.original, pair.trashed });
+                entry.moved.append(CleanupEntry::Moved::fromNative(pair.original, pair.trashed));
             entry.count = deletion.count;
             if (journal)
                 journal->append(entry);

@@ -278,9 +278,12 @@ std::optional<QString> moveToTrashReturningURL(const QString& path)
     return Platform::trash().moveToTrash(path).location;
 }
 
-std::optional<QString> moveToTrashReturningURL(const QByteArray& nativePath)
+std::optional<QByteArray> moveToTrashReturningURL(const QByteArray& nativePath)
 {
-    return Platform::trash().moveItemToTrash(nativePath).location;
+    Platform::TrashResult result = Platform::trash().moveItemToTrash(nativePath);
+    if (!result.location)
+        return std::nullopt;
+    return result.nativeLocation ? *result.nativeLocation : QFile::encodeName(*result.location);
 }
 
 QFuture<bool> recycle(const QString& path)

@@ -16,8 +16,9 @@ namespace FileOperations
 
 // Where the item now lies in the Trash; none when it could not be moved.
 std::optional<QString> moveToTrashReturningURL(const QString& path);
-// The same for a path as the file system spells it, bytes that need not be UTF-8.
-std::optional<QString> moveToTrashReturningURL(const QByteArray& nativePath);
+// The same for a path as the file system spells it, bytes that need not be UTF-8, and
+// answered in the same form.
+std::optional<QByteArray> moveToTrashReturningURL(const QByteArray& nativePath);
 
 // True when the item is gone from its place. An item in the system's Applications or
 // Library folder that cannot be moved as the user is moved with the administrator right.
