@@ -10,5 +10,7 @@ QString withHomeAsTilde(const QString& path, QString home)
         return QStringLiteral("~");
     if (path[home.size()] != u'/')
         return path;
-    return u'~' + QStringView(path).sliced(home.size());
+    QString shown = QStringLiteral("~");
+    shown += QStringView(path).sliced(home.size());
+    return shown;
 }
