@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace PrivacyCleaner
 {
 
@@ -194,6 +196,12 @@ QList<QByteArray> profilePaths(const QByteArray& dataFolder, const QByteArray& p
     return found;
 }
 
+bool existsAsFolder(const QByteArray& path)
+{
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool isChromiumProfileName(const QByteArray& name)
 {
     return name == "Default" || name.startsWith("Profile ") || name == "Guest Profile";
@@ -264,8 +272,10 @@ QList<PrivacyTarget> firefoxProfiles(const Platform::Paths& paths)
     QList<PrivacyTarget> rows;
     for (const QByteArray& name : names) {
         QList<QByteArray> found;
+        // The cache location is the profile's folder: a stray file beside the profiles is
+        // none, as it is none under Application Support, where no entry lies inside it.
         const QByteArray cache = join(caches, name);
-        if (exists(cache))
+        if (existsAsFolder(cache))
             found << cache;
         const QByteArray profile = join(support, name);
         for (const char* entry : firefoxProfileEntries) {
