@@ -229,6 +229,10 @@ const QHash<QString, char32_t>& glyphs()
         { QStringLiteral("terminal"), 0xF18D }, // console
         { QStringLiteral("brain"), 0xF335 }, // lightbulb (the font has no brain)
         { QStringLiteral("paperclip"), 0xF3E2 }, // paperclip
+        { QStringLiteral("bubble.left.and.bubble.right"), 0xF28C }, // forum
+        { QStringLiteral("ellipsis.message"), 0xF366 }, // message-processing
+        { QStringLiteral("clock.arrow.circlepath"), 0xF2DA }, // history
+        { QStringLiteral("doc.on.clipboard"), 0xF14E }, // clipboard-text
     };
     return table;
 }

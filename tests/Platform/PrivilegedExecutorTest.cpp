@@ -99,3 +99,52 @@ TEST(FakePrivilegedExecutor, RunsForRealInsideItsFolderAndRefusesToReachOutside)
     EXPECT_EQ(executor.calls().size(), 4);
     EXPECT_EQ(executor.calls()[0].prompt, "prompt");
 }
+
+TEST(FakePrivilegedExecutor, ChecksThePathsAScriptNamesAndLetsDataThrough)
+{
+    MacHomeBuilder mac;
+    const QString inside = mac.file(QStringLiteral("b.txt"), "b");
+    FakePrivilegedExecutor executor(mac.root());
+    ASSERT_FALSE(executor.programs.isEmpty());
+    const QString cat = executor.programs.contains(QStringLiteral("/usr/bin/cat"))
+        ? QStringLiteral("/usr/bin/cat")
+        : QStringLiteral("/bin/cat");
+
+    struct Case {
+        QString script;
+        QStringList rest;
+        bool runs;
+    };
+    const Case cases[] = {
+        { QStringLiteral("cat '%1'").arg(inside), {}, true },
+        { QStringLiteral("cat %1 2>/dev/null >&2; exec 3</dev/fd/0").arg(inside), {}, true },
+        { QStringLiteral("%1 -c true").arg(executor.programs.first()), {}, true },
+        { QStringLiteral("cat /etc/hostname"), {}, false },
+        { QStringLiteral("x=1; cat \"%1/../../etc/passwd\"").arg(mac.root()), {}, false },
+        { QStringLiteral("[ -e /x ] || printf %s \"$1\""),
+            { QStringLiteral("sh"), QStringLiteral("/x") }, false },
+        // Not one of the system's tools: a program the script names must be confined too.
+        { cat + QStringLiteral(" \"$1\""), { QStringLiteral("sh"), inside }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script.toStdString());
+        const QStringList arguments = QStringList { QStringLiteral("-c"), c.script } + c.rest;
+        if (c.runs) {
+            EXPECT_EQ(executor.run("/bin/sh", arguments, "prompt").status, Status::Ran);
+            continue;
+        }
+        PrivilegedResult refused;
+        EXPECT_NONFATAL_FAILURE(
+            refused = executor.run("/bin/sh", arguments, "prompt"), "reaches outside");
+        EXPECT_EQ(refused.status, Status::Refused);
+    }
+
+    // An argument the command takes as data may look like a path.
+    executor.isDataArgument = [](qsizetype index) { return index >= 3; };
+    const PrivilegedResult ran = executor.run("/bin/sh",
+        { QStringLiteral("-c"), QStringLiteral("printf %s \"$1\""), QStringLiteral("sh"),
+            QStringLiteral("/x") },
+        "prompt");
+    EXPECT_EQ(ran.status, Status::Ran);
+    EXPECT_EQ(ran.process.standardOutput, "/x");
+}

@@ -1,5 +1,7 @@
 #include "support/FakePrivilegedExecutor.h"
 
+#include "Platform/ToolPaths.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -21,11 +23,43 @@ QString resolvedAsFarAsItExists(const QString& path)
     return rest.isEmpty() ? canonical : QDir(canonical).filePath(rest);
 }
 
+// Where a path may begin in a script: after a blank, a quote or an operator.
+bool startsWord(QChar before)
+{
+    return before.isSpace() || QStringView(u"\"'=;|&(<>`").contains(before);
+}
+
+bool endsWord(QChar c)
+{
+    return c.isSpace() || QStringView(u"\"';|&()<>`").contains(c);
+}
+
+// Every absolute path written in a script's text, as far as a word goes.
+QStringList absolutePathsIn(const QString& script)
+{
+    QStringList found;
+    for (qsizetype i = 0; i < script.size(); ++i) {
+        if (script[i] != u'/' || (i > 0 && !startsWord(script[i - 1])))
+            continue;
+        qsizetype end = i;
+        while (end < script.size() && !endsWord(script[end]))
+            ++end;
+        found << script.mid(i, end - i);
+        i = end;
+    }
+    return found;
+}
+
 } // namespace
 
 FakePrivilegedExecutor::FakePrivilegedExecutor(QString confinement)
     : confinement_(QFileInfo(confinement).canonicalFilePath())
 {
+    const Platform::LinuxToolPaths tools;
+    for (const char* tool : { "/bin/sh", "/bin/mv", "/bin/mkdir", "/bin/rmdir", "/usr/sbin/chown",
+             "/usr/bin/grep", "/usr/bin/curl", "/usr/bin/sqlite3" })
+        if (const auto path = tools.tool(QString::fromLatin1(tool)))
+            programs << *path;
 }
 
 QList<FakePrivilegedExecutor::Call> FakePrivilegedExecutor::calls() const
@@ -34,16 +68,36 @@ QList<FakePrivilegedExecutor::Call> FakePrivilegedExecutor::calls() const
     return calls_;
 }
 
+bool FakePrivilegedExecutor::confinedPath(const QString& path) const
+{
+    const QString resolved = resolvedAsFarAsItExists(path);
+    return resolved == confinement_ || resolved.startsWith(confinement_ + u'/');
+}
+
+bool FakePrivilegedExecutor::confinedScript(const QString& script) const
+{
+    for (const QString& path : absolutePathsIn(script)) {
+        if (programs.contains(path) || path == QStringLiteral("/dev/null")
+            || path.startsWith(QStringLiteral("/dev/fd/")))
+            continue;
+        if (!confinedPath(path))
+            return false;
+    }
+    return true;
+}
+
 bool FakePrivilegedExecutor::confined(const QStringList& arguments) const
 {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
-        if (i > 0 && arguments[i - 1] == QStringLiteral("-c"))
+        if (isDataArgument && isDataArgument(i))
             continue;
         const QString& argument = arguments[i];
-        if (!argument.startsWith(u'/'))
+        if (i > 0 && arguments[i - 1] == QStringLiteral("-c")) {
+            if (!confinedScript(argument))
+                return false;
             continue;
-        const QString resolved = resolvedAsFarAsItExists(argument);
-        if (resolved != confinement_ && !resolved.startsWith(confinement_ + u'/'))
+        }
+        if (argument.startsWith(u'/') && !confinedPath(argument))
             return false;
     }
     return !confinement_.isEmpty();

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -279,4 +280,82 @@ QString MacHomeBuilder::appBundle(const QString& path, const Platform::PlistValu
         Platform::PropertyList::writeFile(bundle + QStringLiteral("/Contents/Info.plist"), info,
             Platform::PropertyList::Format::xml);
     return bundle;
+}
+
+QStringList MacHomeBuilder::safariData(qint64 bytes)
+{
+    QStringList made;
+    for (const char* path : { "Library/Safari/History.db", "Library/Safari/History.db-wal",
+             "Library/Safari/LocalStorage/https_example.pl_0.localstorage",
+             "Library/Cookies/Cookies.binarycookies", "Library/Caches/com.apple.Safari/Cache.db" })
+        made << fileOfSize(QString::fromLatin1(path), bytes);
+    return made;
+}
+
+QStringList MacHomeBuilder::chromiumProfile(
+    const QString& dataFolder, const QString& profile, const QStringList& entries, qint64 bytes)
+{
+    // The profile's databases are files; everything else Chromium keeps there is a folder.
+    static const QStringList files { QStringLiteral("Network/Cookies"), QStringLiteral("Cookies"),
+        QStringLiteral("History"), QStringLiteral("History-wal"), QStringLiteral("History-journal"),
+        QStringLiteral("Visited Links"), QStringLiteral("Top Sites"), QStringLiteral("Web Data") };
+    QStringList made;
+    for (const QString& entry : entries) {
+        const QString path = dataFolder + u'/' + profile + u'/' + entry;
+        made << fileOfSize(files.contains(entry) ? path : path + QStringLiteral("/data_0"), bytes);
+    }
+    return made;
+}
+
+QStringList MacHomeBuilder::firefoxProfile(
+    const QString& folder, const QStringList& entries, bool withCache, qint64 bytes)
+{
+    static const QStringList folders { QStringLiteral("sessionstore-backups"),
+        QStringLiteral("storage/default"), QStringLiteral("storage/permanent"),
+        QStringLiteral("cache2"), QStringLiteral("startupCache"), QStringLiteral("thumbnails") };
+    QStringList made;
+    const QString profile
+        = QStringLiteral("Library/Application Support/Firefox/Profiles/") + folder;
+    for (const QString& entry : entries) {
+        const QString path = profile + u'/' + entry;
+        made << fileOfSize(folders.contains(entry) ? path + QStringLiteral("/entry") : path, bytes);
+    }
+    if (withCache)
+        made << fileOfSize(
+            QStringLiteral("Library/Caches/Firefox/Profiles/%1/cache2/entries/0A1B").arg(folder),
+            bytes);
+    return made;
+}
+
+QStringList MacHomeBuilder::messagesData(qint64 bytes)
+{
+    return { fileOfSize(QStringLiteral("Library/Messages/chat.db"), bytes),
+        fileOfSize(QStringLiteral("Library/Messages/Attachments/3f/03/IMG_0042.HEIC"), bytes) };
+}
+
+QStringList MacHomeBuilder::messengerData(const QString& messenger, qint64 bytes)
+{
+    static const QMap<QString, QStringList> locations {
+        { QStringLiteral("Slack"),
+            { QStringLiteral("Library/Application Support/Slack/Cache/Cache_Data/data_0"),
+                QStringLiteral("Library/Application Support/Slack/logs/browser.log") } },
+        { QStringLiteral("Discord"),
+            { QStringLiteral("Library/Application Support/discord/Cache/Cache_Data/data_1") } },
+        { QStringLiteral("WhatsApp"),
+            { QStringLiteral("Library/Caches/net.whatsapp.WhatsApp/Cache.db") } },
+        { QStringLiteral("Signal"),
+            { QStringLiteral(
+                "Library/Application Support/Signal/attachments.noindex/ab/abcdef") } },
+        { QStringLiteral("Telegram"),
+            { QStringLiteral(
+                "Library/Group Containers/6N38VWS5BX.ru.keepcoder.Telegram/stable/media/1.jpg") } },
+        { QStringLiteral("Zoom"),
+            { QStringLiteral("Documents/Zoom/2024-03-01 Spotkanie/video.mp4") } },
+        { QStringLiteral("Teams"),
+            { QStringLiteral("Library/Application Support/Microsoft/Teams/Cache/data_0") } },
+    };
+    QStringList made;
+    for (const QString& path : locations.value(messenger))
+        made << fileOfSize(path, bytes);
+    return made;
 }

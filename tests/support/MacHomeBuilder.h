@@ -106,6 +106,23 @@ public:
     // Contents/Info.plist holding `info` unless it is a none value.
     QString appBundle(const QString& path, const Platform::PlistValue& info);
 
+    // Browser and messenger data, each file `bytes` long; every one returns what it made.
+    // Safari's history, cookies, local storage and cache.
+    QStringList safariData(qint64 bytes = 4096);
+    // Entries of a Chromium-family profile ("Cache", "Network/Cookies", "History", …) in
+    // <dataFolder>/<profile>; a folder entry holds one file.
+    QStringList chromiumProfile(const QString& dataFolder, const QString& profile,
+        const QStringList& entries, qint64 bytes);
+    // A Firefox profile folder: the entries ("cookies.sqlite", "storage/default", …) under
+    // Application Support, and its cache folder when asked.
+    QStringList firefoxProfile(
+        const QString& folder, const QStringList& entries, bool withCache, qint64 bytes);
+    // Messages' history database and one attachment.
+    QStringList messagesData(qint64 bytes = 4096);
+    // A messenger's caches where it keeps them: "Slack", "Discord", "WhatsApp", "Signal",
+    // "Telegram", "Zoom" or "Teams".
+    QStringList messengerData(const QString& messenger, qint64 bytes = 4096);
+
 private:
     QString resolve(const QString& path) const;
     // mkpath, with ~/.Trash made private (0700), as on a Mac, when it is among the folders.

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <memory>
+
+// One measured location of a privacy source, or the marker of one that could not be read
+// completely. Everything but the selection is fixed when it is made.
+class PrivacyDetail : public QObject
+{
+    Q_OBJECT
+public:
+    PrivacyDetail(QString name, QByteArray path, qint64 sizeBytes, bool blocked, bool selected);
+
+    QUuid id() const { return id_; }
+    QString name() const { return name_; }
+    // The path to show; rawPath() is the one to act on.
+    QString path() const;
+    QByteArray rawPath() const { return rawPath_; }
+    qint64 sizeBytes() const { return sizeBytes_; }
+    bool blocked() const { return blocked_; }
+
+    // Main thread.
+    bool selected() const { return selected_; }
+    void setSelected(bool selected);
+
+Q_SIGNALS:
+    void selectedChanged(bool selected);
+
+private:
+    QUuid id_;
+    QString name_;
+    QByteArray rawPath_;
+    qint64 sizeBytes_;
+    bool blocked_;
+    bool selected_;
+};
+
+using PrivacyDetailPtr = std::shared_ptr<PrivacyDetail>;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Models/PrivacyItem.h"
+#include "Models/PrivacyTarget.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QList>
+
+// Privacy cleaning: the table of privacy traces, their measurement, and their move to the
+// Trash. Nothing is kept between calls, so every operation may run on any thread, also
+// several at once; the blocking forms do the work on the caller's thread.
+namespace PrivacyCleaner
+{
+
+struct CleanResult {
+    // Locations moved to the Trash, and the bytes they held just before.
+    int deleted = 0;
+    qint64 freed = 0;
+    bool operator==(const CleanResult&) const = default;
+};
+
+// The table as the disk stands now: the browser rows follow the profiles found.
+QList<PrivacyTarget> targets();
+
+// Every source that holds something (or that the privacy gate hides), and the old
+// downloads, largest first. The items are handed over on the main thread.
+QFuture<QList<PrivacyItemPtr>> list();
+QList<PrivacyItemPtr> listBlocking();
+
+// Moves each location to the Trash, a folder whole and a link as itself, and counts only
+// what moved.
+QFuture<CleanResult> clean(const QList<QByteArray>& paths);
+CleanResult cleanBlocking(const QList<QByteArray>& paths);
+
+} // namespace PrivacyCleaner
