@@ -114,7 +114,7 @@ def main():
     tools = {"finder": ([os.path.abspath(arguments.finder), "--find", tree],
                         lambda out: groups_from_blank_lines(out, ("seconds ",)))}
     peers = {
-        "jdupes": (["jdupes", "-r", "-X", "size-:1M", tree], groups_from_blank_lines),
+        "jdupes": (["jdupes", "-r", "-X", "size+=:1M", tree], groups_from_blank_lines),
         "rmlint": (["rmlint", "--size", "1M", "--hidden", "-o", "fdupes", tree, "-o", "summary:/dev/null"],
                    groups_from_blank_lines),
         "fdupes": (["fdupes", "-r", "-G", str(MIB), tree], groups_from_blank_lines),
