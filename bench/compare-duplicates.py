@@ -115,7 +115,9 @@ def main():
                         lambda out: groups_from_blank_lines(out, ("seconds ",)))}
     peers = {
         "jdupes": (["jdupes", "-r", "-X", "size+=:1M", tree], groups_from_blank_lines),
-        "rmlint": (["rmlint", "--size", "1M", "--hidden", "-o", "fdupes", tree, "-o", "summary:/dev/null"],
+        # Only the listing on standard output: rmlint writes its other outputs by replacing
+        # the file named, which as root would turn /dev/null into a plain file.
+        "rmlint": (["rmlint", "--size", "1M", "--hidden", "-o", "fdupes", tree],
                    groups_from_blank_lines),
         "fdupes": (["fdupes", "-r", "-G", str(MIB), tree], groups_from_blank_lines),
     }
