@@ -47,6 +47,12 @@ bool exists(const QByteArray& nativePath)
     return !nativePath.isEmpty() && ::lstat(nativePath.constData(), &info) == 0;
 }
 
+bool resolves(const QByteArray& nativePath)
+{
+    struct stat info;
+    return !nativePath.isEmpty() && ::stat(nativePath.constData(), &info) == 0;
+}
+
 bool moveWithoutReplacing(const QString& from, const QString& to)
 {
     return moveWithoutReplacingAt(

@@ -14,6 +14,9 @@ namespace Platform::FileSystem
 bool exists(const QString& path);
 // The same of a path as the file system spells it.
 bool exists(const QByteArray& nativePath);
+// Whether something answers at the path with links followed (stat): a link that points
+// nowhere counts as missing, as the file manager sees it.
+bool resolves(const QByteArray& nativePath);
 
 // Moves an item by rename(2), never by copy and delete, and never over an existing item:
 // false when something is already at `to`, when the two lie on different volumes, or when

@@ -3,6 +3,7 @@
 #include "App/WynikiSkanow.h"
 #include "Foundation/ByteCountText.h"
 #include "Foundation/WorkerPool.h"
+#include "Platform/FileSystem.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"
 #include "Services/Core/TrashedCollector.h"
@@ -11,8 +12,6 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QtConcurrent>
-
-#include <sys/stat.h>
 
 namespace
 {
@@ -23,14 +22,6 @@ struct Worked {
     // Files of the snapshot no longer on disk, moved now or gone otherwise.
     QSet<QUuid> gone;
 };
-
-// Whether anything answers at the path, a link's target rather than the link.
-bool exists(const QByteArray& nativePath)
-{
-    struct stat info {
-    };
-    return ::stat(nativePath.constData(), &info) == 0;
-}
 
 } // namespace
 
@@ -80,7 +71,7 @@ void DupRemovalStore::remove(const QList<DuplicateFilePtr>& files, Done done)
         worked.pairs = collector.pairs();
         for (const DuplicateGroupPtr& group : snapshot)
             for (const DuplicateFilePtr& file : group->files())
-                if (!exists(file->nativePath()))
+                if (!Platform::FileSystem::resolves(file->nativePath()))
                     worked.gone.insert(file->id());
         return worked;
     }).then(QCoreApplication::instance(), [self, logger, journal, done](const Worked& worked) {

@@ -1,17 +1,15 @@
 #include "Services/Privacy/PrivacyMeasure.h"
 
+#include "Platform/FileSystem.h"
 #include "Services/FileWalk/EntryFacts.h"
 #include "Services/FileWalk/TreeWalk.h"
-
-#include <sys/stat.h>
 
 namespace PrivacyMeasure
 {
 
 bool exists(const QByteArray& path)
 {
-    struct stat st;
-    return !path.isEmpty() && ::stat(path.constData(), &st) == 0;
+    return Platform::FileSystem::resolves(path);
 }
 
 SizeResult sizeOf(const QByteArray& path)
