@@ -1,5 +1,6 @@
 #include "Platform/Settings.h"
 
+#include <QEvent>
 #include <QSettings>
 
 namespace Platform
