@@ -50,6 +50,7 @@ protected:
 AutoStartupRow::AutoStartupRow(AutoRowState& state, StartupOwnerResolver& owners, QWidget* parent)
     : QWidget(parent)
     , state_(&state)
+    , item_(state.sharedItem())
 {
     setObjectName(QStringLiteral("startup-row"));
     const StartupItem& item = state.item();
@@ -75,11 +76,10 @@ AutoStartupRow::AutoStartupRow(AutoRowState& state, StartupOwnerResolver& owners
     status_->setObjectName(QStringLiteral("startup-status"));
     endRow->addWidget(status_, 0, Qt::AlignVCenter);
 
-    QPointer<AutoRowState> guarded(&state);
-    toggle_ = new OV3Toggle({ [shared = state.sharedItem()] { return shared->enabled(); },
-                                [guarded](const bool& on) {
-                                    if (guarded)
-                                        guarded->toggle(on);
+    toggle_ = new OV3Toggle({ [shared = item_] { return shared->enabled(); },
+                                [this](const bool& on) {
+                                    if (state_)
+                                        state_->toggle(on);
                                 } },
         QStringLiteral("Włącz opcję"));
     toggle_->setObjectName(QStringLiteral("startup-toggle"));
@@ -113,7 +113,7 @@ AutoStartupRow::AutoStartupRow(AutoRowState& state, StartupOwnerResolver& owners
     column->addWidget(noticeDivider_);
 
     connect(&state, &AutoRowState::changed, this, &AutoStartupRow::refreshState);
-    connect(&state.item(), &StartupItem::changed, this, &AutoStartupRow::refreshItem);
+    connect(item_.get(), &StartupItem::changed, this, &AutoStartupRow::refreshItem);
     refreshState();
 }
 
@@ -146,7 +146,7 @@ QWidget* AutoStartupRow::errorBox(const QString& message, std::function<void()> 
 
 void AutoStartupRow::refreshItem()
 {
-    const StartupItem& item = state_->item();
+    const StartupItem& item = *item_;
     status_->setText(T::statusText(item));
     tooltip_->setTexts(T::tooltipTitle(item), T::tooltipOpis(item));
     // The switch reads the item when it paints: a refused switch springs back here.
@@ -164,8 +164,7 @@ void AutoStartupRow::refreshState()
         shownNotice_ = s.errorMessage();
         OV3Stack::clear(noticeHost_);
         if (shownNotice_) {
-            QPointer<AutoRowState> state(state_);
-            noticeHost_->addWidget(errorBox(*shownNotice_, [state] {
+            noticeHost_->addWidget(errorBox(*shownNotice_, [state = state_] {
                 if (state)
                     state->dismissNotice();
             }));

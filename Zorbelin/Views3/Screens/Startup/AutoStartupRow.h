@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AutoRowState;
@@ -13,6 +15,7 @@ class OV3TextBlock;
 class OV3Toggle;
 class OVInstantTooltipBinding;
 class QVBoxLayout;
+class StartupItem;
 class StartupOwnerResolver;
 
 // The row of one startup item: the owner's icon or a category tile, the name and the
@@ -29,6 +32,7 @@ public:
     // The notice for a message, its "Zamknij" calling `onClose`.
     static QWidget* errorBox(const QString& message, std::function<void()> onClose);
 
+    // Gone once a new listing replaced the rows, while this row waits to be deleted.
     AutoRowState& state() const { return *state_; }
     OV3Row* row() const { return row_; }
     OV3Toggle* toggle() const { return toggle_; }
@@ -41,7 +45,10 @@ private:
     void refreshItem();
     void refreshState();
 
-    AutoRowState* state_;
+    QPointer<AutoRowState> state_;
+    // Kept apart from the state: a switch may still announce a change of the item after a
+    // new listing dropped the state and before this row is deleted.
+    std::shared_ptr<StartupItem> item_;
     OV3Row* row_ = nullptr;
     OV3TextBlock* status_ = nullptr;
     OV3Toggle* toggle_ = nullptr;
