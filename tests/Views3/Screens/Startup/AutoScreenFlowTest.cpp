@@ -9,6 +9,7 @@
 #include "Views3/Screens/Startup/AutoStartupRow.h"
 
 #include "AutoScreenFixture.h"
+#include "PendingToggles.h"
 
 #include <QPushButton>
 #include <QScrollArea>
@@ -29,9 +30,9 @@ protected:
         AutoScreenFixture::TearDown();
     }
 
-    AutoScreen3& open()
+    AutoScreen3& open(std::optional<AutoScreenState::Services> with = std::nullopt)
     {
-        screen = std::make_unique<AutoScreen3>(services());
+        screen = std::make_unique<AutoScreen3>(with ? *with : services());
         screen->resize(1000, 800);
         screen->show();
         return *screen;
@@ -67,9 +68,9 @@ protected:
         return nullptr;
     }
     // Runs the first listing to its end.
-    void listed()
+    void listed(std::optional<AutoScreenState::Services> with = std::nullopt)
     {
-        open();
+        open(with);
         ASSERT_TRUE(listingEnds(screen->state()));
         settle();
     }
@@ -301,6 +302,34 @@ TEST_F(AutoScreenFlowTest, TheRowShowsTheVerdictAndTheNoticesZamknijClosesIt)
     EXPECT_FALSE(daemon->notice()->isVisibleTo(screen.get()));
     EXPECT_TRUE(daemon->row()->showsDivider());
     EXPECT_FALSE(daemon->noticeDivider()->isVisibleTo(screen.get()));
+}
+
+TEST_F(AutoScreenFlowTest, AnItemThatMayReturnCountsAsOffAndASwitchOutlivesTheScreen)
+{
+    seedHome();
+    PendingToggles toggles;
+    AutoScreenState::Services s = services();
+    s.toggle = toggles.run();
+    listed(s);
+    AutoStartupRow* row = rowNamed(QStringLiteral("com.example.daemon"));
+    ASSERT_NE(row, nullptr);
+    row->toggle()->click();
+    toggles.finish(StartupToggleResult::mayReturnAfterRestart());
+    EXPECT_FALSE(row->toggle()->isOn());
+    EXPECT_EQ(row->statusText()->text(), QStringLiteral("Autostart wyłączony"));
+    EXPECT_EQ(row->state().errorMessage(),
+        QStringLiteral("Wyłączone, ale po ponownym uruchomieniu Maca może wrócić."));
+    EXPECT_EQ(footer(), QStringLiteral("3 pozycje włączone · 1 wyłączona"));
+
+    // Left while a switch is under way: the switch ends in launchd and in the log.
+    const std::shared_ptr<StartupItem> helper
+        = rowNamed(QStringLiteral("com.example.helper"))->state().sharedItem();
+    rowNamed(QStringLiteral("com.example.helper"))->toggle()->click();
+    screen.reset();
+    toggles.finish(StartupToggleResult::success());
+    EXPECT_FALSE(helper->enabled());
+    EXPECT_EQ(logLines().last(),
+        QStringLiteral("[INFO] [startup] Autostart: wyłączono com.example.helper"));
 }
 
 } // namespace
