@@ -233,6 +233,13 @@ const QHash<QString, char32_t>& glyphs()
         { QStringLiteral("ellipsis.message"), 0xF366 }, // message-processing
         { QStringLiteral("clock.arrow.circlepath"), 0xF2DA }, // history
         { QStringLiteral("doc.on.clipboard"), 0xF14E }, // clipboard-text
+        // The startup items' category tiles.
+        { QStringLiteral("arrow.triangle.2.circlepath"), 0xF4E6 }, // sync
+        { QStringLiteral("cloud.fill"), 0xF15F }, // cloud
+        { QStringLiteral("bubble.left.and.bubble.right.fill"), 0xF28C }, // forum
+        { QStringLiteral("display"), 0xF379 }, // monitor
+        { QStringLiteral("lock.shield.fill"), 0xF483 }, // security (the font has no shield-lock)
+        { QStringLiteral("keyboard.fill"), 0xF30C }, // keyboard
     };
     return table;
 }

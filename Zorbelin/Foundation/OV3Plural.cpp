@@ -1,11 +1,9 @@
 #include "Foundation/OV3Plural.h"
 
 #include "Foundation/OV3Format.h"
+#include "Foundation/OV3PluralForm.h"
 
-namespace
-{
-
-const QString& pluralForm(qint64 n, const QString& one, const QString& few, const QString& many)
+QString ov3PluralForm(qint64 n, const QString& one, const QString& few, const QString& many)
 {
     if (n == 1)
         return one;
@@ -17,9 +15,7 @@ const QString& pluralForm(qint64 n, const QString& one, const QString& few, cons
     return many;
 }
 
-} // namespace
-
 QString ov3Plural(qint64 n, const QString& one, const QString& few, const QString& many)
 {
-    return OV3::Format::count(n) + u' ' + pluralForm(n, one, few, many);
+    return OV3::Format::count(n) + u' ' + ov3PluralForm(n, one, few, many);
 }

@@ -56,6 +56,17 @@ OV3Row::OV3Row(const QString& title, std::optional<QString> detail, bool showsDi
     connect(&hover_, &OV3Transition::changed, this, qOverload<>(&QWidget::update));
 }
 
+void OV3Row::setShowsDivider(bool shows)
+{
+    if (shows == showsDivider_)
+        return;
+    showsDivider_ = shows;
+    layout()->setContentsMargins(18, 13, 18, 13 + (shows ? kDivider : 0));
+    setMinimumHeight(kMinBodyHeight + (shows ? kDivider : 0));
+    updateGeometry();
+    update();
+}
+
 QRect OV3Row::bodyRect() const
 {
     return rect().adjusted(0, 0, 0, showsDivider_ ? -kDivider : 0);

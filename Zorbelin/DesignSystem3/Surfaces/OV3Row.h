@@ -21,6 +21,8 @@ public:
 
     bool isHovered() const { return hovered_; }
     bool showsDivider() const { return showsDivider_; }
+    // For a row whose divider moves below something it shows under itself.
+    void setShowsDivider(bool shows);
     OV3TextBlock* titleText() const { return title_; }
     OV3TextBlock* detailText() const { return detail_; }
     OV3Transition& hoverTransition() { return hover_; }

@@ -7,6 +7,7 @@
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/ScreenContext.h"
 #include "Views3/Screens/Space/SpaceScreen3.h"
+#include "Views3/Screens/Startup/AutoScreen3.h"
 
 namespace
 {
@@ -26,7 +27,7 @@ constexpr Row kRows[] = {
     { OV3Screen::dup, DupScreen3::make },
     { OV3Screen::large, placeholder<OV3Screen::large> },
     { OV3Screen::privacy, placeholder<OV3Screen::privacy> },
-    { OV3Screen::autoStart, placeholder<OV3Screen::autoStart> },
+    { OV3Screen::autoStart, AutoScreen3::make },
     { OV3Screen::health, HealthScreen3::make },
     { OV3Screen::battery, BatteryScreen3::make },
     { OV3Screen::space, SpaceScreen3::make },

@@ -151,6 +151,11 @@ TEST_F(RowTest, HeightsFollowTheDetailAndTheDivider)
         OV3Row row(QStringLiteral("Pamięć podręczna"), std::nullopt, divider, nullptr, nullptr);
         EXPECT_EQ(row.heightForWidth(400), body + (divider ? 1 : 0)) << divider;
         EXPECT_EQ(row.sizeHint().height(), body + (divider ? 1 : 0)) << divider;
+        // Switched afterwards, the row takes the height it would have been built with.
+        row.setShowsDivider(!divider);
+        EXPECT_EQ(row.showsDivider(), !divider);
+        EXPECT_EQ(row.heightForWidth(400), body + (divider ? 0 : 1)) << divider;
+        EXPECT_EQ(row.bodyRect().height(), row.height() - (divider ? 0 : 1)) << divider;
     }
     // A detail adds its lines, two at most however narrow the row.
     OV3Row detailed(QStringLiteral("Dzienniki"),

@@ -9,6 +9,7 @@
 #include "Views3/Screens/ScreenContext.h"
 #include "Views3/Screens/Space/SpaceScreen3.h"
 #include "Views3/Screens/Space/SpaceScreenModel.h"
+#include "Views3/Screens/Startup/AutoScreen3.h"
 #include "Views3/SheetHost3.h"
 #include "support/ShellHarness.h"
 
@@ -79,6 +80,10 @@ TEST_F(ScreenCatalogTest, BuiltScreensGiveTheirOwnViewAndEveryOtherThePlaceholde
             break;
         case OV3Screen::health:
             EXPECT_NE(qobject_cast<HealthScreen3*>(view.get()), nullptr);
+            EXPECT_EQ(placeholder, nullptr);
+            break;
+        case OV3Screen::autoStart:
+            EXPECT_NE(qobject_cast<AutoScreen3*>(view.get()), nullptr);
             EXPECT_EQ(placeholder, nullptr);
             break;
         default:

@@ -1,0 +1,109 @@
+#include "Views3/Screens/Startup/AutoRowState.h"
+
+#include "Services/Core/AppLogger.h"
+
+#include <QCoreApplication>
+
+namespace
+{
+
+const QString kCategory = QStringLiteral("startup");
+
+using Kind = StartupToggleResult::Kind;
+
+// Whether launchd now runs the item as asked; the notice may still warn that it returns.
+bool takesEffect(Kind kind)
+{
+    return kind == Kind::success || kind == Kind::mayReturnAfterRestart;
+}
+
+void logResult(
+    AppLogger& logger, const StartupItem& item, bool enable, const StartupToggleResult& result)
+{
+    if (result.kind == Kind::success) {
+        QString line = enable ? QStringLiteral("Autostart: włączono ")
+                              : QStringLiteral("Autostart: wyłączono ");
+        line += item.name();
+        logger.write(QStringLiteral("INFO"), kCategory, line);
+    } else if (result.kind == Kind::failed) {
+        QString line = QStringLiteral("Autostart: toggle ");
+        line += item.name();
+        line += QStringLiteral(" nie powiódł się: ");
+        line += result.message;
+        logger.error(line, kCategory);
+    }
+}
+
+} // namespace
+
+AutoRowState::AutoRowState(std::shared_ptr<StartupItem> item, bool showsDivider,
+    std::function<void()> onStateChanged, Services services, QObject* parent)
+    : QObject(parent)
+    , item_(std::move(item))
+    , showsDivider_(showsDivider)
+    , onStateChanged_(std::move(onStateChanged))
+    , services_(std::move(services))
+{
+}
+
+std::optional<QString> AutoRowState::noticeFor(Kind kind)
+{
+    switch (kind) {
+    case Kind::success:
+    case Kind::cancelled:
+        return std::nullopt;
+    case Kind::systemProtected:
+        return QStringLiteral("macOS chroni tę usługę i nie pozwala jej wyłączyć. To "
+                              "zabezpieczenie systemu, nie błąd programu.");
+    case Kind::mayReturnAfterRestart:
+        return QStringLiteral("Wyłączone, ale po ponownym uruchomieniu Maca może wrócić.");
+    case Kind::failed:
+        // The same whichever way the switch went; the result's own message is for the log.
+        return QStringLiteral("Nie udało się tego wyłączyć. Spróbuj ponownie.");
+    }
+    return std::nullopt;
+}
+
+void AutoRowState::toggle(bool enable)
+{
+    busy_ = true;
+    errorMessage_.reset();
+    Q_EMIT changed();
+
+    QPointer<AutoRowState> self(this);
+    QPointer<AppLogger> logger(services_.logger);
+    std::shared_ptr<StartupItem> item = item_;
+    // Bound to the application rather than the row, so the item and the log hear of the
+    // result after the row is gone.
+    services_.toggle(*item, enable)
+        .then(QCoreApplication::instance(),
+            [self, logger, item, enable](const StartupToggleResult& result) {
+                if (takesEffect(result.kind))
+                    item->setEnabled(enable);
+                if (logger)
+                    logResult(*logger, *item, enable, result);
+                if (self)
+                    self->finish(result);
+                // Nothing changed, yet the switch that the click moved must read the item
+                // again and spring back.
+                if (!takesEffect(result.kind))
+                    item->setEnabled(item->enabled());
+            });
+}
+
+void AutoRowState::finish(const StartupToggleResult& result)
+{
+    busy_ = false;
+    errorMessage_ = noticeFor(result.kind);
+    if (takesEffect(result.kind) && onStateChanged_)
+        onStateChanged_();
+    Q_EMIT changed();
+}
+
+void AutoRowState::dismissNotice()
+{
+    if (!errorMessage_)
+        return;
+    errorMessage_.reset();
+    Q_EMIT changed();
+}

@@ -1,0 +1,175 @@
+#include "Views3/Screens/Startup/AutoStartupRow.h"
+
+#include "DesignSystem3/Controls/OV3Badge.h"
+#include "DesignSystem3/Controls/OV3Toggle.h"
+#include "DesignSystem3/Graphics/OV3ObjectIcon.h"
+#include "DesignSystem3/Graphics/OV3Spinner.h"
+#include "DesignSystem3/Graphics/SymbolGlyph.h"
+#include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
+#include "DesignSystem3/Surfaces/OV3Row.h"
+#include "DesignSystem3/Surfaces/OV3Stack.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
+#include "DesignSystem3/Theme/OV3Palette.h"
+#include "Services/Startup/StartupOwnerResolver.h"
+#include "Views3/Screens/Startup/AutoRowState.h"
+#include "Views3/Screens/Startup/AutoStartupTexts.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace T = AutoStartupTexts;
+
+namespace
+{
+
+// The amber backing of a notice: a rounded rectangle of radius 12.
+class NoticeFill : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 12, 12);
+        painter.fillPath(shape, OV3::rgb(255, 184, 0, 0.22));
+    }
+};
+
+} // namespace
+
+AutoStartupRow::AutoStartupRow(AutoRowState& state, StartupOwnerResolver& owners, QWidget* parent)
+    : QWidget(parent)
+    , state_(&state)
+    , item_(state.sharedItem())
+{
+    setObjectName(QStringLiteral("startup-row"));
+    const StartupItem& item = state.item();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* icon = new OV3ObjectIcon(
+        owners.appPath(item), item.displayName(), 40, T::iconSymbol(item), T::iconStyle(item));
+    icon->setObjectName(QStringLiteral("startup-icon"));
+
+    auto* end = new QWidget;
+    auto* endRow = new QHBoxLayout(end);
+    endRow->setContentsMargins(0, 0, 0, 0);
+    endRow->setSpacing(10);
+    if (const auto badge = T::verdictBadge(item)) {
+        auto* verdict = new OV3Badge(badge->text, badge->kind);
+        verdict->setObjectName(QStringLiteral("verdict-badge"));
+        endRow->addWidget(verdict, 0, Qt::AlignVCenter);
+    }
+    status_ = OV3Stack::text(
+        T::statusText(item), OV3Fonts::system(11, QFont::DemiBold), OV3::Palette::ink());
+    status_->setObjectName(QStringLiteral("startup-status"));
+    endRow->addWidget(status_, 0, Qt::AlignVCenter);
+
+    toggle_ = new OV3Toggle({ [shared = item_] { return shared->enabled(); },
+                                [this](const bool& on) {
+                                    if (state_)
+                                        state_->toggle(on);
+                                } },
+        QStringLiteral("Włącz opcję"));
+    toggle_->setObjectName(QStringLiteral("startup-toggle"));
+    toggle_->setAccessibleName(QStringLiteral("Automatyczne uruchamianie: ") + item.displayName());
+    tooltip_ = ovInstantTooltip(toggle_, T::tooltipTitle(item), T::tooltipOpis(item), 320);
+    endRow->addWidget(toggle_, 0, Qt::AlignVCenter);
+
+    spinnerFrame_ = new QWidget;
+    spinnerFrame_->setFixedSize(46, 22);
+    spinner_ = new OV3Spinner(OV3::Palette::ink2(), 2, spinnerFrame_);
+    spinner_->setObjectName(QStringLiteral("startup-spinner"));
+    spinner_->setGeometry(15, 3, 16, 16);
+    endRow->addWidget(spinnerFrame_, 0, Qt::AlignVCenter);
+
+    row_ = new OV3Row(item.displayName(), T::detailText(item), state.rowDividerShown(), icon, end);
+    column->addWidget(row_);
+
+    noticeSlot_ = new QWidget;
+    noticeSlot_->setObjectName(QStringLiteral("startup-notice"));
+    noticeHost_ = new QVBoxLayout(noticeSlot_);
+    noticeHost_->setContentsMargins(18, 0, 18, 12);
+    column->addWidget(noticeSlot_);
+
+    noticeDivider_ = new QWidget;
+    noticeDivider_->setObjectName(QStringLiteral("startup-notice-divider"));
+    noticeDivider_->setFixedHeight(1);
+    noticeDivider_->setAutoFillBackground(true);
+    QPalette line = noticeDivider_->palette();
+    line.setColor(QPalette::Window, QColor::fromRgbF(1, 1, 1, 0.091f));
+    noticeDivider_->setPalette(line);
+    column->addWidget(noticeDivider_);
+
+    connect(&state, &AutoRowState::changed, this, &AutoStartupRow::refreshState);
+    connect(item_.get(), &StartupItem::changed, this, &AutoStartupRow::refreshItem);
+    refreshState();
+}
+
+QWidget* AutoStartupRow::errorBox(const QString& message, std::function<void()> onClose)
+{
+    auto* box = new NoticeFill;
+    box->setObjectName(QStringLiteral("startup-error-box"));
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(10, 10, 10, 10);
+    line->setSpacing(8);
+    line->addWidget(
+        new SymbolGlyph(QStringLiteral("exclamationmark.triangle.fill"), 12, OV3::Palette::vWarn()),
+        0, Qt::AlignVCenter);
+    auto* text = OV3Stack::text(message, OV3Fonts::system(12), OV3::Palette::ink());
+    text->setObjectName(QStringLiteral("startup-error-message"));
+    text->setMaxLines(2);
+    line->addWidget(text, 1, Qt::AlignVCenter);
+    auto* close = new QPushButton(QStringLiteral("Zamknij"));
+    close->setObjectName(QStringLiteral("startup-error-close"));
+    close->setFlat(true);
+    close->setCursor(Qt::PointingHandCursor);
+    close->setFont(OV3Fonts::system(12, QFont::DemiBold).font);
+    close->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
+            .arg(OV3::Palette::ink2().name(QColor::HexArgb)));
+    QObject::connect(close, &QPushButton::clicked, box, std::move(onClose));
+    line->addWidget(close, 0, Qt::AlignVCenter);
+    return box;
+}
+
+void AutoStartupRow::refreshItem()
+{
+    const StartupItem& item = *item_;
+    status_->setText(T::statusText(item));
+    tooltip_->setTexts(T::tooltipTitle(item), T::tooltipOpis(item));
+    // The switch reads the item when it paints: a refused switch springs back here.
+    toggle_->update();
+}
+
+void AutoStartupRow::refreshState()
+{
+    const AutoRowState& s = *state_;
+    toggle_->setVisible(!s.busy());
+    spinnerFrame_->setVisible(s.busy());
+    row_->setShowsDivider(s.rowDividerShown());
+    noticeDivider_->setVisible(s.noticeDividerShown());
+    if (s.errorMessage() != shownNotice_) {
+        shownNotice_ = s.errorMessage();
+        OV3Stack::clear(noticeHost_);
+        if (shownNotice_) {
+            noticeHost_->addWidget(errorBox(*shownNotice_, [state = state_] {
+                if (state)
+                    state->dismissNotice();
+            }));
+        }
+    }
+    noticeSlot_->setVisible(s.errorMessage().has_value());
+    refreshItem();
+}
