@@ -233,6 +233,8 @@ const QHash<QString, char32_t>& glyphs()
         { QStringLiteral("ellipsis.message"), 0xF366 }, // message-processing
         { QStringLiteral("clock.arrow.circlepath"), 0xF2DA }, // history
         { QStringLiteral("doc.on.clipboard"), 0xF14E }, // clipboard-text
+        // The one-click check's tiles.
+        { QStringLiteral("heart.text.square"), 0xF2D3 }, // heart-box-outline
     };
     return table;
 }

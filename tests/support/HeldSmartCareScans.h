@@ -9,9 +9,10 @@
 #include <mutex>
 
 // Tile scans that answer only when the test says so. The n-th scan of a category, counted
-// across runs, waits for the n-th answer given for it; going away answers every scan still
-// waiting with its cancelled tile and waits for the check's pool, so no scan outlives the
-// test's files.
+// across runs in the order the scans start, waits for the n-th answer given for it (so a
+// test lets one run's scans start, calls(), before it starts the next run); going away answers
+// every scan still waiting with its cancelled tile and waits for the check's pool, so no scan
+// outlives the test's files.
 class HeldSmartCareScans
 {
 public:

@@ -93,8 +93,8 @@ SmartCareOrchestrator::~SmartCareOrchestrator()
 
 QThreadPool& SmartCareOrchestrator::tilePool()
 {
-    // Five tiles a run, and a cancelled run's walks may still hold theirs.
-    return WorkerPool::named(QStringLiteral("smartcare-tiles"), { .maxThreads = 16 });
+    // Five tiles a run, and the walks of runs stopped earlier may still hold theirs.
+    return WorkerPool::named(QStringLiteral("smartcare-tiles"), { .maxThreads = 32 });
 }
 
 void SmartCareOrchestrator::scanAll()

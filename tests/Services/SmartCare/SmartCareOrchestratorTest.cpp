@@ -197,6 +197,8 @@ TEST_F(SmartCareOrchestratorTest, ACancelledRunsLateTilesNeverReachTheNextRun)
     care->scanAll();
     scans.answer(readyTile(C::smieci, "drugi", 500));
     ASSERT_TRUE(waitFor([&] { return care->result().totalReclaimable == 500; }));
+    // Answers go to the scans in the order they started: this run's all have.
+    ASSERT_TRUE(waitFor([&] { return scans.calls() == 10; }));
     int cancels = 0;
     QObject::connect(care.get(), &SmartCareOrchestrator::cancelled, [&] { ++cancels; });
     care->cancel();
@@ -382,7 +384,7 @@ TEST_F(SmartCareOrchestratorTest, TheVerdictInputReadsTheFinishedTilesOnly)
     disk.healthWarning = true;
     scans.answer(startup);
     scans.answer(privacy);
-    ASSERT_TRUE(waitFor([&] { return applied.size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return applied.size() == 2 && scans.calls() == 5; }));
     // A run stopped half way: the unfinished tiles count as absent.
     care->cancel();
     EXPECT_EQ(care->verdictInput(true, 45, 1'000),
