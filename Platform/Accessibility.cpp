@@ -28,6 +28,11 @@ LinuxAccessibility::LinuxAccessibility(Sources sources)
 
 LinuxAccessibility::~LinuxAccessibility() = default;
 
+void LinuxAccessibility::announce(const QString& message)
+{
+    lastAnnouncement_ = message;
+}
+
 bool LinuxAccessibility::reduceMotion() const
 {
     if (portal_) {

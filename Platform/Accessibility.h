@@ -12,7 +12,8 @@ namespace Platform
 
 // The two system settings that hold animations back: the user's wish for reduced motion
 // and the power saving mode. Both are read afresh on every call, so a change made while
-// the program runs takes effect at the next animation.
+// the program runs takes effect at the next animation. Also the screen reader's spoken
+// announcements.
 class Accessibility
 {
 public:
@@ -20,6 +21,8 @@ public:
 
     virtual bool reduceMotion() const = 0;
     virtual bool lowPowerMode() const = 0;
+    // Asks the screen reader to speak `message`. Main thread.
+    virtual void announce(const QString& message) = 0;
 };
 
 // The desktop's "enable animations" setting (through the settings portal, else GTK's own
@@ -42,12 +45,16 @@ public:
 
     bool reduceMotion() const override;
     bool lowPowerMode() const override;
+    // The toolkit has no announcement to post: the message is kept, and nothing is spoken.
+    void announce(const QString& message) override;
+    const QString& lastAnnouncement() const { return lastAnnouncement_; }
 
 private:
     std::optional<bool> animationsFromGtkSettings() const;
 
     Sources sources_;
     std::unique_ptr<AccessibilityPortal> portal_;
+    QString lastAnnouncement_;
 };
 
 inline Accessibility& accessibility()

@@ -240,6 +240,8 @@ const QHash<QString, char32_t>& glyphs()
         { QStringLiteral("display"), 0xF379 }, // monitor
         { QStringLiteral("lock.shield.fill"), 0xF483 }, // security (the font has no shield-lock)
         { QStringLiteral("keyboard.fill"), 0xF30C }, // keyboard
+        // The one-click check's tiles.
+        { QStringLiteral("heart.text.square"), 0xF2D3 }, // heart-box-outline
     };
     return table;
 }

@@ -4,6 +4,7 @@
 #include "Models/ActiveSheet.h"
 #include "Models/AppUpdateInfo.h"
 #include "Models/OV3Screen.h"
+#include "Services/SmartCare/SmartCareEngines.h"
 #include "Services/Updates/UpdateChecker.h"
 #include "Services/Updates/WhatsNewContent.h"
 
@@ -37,6 +38,8 @@ public:
         // Its clock and log default to the two above.
         UpdateChecker::Services updates;
         QList<WhatsNewRelease> releases = WhatsNewContent::releases();
+        // The engines of each window's one-click check.
+        SmartCareSetup smartCare;
 
         static Services defaults();
     };

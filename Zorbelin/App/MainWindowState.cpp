@@ -42,7 +42,7 @@ private:
 MainWindowState::MainWindowState(AppState& app, QObject* parent)
     : QObject(parent)
     , app_(app)
-    , orchestrator_(std::make_unique<SmartCareOrchestrator>())
+    , orchestrator_(std::make_unique<SmartCareOrchestrator>(app.services().smartCare, app.clock()))
     , sheetWasNone_(!app.activeSheet())
 {
     connect(&app_, &AppState::activeSheetChanged, this, &MainWindowState::onActiveSheetChanged);

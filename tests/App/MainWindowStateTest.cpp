@@ -6,7 +6,10 @@
 #include "Services/Core/ScreenNavigator.h"
 #include "Services/Monitor/TemperatureMonitor.h"
 #include "Services/Updates/WhatsNewContent.h"
+#include "support/HeldSmartCareScans.h"
 #include "support/ShellHarness.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -243,18 +246,27 @@ TEST_F(MainWindowStateTest, RuntimeHintToastOffersTheReport)
 TEST_F(MainWindowStateTest, RescanStopsTheRunningCheckAndStartsANewOne)
 {
     SmartCareOrchestrator& care = window->orchestrator();
+    HeldSmartCareScans& scans = shell.smartCare;
     care.scanAll();
-    const int first = care.generation();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scans.calls() == 5; }));
+    scans.answer(readyTile(SmartCareCategory::smieci, QStringLiteral("pierwszy"), 100));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return care.hasResults(); }));
     int cancels = 0;
     int starts = 0;
     QObject::connect(&care, &SmartCareOrchestrator::cancelled, [&] { ++cancels; });
     QObject::connect(&care, &SmartCareOrchestrator::scanStarted, [&] { ++starts; });
+
     window->rescan();
     EXPECT_EQ(cancels, 1);
     EXPECT_EQ(starts, 1);
     EXPECT_TRUE(care.result().isScanning);
-    EXPECT_GT(care.generation(), first);
+    // The finished tile of the stopped check is gone with it.
+    EXPECT_EQ(care.result().tiles, SmartCareResult::initial().tiles);
     EXPECT_EQ(app->screen3(), OV3Screen::scan);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scans.calls() == 10; }));
+    const auto tokens = scans.tokens();
+    EXPECT_TRUE(tokens.front()->isCancelled());
+    EXPECT_FALSE(tokens.back()->isCancelled());
 }
 
 } // namespace

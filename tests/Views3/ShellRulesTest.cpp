@@ -44,13 +44,22 @@ TEST(ShellRulesTest, DiskBandsAreStrictAndTheBarKeepsItsMinimum)
 
 TEST(ShellRulesTest, BackLinkByScreenResultAndHistory)
 {
+    const auto tileOf = [](SmartCareCategory category, TileStatus status) {
+        SmartCareTile tile = SmartCareTile::initial(category);
+        tile.status = status;
+        return tile;
+    };
     const SmartCareResult none;
-    const SmartCareResult running { { { "junk", "Śmieci", TileStatus::ready } }, 0, true };
-    const SmartCareResult stillScanning { { { "junk", "Śmieci", TileStatus::scanning } }, 0,
-        false };
-    const SmartCareResult finished { { { "junk", "Śmieci", TileStatus::scanning },
-                                         { "space", "Miejsce", TileStatus::error } },
-        0, false };
+    const SmartCareResult running { { tileOf(SmartCareCategory::smieci, TileStatus::ready) }, 0,
+        true };
+    const SmartCareResult stillScanning {
+        { tileOf(SmartCareCategory::smieci, TileStatus::scanning) }, 0, false
+    };
+    const SmartCareResult finished {
+        { tileOf(SmartCareCategory::smieci, TileStatus::scanning),
+            tileOf(SmartCareCategory::analizaMiejsca, TileStatus::error) },
+        0, false
+    };
     struct Case {
         OV3Screen shown;
         const SmartCareResult& result;

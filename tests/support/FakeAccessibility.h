@@ -2,9 +2,12 @@
 
 #include "Platform/Accessibility.h"
 
+#include <QStringList>
+
 #include <atomic>
 
-// Reduce Motion and Low Power Mode as a test sets them; both may change between reads.
+// Reduce Motion and Low Power Mode as a test sets them; both may change between reads. The
+// announcements asked for are kept in order.
 class FakeAccessibility : public Platform::Accessibility
 {
 public:
@@ -13,4 +16,7 @@ public:
 
     bool reduceMotion() const override { return reduce; }
     bool lowPowerMode() const override { return lowPower; }
+    void announce(const QString& message) override { announcements.append(message); }
+
+    QStringList announcements;
 };

@@ -87,6 +87,7 @@ AppState::Services ShellHarness::services()
         { QStringLiteral("2.1.9"), QStringLiteral("Nowości 2.1.9"), {} },
         { QStringLiteral("2.1.8"), QStringLiteral("Nowości 2.1.8"), {} },
     };
+    services.smartCare.scanOverride = smartCare.scanOverride();
     return services;
 }
 

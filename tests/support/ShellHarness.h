@@ -9,6 +9,7 @@
 #include "support/FakeVolumes.h"
 #include "support/FakeWholeDisk.h"
 #include "support/FakeWorkspace.h"
+#include "support/HeldSmartCareScans.h"
 #include "support/ScopedTestSettings.h"
 
 #include <QJsonObject>
@@ -65,6 +66,8 @@ public:
     // An empty folder of the harness's own, so a whole-disk scan never walks the machine.
     std::shared_ptr<FakeWholeDisk> wholeDisk = std::make_shared<FakeWholeDisk>();
     ScopedTestSettings settings;
+    // The window's one-click check answers only when a test says so.
+    HeldSmartCareScans smartCare;
 
 private:
     class CountingAppearance;

@@ -1,36 +1,92 @@
 #pragma once
 
+#include "Foundation/CancellationToken.h"
+#include "Models/MacVerdict.h"
 #include "Models/SmartCareResult.h"
+#include "Services/SmartCare/SmartCareEngines.h"
 
+#include <QDateTime>
 #include <QObject>
+#include <QUuid>
 
-// The one-click check across junk, privacy, startup items, disk health and space. The main
-// window owns one per window content. Main thread only.
-//
-// The tiles' engines come with the smart-care subsystem; until then a check starts and
-// stays running until it is cancelled, so the shell's rules can be exercised.
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Clock;
+class QThreadPool;
+
+// The one-click check across junk, privacy traces, startup items, disk health and free
+// space. One run scans its tiles side by side on a pool of the check's own and shows each
+// tile as it arrives; when all have returned it stamps the time and reads the battery once.
+// The main window owns one per window content. Main thread only.
 class SmartCareOrchestrator : public QObject
 {
     Q_OBJECT
 public:
+    using Setup = SmartCareSetup;
+    using ScanOverride = SmartCareSetup::ScanOverride;
+
+    // The number of walks of many folders (junk, privacy) one run lets work at once.
+    static constexpr int heavyConcurrency = 2;
+
     explicit SmartCareOrchestrator(QObject* parent = nullptr);
+    SmartCareOrchestrator(Setup setup, Clock& clock, QObject* parent = nullptr);
+    ~SmartCareOrchestrator() override;
 
     const SmartCareResult& result() const { return result_; }
-    void setResult(const SmartCareResult& result);
+    // When the last run finished.
+    const std::optional<QDateTime>& lastScanDate() const { return lastScanDate_; }
+    // The battery's health read when the last run finished; none without a readable one.
+    std::optional<int> batteryPercent() const { return batteryPercent_; }
 
-    // Takes a new generation and stops the running check; harmless when none runs.
-    void cancel();
-    // Starts a check unless one is already running.
+    // Starts a run unless one is active, and returns at once.
     void scanAll();
+    // Stops the current run: nothing it still returns is shown. Finished tiles stay.
+    void cancel();
 
-    int generation() const { return generation_; }
+    bool isScanning() const { return result_.isScanning; }
+    bool hasResults() const { return result_.hasResults(); }
+    std::optional<SmartCareTile> tile(SmartCareCategory category) const
+    {
+        return result_.tile(category);
+    }
+
+    // The home screen's verdict input from the current tiles and battery.
+    VerdictInput verdictInput(bool fda, qint64 diskFree, qint64 diskTotal) const;
+    // The home screen's verdict: access first; none before a finished check or while one
+    // runs; else the rule over verdictInput().
+    std::optional<Verdict> verdict(bool fda, qint64 diskFree, qint64 diskTotal) const;
+
+    // Where every tile scan runs: a process-wide pool of its own, so short tiles never wait
+    // behind walks, a cancelled run's walks included. Tests wait for it before their files go.
+    static QThreadPool& tilePool();
 
 Q_SIGNALS:
+    // Any change of result(), lastScanDate() or batteryPercent().
     void resultChanged();
-    void cancelled();
+    // A run began; it ended by itself; it was stopped.
     void scanStarted();
+    void scanFinished();
+    void cancelled();
 
 private:
-    SmartCareResult result_;
-    int generation_ = 0;
+    struct Run;
+
+    void startTile(const std::shared_ptr<Run>& run, SmartCareCategory category);
+    void tileReturned(const std::shared_ptr<Run>& run, const SmartCareTile& tile);
+    bool isCurrent(const Run& run) const;
+    void apply(const SmartCareTile& tile);
+    void finish();
+    void recomputeTotal();
+
+    Setup setup_;
+    Clock& clock_;
+    SmartCareResult result_ = SmartCareResult::initial();
+    std::optional<QDateTime> lastScanDate_;
+    std::optional<int> batteryPercent_;
+    std::shared_ptr<CancellationToken> token_ = std::make_shared<CancellationToken>();
+    QUuid generation_ = QUuid::createUuid();
+    // Set while a run is active.
+    std::shared_ptr<Run> run_;
 };
