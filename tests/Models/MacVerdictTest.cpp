@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 
@@ -18,52 +20,50 @@ VerdictInput calm()
 
 TEST(MacVerdictTest, TheFirstMatchingLineDecides)
 {
-    const auto with = [](auto change) {
-        VerdictInput input = calm();
-        change(input);
-        return input;
-    };
+    using Change = std::function<void(VerdictInput&)>;
     const struct {
         const char* name;
-        VerdictInput input;
+        Change change;
         Verdict verdict;
     } cases[] = {
-        { "calm", calm(), Verdict::allGood },
-        { "no access over a failing, full disk", with([](VerdictInput& i) {
-             i.fullDiskAccess = false;
-             i.diskHealthy = false;
-             i.freePercent = 0;
-         }),
+        { "calm", [](VerdictInput&) {}, Verdict::allGood },
+        { "no access over a failing, full disk",
+            [](VerdictInput& i) {
+                i.fullDiskAccess = false;
+                i.diskHealthy = false;
+                i.freePercent = 0;
+            },
             Verdict::needsAccess },
-        { "failing disk", with([](VerdictInput& i) { i.diskHealthy = false; }), Verdict::critical },
-        { "disk not judged", with([](VerdictInput& i) { i.diskHealthy.reset(); }),
-            Verdict::allGood },
-        { "4 % free", with([](VerdictInput& i) { i.freePercent = 4; }), Verdict::critical },
-        { "5 % free", with([](VerdictInput& i) { i.freePercent = 5; }), Verdict::attention },
-        { "9 % free", with([](VerdictInput& i) { i.freePercent = 9; }), Verdict::attention },
-        { "10 % free", with([](VerdictInput& i) { i.freePercent = 10; }), Verdict::allGood },
-        { "battery 79", with([](VerdictInput& i) { i.batteryPercent = 79; }), Verdict::attention },
-        { "battery 80", with([](VerdictInput& i) { i.batteryPercent = 80; }), Verdict::allGood },
-        { "no battery", with([](VerdictInput& i) { i.batteryPercent.reset(); }), Verdict::allGood },
-        { "one user agent", with([](VerdictInput& i) { i.userAgentCount = 1; }),
-            Verdict::attention },
-        { "1000 traces", with([](VerdictInput& i) { i.privacyTraceCount = 1000; }),
-            Verdict::allGood },
-        { "1001 traces", with([](VerdictInput& i) { i.privacyTraceCount = 1001; }),
-            Verdict::attention },
-        { "failing disk over worn battery", with([](VerdictInput& i) {
-             i.diskHealthy = false;
-             i.batteryPercent = 50;
-         }),
+        { "failing disk", [](VerdictInput& i) { i.diskHealthy = false; }, Verdict::critical },
+        { "disk not judged", [](VerdictInput& i) { i.diskHealthy.reset(); }, Verdict::allGood },
+        { "4 % free", [](VerdictInput& i) { i.freePercent = 4; }, Verdict::critical },
+        { "5 % free", [](VerdictInput& i) { i.freePercent = 5; }, Verdict::attention },
+        { "9 % free", [](VerdictInput& i) { i.freePercent = 9; }, Verdict::attention },
+        { "10 % free", [](VerdictInput& i) { i.freePercent = 10; }, Verdict::allGood },
+        { "battery 79", [](VerdictInput& i) { i.batteryPercent = 79; }, Verdict::attention },
+        { "battery 80", [](VerdictInput& i) { i.batteryPercent = 80; }, Verdict::allGood },
+        { "no battery", [](VerdictInput& i) { i.batteryPercent.reset(); }, Verdict::allGood },
+        { "one user agent", [](VerdictInput& i) { i.userAgentCount = 1; }, Verdict::attention },
+        { "1000 traces", [](VerdictInput& i) { i.privacyTraceCount = 1000; }, Verdict::allGood },
+        { "1001 traces", [](VerdictInput& i) { i.privacyTraceCount = 1001; }, Verdict::attention },
+        { "failing disk over worn battery",
+            [](VerdictInput& i) {
+                i.diskHealthy = false;
+                i.batteryPercent = 50;
+            },
             Verdict::critical },
-        { "10 % free with a worn battery", with([](VerdictInput& i) {
-             i.freePercent = 10;
-             i.batteryPercent = 60;
-         }),
+        { "10 % free with a worn battery",
+            [](VerdictInput& i) {
+                i.freePercent = 10;
+                i.batteryPercent = 60;
+            },
             Verdict::attention },
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(VerdictRule::evaluate(c.input), c.verdict) << c.name;
+    for (const auto& c : cases) {
+        VerdictInput input = calm();
+        c.change(input);
+        EXPECT_EQ(VerdictRule::evaluate(input), c.verdict) << c.name;
+    }
 }
 
 TEST(MacVerdictTest, FreePercentRoundsHalvesAwayAndIsFullWithoutATotal)

@@ -47,3 +47,14 @@ TEST(Accessibility, ReadsGtkAnimationsAndThePlatformProfileAfreshEachTime)
     write(settings, "[Settings]\ngtk-enable-animations=perhaps\n");
     EXPECT_FALSE(accessibility.reduceMotion());
 }
+
+TEST(Accessibility, AnAnnouncementIsKeptWithNothingToPostItTo)
+{
+    Platform::LinuxAccessibility::Sources sources;
+    sources.usePortal = false;
+    Platform::LinuxAccessibility accessibility(sources);
+    EXPECT_EQ(accessibility.lastAnnouncement(), QString());
+    accessibility.announce(QStringLiteral("Skanowanie zakończone"));
+    accessibility.announce(QStringLiteral("Skanowanie przerwane"));
+    EXPECT_EQ(accessibility.lastAnnouncement(), QStringLiteral("Skanowanie przerwane"));
+}

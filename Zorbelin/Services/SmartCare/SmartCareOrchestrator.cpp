@@ -240,3 +240,13 @@ VerdictInput SmartCareOrchestrator::verdictInput(bool fda, qint64 diskFree, qint
         input.privacyTraceCount = privacy->detailCount.value_or(0);
     return input;
 }
+
+std::optional<Verdict> SmartCareOrchestrator::verdict(
+    bool fda, qint64 diskFree, qint64 diskTotal) const
+{
+    if (!fda)
+        return Verdict::needsAccess;
+    if (!hasResults() || isScanning())
+        return std::nullopt;
+    return VerdictRule::evaluate(verdictInput(fda, diskFree, diskTotal));
+}

@@ -54,6 +54,9 @@ public:
 
     // The home screen's verdict input from the current tiles and battery.
     VerdictInput verdictInput(bool fda, qint64 diskFree, qint64 diskTotal) const;
+    // The home screen's verdict: access first; none before a finished check or while one
+    // runs; else the rule over verdictInput().
+    std::optional<Verdict> verdict(bool fda, qint64 diskFree, qint64 diskTotal) const;
 
     // Where every tile scan runs: a process-wide pool of its own, so short tiles never wait
     // behind walks, a cancelled run's walks included. Tests wait for it before their files go.

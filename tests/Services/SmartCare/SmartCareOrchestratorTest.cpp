@@ -400,6 +400,27 @@ TEST_F(SmartCareOrchestratorTest, TheVerdictInputReadsTheFinishedTilesOnly)
     EXPECT_EQ(VerdictRule::evaluate(care->verdictInput(true, 44, 1'000)), Verdict::critical);
 }
 
+TEST_F(SmartCareOrchestratorTest, TheHomeVerdictWaitsForAFinishedCheckUnlessAccessIsMissing)
+{
+    auto care = make();
+    const auto verdicts = [&] {
+        return std::pair { care->verdict(false, 2, 100), care->verdict(true, 2, 100) };
+    };
+    EXPECT_EQ(
+        verdicts(), std::pair(std::optional(Verdict::needsAccess), std::optional<Verdict> {}));
+    care->scanAll();
+    scans.answer(readyTile(C::smieci, "śmieci", 1));
+    ASSERT_TRUE(waitFor([&] { return care->hasResults(); }));
+    EXPECT_EQ(
+        verdicts(), std::pair(std::optional(Verdict::needsAccess), std::optional<Verdict> {}));
+    for (const C category : { C::prywatnosc, C::autostart, C::kondycjaDysku, C::analizaMiejsca })
+        scans.answer(readyTile(category, "x"));
+    ASSERT_TRUE(waitFor([&] { return finished == 1; }));
+    EXPECT_EQ(verdicts(),
+        std::pair(std::optional(Verdict::needsAccess), std::optional(Verdict::critical)));
+    EXPECT_EQ(care->verdict(true, 50, 100), Verdict::allGood);
+}
+
 TEST(ConcurrencyGateTest, SlotsPassToTheOldestWaiterFirst)
 {
     ConcurrencyGate gate(2);
