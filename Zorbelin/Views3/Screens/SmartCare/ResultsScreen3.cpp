@@ -269,10 +269,11 @@ void ResultsScreen3::rebuild()
     auto* manual = new QVBoxLayout(manualBody);
     manual->setContentsMargins(0, 20, 0, 6);
     manual->setSpacing(0);
-    auto* heading = text(QStringLiteral("DO PRZEJRZENIA RĘCZNIE - NIE RUSZAMY BEZ CIEBIE"),
-        OV3::Font2::eyebrow(), OV3::Palette::ink2(), manualBody);
-    heading->setContentsMargins(24, 0, 24, 6);
-    manual->addWidget(heading);
+    auto* headingRow = new QHBoxLayout;
+    headingRow->setContentsMargins(24, 0, 24, 6);
+    headingRow->addWidget(text(QStringLiteral("DO PRZEJRZENIA RĘCZNIE - NIE RUSZAMY BEZ CIEBIE"),
+        OV3::Font2::eyebrow(), OV3::Palette::ink2(), manualBody));
+    manual->addLayout(headingRow);
     for (const auto& row : ResultsContent::manualRows(tile)) {
         const OV3Screen target = row.opens;
         manual->addWidget(new ManualRowView(
