@@ -8,6 +8,8 @@
 #include "Views3/Screens/SmartCare/ScanPhaseRow.h"
 #include "support/Screenshots.h"
 
+#include <QSignalSpy>
+
 using namespace std::chrono_literals;
 
 namespace
@@ -25,15 +27,19 @@ protected:
     void openScan()
     {
         open();
+        QSignalSpy runs(&orchestrator(), &SmartCareOrchestrator::scanStarted);
         go(OV3Screen::scan);
         ASSERT_NE(scan(), nullptr);
+        restarted = runs.count();
     }
+
+    int restarted = 0;
 };
 
 TEST_F(ScanScreenViewTest, FollowsTheRunAndMovesToTheResults900msAfterItEnds)
 {
     openScan();
-    EXPECT_EQ(shell.smartCare.calls(), 5) << "the open run is followed, not restarted";
+    EXPECT_EQ(restarted, 0) << "the open run is followed, not restarted";
     ASSERT_EQ(scan()->rows().size(), 5);
     EXPECT_EQ(scan()->subtitle(),
         QStringLiteral("znalezione do tej pory · sprawdzam pliki tymczasowe i dzienniki…"));
@@ -42,22 +48,22 @@ TEST_F(ScanScreenViewTest, FollowsTheRunAndMovesToTheResults900msAfterItEnds)
     EXPECT_FALSE(scan()->rows()[4]->showsDivider());
     EXPECT_TRUE(scan()->rows()[3]->showsDivider());
 
-    answer(
-        { { Cat::smieci, S::ready, 3'000'000 }, { Cat::prywatnosc, S::ready, 1'000'000, 2, 9 } });
+    answer({ { Cat::smieci, S::ready, 3'000'000 } });
+    answer({ { Cat::prywatnosc, S::ready, 1'000'000, 2, 9 } });
     EXPECT_EQ(ov3AccessibleValue(scan()->ring()->parentWidget()), QStringLiteral("40 procent"));
     EXPECT_EQ(scan()->subtitle(),
         QStringLiteral("znalezione do tej pory · programy uruchamiane przy starcie…"));
     EXPECT_EQ(scan()->shownBytes(), 4'000'000.0) << "Reduce Motion: the counter jumps";
     EXPECT_EQ(accessibility->announcements,
-        (QStringList { QStringLiteral("Sprawdzam: Aplikacje przy starcie") }))
+        (QStringList { QStringLiteral("Sprawdzam: Wyczyść ślady"),
+            QStringLiteral("Sprawdzam: Aplikacje przy starcie") }))
         << "the phase current at arrival is not announced";
     EXPECT_EQ(ov3AccessibleValue(scan()->rows()[0]),
         QStringLiteral("gotowe, ") + makeTile({ Cat::smieci, S::ready, 3'000'000 }).phaseValue3());
     EXPECT_FALSE(scan()->pulsesShown()) << "no pulses under Reduce Motion";
     Screenshots::grab(*window, QStringLiteral("smartcare-scan"));
 
-    answer({ { Cat::smieci, S::ready, 3'000'000 }, { Cat::prywatnosc, S::ready, 1'000'000, 2, 9 },
-        { Cat::autostart, S::empty }, { Cat::kondycjaDysku, S::ready, {}, 1, {}, false },
+    answer({ { Cat::autostart, S::empty }, { Cat::kondycjaDysku, S::ready, {}, 1, {}, false },
         { Cat::analizaMiejsca, S::ready, 500'000'000'000, 50 } });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !orchestrator().result().isScanning; }, 5000));
     settle();

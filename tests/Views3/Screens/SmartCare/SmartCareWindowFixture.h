@@ -67,20 +67,20 @@ protected:
         return qobject_cast<Screen*>(window->currentScreen());
     }
 
-    // Answers each tile's scan and waits until the orchestrator has them all.
+    // Answers each tile's scan and waits until the orchestrator shows them beside those it
+    // already had.
     void answer(std::initializer_list<TileSpec> tiles)
     {
+        const auto finished = [&] {
+            int done = 0;
+            for (const auto& tile : orchestrator().result().tiles)
+                done += tile.status != TileStatus::scanning;
+            return done;
+        };
+        const int expected = finished() + int(tiles.size());
         for (const auto& spec : tiles)
             shell.smartCare.answer(makeTile(spec));
-        const int expected = int(tiles.size());
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                int done = 0;
-                for (const auto& tile : orchestrator().result().tiles)
-                    done += tile.status != TileStatus::scanning;
-                return done >= expected;
-            },
-            5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished() >= expected; }, 5000));
         settle();
     }
 

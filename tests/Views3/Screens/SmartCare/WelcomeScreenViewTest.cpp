@@ -81,19 +81,22 @@ TEST_F(WelcomeScreenViewTest, ACheckCancelledBeforeAnyTileStartsAgainOnTheNextVi
     open();
     ASSERT_TRUE(orchestrator().result().isScanning);
     orchestrator().cancel();
+    QSignalSpy runs(&orchestrator(), &SmartCareOrchestrator::scanStarted);
     app->go(OV3Screen::junk);
     go(OV3Screen::welcome);
     EXPECT_TRUE(orchestrator().result().isScanning);
-    EXPECT_EQ(shell.smartCare.calls(), 10);
+    EXPECT_EQ(runs.count(), 1);
 }
 
 TEST_F(WelcomeScreenViewTest, CheckButtonWhileRunningOnlyOpensTheScanScreen)
 {
     open();
     ASSERT_TRUE(orchestrator().result().isScanning);
+    QSignalSpy runs(&orchestrator(), &SmartCareOrchestrator::scanStarted);
     clickDrawn(button(QStringLiteral("Sprawdź mojego Maca")));
+    settle();
     EXPECT_EQ(app->screen3(), OV3Screen::scan);
-    EXPECT_EQ(shell.smartCare.calls(), 5) << "no second run";
+    EXPECT_EQ(runs.count(), 0) << "no second run";
 }
 
 TEST_F(WelcomeScreenViewTest, WithoutAccessTheCheckStillRunsAndTheHeroAsksForAccess)
