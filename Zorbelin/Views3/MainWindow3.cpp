@@ -129,7 +129,7 @@ MainWindow3::~MainWindow3()
 
 ScreenContext MainWindow3::screenContext() const
 {
-    return { app_, *sheets_, *toasts_, *app_.services().logger };
+    return { app_, *sheets_, *toasts_, *app_.services().logger, state_->orchestrator() };
 }
 
 void MainWindow3::showScreen()

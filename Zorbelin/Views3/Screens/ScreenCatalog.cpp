@@ -6,6 +6,9 @@
 #include "Views3/Screens/Junk/JunkScreen3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/ScreenContext.h"
+#include "Views3/Screens/SmartCare/ResultsScreen3.h"
+#include "Views3/Screens/SmartCare/ScanScreen3.h"
+#include "Views3/Screens/SmartCare/WelcomeScreen3.h"
 #include "Views3/Screens/Space/SpaceScreen3.h"
 #include "Views3/Screens/Startup/AutoScreen3.h"
 
@@ -20,9 +23,9 @@ template <OV3Screen screen> QWidget* placeholder(const ScreenContext&, QWidget* 
 using ScreenCatalog::Row;
 
 constexpr Row kRows[] = {
-    { OV3Screen::welcome, placeholder<OV3Screen::welcome> },
-    { OV3Screen::scan, placeholder<OV3Screen::scan> },
-    { OV3Screen::results, placeholder<OV3Screen::results> },
+    { OV3Screen::welcome, WelcomeScreen3::make },
+    { OV3Screen::scan, ScanScreen3::make },
+    { OV3Screen::results, ResultsScreen3::make },
     { OV3Screen::junk, JunkScreen3::make },
     { OV3Screen::dup, DupScreen3::make },
     { OV3Screen::large, placeholder<OV3Screen::large> },

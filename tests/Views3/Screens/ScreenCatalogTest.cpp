@@ -1,5 +1,6 @@
 #include "Views3/Screens/ScreenCatalog.h"
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
+#include "Services/SmartCare/SmartCareOrchestrator.h"
 #include "Views3/Screens/Duplicates/DupScreen3.h"
 #include "Views3/Screens/Health/BatteryScreen3.h"
 #include "Views3/Screens/Health/HealthScreen3.h"
@@ -7,6 +8,9 @@
 #include "Views3/Screens/Junk/JunkScreen3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/ScreenContext.h"
+#include "Views3/Screens/SmartCare/ResultsScreen3.h"
+#include "Views3/Screens/SmartCare/ScanScreen3.h"
+#include "Views3/Screens/SmartCare/WelcomeScreen3.h"
 #include "Views3/Screens/Space/SpaceScreen3.h"
 #include "Views3/Screens/Space/SpaceScreenModel.h"
 #include "Views3/Screens/Startup/AutoScreen3.h"
@@ -38,7 +42,8 @@ protected:
     QWidget window;
     SheetHost3* sheets = new SheetHost3(&window);
     OV3ToastCenter toasts;
-    ScreenContext context { *app, *sheets, toasts, shell.logger() };
+    SmartCareOrchestrator orchestrator;
+    ScreenContext context { *app, *sheets, toasts, shell.logger(), orchestrator };
 };
 
 TEST_F(ScreenCatalogTest, EveryScreenHasOneRowInTheOrderOfTheEnumeration)
@@ -84,6 +89,18 @@ TEST_F(ScreenCatalogTest, BuiltScreensGiveTheirOwnViewAndEveryOtherThePlaceholde
             break;
         case OV3Screen::autoStart:
             EXPECT_NE(qobject_cast<AutoScreen3*>(view.get()), nullptr);
+            EXPECT_EQ(placeholder, nullptr);
+            break;
+        case OV3Screen::welcome:
+            EXPECT_NE(qobject_cast<WelcomeScreen3*>(view.get()), nullptr);
+            EXPECT_EQ(placeholder, nullptr);
+            break;
+        case OV3Screen::scan:
+            EXPECT_NE(qobject_cast<ScanScreen3*>(view.get()), nullptr);
+            EXPECT_EQ(placeholder, nullptr);
+            break;
+        case OV3Screen::results:
+            EXPECT_NE(qobject_cast<ResultsScreen3*>(view.get()), nullptr);
             EXPECT_EQ(placeholder, nullptr);
             break;
         default:

@@ -8,6 +8,7 @@
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Models/ScanState.h"
+#include "Services/SmartCare/SmartCareOrchestrator.h"
 #include "Views3/Screens/Health/HealthScreen3.h"
 #include "Views3/Screens/ScreenContext.h"
 #include "Views3/SheetHost3.h"
@@ -334,7 +335,8 @@ TEST(HealthScreenMade, ScansTheDiskToolsAndNamesTheStartupVolume)
     window.resize(1100, 780);
     auto* sheets = new SheetHost3(&window);
     OV3ToastCenter toasts;
-    ScreenContext context { *app, *sheets, toasts, shell.logger() };
+    SmartCareOrchestrator orchestrator;
+    ScreenContext context { *app, *sheets, toasts, shell.logger(), orchestrator };
     auto* screen = qobject_cast<HealthScreen3*>(HealthScreen3::make(context, &window));
     ASSERT_NE(screen, nullptr);
     screen->resize(window.size());

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Views3/Screens/SmartCare/WelcomeTiles.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class OV3StatTile;
+
+// The home screen's tiles in rows of three, or of two where a column of three would be too
+// narrow for the longest title; a short last row sits in the middle.
+class WelcomeGrid : public QWidget
+{
+    Q_OBJECT
+public:
+    using Open = std::function<void(OV3Screen)>;
+
+    explicit WelcomeGrid(Open open, QWidget* parent = nullptr);
+
+    // Builds the tiles anew when what they say changed.
+    void setTiles(const QList<WelcomeTiles::Tile>& tiles);
+    QList<OV3StatTile*> tileViews() const { return views_; }
+    int columns() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void place();
+    int columnsFor(int width) const;
+
+    Open open_;
+    QList<WelcomeTiles::Tile> tiles_;
+    QList<OV3StatTile*> views_;
+};

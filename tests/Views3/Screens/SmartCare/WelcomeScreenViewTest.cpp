@@ -1,0 +1,201 @@
+#include "Views3/Screens/SmartCare/WelcomeScreen3.h"
+
+#include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Surfaces/OV3StatTile.h"
+#include "Foundation/OV3Format.h"
+#include "SmartCareWindowFixture.h"
+#include "Views3/Screens/SmartCare/ScaledContent.h"
+#include "Views3/Screens/SmartCare/ScanScreen3.h"
+#include "Views3/Screens/SmartCare/WelcomeGrid.h"
+#include "support/Screenshots.h"
+
+#include <QSignalSpy>
+
+#include <cmath>
+
+namespace
+{
+
+class WelcomeScreenViewTest : public SmartCareWindowFixture
+{
+protected:
+    WelcomeScreen3* home() const { return screen<WelcomeScreen3>(); }
+
+    OV3Button* button(const QString& title) const
+    {
+        for (auto* button : home()->heroButtons())
+            if (button->text() == title)
+                return button;
+        ADD_FAILURE() << "no button " << title.toStdString();
+        return nullptr;
+    }
+
+    OV3StatTile* tile(const QString& id) const
+    {
+        for (auto* tile : home()->tiles())
+            if (tile->objectName() == QStringLiteral("tile-") + id)
+                return tile;
+        ADD_FAILURE() << "no tile " << id.toStdString();
+        return nullptr;
+    }
+
+    void expectVerdict(
+        std::optional<bool> diskWarning, int agents, const QString& title, const QString& shot);
+
+    // A click where the scaled content draws the widget.
+    void clickDrawn(QWidget* target)
+    {
+        ScaledContent* scaled = home()->scaledContent();
+        const QPoint inContent = target->mapTo(scaled->content(), target->rect().center());
+        QTest::mouseClick(
+            scaled->viewport(), Qt::LeftButton, {}, scaled->mapFromContent(inContent));
+    }
+};
+
+TEST_F(WelcomeScreenViewTest, StartsTheCheckByItselfAndStaysWhileItRuns)
+{
+    open();
+    ASSERT_NE(home(), nullptr);
+    EXPECT_TRUE(orchestrator().result().isScanning);
+    EXPECT_EQ(shell.smartCare.calls(), 5);
+    EXPECT_EQ(home()->eyebrow(), QStringLiteral("JESZCZE NIE SPRAWDZONE"));
+    EXPECT_EQ(home()->title(), QStringLiteral("Sprawdźmy Twój Mac."));
+    EXPECT_EQ(tile(QStringLiteral("smieci"))->value(), QStringLiteral("sprawdzam…"));
+    Screenshots::grab(*window, QStringLiteral("smartcare-home-before-check"));
+
+    answerHealthyRun();
+    ASSERT_NE(home(), nullptr) << "the home screen stays in front";
+    EXPECT_EQ(home()->title(), QStringLiteral("Twój Mac działa sprawnie."));
+    EXPECT_EQ(home()->eyebrow(),
+        QStringLiteral("SPRAWDZONE DZIŚ O ") + OV3::Format::time(shell.clock.now())
+            + QStringLiteral(" · DYSK, MIEJSCE, PRYWATNOŚĆ"));
+
+    // A later visit starts nothing once there are results.
+    app->go(OV3Screen::junk);
+    go(OV3Screen::welcome);
+    EXPECT_EQ(shell.smartCare.calls(), 5);
+}
+
+TEST_F(WelcomeScreenViewTest, ACheckCancelledBeforeAnyTileStartsAgainOnTheNextVisit)
+{
+    open();
+    ASSERT_TRUE(orchestrator().result().isScanning);
+    orchestrator().cancel();
+    QSignalSpy runs(&orchestrator(), &SmartCareOrchestrator::scanStarted);
+    app->go(OV3Screen::junk);
+    go(OV3Screen::welcome);
+    EXPECT_TRUE(orchestrator().result().isScanning);
+    EXPECT_EQ(runs.count(), 1);
+}
+
+TEST_F(WelcomeScreenViewTest, CheckButtonWhileRunningOnlyOpensTheScanScreen)
+{
+    open();
+    ASSERT_TRUE(orchestrator().result().isScanning);
+    QSignalSpy runs(&orchestrator(), &SmartCareOrchestrator::scanStarted);
+    clickDrawn(button(QStringLiteral("Sprawdź mojego Maca")));
+    settle();
+    EXPECT_EQ(app->screen3(), OV3Screen::scan);
+    EXPECT_EQ(runs.count(), 0) << "no second run";
+}
+
+TEST_F(WelcomeScreenViewTest, WithoutAccessTheCheckStillRunsAndTheHeroAsksForAccess)
+{
+    shell.gate->state = FakePrivacyGate::State::denied;
+    open();
+    EXPECT_TRUE(orchestrator().result().isScanning);
+    EXPECT_EQ(home()->eyebrow(), QStringLiteral("JEDNA ZGODA, RAZ"));
+    EXPECT_EQ(tile(QStringLiteral("prywatnosc"))->value(), QStringLiteral("sprawdzam…"));
+    answerHealthyRun();
+    EXPECT_EQ(home()->title(), QStringLiteral("Pozwól Zorbelin sprawdzić cały Mac."));
+    ASSERT_EQ(home()->heroButtons().size(), 1);
+    Screenshots::grab(*window, QStringLiteral("smartcare-home-needs-access"));
+    QSignalSpy sheets(app.get(), &AppState::activeSheetChanged);
+    clickDrawn(button(QStringLiteral("Odblokuj pełny dostęp")));
+    EXPECT_GE(sheets.count(), 1) << "the access request was made";
+    EXPECT_EQ(app->activeSheet(), std::nullopt) << "the request opens the settings pane, no sheet";
+}
+
+// A run's verdict on the hero, its picture, and the safe clean it leads to.
+void WelcomeScreenViewTest::expectVerdict(
+    std::optional<bool> diskWarning, int agents, const QString& title, const QString& shot)
+{
+    open();
+    answerHealthyRun(diskWarning, agents);
+    ASSERT_NE(home(), nullptr);
+    EXPECT_EQ(home()->title(), title);
+    Screenshots::grab(*window, shot);
+    auto* clean = button(QStringLiteral("Pokaż, co usunąć"));
+    ASSERT_NE(clean, nullptr);
+    EXPECT_TRUE(clean->isEnabled());
+    clickDrawn(clean);
+    EXPECT_EQ(app->screen3(), OV3Screen::junk);
+}
+
+TEST_F(WelcomeScreenViewTest, AllGoodLeadsToCleaning)
+{
+    expectVerdict(false, 0, QStringLiteral("Twój Mac działa sprawnie."),
+        QStringLiteral("smartcare-home-all-good"));
+}
+
+TEST_F(WelcomeScreenViewTest, AgentsAtLoginCallForAttention)
+{
+    expectVerdict(false, 2, QStringLiteral("Twój Mac potrzebuje uwagi."),
+        QStringLiteral("smartcare-home-attention"));
+    go(OV3Screen::welcome);
+    EXPECT_TRUE(
+        home()->lead().startsWith(QStringLiteral("Z Makiem startuje 4 programy (Dropbox, Zoom)")))
+        << home()->lead().toStdString();
+}
+
+TEST_F(WelcomeScreenViewTest, AWarningDiskIsCritical)
+{
+    expectVerdict(
+        true, 0, QStringLiteral("Sprawdź swój Mac."), QStringLiteral("smartcare-home-critical"));
+}
+
+TEST_F(WelcomeScreenViewTest, TilesOpenTheirScreensWhereTheyAreDrawn)
+{
+    open(QSize(1280, 700));
+    ASSERT_LT(home()->contentScale(), 1.0) << "a low window shrinks the content";
+    EXPECT_GE(home()->contentScale(), 0.62);
+    clickDrawn(tile(QStringLiteral("foldery")));
+    EXPECT_EQ(app->screen3(), OV3Screen::space);
+}
+
+TEST(WelcomeGridTest, ShortLastRowIsCentredAndANarrowGridTakesTwoColumns)
+{
+    WelcomeFacts facts;
+    facts.hasBattery = false;
+    const auto tiles = WelcomeTiles::tiles(facts);
+    ASSERT_EQ(tiles.size(), 11);
+    QList<OV3Screen> opened;
+    WelcomeGrid grid([&](OV3Screen screen) { opened << screen; });
+    grid.setTiles(tiles);
+    grid.show();
+    qreal needed = 0;
+    for (const auto& tile : tiles)
+        needed = std::max(needed, OV3StatTile::widthForTitle(tile.title));
+    const int wide = int(std::ceil(3 * needed + 36));
+    grid.resize(wide, grid.heightForWidth(wide));
+    EXPECT_EQ(grid.columns(), 3);
+    EXPECT_EQ(grid.heightForWidth(wide), 4 * 96 + 3 * 18);
+    const auto views = grid.tileViews();
+    const int column = int(std::lround(WelcomeTiles::columnWidth(wide, 3)));
+    EXPECT_EQ(views[0]->geometry(), QRect(0, 0, column, 96));
+    EXPECT_EQ(views[4]->geometry().top(), 96 + 18);
+    // Two tiles in the last row, centred across the width.
+    const int rowWidth = 2 * column + 18;
+    EXPECT_NEAR(views[9]->geometry().left(), (wide - rowWidth) / 2.0, 1);
+    EXPECT_NEAR(views[10]->geometry().right() + 1, (wide + rowWidth) / 2.0, 1);
+
+    grid.resize(wide - 4, 600);
+    EXPECT_EQ(grid.columns(), 2);
+    EXPECT_EQ(grid.heightForWidth(wide - 4), 6 * 96 + 5 * 18);
+    EXPECT_NEAR(views[10]->geometry().center().x(), (wide - 4) / 2.0, 1) << "the odd one out";
+
+    views[6]->click();
+    EXPECT_EQ(opened, QList<OV3Screen> { OV3Screen::space });
+}
+
+} // namespace
