@@ -27,3 +27,13 @@ int VerdictRule::freePercent(qint64 diskFree, qint64 diskTotal)
         return 100;
     return int(std::round(double(diskFree) / double(diskTotal) * 100.0));
 }
+
+std::optional<Verdict> VerdictRule::homeVerdict(
+    bool fullDiskAccess, bool checked, const VerdictInput& input)
+{
+    if (!fullDiskAccess)
+        return Verdict::needsAccess;
+    if (!checked)
+        return std::nullopt;
+    return evaluate(input);
+}

@@ -39,6 +39,10 @@ namespace VerdictRule
 // The first matching line of a fixed rule decides.
 Verdict evaluate(const VerdictInput& input);
 
+// What the home screen shows: the access request first; nothing before a finished check or
+// while one runs (checked is false); else the rule.
+std::optional<Verdict> homeVerdict(bool fullDiskAccess, bool checked, const VerdictInput& input);
+
 // Free bytes in per cent of the total, halves away from zero; 100 without a total.
 int freePercent(qint64 diskFree, qint64 diskTotal);
 

@@ -244,9 +244,6 @@ VerdictInput SmartCareOrchestrator::verdictInput(bool fda, qint64 diskFree, qint
 std::optional<Verdict> SmartCareOrchestrator::verdict(
     bool fda, qint64 diskFree, qint64 diskTotal) const
 {
-    if (!fda)
-        return Verdict::needsAccess;
-    if (!hasResults() || isScanning())
-        return std::nullopt;
-    return VerdictRule::evaluate(verdictInput(fda, diskFree, diskTotal));
+    return VerdictRule::homeVerdict(
+        fda, hasResults() && !isScanning(), verdictInput(fda, diskFree, diskTotal));
 }

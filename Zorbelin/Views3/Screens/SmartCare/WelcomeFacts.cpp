@@ -7,9 +7,5 @@ std::optional<SmartCareTile> WelcomeFacts::tile(SmartCareCategory category) cons
 
 std::optional<Verdict> WelcomeFacts::verdict() const
 {
-    if (!fullDiskAccess)
-        return Verdict::needsAccess;
-    if (!scanned())
-        return std::nullopt;
-    return VerdictRule::evaluate(input);
+    return VerdictRule::homeVerdict(fullDiskAccess, scanned(), input);
 }
