@@ -17,6 +17,8 @@
 class AppLogger;
 class DupRemovalStore;
 class DupScanStore;
+class LargeRemovalStore;
+class LargeScanStore;
 class SpaceScanStore;
 class WynikiSkanow;
 
@@ -99,6 +101,9 @@ public:
     WynikiSkanow& wynikiSkanow() const { return *wynikiSkanow_; }
     DupScanStore& dupScan() const { return *dupScan_; }
     DupRemovalStore& dupRemoval() const { return *dupRemoval_; }
+    // The large-file scan and removal beside the same results.
+    LargeScanStore& largeScan() const { return *largeScan_; }
+    LargeRemovalStore& largeRemoval() const { return *largeRemoval_; }
 
 Q_SIGNALS:
     void changed();
@@ -128,4 +133,6 @@ private:
     std::unique_ptr<WynikiSkanow> wynikiSkanow_;
     std::unique_ptr<DupScanStore> dupScan_;
     std::unique_ptr<DupRemovalStore> dupRemoval_;
+    std::unique_ptr<LargeScanStore> largeScan_;
+    std::unique_ptr<LargeRemovalStore> largeRemoval_;
 };
