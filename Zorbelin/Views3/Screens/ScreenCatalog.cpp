@@ -4,6 +4,7 @@
 #include "Views3/Screens/Health/BatteryScreen3.h"
 #include "Views3/Screens/Health/HealthScreen3.h"
 #include "Views3/Screens/Junk/JunkScreen3.h"
+#include "Views3/Screens/LargeFiles/LargeScreen3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/ScreenContext.h"
 #include "Views3/Screens/Space/SpaceScreen3.h"
@@ -24,7 +25,7 @@ constexpr Row kRows[] = {
     { OV3Screen::results, placeholder<OV3Screen::results> },
     { OV3Screen::junk, JunkScreen3::make },
     { OV3Screen::dup, DupScreen3::make },
-    { OV3Screen::large, placeholder<OV3Screen::large> },
+    { OV3Screen::large, LargeScreen3::make },
     { OV3Screen::privacy, placeholder<OV3Screen::privacy> },
     { OV3Screen::autoStart, placeholder<OV3Screen::autoStart> },
     { OV3Screen::health, HealthScreen3::make },
