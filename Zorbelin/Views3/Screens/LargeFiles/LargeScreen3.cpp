@@ -123,8 +123,14 @@ QWidget* LargeScreen3::makeIntro()
                                      "co trafi do Kosza - nic nie zniknie bez Twojej decyzji."),
         OV3Fonts::system(13.5), OV3::Palette::ink2());
     line->setAlignment(Qt::AlignHCenter);
-    line->setFixedWidth(460);
-    outer->addWidget(line, 0, Qt::AlignHCenter);
+    line->setObjectName(QStringLiteral("intro-line"));
+    line->setMaximumWidth(460);
+    // Centred between stretches rather than by alignment, so its height follows its wrapping.
+    auto* lineRow = new QHBoxLayout;
+    lineRow->addStretch(1);
+    lineRow->addWidget(line, 100);
+    lineRow->addStretch(1);
+    outer->addLayout(lineRow);
     outer->addSpacing(24);
     outer->addWidget(makeDiskCard());
     outer->addSpacing(22);

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -80,6 +81,10 @@ protected:
     void snap(const QString& name)
     {
         settle();
+        // A window not shown yet lays itself out only when asked.
+        if (!window->isVisible())
+            for (QLayout* layout : window->findChildren<QLayout*>())
+                layout->activate();
         EXPECT_TRUE(Screenshots::renderOn(
             *window, OV3::Palette::windowBgStart(), QStringLiteral("large-") + name));
     }
@@ -145,6 +150,9 @@ TEST_F(LargeScreenViewTest, TheIntroShowsTheStartUpDiskUntilTheFirstScanStarts)
         OV3::Format::fileSize(180 * GiB) + QStringLiteral(" wolne z ")
             + OV3::Format::fileSize(500 * GiB));
     snap(QStringLiteral("intro"));
+    // The line wraps within its width instead of being cut.
+    EXPECT_EQ(named<OV3TextBlock>(QStringLiteral("intro-line"))->lines().size(), 2);
+    EXPECT_LE(named(QStringLiteral("intro-line"))->width(), 460);
 }
 
 TEST_F(LargeScreenViewTest, AScanShowsItsCardAndStopThenTheListWithOneRowPerFile)
