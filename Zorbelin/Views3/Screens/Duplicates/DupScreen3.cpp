@@ -27,7 +27,6 @@
 #include "Platform/Paths.h"
 #include "Services/Core/PermissionsService.h"
 #include "Views3/Components/FDABanner.h"
-#include "Views3/Components/JunkConfirmDialog.h"
 #include "Views3/Components/ScreenPage.h"
 #include "Views3/Screens/Duplicates/DupRowTexts.h"
 #include "Views3/Screens/ScreenContext.h"
@@ -43,8 +42,6 @@ using OV3Stack::text;
 
 namespace
 {
-
-const QString kConfirmSlot = QStringLiteral("dup-confirm-delete");
 
 OV3Button* button(const QString& title, std::optional<QString> symbol, OV3ButtonStyleKind kind,
     std::function<void()> action)
@@ -118,8 +115,7 @@ DupScreen3::DupScreen3(
 DupScreen3::~DupScreen3()
 {
     // The main window's host outlives this screen: nothing of it may stay there.
-    if (sheets_)
-        sheets_->withdraw(kConfirmSlot);
+    confirmation_.withdraw(sheets_);
 }
 
 QWidget* DupScreen3::make(const ScreenContext& context, QWidget* parent)
@@ -510,35 +506,18 @@ QWidget* DupScreen3::groupRow(const DuplicateGroupPtr& group, bool showsDivider)
 
 void DupScreen3::presentConfirmation()
 {
-    if (!sheets_)
-        return;
-    const bool shown = state_->confirmDelete();
-    if (shown == confirmationRequested_)
-        return;
-    confirmationRequested_ = shown;
-    if (!shown) {
-        sheets_->withdraw(kConfirmSlot);
-        return;
-    }
     QPointer<DupScreen3> self(this);
-    sheets_->request(
-        kConfirmSlot,
-        [self]() -> QWidget* {
+    confirmation_.follow(
+        sheets_, state_->confirmDelete(),
+        [self]() -> std::optional<OVConfirmCopy::Copy> {
             if (!self)
-                return nullptr;
-            const DupScreenState& s = self->state();
-            const OVConfirmCopy::Copy copy
-                = OVConfirmCopy::make(s.selectedFiles().size(), s.selectedBytes(), false, false);
-            return new JunkConfirmDialog(
-                copy.title, copy.message, copy.confirmLabel, QStringLiteral("Anuluj"),
-                [self] {
-                    if (self)
-                        self->state().deleteSelected();
-                },
-                [self] {
-                    if (self)
-                        self->state().setConfirmDelete(false);
-                });
+                return std::nullopt;
+            return OVConfirmCopy::make(
+                self->state().selectedFiles().size(), self->state().selectedBytes(), false, false);
+        },
+        [self] {
+            if (self)
+                self->state().deleteSelected();
         },
         [self] {
             if (self)

@@ -21,7 +21,6 @@
 #include "Platform/Paths.h"
 #include "Services/Core/PermissionsService.h"
 #include "Views3/Components/FDABanner.h"
-#include "Views3/Components/JunkConfirmDialog.h"
 #include "Views3/Components/ScreenPage.h"
 #include "Views3/Screens/LargeFiles/LargeFileRow3.h"
 #include "Views3/Screens/ScreenContext.h"
@@ -36,8 +35,6 @@ using OV3Stack::text;
 
 namespace
 {
-
-const QString kConfirmSlot = QStringLiteral("large-confirm-delete");
 
 OV3Button* button(const QString& title, std::optional<QString> symbol, OV3ButtonStyleKind kind,
     std::function<void()> action)
@@ -82,8 +79,7 @@ LargeScreen3::LargeScreen3(
 LargeScreen3::~LargeScreen3()
 {
     // The main window's host outlives this screen: nothing of it may stay there.
-    if (sheets_)
-        sheets_->withdraw(kConfirmSlot);
+    confirmation_.withdraw(sheets_);
 }
 
 QWidget* LargeScreen3::make(const ScreenContext& context, QWidget* parent)
@@ -432,35 +428,17 @@ void LargeScreen3::rebuildList()
 
 void LargeScreen3::presentConfirmation()
 {
-    if (!sheets_)
-        return;
-    const bool shown = state_->confirmDelete();
-    if (shown == confirmationRequested_)
-        return;
-    confirmationRequested_ = shown;
-    if (!shown) {
-        sheets_->withdraw(kConfirmSlot);
-        return;
-    }
     QPointer<LargeScreen3> self(this);
-    sheets_->request(
-        kConfirmSlot,
-        [self]() -> QWidget* {
+    confirmation_.follow(
+        sheets_, state_->confirmDelete(),
+        [self]() -> std::optional<OVConfirmCopy::Copy> {
             if (!self)
-                return nullptr;
-            const OVConfirmCopy::Copy copy = self->state().confirmCopy();
-            return new JunkConfirmDialog(
-                copy.title, copy.message, copy.confirmLabel, QStringLiteral("Anuluj"),
-                [self] {
-                    if (!self)
-                        return;
-                    self->state().setConfirmDelete(false);
-                    self->state().deleteSelected();
-                },
-                [self] {
-                    if (self)
-                        self->state().setConfirmDelete(false);
-                });
+                return std::nullopt;
+            return self->state().confirmCopy();
+        },
+        [self] {
+            if (self)
+                self->state().deleteSelected();
         },
         [self] {
             if (self)

@@ -2,6 +2,8 @@
 
 #include "Views3/Screens/LargeFiles/LargeScreenState.h"
 
+#include "Views3/Components/ConfirmationSlot.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -57,7 +59,7 @@ private:
     QPointer<AppState> app_;
     QPointer<SheetHost3> sheets_;
     bool appeared_ = false;
-    bool confirmationRequested_ = false;
+    ConfirmationSlot confirmation_ { QStringLiteral("large-confirm-delete") };
 
     QStackedLayout* situations_ = nullptr;
     ScreenPage* page_ = nullptr;
