@@ -71,6 +71,9 @@ protected:
     std::atomic<int> heldAt { 0 };
     std::atomic<int> releasedThrough { 0 };
     std::atomic<int> reports { 0 };
+    // The same for the report of this found file (from 1), whatever its number.
+    std::atomic<int> holdAtFound { 0 };
+    std::atomic<int> foundReports { 0 };
     // The roots each scan was asked to walk.
     QList<QList<QByteArray>> walked;
     WynikiSkanow results;
@@ -104,6 +107,8 @@ protected:
             LargeScanStore::Found found;
             found.files = finder.find(roots, [this, onProgress](const LargeFileProgress& progress) {
                 const int number = ++reports;
+                if (progress.foundFile && ++foundReports == holdAtFound)
+                    holdAtReport = number;
                 if (number == holdAtReport) {
                     heldAt = number;
                     while (releasedThrough < number)

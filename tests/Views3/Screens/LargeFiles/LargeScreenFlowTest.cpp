@@ -125,6 +125,34 @@ TEST_F(LargeScreenFlowTest, LeavingDuringAScanStopsItAndAScreenMadeBeforeItsEndS
     EXPECT_EQ(storedPaths(), QStringList({ film, setup, archive }));
 }
 
+TEST_F(LargeScreenFlowTest, FilesFoundSoFarAreListedAndTickableButNotMovableWhileTheScanRuns)
+{
+    seed();
+    auto state = makeState();
+    // Held at the second found file's report: the first one is on its way to the store.
+    holdAtFound = 2;
+    state->startScan();
+    ASSERT_TRUE(heldAtItsReport());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(results.duzePliki().size(), 1);
+    EXPECT_TRUE(state->scanning());
+    EXPECT_EQ(state->result(), LargeScreenState::Result::list);
+    const auto first = results.duzePliki()[0];
+    state->setSelected(*first, true);
+    EXPECT_TRUE(state->footerHeadline().endsWith(QStringLiteral(" · 1 plik")));
+    EXPECT_FALSE(state->canRemove());
+    state->setFilter(LargeFileFilter::stale);
+    EXPECT_EQ(state->result(), LargeScreenState::Result::nothing);
+    releaseHeld();
+    ASSERT_TRUE(scanEnds());
+    QCoreApplication::processEvents();
+    // The end's sorted list holds the same files: the tick stays and may now be moved.
+    EXPECT_EQ(storedPaths(), QStringList({ film, setup, archive }));
+    EXPECT_TRUE(results.duzePliki().contains(first));
+    EXPECT_EQ(state->selectedFiles(), QList<std::shared_ptr<LargeFile>>({ first }));
+    EXPECT_TRUE(state->canRemove());
+}
+
 TEST_F(LargeScreenFlowTest, AChosenFolderIsScannedAloneUntilTheFolderButtonGoesBackToTheHome)
 {
     seed();
