@@ -204,10 +204,14 @@ QString LargeScreenState::foundText(qint64 found)
 
 std::optional<QString> LargeScreenState::scanPath() const
 {
-    const QString& path = services_.scan->currentPath();
-    if (path.isEmpty())
+    return scanPath(services_.scan->currentPath(), services_.home);
+}
+
+std::optional<QString> LargeScreenState::scanPath(const QString& currentPath, const QString& home)
+{
+    if (currentPath.isEmpty())
         return std::nullopt;
-    return withHomeAsTilde(path, services_.home);
+    return withHomeAsTilde(currentPath, home);
 }
 
 bool LargeScreenState::allListedSelected() const

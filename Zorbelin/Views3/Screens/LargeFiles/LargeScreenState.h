@@ -100,6 +100,7 @@ public:
     static QString scannedText(qint64 scanned);
     static QString foundText(qint64 found);
     std::optional<QString> scanPath() const;
+    static std::optional<QString> scanPath(const QString& currentPath, const QString& home);
     bool allListedSelected() const;
     QString listCountText() const;
     QString footerHeadline() const;

@@ -185,6 +185,23 @@ TEST_F(LargeScreenStateTest, TheScanningCardWritesThousandsWithOneDecimalAndTheH
         EXPECT_EQ(LargeScreenState::scannedText(c.scanned), QString::fromUtf8(c.text));
     EXPECT_EQ(LargeScreenState::foundText(1234), QStringLiteral("1234 znalezionych"));
     EXPECT_EQ(state->scanPath(), std::nullopt);
+    struct Path {
+        const char* current;
+        std::optional<QString> shown;
+    };
+    const Path paths[] = {
+        { "", std::nullopt },
+        { "/Users/ala/Movies/a.mov", QStringLiteral("~/Movies/a.mov") },
+        { "/Users/ala", QStringLiteral("~") },
+        // Only the whole home or its leading folder: these stay as they are.
+        { "/Users/alan/a.mov", QStringLiteral("/Users/alan/a.mov") },
+        { "/Volumes/b/Users/ala/a.mov", QStringLiteral("/Volumes/b/Users/ala/a.mov") },
+    };
+    for (const Path& p : paths)
+        EXPECT_EQ(
+            LargeScreenState::scanPath(QString::fromUtf8(p.current), QStringLiteral("/Users/ala")),
+            p.shown)
+            << p.current;
 }
 
 TEST_F(LargeScreenStateTest, TheEmptyCardAndTheResultRegionFollowTheStoreAndTheReadIssues)
