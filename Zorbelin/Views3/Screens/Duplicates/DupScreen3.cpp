@@ -115,7 +115,7 @@ DupScreen3::DupScreen3(
 DupScreen3::~DupScreen3()
 {
     // The main window's host outlives this screen: nothing of it may stay there.
-    confirmation_.withdraw(sheets_);
+    confirmation_.withdraw(sheets_.data());
 }
 
 QWidget* DupScreen3::make(const ScreenContext& context, QWidget* parent)
@@ -508,7 +508,7 @@ void DupScreen3::presentConfirmation()
 {
     QPointer<DupScreen3> self(this);
     confirmation_.follow(
-        sheets_, state_->confirmDelete(),
+        sheets_.data(), state_->confirmDelete(),
         [self]() -> std::optional<OVConfirmCopy::Copy> {
             if (!self)
                 return std::nullopt;

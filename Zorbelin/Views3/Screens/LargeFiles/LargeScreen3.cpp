@@ -79,7 +79,7 @@ LargeScreen3::LargeScreen3(
 LargeScreen3::~LargeScreen3()
 {
     // The main window's host outlives this screen: nothing of it may stay there.
-    confirmation_.withdraw(sheets_);
+    confirmation_.withdraw(sheets_.data());
 }
 
 QWidget* LargeScreen3::make(const ScreenContext& context, QWidget* parent)
@@ -430,7 +430,7 @@ void LargeScreen3::presentConfirmation()
 {
     QPointer<LargeScreen3> self(this);
     confirmation_.follow(
-        sheets_, state_->confirmDelete(),
+        sheets_.data(), state_->confirmDelete(),
         [self]() -> std::optional<OVConfirmCopy::Copy> {
             if (!self)
                 return std::nullopt;
