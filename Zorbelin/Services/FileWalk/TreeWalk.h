@@ -40,6 +40,7 @@ struct WalkOptions {
     std::function<bool(QByteArrayView path)> leaveOut;
     // How an entry is described; factsAt() when empty.
     std::function<EntryFacts(int folder, const char* name)> readFacts;
+    // Unlike visits, these two are called from every thread of a parallel walk at once.
 };
 
 using WalkVisitor = std::function<WalkStep(const WalkEntry&)>;

@@ -43,7 +43,8 @@ public:
         // thread; without a pool the walk runs on the calling thread alone.
         QThreadPool* walkPool = nullptr;
         int helpers = 0;
-        // fstatat(2) without following links when empty.
+        // fstatat(2) without following links when empty. Called from every walking thread
+        // at once.
         ReadFacts readFacts;
         // Sleeps while the token is paused and not cancelled, then answers whether it is
         // cancelled; the token's own wait when empty.
