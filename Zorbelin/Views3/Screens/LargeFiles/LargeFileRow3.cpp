@@ -100,6 +100,7 @@ LargeFileRow3::LargeFileRow3(std::shared_ptr<LargeFile> file, OV3Binding<bool> i
     auto* name
         = new MiddleLine(LargeRowTexts::name(f), OV3::Font2::rowTitle(), OV3::Palette::ink());
     name->setObjectName(QStringLiteral("file-name"));
+    name_ = name;
     texts->addWidget(name);
     auto* detail = new MiddleLine(
         LargeRowTexts::detailText(f, home, now), OV3::Font2::rowDetail(), OV3::Palette::ink3());
@@ -122,6 +123,11 @@ LargeFileRow3::LargeFileRow3(std::shared_ptr<LargeFile> file, OV3Binding<bool> i
 
     setAttribute(Qt::WA_Hover);
     connect(&hover_, &OV3Transition::changed, this, qOverload<>(&QWidget::update));
+}
+
+QString LargeFileRow3::nameAsDrawn() const
+{
+    return static_cast<const MiddleLine*>(name_)->shown();
 }
 
 QMenu* LargeFileRow3::makeMenu(QWidget* parent)

@@ -26,6 +26,8 @@ public:
     const std::shared_ptr<LargeFile>& file() const { return file_; }
     bool isHovered() const { return hovered_; }
     bool showsDivider() const { return showsDivider_; }
+    // The name as it is drawn at the row's width now.
+    QString nameAsDrawn() const;
     // The context menu's two items, built anew for each opening.
     QMenu* makeMenu(QWidget* parent);
     void revealInFileManager() const;
@@ -44,4 +46,5 @@ private:
     bool showsDivider_;
     bool hovered_ = false;
     OV3Transition hover_;
+    QWidget* name_ = nullptr;
 };

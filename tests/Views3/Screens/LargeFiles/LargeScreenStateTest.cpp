@@ -309,8 +309,10 @@ TEST_F(LargeScreenStateTest, RowsWriteTheirTileFolderAndAge)
     }
     const auto recent = file("/Users/al/a.mov", GiB, fixedNow.addDays(-3));
     EXPECT_EQ(LargeRowTexts::detailText(*recent, home, fixedNow),
-        QStringLiteral("~ · modyfikowany ")
-            + OV3::Format::relativeDate(fixedNow.addDays(-3), fixedNow));
+        QStringLiteral("~ · modyfikowany 3 dni temu"));
+    const auto old = file("/Users/al/Movies/b.mov", GiB, fixedNow.addMonths(-7));
+    EXPECT_EQ(LargeRowTexts::detailText(*old, home, fixedNow),
+        QStringLiteral("~/Movies · modyfikowany 7 miesięcy temu"));
 }
 
 TEST_F(LargeScreenStateTest, TheAgeBadgeFollowsTheSixMonthCutOffAndTheLastWeek)

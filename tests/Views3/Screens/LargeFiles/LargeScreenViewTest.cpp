@@ -308,3 +308,22 @@ TEST_F(LargeScreenViewTest, ARowShowsItsFileAndItsMenuRevealsOrCopiesThePath)
     delete menu;
     snap(QStringLiteral("one-row"));
 }
+
+TEST_F(LargeScreenViewTest, ALongNameKeepsItsStartAndItsExtensionOnOneLine)
+{
+    const QString name = QStringLiteral("Nagranie z wakacji nad morzem w Łebie, część pierwsza, "
+                                        "wersja ostateczna bez cięć i napisów.mov");
+    mac.fileOfSize(QStringLiteral("Movies/") + name, MiB);
+    build();
+    window->resize(760, 600);
+    show();
+    scanToEnd();
+    const QList<LargeFileRow3*> listed = rows();
+    ASSERT_EQ(listed.size(), 1);
+    QString drawn = listed[0]->nameAsDrawn();
+    drawn.remove(QChar(0x2068)).remove(QChar(0x2069));
+    EXPECT_TRUE(drawn.contains(u'…')) << drawn.toStdString();
+    EXPECT_TRUE(drawn.startsWith(QStringLiteral("Nagranie"))) << drawn.toStdString();
+    EXPECT_TRUE(drawn.endsWith(QStringLiteral("napisów.mov"))) << drawn.toStdString();
+    snap(QStringLiteral("long-name"));
+}
