@@ -7,7 +7,6 @@
 #include "DesignSystem3/Graphics/OV3Orb.h"
 #include "DesignSystem3/Graphics/OV3ScanProgress.h"
 #include "DesignSystem3/Measures/OV3StorageBar.h"
-#include "DesignSystem3/Surfaces/OV3FooterBar.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
 #include "DesignSystem3/Surfaces/OV3InfoBox.h"
 #include "DesignSystem3/Surfaces/OV3ListCard.h"
@@ -22,6 +21,7 @@
 #include "Services/Core/PermissionsService.h"
 #include "Views3/Components/FDABanner.h"
 #include "Views3/Components/ScreenPage.h"
+#include "Views3/Components/SelectionFooter.h"
 #include "Views3/Screens/LargeFiles/LargeFileRow3.h"
 #include "Views3/Screens/ScreenContext.h"
 #include "Views3/SheetHost3.h"
@@ -299,26 +299,13 @@ QWidget* LargeScreen3::makeResults()
 
 QWidget* LargeScreen3::makeFooter()
 {
-    auto* outer = new QWidget;
-    outer->setObjectName(QStringLiteral("footer"));
-    auto* padding = new QVBoxLayout(outer);
-    padding->setContentsMargins(44, 14, 44, 22);
-    auto* bar = new OV3FooterBar;
-    footerHeadline_ = text(QString(), OV3Fonts::system(15, QFont::Bold), OV3::Palette::ink());
-    footerHeadline_->setObjectName(QStringLiteral("footer-headline"));
-    footerNote_ = text(QString(), OV3Fonts::system(13), OV3::Palette::ink2());
-    footerNote_->setObjectName(QStringLiteral("footer-note"));
-    bar->addWidget(OV3Stack::column({ footerHeadline_, footerNote_ }, 2));
     removeButton_ = button(QStringLiteral("Przenieś do Kosza"), QStringLiteral("trash"),
         OV3ButtonStyleKind::primary(OV3::Theme::large), [this] { state_->setConfirmDelete(true); });
     removeButton_->setObjectName(QStringLiteral("remove"));
-    bar->addWidget(removeButton_);
-    QHBoxLayout* items = bar->rowLayout();
-    items->setStretch(0, 0);
-    items->setStretch(items->count() - 1, 0);
-    items->setStretch(1, 1);
-    padding->addWidget(bar);
-    return outer;
+    auto* footer = new SelectionFooter(OV3Fonts::system(15, QFont::Bold), removeButton_);
+    footerHeadline_ = footer->headline();
+    footerNote_ = footer->note();
+    return footer;
 }
 
 void LargeScreen3::showEvent(QShowEvent* event)
