@@ -46,8 +46,8 @@ protected:
     void SetUp() override
     {
         LargeScreenFixture::SetUp();
-        // The files are made now: their ages read as they would on the user's Mac.
-        fixedNow = QDateTime::currentDateTime();
+        // The files are made now and looked at three days later.
+        fixedNow = QDateTime::currentDateTime().addDays(3);
     }
     void TearDown() override
     {
