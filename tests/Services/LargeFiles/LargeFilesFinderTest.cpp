@@ -528,3 +528,23 @@ TEST_F(LargeFilesFinderTest, WalkingSideBySideListsWhatWalkingInTurnLists)
         }
     }
 }
+
+TEST_F(LargeFilesFinderTest, EqualSizesKeepTheOrderTheyWereFoundIn)
+{
+    const QString root = mac.folder(QStringLiteral("Równe"));
+    // Enough of them that a sort which is not stable would reorder them.
+    for (int i = 0; i < 40; ++i)
+        mac.file(QStringLiteral("Równe/r%1@600000000").arg(i));
+    const QString larger = mac.file(QStringLiteral("Równe/większy@700000000"));
+    const QList<LargeFilePtr> files = runSized({ root });
+    ASSERT_EQ(files.size(), 41);
+    EXPECT_EQ(files[0]->url(), larger);
+    QStringList equalAsFound;
+    for (const LargeFileProgress& report : foundReports())
+        if (report.foundFile->url() != larger)
+            equalAsFound << report.foundFile->url();
+    QStringList equalAsListed;
+    for (qsizetype i = 1; i < files.size(); ++i)
+        equalAsListed << files[i]->url();
+    EXPECT_EQ(equalAsListed, equalAsFound);
+}
