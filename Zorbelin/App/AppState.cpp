@@ -2,6 +2,8 @@
 
 #include "App/DupRemovalStore.h"
 #include "App/DupScanStore.h"
+#include "App/LargeRemovalStore.h"
+#include "App/LargeScanStore.h"
 #include "App/SpaceScanStore.h"
 #include "App/WynikiSkanow.h"
 #include "Models/AppVersion.h"
@@ -62,6 +64,12 @@ AppState::AppState(Services services, QObject* parent)
     DupRemovalStore::Services removalServices;
     removalServices.logger = services_.logger;
     dupRemoval_ = std::make_unique<DupRemovalStore>(*wynikiSkanow_, removalServices);
+    LargeScanStore::Services largeScanServices;
+    largeScanServices.logger = services_.logger;
+    largeScan_ = std::make_unique<LargeScanStore>(*wynikiSkanow_, largeScanServices);
+    LargeRemovalStore::Services largeRemovalServices;
+    largeRemovalServices.logger = services_.logger;
+    largeRemoval_ = std::make_unique<LargeRemovalStore>(*wynikiSkanow_, largeRemovalServices);
     Platform::settings().remove(kObsoleteThemeKey);
     if (const auto stored = Platform::settings().value(lastScanPathKey))
         lastScanPath_ = stored->toString();

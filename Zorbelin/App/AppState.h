@@ -18,6 +18,8 @@
 class AppLogger;
 class DupRemovalStore;
 class DupScanStore;
+class LargeRemovalStore;
+class LargeScanStore;
 class SpaceScanStore;
 class WynikiSkanow;
 
@@ -102,6 +104,9 @@ public:
     WynikiSkanow& wynikiSkanow() const { return *wynikiSkanow_; }
     DupScanStore& dupScan() const { return *dupScan_; }
     DupRemovalStore& dupRemoval() const { return *dupRemoval_; }
+    // The large-file scan and removal beside the same results.
+    LargeScanStore& largeScan() const { return *largeScan_; }
+    LargeRemovalStore& largeRemoval() const { return *largeRemoval_; }
 
 Q_SIGNALS:
     void changed();
@@ -131,4 +136,6 @@ private:
     std::unique_ptr<WynikiSkanow> wynikiSkanow_;
     std::unique_ptr<DupScanStore> dupScan_;
     std::unique_ptr<DupRemovalStore> dupRemoval_;
+    std::unique_ptr<LargeScanStore> largeScan_;
+    std::unique_ptr<LargeRemovalStore> largeRemoval_;
 };

@@ -1,5 +1,7 @@
 #include "Foundation/OV3Format.h"
 
+#include "Foundation/OV3Plural.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -14,6 +16,56 @@ const QLocale& polish()
 {
     static const QLocale locale(QLocale::Polish, QLocale::Poland);
     return locale;
+}
+
+struct UnitForms {
+    const char16_t* one;
+    const char16_t* few;
+    const char16_t* many;
+};
+
+constexpr UnitForms years { u"rok", u"lata", u"lat" };
+constexpr UnitForms months { u"miesiąc", u"miesiące", u"miesięcy" };
+constexpr UnitForms weeks { u"tydzień", u"tygodnie", u"tygodni" };
+constexpr UnitForms days { u"dzień", u"dni", u"dni" };
+constexpr UnitForms hours { u"godzinę", u"godziny", u"godzin" };
+constexpr UnitForms minutes { u"minutę", u"minuty", u"minut" };
+constexpr UnitForms seconds { u"sekundę", u"sekundy", u"sekund" };
+
+// Whole months from `from` to `to` (from <= to), a month added as the calendar adds it:
+// the 31st of January plus one month is the last day of February.
+qint64 wholeMonths(const QDateTime& from, const QDateTime& to)
+{
+    const QDate start = from.date();
+    const QDate end = to.date();
+    qint64 months = qint64(end.year() - start.year()) * 12 + (end.month() - start.month());
+    while (months > 0 && from.addMonths(int(months)) > to)
+        --months;
+    return months;
+}
+
+// The largest unit in which the span from `from` to `to` (from <= to) is whole, and how
+// many of it.
+std::pair<qint64, UnitForms> largestWholeUnit(const QDateTime& from, const QDateTime& to)
+{
+    const qint64 monthCount = wholeMonths(from, to);
+    if (monthCount >= 12)
+        return { monthCount / 12, years };
+    if (monthCount > 0)
+        return { monthCount, months };
+    qint64 dayCount = from.daysTo(to);
+    while (dayCount > 0 && from.addDays(dayCount) > to)
+        --dayCount;
+    if (dayCount >= 7)
+        return { dayCount / 7, weeks };
+    if (dayCount > 0)
+        return { dayCount, days };
+    const qint64 secondCount = from.secsTo(to);
+    if (secondCount >= 3600)
+        return { secondCount / 3600, hours };
+    if (secondCount >= 60)
+        return { secondCount / 60, minutes };
+    return { secondCount, seconds };
 }
 
 } // namespace
@@ -42,6 +94,22 @@ QString percent(double fraction)
 QString time(const QDateTime& dateTime)
 {
     return polish().toString(dateTime.toLocalTime(), QStringLiteral("H:mm"));
+}
+
+QString relativeDate(const QDateTime& date, const QDateTime& now)
+{
+    const QDateTime there = date.toLocalTime();
+    const QDateTime here = now.toLocalTime();
+    const bool past = there < here;
+    const auto [amount, unit]
+        = past ? largestWholeUnit(there, here) : largestWholeUnit(here, there);
+    const QString counted = ov3Plural(amount, QString::fromUtf16(unit.one),
+        QString::fromUtf16(unit.few), QString::fromUtf16(unit.many));
+    if (past)
+        return counted + QStringLiteral(" temu");
+    QString future = QStringLiteral("za ");
+    future += counted;
+    return future;
 }
 
 } // namespace OV3::Format

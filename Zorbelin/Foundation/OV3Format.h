@@ -18,4 +18,9 @@ QString percent(double fraction);
 // The local clock time as "H:mm" (no leading zero on the hour, no seconds).
 QString time(const QDateTime& dateTime);
 
+// How far `date` lies from `now`, in the largest whole calendar unit of the two in local
+// time (years, months, weeks, days, hours, minutes, seconds), in Polish: "3 dni temu",
+// "1 tydzień temu", "za 1 godzinę"; the same instant is "za 0 sekund".
+QString relativeDate(const QDateTime& date, const QDateTime& now);
+
 } // namespace OV3::Format

@@ -142,3 +142,57 @@ TEST(OV3Plural, WritesTheGroupedCountAndPassesPhrasesThrough)
     EXPECT_EQ(ov3Plural(1, "sekundę", "sekundy", "sekund"), QStringLiteral("1 sekundę"));
     EXPECT_EQ(ov3Plural(2, "dzień", "dni", "dni"), QStringLiteral("2 dni"));
 }
+
+TEST(OV3Format, RelativeDateNamesTheLargestWholeCalendarUnit)
+{
+    // Local time is Warsaw's, which moved its clocks forward on 30 March 2025.
+    const auto at = [](int year, int month, int day, int hour = 12, int minute = 0, int second = 0,
+                        int ms = 0) {
+        return QDateTime(QDate(year, month, day), QTime(hour, minute, second, ms));
+    };
+    const QDateTime now = at(2025, 6, 15);
+    const struct {
+        QDateTime date;
+        QDateTime now;
+        const char* text;
+    } cases[] = {
+        { now, now, "za 0 sekund" },
+        { now.addSecs(-1), now, "1 sekundę temu" },
+        { now.addMSecs(-59'900), now, "59 sekund temu" },
+        { now.addSecs(-60), now, "1 minutę temu" },
+        { now.addSecs(-22 * 60), now, "22 minuty temu" },
+        { now.addSecs(-3599), now, "59 minut temu" },
+        { now.addSecs(-3600), now, "1 godzinę temu" },
+        { now.addSecs(3600), now, "za 1 godzinę" },
+        { now.addSecs(-5 * 3600), now, "5 godzin temu" },
+        { now.addSecs(-24 * 3600 + 1), now, "23 godziny temu" },
+        { now.addDays(-1), now, "1 dzień temu" },
+        { now.addDays(-3), now, "3 dni temu" },
+        { now.addDays(2), now, "za 2 dni" },
+        { now.addSecs(-7 * 24 * 3600 + 1), now, "6 dni temu" },
+        { now.addDays(-7), now, "1 tydzień temu" },
+        { now.addDays(-13), now, "1 tydzień temu" },
+        { now.addDays(-14), now, "2 tygodnie temu" },
+        { now.addDays(7), now, "za 1 tydzień" },
+        { at(2025, 5, 15, 12, 0, 1), now, "4 tygodnie temu" },
+        { at(2025, 5, 15), now, "1 miesiąc temu" },
+        { at(2024, 11, 15), now, "7 miesięcy temu" },
+        { at(2025, 11, 20), now, "za 5 miesięcy" },
+        { at(2024, 6, 16), now, "11 miesięcy temu" },
+        { at(2024, 6, 15), now, "1 rok temu" },
+        { at(2023, 1, 1), now, "2 lata temu" },
+        { at(2020, 6, 15), now, "5 lat temu" },
+        { at(2013, 6, 15), now, "12 lat temu" },
+        { at(2003, 6, 15), now, "22 lata temu" },
+        { at(2027, 7, 1), now, "za 2 lata" },
+        // A month added to the last day of January ends on the last day of February.
+        { at(2025, 1, 31), at(2025, 2, 28), "1 miesiąc temu" },
+        { at(2025, 1, 31), at(2025, 2, 27), "3 tygodnie temu" },
+        // 23 hours by the clock, one calendar day.
+        { at(2025, 3, 29), at(2025, 3, 30), "1 dzień temu" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OV3::Format::relativeDate(c.date, c.now), QString::fromUtf8(c.text))
+            << c.date.toString(Qt::ISODateWithMs).toStdString() << " from "
+            << c.now.toString(Qt::ISODate).toStdString();
+}

@@ -9,6 +9,11 @@
 #include <QFileInfo>
 #include <QMap>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -358,4 +363,25 @@ QStringList MacHomeBuilder::messengerData(const QString& messenger, qint64 bytes
     for (const QString& path : locations.value(messenger))
         made << fileOfSize(path, bytes);
     return made;
+}
+
+MacHomeBuilder::Reserved MacHomeBuilder::reservedFileOfSize(const QString& path, qint64 bytes)
+{
+    const QString absolute = file(path);
+    const QByteArray native = QFile::encodeName(absolute);
+    const int fd = ::open(native.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    int refused = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        // posix_fallocate would write zeros where the file system cannot reserve blocks.
+        if (::fallocate(fd, 0, 0, off_t(bytes)) != 0)
+            refused = errno;
+        ::close(fd);
+    }
+    if (refused == 0)
+        return { absolute, {} };
+    ::unlink(native.constData());
+    return { absolute,
+        QStringLiteral("cannot reserve %1 bytes for %2: %3")
+            .arg(bytes)
+            .arg(absolute, QString::fromLocal8Bit(std::strerror(refused))) };
 }

@@ -131,4 +131,16 @@ private:
     QTemporaryDir dir_;
     QString userName_;
     std::shared_ptr<FakePaths> paths_;
+
+public:
+    // A file whose blocks are reserved with fallocate(2), never written: sizes too large to
+    // write in a test, yet occupying what they say. Either the path made or, when the file
+    // system will not reserve them (no support, not enough space), why not; nothing is
+    // left behind then.
+    struct Reserved {
+        QString path;
+        QString refusal;
+        bool made() const { return refusal.isEmpty(); }
+    };
+    Reserved reservedFileOfSize(const QString& path, qint64 bytes);
 };

@@ -122,9 +122,11 @@ bool walkBelowInParallel(int root, const QByteArray& rootPath, const WalkOptions
     for (qsizetype i = 0; i < listing.size(); ++i) {
         QByteArray entryPath = prefix;
         entryPath.append(listing.name(i));
+        if (options.leaveOut && options.leaveOut(entryPath))
+            continue;
         entry.path = entryPath;
         entry.name = QByteArrayView(entryPath).sliced(prefix.size());
-        entry.facts = factsAt(root, listing.cName(i));
+        entry.facts = describe(options, root, listing.cName(i));
         const WalkStep step = visit(entry);
         if (step == WalkStep::stop)
             return true;

@@ -55,10 +55,12 @@ bool walkBelow(
             path.append('/');
         const qsizetype nameStart = path.size();
         path.append(level.listing.name(index));
+        if (options.leaveOut && options.leaveOut(path))
+            continue;
         const int folder = stack.descriptorOf(level);
         entry.path = path;
         entry.name = QByteArrayView(path).sliced(nameStart);
-        entry.facts = factsAt(folder, level.listing.cName(index));
+        entry.facts = describe(options, folder, level.listing.cName(index));
         entry.folder = folder;
         entry.depth = stack.depth();
         const WalkStep step = visit(entry);

@@ -35,9 +35,20 @@ struct WalkOptions {
     // Called with each folder below the root that cannot be opened, read, or reached
     // again as the same folder (the rest of it is then not visited).
     std::function<void(const QByteArray& path)> onUnreadable;
+    // Entries left out before anything of them is read: neither described, nor visited,
+    // nor entered.
+    std::function<bool(QByteArrayView path)> leaveOut;
+    // How an entry is described; factsAt() when empty.
+    std::function<EntryFacts(int folder, const char* name)> readFacts;
+    // Unlike visits, these two are called from every thread of a parallel walk at once.
 };
 
 using WalkVisitor = std::function<WalkStep(const WalkEntry&)>;
+
+inline EntryFacts describe(const WalkOptions& options, int folder, const char* name)
+{
+    return options.readFacts ? options.readFacts(folder, name) : factsAt(folder, name);
+}
 
 // Whether a walk goes below an entry once its visitor has answered `step` (not a stop): a
 // folder the visitor did not skip, and no package when their contents are skipped.

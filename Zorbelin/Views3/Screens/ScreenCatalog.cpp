@@ -4,6 +4,7 @@
 #include "Views3/Screens/Health/BatteryScreen3.h"
 #include "Views3/Screens/Health/HealthScreen3.h"
 #include "Views3/Screens/Junk/JunkScreen3.h"
+#include "Views3/Screens/LargeFiles/LargeScreen3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/ScreenContext.h"
 #include "Views3/Screens/SmartCare/ResultsScreen3.h"
@@ -28,7 +29,7 @@ constexpr Row kRows[] = {
     { OV3Screen::results, ResultsScreen3::make },
     { OV3Screen::junk, JunkScreen3::make },
     { OV3Screen::dup, DupScreen3::make },
-    { OV3Screen::large, placeholder<OV3Screen::large> },
+    { OV3Screen::large, LargeScreen3::make },
     { OV3Screen::privacy, placeholder<OV3Screen::privacy> },
     { OV3Screen::autoStart, AutoScreen3::make },
     { OV3Screen::health, HealthScreen3::make },

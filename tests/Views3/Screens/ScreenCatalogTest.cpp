@@ -6,6 +6,7 @@
 #include "Views3/Screens/Health/HealthScreen3.h"
 #include "Views3/Screens/Junk/FullFileListSheet.h"
 #include "Views3/Screens/Junk/JunkScreen3.h"
+#include "Views3/Screens/LargeFiles/LargeScreen3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/ScreenContext.h"
 #include "Views3/Screens/SmartCare/ResultsScreen3.h"
@@ -101,6 +102,10 @@ TEST_F(ScreenCatalogTest, BuiltScreensGiveTheirOwnViewAndEveryOtherThePlaceholde
             break;
         case OV3Screen::results:
             EXPECT_NE(qobject_cast<ResultsScreen3*>(view.get()), nullptr);
+            EXPECT_EQ(placeholder, nullptr);
+            break;
+        case OV3Screen::large:
+            EXPECT_NE(qobject_cast<LargeScreen3*>(view.get()), nullptr);
             EXPECT_EQ(placeholder, nullptr);
             break;
         default:

@@ -12,7 +12,6 @@
 #include "DesignSystem3/Graphics/OV3ScanProgress.h"
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Measures/OV3SizeLabel.h"
-#include "DesignSystem3/Surfaces/OV3FooterBar.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
 #include "DesignSystem3/Surfaces/OV3ListCard.h"
 #include "DesignSystem3/Surfaces/OV3Row.h"
@@ -27,8 +26,8 @@
 #include "Platform/Paths.h"
 #include "Services/Core/PermissionsService.h"
 #include "Views3/Components/FDABanner.h"
-#include "Views3/Components/JunkConfirmDialog.h"
 #include "Views3/Components/ScreenPage.h"
+#include "Views3/Components/SelectionFooter.h"
 #include "Views3/Screens/Duplicates/DupRowTexts.h"
 #include "Views3/Screens/ScreenContext.h"
 #include "Views3/SheetHost3.h"
@@ -43,8 +42,6 @@ using OV3Stack::text;
 
 namespace
 {
-
-const QString kConfirmSlot = QStringLiteral("dup-confirm-delete");
 
 OV3Button* button(const QString& title, std::optional<QString> symbol, OV3ButtonStyleKind kind,
     std::function<void()> action)
@@ -118,8 +115,7 @@ DupScreen3::DupScreen3(
 DupScreen3::~DupScreen3()
 {
     // The main window's host outlives this screen: nothing of it may stay there.
-    if (sheets_)
-        sheets_->withdraw(kConfirmSlot);
+    confirmation_.withdraw(sheets_.data());
 }
 
 QWidget* DupScreen3::make(const ScreenContext& context, QWidget* parent)
@@ -366,26 +362,13 @@ QWidget* DupScreen3::makeResults()
 
 QWidget* DupScreen3::makeFooter()
 {
-    auto* outer = new QWidget;
-    outer->setObjectName(QStringLiteral("footer"));
-    auto* padding = new QVBoxLayout(outer);
-    padding->setContentsMargins(44, 14, 44, 22);
-    auto* bar = new OV3FooterBar;
-    footerHeadline_ = text(QString(), OV3Fonts::system(15, QFont::Bold, true), OV3::Palette::ink());
-    footerHeadline_->setObjectName(QStringLiteral("footer-headline"));
-    footerNote_ = text(QString(), OV3Fonts::system(13), OV3::Palette::ink2());
-    footerNote_->setObjectName(QStringLiteral("footer-note"));
-    bar->addWidget(OV3Stack::column({ footerHeadline_, footerNote_ }, 2));
     removeButton_ = button(QStringLiteral("Przenieś kopie do Kosza"), QStringLiteral("trash"),
         OV3ButtonStyleKind::primary(OV3::Theme::dup), [this] { state_->setConfirmDelete(true); });
     removeButton_->setObjectName(QStringLiteral("remove"));
-    bar->addWidget(removeButton_);
-    QHBoxLayout* items = bar->rowLayout();
-    items->setStretch(0, 0);
-    items->setStretch(items->count() - 1, 0);
-    items->setStretch(1, 1);
-    padding->addWidget(bar);
-    return outer;
+    auto* footer = new SelectionFooter(OV3Fonts::system(15, QFont::Bold, true), removeButton_);
+    footerHeadline_ = footer->headline();
+    footerNote_ = footer->note();
+    return footer;
 }
 
 void DupScreen3::showEvent(QShowEvent* event)
@@ -510,35 +493,18 @@ QWidget* DupScreen3::groupRow(const DuplicateGroupPtr& group, bool showsDivider)
 
 void DupScreen3::presentConfirmation()
 {
-    if (!sheets_)
-        return;
-    const bool shown = state_->confirmDelete();
-    if (shown == confirmationRequested_)
-        return;
-    confirmationRequested_ = shown;
-    if (!shown) {
-        sheets_->withdraw(kConfirmSlot);
-        return;
-    }
     QPointer<DupScreen3> self(this);
-    sheets_->request(
-        kConfirmSlot,
-        [self]() -> QWidget* {
+    confirmation_.follow(
+        sheets_.data(), state_->confirmDelete(),
+        [self]() -> std::optional<OVConfirmCopy::Copy> {
             if (!self)
-                return nullptr;
-            const DupScreenState& s = self->state();
-            const OVConfirmCopy::Copy copy
-                = OVConfirmCopy::make(s.selectedFiles().size(), s.selectedBytes(), false, false);
-            return new JunkConfirmDialog(
-                copy.title, copy.message, copy.confirmLabel, QStringLiteral("Anuluj"),
-                [self] {
-                    if (self)
-                        self->state().deleteSelected();
-                },
-                [self] {
-                    if (self)
-                        self->state().setConfirmDelete(false);
-                });
+                return std::nullopt;
+            return OVConfirmCopy::make(
+                self->state().selectedFiles().size(), self->state().selectedBytes(), false, false);
+        },
+        [self] {
+            if (self)
+                self->state().deleteSelected();
         },
         [self] {
             if (self)

@@ -2,6 +2,8 @@
 
 #include "Views3/Screens/Duplicates/DupScreenState.h"
 
+#include "Views3/Components/ConfirmationSlot.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -56,7 +58,7 @@ private:
     QPointer<AppState> app_;
     QPointer<SheetHost3> sheets_;
     bool appeared_ = false;
-    bool confirmationRequested_ = false;
+    ConfirmationSlot confirmation_ { QStringLiteral("dup-confirm-delete") };
 
     QStackedLayout* situations_ = nullptr;
     QWidget* intro_ = nullptr;

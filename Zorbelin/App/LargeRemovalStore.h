@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Models/CleanupEntry.h"
+#include "Services/Core/TrashedCollector.h"
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppLogger;
+class CleanupJournal;
+class LargeFile;
+class QThreadPool;
+class WynikiSkanow;
+
+// Moving chosen large files to the Trash. Sizes are read and files moved on a worker, so a
+// slow volume never freezes the window; the log line, the journal entry and the trimmed
+// store follow on the main thread also when the screen that asked is gone. While it runs no
+// other removal starts. Main thread only.
+class LargeRemovalStore : public QObject
+{
+    Q_OBJECT
+public:
+    struct Outcome {
+        // Each moved file, before and in the Trash, in the order asked.
+        QList<TrashedCollector::Pair> moved;
+        // The sizes read just before each move (0 where none could be read).
+        qint64 bytes = 0;
+        qint64 failed = 0;
+        // The journal entry written, when anything was moved.
+        std::optional<CleanupEntry> entry;
+        // The files taken out of the store: asked for and no longer there.
+        QSet<QUuid> gone;
+    };
+    using Done = std::function<void(const Outcome&)>;
+
+    struct Services {
+        AppLogger* logger = nullptr;
+        // The application's journal when none.
+        CleanupJournal* journal = nullptr;
+        // Where the files are moved; a pool of its own when none.
+        QThreadPool* pool = nullptr;
+    };
+
+    LargeRemovalStore(WynikiSkanow& results, Services services, QObject* parent = nullptr);
+
+    bool removing() const { return removing_; }
+    CleanupJournal& journal() const;
+
+    // Moves these files to the Trash in this order; `done` runs on the main thread once the
+    // store is trimmed and the journal written. Nothing happens with no file, or while a
+    // removal runs.
+    void remove(const QList<std::shared_ptr<LargeFile>>& files, Done done);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    WynikiSkanow& results_;
+    Services services_;
+    bool removing_ = false;
+};

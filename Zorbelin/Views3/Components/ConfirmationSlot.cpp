@@ -1,0 +1,13 @@
+#include "Views3/Components/ConfirmationSlot.h"
+
+#include "Views3/Components/JunkConfirmDialog.h"
+
+QWidget* ConfirmationSlot::makeDialog(
+    const Copy& copy, const std::function<void()>& onConfirm, const std::function<void()>& onClose)
+{
+    const auto words = copy();
+    if (!words)
+        return nullptr;
+    return new JunkConfirmDialog(words->title, words->message, words->confirmLabel,
+        QStringLiteral("Anuluj"), onConfirm, onClose);
+}
