@@ -5,6 +5,7 @@
 #include "Views3/Screens/Health/HealthScreen3.h"
 #include "Views3/Screens/Junk/JunkScreen3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
+#include "Views3/Screens/Privacy/PrivacyScreen3.h"
 #include "Views3/Screens/ScreenContext.h"
 #include "Views3/Screens/Space/SpaceScreen3.h"
 
@@ -25,7 +26,7 @@ constexpr Row kRows[] = {
     { OV3Screen::junk, JunkScreen3::make },
     { OV3Screen::dup, DupScreen3::make },
     { OV3Screen::large, placeholder<OV3Screen::large> },
-    { OV3Screen::privacy, placeholder<OV3Screen::privacy> },
+    { OV3Screen::privacy, PrivacyScreen3::make },
     { OV3Screen::autoStart, placeholder<OV3Screen::autoStart> },
     { OV3Screen::health, HealthScreen3::make },
     { OV3Screen::battery, BatteryScreen3::make },

@@ -6,6 +6,7 @@
 #include "Views3/Screens/Junk/FullFileListSheet.h"
 #include "Views3/Screens/Junk/JunkScreen3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
+#include "Views3/Screens/Privacy/PrivacyScreen3.h"
 #include "Views3/Screens/ScreenContext.h"
 #include "Views3/Screens/Space/SpaceScreen3.h"
 #include "Views3/Screens/Space/SpaceScreenModel.h"
@@ -79,6 +80,10 @@ TEST_F(ScreenCatalogTest, BuiltScreensGiveTheirOwnViewAndEveryOtherThePlaceholde
             break;
         case OV3Screen::health:
             EXPECT_NE(qobject_cast<HealthScreen3*>(view.get()), nullptr);
+            EXPECT_EQ(placeholder, nullptr);
+            break;
+        case OV3Screen::privacy:
+            EXPECT_NE(qobject_cast<PrivacyScreen3*>(view.get()), nullptr);
             EXPECT_EQ(placeholder, nullptr);
             break;
         default:
