@@ -97,9 +97,10 @@ QWidget* scrolling(QWidget* rows)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(rows);
+    // The card's glass shows through; setWidget() turns the fill of its widget on.
     scroll->viewport()->setAutoFillBackground(false);
     rows->setAutoFillBackground(false);
-    scroll->setWidget(rows);
     // As tall as the rows, up to 300 pt.
     scroll->setMaximumHeight(300);
     scroll->setMinimumHeight(std::min(300, rows->sizeHint().height()));
@@ -308,10 +309,11 @@ QWidget* bluetoothCard(PrivacyScreenState& state)
         check->setEnabled(!device.isConnected);
         line->addWidget(check);
         line->addWidget(symbolCell(T::bluetoothSymbol(device.name)));
-        QLabel* name = oneLine(device.name, OV3Fonts::system(13.5), OV3::Palette::ink());
+        // The name gives way first: the connection note and the date keep their room.
+        auto* name
+            = new MiddleElidedLabel(device.name, OV3Fonts::system(13.5), OV3::Palette::ink());
         name->setObjectName(QStringLiteral("bluetooth-name"));
-        line->addWidget(name);
-        line->addStretch(1);
+        line->addWidget(name, 1);
         if (device.isConnected) {
             QLabel* connected = oneLine(QStringLiteral("połączone teraz · rozłącz, żeby usunąć"),
                 OV3::Font2::rowDetail(), OV3::Palette::ink3());

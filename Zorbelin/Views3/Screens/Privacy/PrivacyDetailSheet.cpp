@@ -272,7 +272,6 @@ PrivacyDetailSheet::PrivacyDetailSheet(PrivacyItemPtr item, std::function<void()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* listHost = new QWidget;
-    listHost->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     list_ = new QVBoxLayout(listHost);
     list_->setContentsMargins(0, 0, 0, 0);
@@ -281,6 +280,8 @@ PrivacyDetailSheet::PrivacyDetailSheet(PrivacyItemPtr item, std::function<void()
     list_->addLayout(listColumn);
     list_->addStretch(1);
     scroll->setWidget(listHost);
+    // The sheet's fill shows through; setWidget() turns the fill of its widget on.
+    listHost->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     column->addWidget(divider());
 
