@@ -142,12 +142,12 @@ public:
         if (blocked) {
             auto* badge = new OV3Badge(QStringLiteral("Czeka na zgodę"), OV3BadgeKind::warn);
             badge->setObjectName(QStringLiteral("detail-badge"));
-            line->addWidget(badge);
+            line->addWidget(badge, 0, Qt::AlignVCenter);
         } else {
             auto* size = OV3Stack::text(OV3::Format::fileSize(detail_->sizeBytes()),
                 OV3Fonts::system(12, QFont::DemiBold, true), OV3::Palette::ink3());
             size->setObjectName(QStringLiteral("detail-size"));
-            line->addWidget(size);
+            line->addWidget(size, 0, Qt::AlignVCenter);
         }
         column->addLayout(line);
         connect(detail_.get(), &PrivacyDetail::selectedChanged, this, [this] {

@@ -31,6 +31,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using OV3Stack::text;
 
 namespace
@@ -333,7 +335,10 @@ QWidget* PrivacyScreen3::emptyState()
         = text(QStringLiteral("Nie znaleźliśmy śladów w Twoich przeglądarkach ani komunikatorach."),
             OV3Fonts::system(13), OV3::Palette::ink2());
     note->setAlignment(Qt::AlignHCenter);
-    note->setMaximumWidth(420);
+    // Centred lines at most 420 pt wide; a centred view gets no height for its width from
+    // the column, so it is sized here.
+    const int width = std::min(420, note->sizeHint().width());
+    note->setFixedSize(width, note->heightForWidth(width));
     column->addWidget(note, 0, Qt::AlignHCenter);
     return box;
 }
