@@ -270,7 +270,6 @@ PrivacyDetailSheet::PrivacyDetailSheet(PrivacyItemPtr item, std::function<void()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* listHost = new QWidget;
     scroll->viewport()->setAutoFillBackground(false);
     list_ = new QVBoxLayout(listHost);

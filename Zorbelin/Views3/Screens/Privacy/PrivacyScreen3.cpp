@@ -57,7 +57,6 @@ PrivacyScreen3::PrivacyScreen3(
     outer->setContentsMargins(0, 0, 0, 0);
     page_ = new ScreenPage(this);
     page_->scrollArea()->setObjectName(QStringLiteral("privacy-scroll"));
-    page_->scrollArea()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     outer->addWidget(page_);
     QVBoxLayout* column = page_->column();
     column->setContentsMargins(44, 0, 44, 24);

@@ -273,3 +273,16 @@ TEST_F(PrivacyCardsTest, HeaderAndButtonTitles)
     state->setWiFiExpanded(true);
     EXPECT_EQ(state->selectedSSIDs(), QSet<QString> { QStringLiteral("Dom") });
 }
+
+TEST_F(PrivacyCardsTest, AWiFiRemovalOrDatesReadingLeftBehindIsDropped)
+{
+    listNetworks({ QStringLiteral("Dom") });
+    state->setSSIDSelected(QStringLiteral("Dom"), true);
+    state->removeSelectedWiFi();
+    state->loadWifiDates();
+    state.reset();
+    finishWiFiRemoval({ Removed { 1 } });
+    finishDates(PrivacyScreenState::WiFiDates {});
+    // Nothing read the list again for a screen that is gone.
+    EXPECT_EQ(wifiReads, 1);
+}

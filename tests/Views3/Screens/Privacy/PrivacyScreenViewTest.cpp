@@ -202,6 +202,12 @@ TEST_F(PrivacyScreenViewTest, ScanningListBlockedSourceBannerAndEmptyState)
     EXPECT_EQ(sheets->currentSheet(), nullptr);
     screenshot("list-blocked-banner");
 
+    // The old downloads are only a way to the large-files screen.
+    EXPECT_FALSE(
+        screen->findChild<QWidget*>(QStringLiteral("downloads-row"))->findChild<OV3Check*>());
+    click(named("open-large"));
+    EXPECT_EQ(app->screen3(), OV3Screen::large);
+
     // The banner's button asks the shell for the access guide.
     click(screen->findChild<FDABanner*>()->grantButton());
     EXPECT_FALSE(app->activeSheet());
