@@ -242,6 +242,19 @@ const QHash<QString, char32_t>& glyphs()
         { QStringLiteral("keyboard.fill"), 0xF30C }, // keyboard
         // The one-click check's tiles.
         { QStringLiteral("heart.text.square"), 0xF2D3 }, // heart-box-outline
+        // Privacy screen: the browsers' tile, the quick-look trace, the detail sheet's sort
+        // switch, and the device kinds of the Bluetooth card.
+        { QStringLiteral("globe"), 0xF59F }, // web
+        { QStringLiteral("eye"), 0xF208 }, // eye
+        { QStringLiteral("arrow.down"), 0xF045 }, // arrow-down
+        { QStringLiteral("line.3.horizontal"), 0xF35C }, // menu
+        { QStringLiteral("applewatch"), 0xF589 }, // watch
+        { QStringLiteral("ipad"), 0xF4F8 }, // tablet-ipad
+        { QStringLiteral("computermouse"), 0xF37D }, // mouse
+        { QStringLiteral("keyboard"), 0xF30C }, // keyboard
+        { QStringLiteral("laptopcomputer"), 0xF322 }, // laptop
+        { QStringLiteral("appletv"), 0xF502 }, // television
+        { QStringLiteral("wave.3.right"), 0xF57E }, // volume-high
     };
     return table;
 }

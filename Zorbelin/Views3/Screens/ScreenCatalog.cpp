@@ -6,6 +6,7 @@
 #include "Views3/Screens/Junk/JunkScreen3.h"
 #include "Views3/Screens/LargeFiles/LargeScreen3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
+#include "Views3/Screens/Privacy/PrivacyScreen3.h"
 #include "Views3/Screens/ScreenContext.h"
 #include "Views3/Screens/SmartCare/ResultsScreen3.h"
 #include "Views3/Screens/SmartCare/ScanScreen3.h"
@@ -30,7 +31,7 @@ constexpr Row kRows[] = {
     { OV3Screen::junk, JunkScreen3::make },
     { OV3Screen::dup, DupScreen3::make },
     { OV3Screen::large, LargeScreen3::make },
-    { OV3Screen::privacy, placeholder<OV3Screen::privacy> },
+    { OV3Screen::privacy, PrivacyScreen3::make },
     { OV3Screen::autoStart, AutoScreen3::make },
     { OV3Screen::health, HealthScreen3::make },
     { OV3Screen::battery, BatteryScreen3::make },

@@ -1,0 +1,514 @@
+#include "Views3/Screens/Privacy/PrivacyScreenState.h"
+
+#include "DesignSystem3/Overlays/OV3ToastCenter.h"
+#include "Foundation/ByteCountText.h"
+#include "Foundation/WorkerPool.h"
+#include "Services/Core/AppLogger.h"
+#include "Services/Core/PermissionsService.h"
+#include "Views3/Screens/Privacy/PrivacyCardTexts.h"
+#include "Views3/Screens/Privacy/PrivacyDetailSelection.h"
+#include "Views3/Screens/Privacy/PrivacyRow3.h"
+
+#include <QCoreApplication>
+#include <QtConcurrent>
+
+#include <algorithm>
+
+namespace
+{
+
+const QString kInfo = QStringLiteral("INFO");
+const QString kPrivacy = QStringLiteral("privacy");
+
+QString sourcesWord(qsizetype n)
+{
+    return n == 1 ? QStringLiteral("źródła") : QStringLiteral("źródeł");
+}
+
+// What a clean's ending reaches beyond the screen: the log and the toast centre live as
+// long as the window, so a clean can finish after its screen has been left.
+struct FlowSinks {
+    QPointer<OV3ToastCenter> toasts;
+    QPointer<AppLogger> logger;
+
+    void log(const QString& message) const
+    {
+        if (logger)
+            logger->write(kInfo, kPrivacy, message);
+    }
+    void toast(const QString& title, const QString& message) const
+    {
+        if (toasts)
+            toasts->show(OV3ToastItem(title, message));
+    }
+};
+
+} // namespace
+
+QThreadPool& PrivacyScreenState::bluetoothPool()
+{
+    return WorkerPool::named(QStringLiteral("bluetooth"), { .maxThreads = 1 });
+}
+
+PrivacyScreenState::Services PrivacyScreenState::Services::standard(
+    OV3ToastCenter& toasts, AppLogger& logger)
+{
+    Services services;
+    services.toasts = &toasts;
+    services.logger = &logger;
+    return services;
+}
+
+PrivacyScreenState::PrivacyScreenState(Services services, QObject* parent)
+    : QObject(parent)
+    , services_(std::move(services))
+{
+    if (!services_.list)
+        services_.list = [] { return PrivacyCleaner::list(); };
+    if (!services_.clean)
+        services_.clean = [](QList<QByteArray> paths) { return PrivacyCleaner::clean(paths); };
+    if (!services_.rememberedWiFi)
+        services_.rememberedWiFi = [] { return WiFiNetworks::remembered(); };
+    if (!services_.removeWiFi)
+        services_.removeWiFi = [](QStringList ssids) { return WiFiNetworks::remove(ssids); };
+    if (!services_.wifiDates)
+        services_.wifiDates = [] { return WiFiNetworks::dates(); };
+    if (!services_.pairedBluetooth)
+        services_.pairedBluetooth = [] { return BluetoothDevices::paired(); };
+    if (!services_.unpair)
+        services_.unpair
+            = [](QSet<QString> addresses) { return BluetoothDevices::unpair(addresses); };
+}
+
+PrivacyScreenState::~PrivacyScreenState() = default;
+
+QList<PrivacyItemPtr> PrivacyScreenState::safeItems() const
+{
+    QList<PrivacyItemPtr> found;
+    for (const PrivacyItemPtr& item : items_)
+        if (!item->dangerWarning() && item->category() != PrivacyCategory::downloads)
+            found << item;
+    return found;
+}
+
+QList<PrivacyItemPtr> PrivacyScreenState::dangerItems() const
+{
+    QList<PrivacyItemPtr> found;
+    for (const PrivacyItemPtr& item : items_)
+        if (item->dangerWarning())
+            found << item;
+    return found;
+}
+
+PrivacyItemPtr PrivacyScreenState::downloadsItem() const
+{
+    for (const PrivacyItemPtr& item : items_)
+        if (item->category() == PrivacyCategory::downloads)
+            return item;
+    return nullptr;
+}
+
+int PrivacyScreenState::selectableCount() const
+{
+    return int(std::count_if(items_.begin(), items_.end(),
+        [](const PrivacyItemPtr& item) { return item->category() != PrivacyCategory::downloads; }));
+}
+
+QString PrivacyScreenState::headLine() const
+{
+    if (items_.isEmpty())
+        return scanning_ ? QStringLiteral("Szukam historii przeglądania i danych stron…")
+                         : QStringLiteral("Brak śladów. Twój Mac jest czysty.");
+    const QList<PrivacyItemPtr> safe = safeItems();
+    qint64 bytes = 0;
+    for (const PrivacyItemPtr& item : safe)
+        bytes += item->sizeBytes();
+    return OV3::Format::fileSize(bytes) + QStringLiteral(" historii i danych stron z ")
+        + QString::number(safe.size()) + u' ' + sourcesWord(safe.size())
+        + QStringLiteral(". Hasła, zakładki i konta zostają.");
+}
+
+QString PrivacyScreenState::footerLine() const
+{
+    const int selectable = selectableCount();
+    return QStringLiteral("Wybrano ") + QString::number(selectedCount_) + QStringLiteral(" z ")
+        + QString::number(selectable) + u' ' + sourcesWord(selectable) + QStringLiteral(" · ")
+        + OV3::Format::fileSize(selectedBytes_);
+}
+
+bool PrivacyScreenState::canRescan() const
+{
+    return !scanning_ && !cleaning_;
+}
+
+bool PrivacyScreenState::canClean() const
+{
+    return selectedCount_ > 0 && !scanning_ && !cleaning_;
+}
+
+bool PrivacyScreenState::showsBanner() const
+{
+    const bool anyBlocked = std::any_of(items_.begin(), items_.end(),
+        [](const PrivacyItemPtr& item) { return item->blockedByFDA(); });
+    return anyBlocked
+        || (!PermissionsService::isSandboxed() && !PermissionsService::hasFullDiskAccess());
+}
+
+OVConfirmCopy::Copy PrivacyScreenState::confirmCopy() const
+{
+    return OVConfirmCopy::make(selectedPathsCount_, selectedBytes_, false, false);
+}
+
+QString PrivacyScreenState::dangerTitle() const
+{
+    if (!pendingDanger_)
+        return {};
+    return QStringLiteral("Zaznaczyć „")
+        + PrivacyRow3::splitSourceName(pendingDanger_->name()).title + QStringLiteral("”?");
+}
+
+QString PrivacyScreenState::dangerMessage() const
+{
+    if (pendingDanger_ && pendingDanger_->dangerWarning())
+        return *pendingDanger_->dangerWarning();
+    return QStringLiteral("Tej operacji nie można cofnąć.");
+}
+
+QList<QByteArray> PrivacyScreenState::cleanPaths() const
+{
+    QList<QByteArray> paths;
+    QSet<QByteArray> seen;
+    const auto add = [&](const QByteArray& path) {
+        if (!seen.contains(path)) {
+            seen.insert(path);
+            paths << path;
+        }
+    };
+    for (const PrivacyItemPtr& item : items_) {
+        if (!item->selected())
+            continue;
+        QList<QByteArray> chosen;
+        for (const PrivacyDetailPtr& detail : PrivacyDetailSelection::readable(*item))
+            if (detail->selected())
+                chosen << detail->rawPath();
+        for (const QByteArray& path : chosen.isEmpty() ? item->rawPaths() : chosen)
+            add(path);
+    }
+    return paths;
+}
+
+void PrivacyScreenState::recalcSelection()
+{
+    int count = 0;
+    qint64 bytes = 0;
+    int paths = 0;
+    for (const PrivacyItemPtr& item : items_) {
+        if (!item->selected() || item->category() == PrivacyCategory::downloads)
+            continue;
+        ++count;
+        bytes += item->sizeBytes();
+        paths += int(item->rawPaths().size());
+    }
+    selectedCount_ = count;
+    selectedBytes_ = bytes;
+    selectedPathsCount_ = paths;
+}
+
+void PrivacyScreenState::appeared()
+{
+    if (items_.isEmpty() && !scanning_)
+        scan([this] { readCards(); });
+    else
+        readCards();
+}
+
+void PrivacyScreenState::fullDiskAccessChanged(bool granted)
+{
+    if (granted && !scanning_)
+        startScan();
+}
+
+void PrivacyScreenState::startScan()
+{
+    scan({});
+}
+
+void PrivacyScreenState::scan(std::function<void()> then)
+{
+    scanning_ = true;
+    Q_EMIT changed();
+    const QPointer<AppLogger> logger = services_.logger;
+    services_.list().then(this, [this, logger, then](QList<PrivacyItemPtr> result) {
+        items_ = std::move(result);
+        for (const PrivacyItemPtr& item : items_)
+            if (item->dangerWarning() || item->category() == PrivacyCategory::downloads)
+                item->setSelected(false);
+        scanning_ = false;
+        recalcSelection();
+        Q_EMIT itemsChanged();
+        Q_EMIT changed();
+        if (logger)
+            logger->write(kInfo, kPrivacy,
+                QStringLiteral("Prywatność 3.0: skan znalazł ") + QString::number(items_.size())
+                    + QStringLiteral(" źródeł śladów"));
+        if (then)
+            then();
+    });
+}
+
+void PrivacyScreenState::readCards()
+{
+    if (!wifiNetworks_.isEmpty())
+        return;
+    wifiNetworks_ = services_.rememberedWiFi();
+    Q_EMIT cardsChanged();
+    Q_EMIT changed();
+    reloadBluetooth();
+}
+
+void PrivacyScreenState::reloadBluetooth()
+{
+    QtConcurrent::run(&bluetoothPool(), services_.pairedBluetooth)
+        .then(this, [this](QList<BluetoothDevice> devices) {
+            bluetoothDevices_ = std::move(devices);
+            Q_EMIT cardsChanged();
+            Q_EMIT changed();
+        });
+}
+
+void PrivacyScreenState::selectionChanged()
+{
+    recalcSelection();
+    Q_EMIT changed();
+}
+
+void PrivacyScreenState::requestDangerSelection(const PrivacyItemPtr& item)
+{
+    pendingDanger_ = item;
+    Q_EMIT changed();
+}
+
+void PrivacyScreenState::confirmDanger(PrivacyItemPtr item)
+{
+    if (!item)
+        return;
+    if (pendingDanger_ == item)
+        pendingDanger_.reset();
+    item->setSelected(true);
+    recalcSelection();
+    Q_EMIT changed();
+}
+
+void PrivacyScreenState::dismissDanger()
+{
+    if (!pendingDanger_)
+        return;
+    pendingDanger_.reset();
+    Q_EMIT changed();
+}
+
+void PrivacyScreenState::openDetail(const PrivacyItemPtr& item)
+{
+    if (!item || item->blockedByFDA() || item->details().isEmpty())
+        return;
+    detailItem_ = item;
+    Q_EMIT changed();
+}
+
+void PrivacyScreenState::closeDetail()
+{
+    if (!detailItem_)
+        return;
+    detailItem_.reset();
+    recalcSelection();
+    Q_EMIT changed();
+}
+
+void PrivacyScreenState::finishDetail()
+{
+    if (!detailItem_)
+        return;
+    const PrivacyItemPtr item = std::exchange(detailItem_, nullptr);
+    const bool any = PrivacyDetailSelection::selectedCount(*item) > 0;
+    // Selecting what cannot be undone always goes through its own confirmation.
+    if (any && !item->selected() && item->dangerWarning())
+        pendingDanger_ = item;
+    else
+        item->setSelected(any);
+    recalcSelection();
+    Q_EMIT changed();
+}
+
+void PrivacyScreenState::setConfirmClean(bool shown)
+{
+    if (confirmClean_ == shown)
+        return;
+    confirmClean_ = shown;
+    Q_EMIT changed();
+}
+
+void PrivacyScreenState::clean()
+{
+    cleaning_ = true;
+    Q_EMIT changed();
+
+    // Collected before the wait: a list replaced meanwhile does not change what moves.
+    const QList<QByteArray> paths = cleanPaths();
+    const FlowSinks sinks { services_.toasts, services_.logger };
+    QPointer<PrivacyScreenState> self(this);
+    services_.clean(paths).then(
+        QCoreApplication::instance(), [self, sinks](PrivacyCleaner::CleanResult result) {
+            if (self) {
+                self->cleaning_ = false;
+                Q_EMIT self->changed();
+            }
+            const QString freed = OV3::Format::fileSize(result.freed);
+            sinks.log(QStringLiteral("Prywatność 3.0: wyczyszczono ")
+                + QString::number(result.deleted) + QStringLiteral(" elementów, zwolniono ")
+                + freed);
+            sinks.toast(QStringLiteral("Gotowe. Zwolniono ") + freed + u'.',
+                QStringLiteral(
+                    "Pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz je stamtąd."));
+            if (self)
+                self->startScan();
+        });
+}
+
+void PrivacyScreenState::setWiFiExpanded(bool expanded)
+{
+    wifiExpanded_ = expanded;
+    Q_EMIT cardsChanged();
+    Q_EMIT changed();
+}
+
+void PrivacyScreenState::setSSIDSelected(const QString& ssid, bool selected)
+{
+    if (selected)
+        selectedSSIDs_.insert(ssid);
+    else
+        selectedSSIDs_.remove(ssid);
+    Q_EMIT cardsChanged();
+    Q_EMIT changed();
+}
+
+void PrivacyScreenState::toggleAllWiFi()
+{
+    if (selectedSSIDs_.size() == wifiNetworks_.size()) {
+        selectedSSIDs_.clear();
+    } else {
+        selectedSSIDs_.clear();
+        for (const WiFiNetwork& network : wifiNetworks_)
+            selectedSSIDs_.insert(network.ssid);
+    }
+    Q_EMIT cardsChanged();
+    Q_EMIT changed();
+}
+
+bool PrivacyScreenState::canRemoveWiFi() const
+{
+    return !selectedSSIDs_.isEmpty() && !removingWiFi_;
+}
+
+void PrivacyScreenState::removeSelectedWiFi()
+{
+    removingWiFi_ = true;
+    wifiMessage_.reset();
+    Q_EMIT cardsChanged();
+    Q_EMIT changed();
+    const QStringList names(selectedSSIDs_.begin(), selectedSSIDs_.end());
+    services_.removeWiFi(names).then(this, [this](WiFiRemovalResult result) {
+        removingWiFi_ = false;
+        const std::optional<QString> message = PrivacyCardTexts::wifiRemovalMessage(result);
+        if (std::holds_alternative<WiFiRemovalResult::Removed>(result.value)
+            || std::holds_alternative<WiFiRemovalResult::Partial>(result.value)) {
+            wifiMessage_ = message;
+            selectedSSIDs_.clear();
+            wifiNetworks_ = services_.rememberedWiFi();
+        } else if (message) {
+            wifiMessage_ = message;
+        }
+        Q_EMIT cardsChanged();
+        Q_EMIT changed();
+    });
+}
+
+void PrivacyScreenState::loadWifiDates()
+{
+    loadingWifiDates_ = true;
+    Q_EMIT cardsChanged();
+    Q_EMIT changed();
+    services_.wifiDates().then(this, [this](std::optional<WiFiDates> dates) {
+        wifiDates_ = dates.value_or(WiFiDates {});
+        loadingWifiDates_ = false;
+        Q_EMIT cardsChanged();
+        Q_EMIT changed();
+    });
+}
+
+QList<BluetoothDevice> PrivacyScreenState::removableBluetooth() const
+{
+    QList<BluetoothDevice> found;
+    for (const BluetoothDevice& device : bluetoothDevices_)
+        if (!device.isConnected)
+            found << device;
+    return found;
+}
+
+bool PrivacyScreenState::bluetoothHasDates() const
+{
+    return std::any_of(
+        bluetoothDevices_.begin(), bluetoothDevices_.end(), [](const BluetoothDevice& device) {
+            return device.lastConnectedAt.has_value() || device.isConnected;
+        });
+}
+
+void PrivacyScreenState::setBluetoothExpanded(bool expanded)
+{
+    bluetoothExpanded_ = expanded;
+    Q_EMIT cardsChanged();
+    Q_EMIT changed();
+}
+
+void PrivacyScreenState::setDeviceSelected(const QString& address, bool selected)
+{
+    const QList<BluetoothDevice> removable = removableBluetooth();
+    const bool canChoose = std::any_of(removable.begin(), removable.end(),
+        [&](const BluetoothDevice& device) { return device.address == address; });
+    if (selected && !canChoose)
+        return;
+    if (selected)
+        selectedBluetooth_.insert(address);
+    else
+        selectedBluetooth_.remove(address);
+    Q_EMIT cardsChanged();
+    Q_EMIT changed();
+}
+
+void PrivacyScreenState::toggleAllBluetooth()
+{
+    const QList<BluetoothDevice> selectable = removableBluetooth();
+    if (selectedBluetooth_.size() == selectable.size()) {
+        selectedBluetooth_.clear();
+    } else {
+        selectedBluetooth_.clear();
+        for (const BluetoothDevice& device : selectable)
+            selectedBluetooth_.insert(device.address);
+    }
+    Q_EMIT cardsChanged();
+    Q_EMIT changed();
+}
+
+bool PrivacyScreenState::canRemoveBluetooth() const
+{
+    return !selectedBluetooth_.isEmpty();
+}
+
+void PrivacyScreenState::removeSelectedBluetooth()
+{
+    const BluetoothDevices::UnpairResult result = services_.unpair(selectedBluetooth_);
+    bluetoothMessage_ = PrivacyCardTexts::bluetoothRemovalMessage(result);
+    selectedBluetooth_.clear();
+    Q_EMIT cardsChanged();
+    Q_EMIT changed();
+    reloadBluetooth();
+}

@@ -1,0 +1,154 @@
+#include "DesignSystem3/Controls/OV3Check.h"
+#include "DesignSystem3/Overlays/OV3ToastCenter.h"
+#include "DesignSystem3/Surfaces/OV3Row.h"
+#include "Platform/PrivacyGate.h"
+#include "Platform/Seam.h"
+#include "Platform/Trash.h"
+#include "Services/Core/AppLogger.h"
+#include "Views3/Components/JunkConfirmDialog.h"
+#include "Views3/Screens/Privacy/PrivacyDetailSheet.h"
+#include "Views3/Screens/Privacy/PrivacyRow3.h"
+#include "Views3/Screens/Privacy/PrivacyScreen3.h"
+#include "Views3/SheetHost3.h"
+#include "support/FakePrivacyGate.h"
+#include "support/MacHomeBuilder.h"
+#include "support/ManualScheduler.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+constexpr int kWaitMs = 60'000;
+
+// The privacy screen over the real engine on a fake Mac: the measurement, the sheet, the
+// confirmation and the move into the home folder's Trash.
+class PrivacyScreenEndToEndTest : public ::testing::Test
+{
+protected:
+    AppLogger& sharedLog = AppLogger::shared();
+    MacHomeBuilder mac;
+    Platform::ScopedSeam<Platform::Paths> pathsSeam { mac.paths() };
+    std::shared_ptr<FakePrivacyGate> gate
+        = std::make_shared<FakePrivacyGate>(FakePrivacyGate::State::granted);
+    Platform::ScopedSeam<Platform::PrivacyGate> gateSeam { gate };
+    Platform::ScopedSeam<Platform::Trash> trashSeam { std::make_shared<Platform::LinuxTrash>() };
+    QTemporaryDir dir;
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+    OV3ToastCenter toasts { scheduler };
+    AppLogger logger { dir.filePath("log") };
+    QWidget window;
+    SheetHost3* sheets = nullptr;
+    PrivacyScreen3* screen = nullptr;
+    QString chromeData = mac.inHome(QStringLiteral("Library/Application Support/Google/Chrome"));
+
+    void SetUp() override
+    {
+        mac.chromiumProfile(QStringLiteral("Library/Application Support/Google/Chrome"),
+            QStringLiteral("Default"),
+            { QStringLiteral("Cache"), QStringLiteral("History"),
+                QStringLiteral("Network/Cookies") },
+            3000);
+        window.resize(1100, 900);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        sheets = new SheetHost3(&window);
+        screen = new PrivacyScreen3(
+            PrivacyScreenState::Services::standard(toasts, logger), nullptr, sheets);
+        layout->addWidget(screen);
+    }
+
+    void waitIdle()
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !screen->state().scanning() && !screen->state().cleaning(); }, kWaitMs));
+        QCoreApplication::processEvents();
+    }
+
+    PrivacyRow3* rowNamed(const QString& title) const
+    {
+        for (PrivacyRow3* row : screen->findChildren<PrivacyRow3*>())
+            if (row->isVisibleTo(screen)
+                && PrivacyRow3::splitSourceName(row->item()->name()).title == title)
+                return row;
+        return nullptr;
+    }
+
+    static void click(QWidget* widget)
+    {
+        ASSERT_TRUE(widget);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        QCoreApplication::processEvents();
+    }
+
+    QStringList trashNames() const
+    {
+        QStringList names = QDir(mac.inHome(QStringLiteral(".Trash")))
+                                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        names.sort();
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(PrivacyScreenEndToEndTest, UncheckedDetailsStayAndTheRescanShowsThem)
+{
+    window.show();
+    waitIdle();
+    // Only the browser profile is chosen: whatever else the fake Mac holds stays.
+    for (const PrivacyItemPtr& item : screen->state().items())
+        if (item->category() != PrivacyCategory::chrome)
+            item->setSelected(false);
+    screen->state().selectionChanged();
+
+    PrivacyRow3* chrome = rowNamed(QStringLiteral("Google Chrome"));
+    ASSERT_TRUE(chrome);
+    ASSERT_EQ(chrome->item()->details().size(), 3);
+    click(chrome->row());
+    auto* sheet = qobject_cast<PrivacyDetailSheet*>(sheets->currentSheet());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->summaryText().left(15), QStringLiteral("Zaznaczono 3 z "));
+    // Leave only the cache checked.
+    for (QWidget* row : sheet->rows()) {
+        auto* check = row->findChild<OV3Check*>();
+        ASSERT_TRUE(check);
+        if (!check->accessibleName().endsWith(QStringLiteral("/Cache")))
+            click(check);
+    }
+    EXPECT_EQ(sheet->summaryText().left(15), QStringLiteral("Zaznaczono 1 z "));
+    click(sheet->doneButton());
+    EXPECT_FALSE(screen->state().detailItem());
+    EXPECT_TRUE(chrome->item()->selected());
+
+    click(screen->findChild<QWidget*>(QStringLiteral("clean")));
+    auto* dialog = qobject_cast<JunkConfirmDialog*>(sheets->currentSheet());
+    ASSERT_TRUE(dialog);
+    // Whole sources are counted: the profile's three locations.
+    EXPECT_TRUE(dialog->title().startsWith(QStringLiteral("Przenieść 3 pliki (")))
+        << dialog->title().toStdString();
+    dialog->confirm();
+    waitIdle();
+
+    EXPECT_EQ(trashNames(), QStringList { QStringLiteral("Cache") });
+    EXPECT_FALSE(QFileInfo::exists(chromeData + QStringLiteral("/Default/Cache")));
+    EXPECT_TRUE(QFileInfo::exists(chromeData + QStringLiteral("/Default/History")));
+    ASSERT_TRUE(toasts.current());
+    EXPECT_TRUE(toasts.current()->title.startsWith(QStringLiteral("Gotowe. Zwolniono ")));
+
+    PrivacyRow3* after = rowNamed(QStringLiteral("Google Chrome"));
+    ASSERT_TRUE(after);
+    QStringList left;
+    for (const QString& path : after->item()->paths())
+        left << path.mid(chromeData.size() + 1);
+    left.sort();
+    EXPECT_EQ(left,
+        (QStringList {
+            QStringLiteral("Default/History"), QStringLiteral("Default/Network/Cookies") }));
+}
