@@ -8,6 +8,7 @@
 #include "DesignSystem3/Painting/OV3Text.h"
 #include "Platform/Symbols.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QtMath>
 

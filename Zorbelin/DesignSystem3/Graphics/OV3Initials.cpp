@@ -1,5 +1,6 @@
 #include "DesignSystem3/Graphics/OV3Initials.h"
 
+#include <QList>
 #include <QTextBoundaryFinder>
 
 #include <vector>

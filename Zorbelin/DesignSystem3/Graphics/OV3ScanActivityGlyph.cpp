@@ -8,6 +8,7 @@
 #include "Platform/Symbols.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 

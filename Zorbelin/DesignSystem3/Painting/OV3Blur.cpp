@@ -5,6 +5,7 @@
 #include <QCache>
 #include <QCryptographicHash>
 #include <QDataStream>
+#include <QIODevice>
 #include <QPaintDevice>
 #include <QPainter>
 
