@@ -4,6 +4,8 @@
 #include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 
+#include <QVBoxLayout>
+
 WhatsNewView::WhatsNewView(const WhatsNewRelease& release, std::function<void()> onClose,
     std::function<void()> onMarkSeen, QWidget* parent)
     : ShellSheet3(QStringLiteral("Co nowego"), 560, std::move(onClose), parent)
