@@ -12,12 +12,15 @@
 #include "DesignSystem3/Graphics/OV3ScanProgress.h"
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Measures/OV3SizeLabel.h"
+#include "DesignSystem3/Painting/OV3DisplayName.h"
 #include "DesignSystem3/Surfaces/OV3FooterBar.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
+#include "DesignSystem3/Surfaces/OV3HeadRowLayout.h"
 #include "DesignSystem3/Surfaces/OV3ListCard.h"
 #include "DesignSystem3/Surfaces/OV3Row.h"
 #include "DesignSystem3/Surfaces/OV3ScreenHead.h"
 #include "DesignSystem3/Surfaces/OV3Stack.h"
+#include "DesignSystem3/Surfaces/OV3SymbolButton.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
@@ -25,6 +28,7 @@
 #include "Foundation/ByteCountText.h"
 #include "Foundation/OVConfirmCopy.h"
 #include "Platform/Paths.h"
+#include "Platform/Symbols.h"
 #include "Services/Core/PermissionsService.h"
 #include "Views3/Components/FDABanner.h"
 #include "Views3/Components/JunkConfirmDialog.h"
@@ -39,12 +43,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using OV3Stack::text;
 
 namespace
 {
 
 const QString kConfirmSlot = QStringLiteral("dup-confirm-delete");
+// A plain button's symbol takes the body text's size.
+constexpr qreal kRemovePoints = 13;
 
 OV3Button* button(const QString& title, std::optional<QString> symbol, OV3ButtonStyleKind kind,
     std::function<void()> action)
@@ -235,15 +243,22 @@ void DupScreen3::rebuildIntroPlaces()
         auto* glyph = new SymbolGlyph(icon, 12, OV3::Palette::ink3());
         glyph->setFixedWidth(18);
         line->addWidget(glyph, 0, Qt::AlignVCenter);
-        auto* label = text(
-            name, OV3Fonts::system(13), checked ? OV3::Palette::ink() : OV3::Palette::ink3());
+        auto* label = text(OV3DisplayName::oneLine(name), OV3Fonts::system(13),
+            checked ? OV3::Palette::ink() : OV3::Palette::ink3());
+        label->setObjectName(QStringLiteral("scope-name"));
         label->setMaxLines(1);
+        label->setElideMode(Qt::ElideMiddle);
         line->addWidget(label, 1, Qt::AlignVCenter);
         if (onRemove) {
-            auto* remove = linkButton(QStringLiteral("✕"), OV3Fonts::system(12),
-                OV3::Palette::ink3(), false, std::move(onRemove));
+            const QSizeF box = Platform::Symbols::size(kRemovePoints);
+            auto* remove = new OV3SymbolButton(QStringLiteral("xmark.circle.fill"), kRemovePoints,
+                QFont::Normal, OV3::Palette::ink3(),
+                QSize(int(std::ceil(box.width())), int(std::ceil(box.height()))));
             remove->setObjectName(QStringLiteral("remove-folder"));
+            remove->setCursor(Qt::PointingHandCursor);
             remove->setToolTip(QStringLiteral("Usuń folder z zakresu skanu"));
+            remove->setAccessibleName(QStringLiteral("Usuń folder z zakresu skanu"));
+            QObject::connect(remove, &QAbstractButton::clicked, remove, std::move(onRemove));
             line->addWidget(remove, 0, Qt::AlignVCenter);
         }
         return row;
@@ -298,7 +313,9 @@ QWidget* DupScreen3::makeResults()
 
     controls_ = new QWidget;
     controls_->setObjectName(QStringLiteral("controls"));
-    auto* controlsRow = new QHBoxLayout(controls_);
+    auto* lead = new QWidget;
+    lead->setObjectName(QStringLiteral("smart-select-row"));
+    auto* controlsRow = new QHBoxLayout(lead);
     controlsRow->setContentsMargins(0, 0, 0, 0);
     controlsRow->setSpacing(14);
     auto* smart = new OV3Toggle({ [this] { return state_->smartSelect(); },
@@ -317,8 +334,10 @@ QWidget* DupScreen3::makeResults()
         OV3::Palette::ink3()));
     controlsRow->addWidget(caption, 0, Qt::AlignVCenter);
     controlsRow->addStretch(1);
-    controlsRow->addSpacing(12);
-    auto* chips = new QHBoxLayout;
+    auto* chipsRow = new QWidget;
+    chipsRow->setObjectName(QStringLiteral("chips"));
+    auto* chips = new QHBoxLayout(chipsRow);
+    chips->setContentsMargins(0, 0, 0, 0);
     chips->setSpacing(8);
     for (DupFilter filter : allDupFilters) {
         auto* chip = new OV3Chip(DupFilters::rawValue(filter), state_->filter() == filter,
@@ -327,7 +346,11 @@ QWidget* DupScreen3::makeResults()
         chips_.append(chip);
         chips->addWidget(chip);
     }
-    controlsRow->addLayout(chips);
+    // The switch's caption stays on its one line: where the chips leave it too little room,
+    // they move under it.
+    auto* controlsLayout = new OV3HeadRowLayout(lead, chipsRow,
+        { .spacing = 14 + 12 + 14, .actionsTop = 0, .wrappedGap = 10, .centred = true }, controls_);
+    controlsLayout->setHeadNeed(lead->sizeHint().width());
     column->addWidget(controls_);
 
     auto* list = new QWidget;
