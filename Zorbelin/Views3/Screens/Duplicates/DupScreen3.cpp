@@ -38,6 +38,9 @@
 #include "Views3/SheetHost3.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QToolButton>
@@ -53,11 +56,32 @@ namespace
 const QString kConfirmSlot = QStringLiteral("dup-confirm-delete");
 // A plain button's symbol takes the body text's size.
 constexpr qreal kRemovePoints = 13;
+constexpr qreal kPlusPoints = 10;
 
 OV3Button* button(const QString& title, std::optional<QString> symbol, OV3ButtonStyleKind kind,
     std::function<void()> action)
 {
     return new OV3Button(title, std::move(symbol), kind, false, std::move(action));
+}
+
+QSize symbolBox(qreal points)
+{
+    const QSizeF box = Platform::Symbols::size(points);
+    return { int(std::ceil(box.width())), int(std::ceil(box.height())) };
+}
+
+QIcon symbolIcon(
+    const QString& name, qreal points, QFont::Weight weight, const QColor& color, qreal scale)
+{
+    const QSize box = symbolBox(points);
+    QPixmap pixmap(box * scale);
+    pixmap.setDevicePixelRatio(scale);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    Platform::Symbols::draw(painter, name, QRectF(QPointF(), QSizeF(box)), points, weight, color);
+    painter.end();
+    return QIcon(pixmap);
 }
 
 // A plain underlined text button, the look of a link.
@@ -219,9 +243,14 @@ void DupScreen3::rebuildIntroPlaces()
         OV3Fonts::system(14, QFont::Bold), OV3::Palette::ink()));
     header->addStretch(1);
     auto* add
-        = linkButton(QStringLiteral("+  Dodaj inny folder…"), OV3Fonts::system(12, QFont::DemiBold),
+        = linkButton(QStringLiteral("Dodaj inny folder…"), OV3Fonts::system(12, QFont::DemiBold),
             OV3::Palette::blue(), false, [this] { state_->addFolder(); });
     add->setObjectName(QStringLiteral("card-add-folder"));
+    // The style sets the symbol 4 pt before the text.
+    add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    add->setIcon(symbolIcon(QStringLiteral("plus"), kPlusPoints, QFont::Bold, OV3::Palette::blue(),
+        add->devicePixelRatioF()));
+    add->setIconSize(symbolBox(kPlusPoints));
     header->addWidget(add);
     rows->addLayout(header);
 
@@ -250,10 +279,8 @@ void DupScreen3::rebuildIntroPlaces()
         label->setElideMode(Qt::ElideMiddle);
         line->addWidget(label, 1, Qt::AlignVCenter);
         if (onRemove) {
-            const QSizeF box = Platform::Symbols::size(kRemovePoints);
             auto* remove = new OV3SymbolButton(QStringLiteral("xmark.circle.fill"), kRemovePoints,
-                QFont::Normal, OV3::Palette::ink3(),
-                QSize(int(std::ceil(box.width())), int(std::ceil(box.height()))));
+                QFont::Normal, OV3::Palette::ink3(), symbolBox(kRemovePoints));
             remove->setObjectName(QStringLiteral("remove-folder"));
             remove->setCursor(Qt::PointingHandCursor);
             remove->setToolTip(QStringLiteral("Usuń folder z zakresu skanu"));

@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cstdlib>
@@ -146,6 +147,12 @@ TEST_F(DupScreenViewTest, TheIntroductionOffersTheScanAndTheFolderChoice)
     settle();
     EXPECT_TRUE(laidOut(QStringLiteral("folder-card")));
     EXPECT_FALSE(laidOut(QStringLiteral("places-line")));
+    // The card's own add button: the plus symbol beside its text, not a plus sign in it.
+    const auto* cardAdd = named<QToolButton>(QStringLiteral("card-add-folder"));
+    ASSERT_TRUE(cardAdd);
+    EXPECT_EQ(cardAdd->text(), QStringLiteral("Dodaj inny folder…"));
+    EXPECT_EQ(cardAdd->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_FALSE(cardAdd->icon().isNull());
     EXPECT_EQ(named<QAbstractButton>(QStringLiteral("intro-add-folder"))->text(),
         QStringLiteral("Dodaj kolejny folder…"));
     // Adding it again leaves one row.
