@@ -80,9 +80,16 @@ OV3HeadRowLayout::Placement OV3HeadRowLayout::place(const QRect& rect) const
                 QSize(std::min(actions.width(), rect.width()), actions.height())) };
     }
     const int headWidth = rect.width() - actions.width() - measures_.spacing;
-    return { QRect(rect.topLeft(), QSize(headWidth, headHeight(headWidth))),
-        QRect(QPoint(rect.right() + 1 - actions.width(), rect.top() + measures_.actionsTop),
-            actions) };
+    QRect head(rect.topLeft(), QSize(headWidth, headHeight(headWidth)));
+    QRect beside(
+        QPoint(rect.right() + 1 - actions.width(), rect.top() + measures_.actionsTop), actions);
+    if (measures_.centred) {
+        const int height = std::max(head.height(), beside.bottom() + 1 - rect.top());
+        head.moveTop(rect.top() + (height - head.height()) / 2);
+        beside.moveTop(rect.top() + measures_.actionsTop
+            + (height - measures_.actionsTop - beside.height()) / 2);
+    }
+    return { head, beside };
 }
 
 int OV3HeadRowLayout::heightForWidth(int width) const

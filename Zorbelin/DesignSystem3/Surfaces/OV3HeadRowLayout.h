@@ -18,6 +18,9 @@ public:
         int actionsTop = 0;
         // Between the heading and the actions under it.
         int wrappedGap = 10;
+        // Side by side, the two are centred on each other across the row (a row of controls)
+        // instead of sharing its top.
+        bool centred = false;
     };
 
     OV3HeadRowLayout(QWidget* head, QWidget* actions, Measures measures, QWidget* parent);

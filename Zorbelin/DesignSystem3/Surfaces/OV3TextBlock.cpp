@@ -47,6 +47,12 @@ void OV3TextBlock::setMaxLines(int lines)
     changed();
 }
 
+void OV3TextBlock::setElideMode(Qt::TextElideMode mode)
+{
+    elide_ = mode;
+    changed();
+}
+
 void OV3TextBlock::setLineSpacing(qreal extra)
 {
     lineSpacing_ = extra;
@@ -67,19 +73,25 @@ void OV3TextBlock::setAlignment(Qt::Alignment alignment)
 
 QStringList OV3TextBlock::linesForWidth(qreal width) const
 {
-    for (const auto& [known, lines] : wrapped_)
-        if (known == width)
-            return lines;
+    return wrappedAt(width).lines;
+}
+
+const OV3TextBlock::Wrapped& OV3TextBlock::wrappedAt(qreal width) const
+{
+    for (const Wrapped& known : wrapped_)
+        if (known.width == width)
+            return known;
     constexpr std::size_t kept = 4;
     if (wrapped_.size() == kept)
         wrapped_.erase(wrapped_.begin());
-    wrapped_.emplace_back(width, wrap(width));
-    return wrapped_.back().second;
+    wrapped_.push_back(wrap(width));
+    return wrapped_.back();
 }
 
-QStringList OV3TextBlock::wrap(qreal width) const
+OV3TextBlock::Wrapped OV3TextBlock::wrap(qreal width) const
 {
-    QStringList result;
+    Wrapped wrapped { width, {}, false };
+    QStringList& result = wrapped.lines;
     const QFontMetricsF metrics(font_.font);
     const QStringList paragraphs = text_.split(QLatin1Char('\n'));
     for (qsizetype p = 0; p < paragraphs.size(); ++p) {
@@ -96,9 +108,11 @@ QStringList OV3TextBlock::wrap(qreal width) const
                 QString rest = paragraph.mid(line.textStart());
                 for (qsizetype q = p + 1; q < paragraphs.size(); ++q)
                     rest += QLatin1Char(' ') + paragraphs.at(q);
-                result << metrics.elidedText(rest, Qt::ElideRight, std::max<qreal>(width, 1));
+                const QString kept = metrics.elidedText(rest, elide_, std::max<qreal>(width, 1));
+                wrapped.cut = kept != rest;
+                result << kept;
                 layout.endLayout();
-                return result;
+                return wrapped;
             }
             result << paragraph.mid(line.textStart(), line.textLength()).trimmed();
         }
@@ -106,13 +120,12 @@ QStringList OV3TextBlock::wrap(qreal width) const
         if (paragraph.isEmpty() && result.isEmpty())
             result << QString();
     }
-    return result;
+    return wrapped;
 }
 
 bool OV3TextBlock::isTruncated() const
 {
-    const QStringList shown = lines();
-    return !shown.isEmpty() && shown.last().endsWith(QChar(0x2026));
+    return wrappedAt(width()).cut;
 }
 
 int OV3TextBlock::heightForWidth(int width) const

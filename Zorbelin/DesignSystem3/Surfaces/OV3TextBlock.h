@@ -27,6 +27,9 @@ public:
     const OV3Font& designFont() const { return font_; }
     // 0 means as many lines as the text needs.
     void setMaxLines(int lines);
+    // Where the last line kept under the limit is shortened: at its end (the default), or in
+    // its middle, where a name or a path keeps its start and its end.
+    void setElideMode(Qt::TextElideMode mode);
     void setLineSpacing(qreal extra);
     // Extra space between letters in points.
     void setTracking(qreal tracking);
@@ -49,16 +52,24 @@ protected:
 private:
     void changed();
     qreal naturalWidth() const;
-    QStringList wrap(qreal width) const;
+    struct Wrapped {
+        qreal width = 0;
+        QStringList lines;
+        // The limit cut the text.
+        bool cut = false;
+    };
+    const Wrapped& wrappedAt(qreal width) const;
+    Wrapped wrap(qreal width) const;
 
     QString text_;
     OV3Font font_;
     QColor color_;
     int maxLines_ = 0;
+    Qt::TextElideMode elide_ = Qt::ElideRight;
     qreal lineSpacing_ = 0;
     Qt::Alignment alignment_ = Qt::AlignLeft;
     // Layouts ask for the height at the same few widths again and again, and each answer
     // shapes the whole text; the answers are kept until the text or its font changes.
-    mutable std::vector<std::pair<qreal, QStringList>> wrapped_;
+    mutable std::vector<Wrapped> wrapped_;
     mutable std::optional<qreal> naturalWidth_;
 };

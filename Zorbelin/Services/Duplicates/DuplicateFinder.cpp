@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSemaphore>
 #include <QThread>
 #include <QtConcurrent>
 
@@ -88,7 +89,8 @@ struct DuplicateFinder::Walk {
 
 // The hashing pass: files are taken up in order, each reported as it is, and hashed on the
 // pool with at most `hashesAtOnce` in flight; a bucket is grouped once all of its files
-// taken up are hashed, buckets in the order they were taken up.
+// taken up are hashed, buckets in the order they were taken up. A place in flight is free as
+// soon as any hash ends, so one large file never keeps the pool's other threads waiting.
 struct DuplicateFinder::Hashing {
     struct Bucket {
         std::vector<QByteArray> paths;
@@ -109,6 +111,8 @@ struct DuplicateFinder::Hashing {
     std::size_t nextToGroup = 0;
     std::deque<Pending> pending;
     QList<DuplicateGroupPtr> groups;
+    // The places in flight not taken; a task gives its place back as its hash ends.
+    QSemaphore freePlaces { 0 };
 
     void takeUp(std::size_t bucketIndex, qsizetype index)
     {
@@ -123,13 +127,16 @@ struct DuplicateFinder::Hashing {
             groupReady();
             return;
         }
-        while (qsizetype(pending.size()) >= std::max(1, finder.options_.hashesAtOnce))
-            finishOldest();
-        // The token outlives the task: find() waits for every task it started.
-        pending.push_back(
-            { bucketIndex, index, QtConcurrent::run(finder.options_.hashPool, [path, &token, read] {
-                 return hashFile(path, token, read);
-             }) });
+        freePlaces.acquire();
+        finishEnded();
+        // The token and the places outlive the task: find() waits for every task it started.
+        QSemaphore& places = freePlaces;
+        pending.push_back({ bucketIndex, index,
+            QtConcurrent::run(finder.options_.hashPool, [path, &token, read, &places] {
+                Hashed hashed = hashFile(path, token, read);
+                places.release();
+                return hashed;
+            }) });
     }
 
     void close(std::size_t bucketIndex)
@@ -138,20 +145,32 @@ struct DuplicateFinder::Hashing {
         groupReady();
     }
 
-    void finishOldest()
+    void finish(Pending& done)
     {
-        Pending oldest = std::move(pending.front());
-        pending.pop_front();
-        Bucket& bucket = buckets[oldest.bucket];
-        bucket.results[std::size_t(oldest.index)] = oldest.future.result();
+        Bucket& bucket = buckets[done.bucket];
+        bucket.results[std::size_t(done.index)] = done.future.result();
         ++bucket.finished;
         groupReady();
     }
 
+    // Takes in the hashes that have ended, in whatever order they ended.
+    void finishEnded()
+    {
+        for (auto it = pending.begin(); it != pending.end();) {
+            if (!it->future.isFinished()) {
+                ++it;
+                continue;
+            }
+            finish(*it);
+            it = pending.erase(it);
+        }
+    }
+
     void finishAll()
     {
-        while (!pending.empty())
-            finishOldest();
+        for (Pending& running : pending)
+            finish(running);
+        pending.clear();
     }
 
     void groupReady()
@@ -312,6 +331,7 @@ QList<DuplicateGroupPtr> DuplicateFinder::find(const QList<QByteArray>& roots,
         return {};
 
     Hashing hashing { *this, onGroups, {}, 0, {}, {} };
+    hashing.freePlaces.release(std::max(1, options_.hashesAtOnce));
     qint64 total = 0;
     for (auto& [size, paths] : walk.sizeMap) {
         if (paths.size() < 2)

@@ -27,6 +27,20 @@ qint64 systemRead(int fd, char* buffer, qint64 size, const QByteArray&)
     }
 }
 
+// The thread's read buffer, kept for its next file: a fresh one for each file would be
+// cleared and faulted in page by page before the first read, a cost near that of hashing a
+// mebibyte. Every byte hashed is written by a read first.
+char* threadBuffer(qint64 size)
+{
+    thread_local std::unique_ptr<char[]> buffer;
+    thread_local qint64 capacity = 0;
+    if (capacity < size) {
+        buffer = std::make_unique_for_overwrite<char[]>(std::size_t(size));
+        capacity = size;
+    }
+    return buffer.get();
+}
+
 struct ContextFree {
     void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
 };
@@ -46,17 +60,17 @@ std::optional<QString> sha1(const QByteArray& nativePath, const CancellationToke
     const std::unique_ptr<EVP_MD_CTX, ContextFree> context(EVP_MD_CTX_new());
     if (!context || EVP_DigestInit_ex(context.get(), EVP_sha1(), nullptr) != 1)
         return std::nullopt;
-    const std::unique_ptr<char[]> buffer(new char[std::size_t(chunk)]());
+    char* const buffer = threadBuffer(chunk);
     if (token.isCancelled())
         return std::nullopt;
     for (;;) {
-        const qint64 got = read ? read(file.get(), buffer.get(), chunk, nativePath)
-                                : systemRead(file.get(), buffer.get(), chunk, nativePath);
+        const qint64 got = read ? read(file.get(), buffer, chunk, nativePath)
+                                : systemRead(file.get(), buffer, chunk, nativePath);
         if (got < 0)
             return std::nullopt;
         if (got == 0)
             break;
-        if (EVP_DigestUpdate(context.get(), buffer.get(), std::size_t(got)) != 1)
+        if (EVP_DigestUpdate(context.get(), buffer, std::size_t(got)) != 1)
             return std::nullopt;
         if (token.isCancelled())
             return std::nullopt;

@@ -136,6 +136,50 @@ TEST(TextBlockTest, WrapsEveryLineOrElidesAtItsLimit)
     EXPECT_GT(block.sizeHint().width(), narrow) << "spaced letters need more room";
 }
 
+TEST(TextBlockTest, CutsInTheMiddleWhenAskedAndTellsACutFromATextEndingInAnEllipsis)
+{
+    const QString name = QStringLiteral("Zdjęcia z wakacji nad morzem w Łebie 2025 kopia zapasowa");
+    const struct {
+        QString text;
+        Qt::TextElideMode mode;
+        qreal width;
+        bool cut;
+    } cases[] = {
+        { name, Qt::ElideMiddle, 150, true },
+        { name, Qt::ElideRight, 150, true },
+        { name, Qt::ElideMiddle, 2000, false },
+        { QStringLiteral("Dodaj inny folder…"), Qt::ElideMiddle, 2000, false },
+        { QStringLiteral("Dodaj inny folder…"), Qt::ElideRight, 2000, false },
+    };
+    for (const auto& c : cases) {
+        const std::string at = c.text.toStdString() + " " + std::to_string(int(c.mode)) + " "
+            + std::to_string(int(c.width));
+        OV3TextBlock block(c.text, OV3Fonts::system(13), OV3::Palette::ink());
+        block.setMaxLines(1);
+        block.setElideMode(c.mode);
+        block.resize(int(c.width), block.heightForWidth(int(c.width)));
+        const QStringList lines = block.lines();
+        ASSERT_EQ(lines.size(), 1) << at;
+        EXPECT_EQ(block.isTruncated(), c.cut) << at;
+        EXPECT_LE(QFontMetricsF(block.designFont().font).horizontalAdvance(lines.first()), c.width)
+            << at;
+        if (!c.cut) {
+            EXPECT_EQ(lines.first(), c.text) << at;
+            continue;
+        }
+        const QString shown = lines.first();
+        const qsizetype mark = shown.indexOf(QChar(0x2026));
+        ASSERT_GT(mark, 0) << at;
+        EXPECT_TRUE(c.text.startsWith(shown.left(mark))) << at;
+        if (c.mode == Qt::ElideMiddle) {
+            ASSERT_LT(mark, shown.size() - 1) << at << ": the end is kept";
+            EXPECT_TRUE(c.text.endsWith(shown.mid(mark + 1))) << at;
+        } else {
+            EXPECT_EQ(mark, shown.size() - 1) << at;
+        }
+    }
+}
+
 class RowTest : public ::testing::Test
 {
 protected:

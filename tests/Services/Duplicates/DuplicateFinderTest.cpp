@@ -14,8 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -219,6 +222,57 @@ TEST_F(DuplicateFinderTest, HashingOnAPoolGivesWhatHashingInTurnGives)
         if (r.step == DuplicateProgress::Step::hashing)
             pooledOrder.push_back(r.currentPath);
     EXPECT_EQ(pooledOrder, inTurnOrder);
+}
+
+TEST_F(DuplicateFinderTest, AFileStillHashingLeavesTheOtherPlacesOnThePoolAtWork)
+{
+    // Largest first: the pair of 3 MiB, then the pair of 2 MiB. One file of the first pair
+    // is held at its first read until the second pair has been read to its end.
+    const QString root = mac.folder(QStringLiteral("Slow"));
+    const QString held = put(QStringLiteral("Slow/big1.bin"), 7, 3 * MiB);
+    put(QStringLiteral("Slow/big2.bin"), 7, 3 * MiB);
+    const QString small1 = put(QStringLiteral("Slow/small1.bin"), 8, 2 * MiB);
+    const QString small2 = put(QStringLiteral("Slow/small2.bin"), 8, 2 * MiB);
+    std::mutex lock;
+    std::condition_variable changed;
+    std::set<QByteArray> readToEnd;
+    bool heldOnce = false;
+    bool othersReadMeanwhile = false;
+    DuplicateFinder::Options options;
+    options.read = [&](int fd, char* buffer, qint64 size, const QByteArray& path) -> qint64 {
+        if (path == native(held)) {
+            std::unique_lock guard(lock);
+            if (!heldOnce) {
+                heldOnce = true;
+                // Not a timing: a finder that waits for this file first reads nothing else
+                // meanwhile, and the wait then gives up rather than hang the test.
+                othersReadMeanwhile = changed.wait_for(guard, std::chrono::seconds(20), [&] {
+                    return readToEnd.count(native(small1)) && readToEnd.count(native(small2));
+                });
+            }
+        }
+        const ssize_t got = ::read(fd, buffer, std::size_t(size));
+        if (got == 0) {
+            const std::lock_guard guard(lock);
+            readToEnd.insert(path);
+            changed.notify_all();
+        }
+        return got;
+    };
+    QThreadPool pool;
+    pool.setMaxThreadCount(2);
+    options.hashPool = &pool;
+    options.hashesAtOnce = 2;
+    DuplicateFinder finder(token, options);
+    const auto groups = run(finder, { root });
+    {
+        const std::lock_guard guard(lock);
+        EXPECT_TRUE(othersReadMeanwhile) << "nothing else was read while one file was held";
+        EXPECT_EQ(readToEnd.size(), 4u);
+    }
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_TRUE(urls(groups[0]).contains(held));
+    EXPECT_TRUE(urls(groups[1]).contains(small1) && urls(groups[1]).contains(small2));
 }
 
 TEST_F(DuplicateFinderTest, AFileMetTwiceIsCountedEachTimeAndTakenOnce)

@@ -12,11 +12,14 @@
 #include "DesignSystem3/Graphics/OV3ScanProgress.h"
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Measures/OV3SizeLabel.h"
+#include "DesignSystem3/Painting/OV3DisplayName.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
+#include "DesignSystem3/Surfaces/OV3HeadRowLayout.h"
 #include "DesignSystem3/Surfaces/OV3ListCard.h"
 #include "DesignSystem3/Surfaces/OV3Row.h"
 #include "DesignSystem3/Surfaces/OV3ScreenHead.h"
 #include "DesignSystem3/Surfaces/OV3Stack.h"
+#include "DesignSystem3/Surfaces/OV3SymbolButton.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
@@ -24,6 +27,7 @@
 #include "Foundation/ByteCountText.h"
 #include "Foundation/OVConfirmCopy.h"
 #include "Platform/Paths.h"
+#include "Platform/Symbols.h"
 #include "Services/Core/PermissionsService.h"
 #include "Views3/Components/FDABanner.h"
 #include "Views3/Components/ScreenPage.h"
@@ -33,20 +37,49 @@
 #include "Views3/SheetHost3.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using OV3Stack::text;
 
 namespace
 {
 
+// A plain button's symbol takes the body text's size.
+constexpr qreal kRemovePoints = 13;
+constexpr qreal kPlusPoints = 10;
+
 OV3Button* button(const QString& title, std::optional<QString> symbol, OV3ButtonStyleKind kind,
     std::function<void()> action)
 {
     return new OV3Button(title, std::move(symbol), kind, false, std::move(action));
+}
+
+QSize symbolBox(qreal points)
+{
+    const QSizeF box = Platform::Symbols::size(points);
+    return { int(std::ceil(box.width())), int(std::ceil(box.height())) };
+}
+
+QIcon symbolIcon(
+    const QString& name, qreal points, QFont::Weight weight, const QColor& color, qreal scale)
+{
+    const QSize box = symbolBox(points);
+    QPixmap pixmap(box * scale);
+    pixmap.setDevicePixelRatio(scale);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    Platform::Symbols::draw(painter, name, QRectF(QPointF(), QSizeF(box)), points, weight, color);
+    painter.end();
+    return QIcon(pixmap);
 }
 
 // A plain underlined text button, the look of a link.
@@ -207,9 +240,14 @@ void DupScreen3::rebuildIntroPlaces()
         OV3Fonts::system(14, QFont::Bold), OV3::Palette::ink()));
     header->addStretch(1);
     auto* add
-        = linkButton(QStringLiteral("+  Dodaj inny folder…"), OV3Fonts::system(12, QFont::DemiBold),
+        = linkButton(QStringLiteral("Dodaj inny folder…"), OV3Fonts::system(12, QFont::DemiBold),
             OV3::Palette::blue(), false, [this] { state_->addFolder(); });
     add->setObjectName(QStringLiteral("card-add-folder"));
+    // The style sets the symbol 4 pt before the text.
+    add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    add->setIcon(symbolIcon(QStringLiteral("plus"), kPlusPoints, QFont::Bold, OV3::Palette::blue(),
+        add->devicePixelRatioF()));
+    add->setIconSize(symbolBox(kPlusPoints));
     header->addWidget(add);
     rows->addLayout(header);
 
@@ -231,15 +269,20 @@ void DupScreen3::rebuildIntroPlaces()
         auto* glyph = new SymbolGlyph(icon, 12, OV3::Palette::ink3());
         glyph->setFixedWidth(18);
         line->addWidget(glyph, 0, Qt::AlignVCenter);
-        auto* label = text(
-            name, OV3Fonts::system(13), checked ? OV3::Palette::ink() : OV3::Palette::ink3());
+        auto* label = text(OV3DisplayName::oneLine(name), OV3Fonts::system(13),
+            checked ? OV3::Palette::ink() : OV3::Palette::ink3());
+        label->setObjectName(QStringLiteral("scope-name"));
         label->setMaxLines(1);
+        label->setElideMode(Qt::ElideMiddle);
         line->addWidget(label, 1, Qt::AlignVCenter);
         if (onRemove) {
-            auto* remove = linkButton(QStringLiteral("✕"), OV3Fonts::system(12),
-                OV3::Palette::ink3(), false, std::move(onRemove));
+            auto* remove = new OV3SymbolButton(QStringLiteral("xmark.circle.fill"), kRemovePoints,
+                QFont::Normal, OV3::Palette::ink3(), symbolBox(kRemovePoints));
             remove->setObjectName(QStringLiteral("remove-folder"));
+            remove->setCursor(Qt::PointingHandCursor);
             remove->setToolTip(QStringLiteral("Usuń folder z zakresu skanu"));
+            remove->setAccessibleName(QStringLiteral("Usuń folder z zakresu skanu"));
+            QObject::connect(remove, &QAbstractButton::clicked, remove, std::move(onRemove));
             line->addWidget(remove, 0, Qt::AlignVCenter);
         }
         return row;
@@ -294,7 +337,9 @@ QWidget* DupScreen3::makeResults()
 
     controls_ = new QWidget;
     controls_->setObjectName(QStringLiteral("controls"));
-    auto* controlsRow = new QHBoxLayout(controls_);
+    auto* lead = new QWidget;
+    lead->setObjectName(QStringLiteral("smart-select-row"));
+    auto* controlsRow = new QHBoxLayout(lead);
     controlsRow->setContentsMargins(0, 0, 0, 0);
     controlsRow->setSpacing(14);
     auto* smart = new OV3Toggle({ [this] { return state_->smartSelect(); },
@@ -313,8 +358,10 @@ QWidget* DupScreen3::makeResults()
         OV3::Palette::ink3()));
     controlsRow->addWidget(caption, 0, Qt::AlignVCenter);
     controlsRow->addStretch(1);
-    controlsRow->addSpacing(12);
-    auto* chips = new QHBoxLayout;
+    auto* chipsRow = new QWidget;
+    chipsRow->setObjectName(QStringLiteral("chips"));
+    auto* chips = new QHBoxLayout(chipsRow);
+    chips->setContentsMargins(0, 0, 0, 0);
     chips->setSpacing(8);
     for (DupFilter filter : allDupFilters) {
         auto* chip = new OV3Chip(DupFilters::rawValue(filter), state_->filter() == filter,
@@ -323,7 +370,11 @@ QWidget* DupScreen3::makeResults()
         chips_.append(chip);
         chips->addWidget(chip);
     }
-    controlsRow->addLayout(chips);
+    // The switch's caption stays on its one line: where the chips leave it too little room,
+    // they move under it.
+    auto* controlsLayout = new OV3HeadRowLayout(lead, chipsRow,
+        { .spacing = 14 + 12 + 14, .actionsTop = 0, .wrappedGap = 10, .centred = true }, controls_);
+    controlsLayout->setHeadNeed(lead->sizeHint().width());
     column->addWidget(controls_);
 
     auto* list = new QWidget;

@@ -1,6 +1,7 @@
 #include "DesignSystem3/Overlays/OV3ToastHost.h"
 #include "DesignSystem3/Overlays/OV3ToastView.h"
 #include "DesignSystem3/Surfaces/OV3Row.h"
+#include "DesignSystem3/Surfaces/OV3SymbolButton.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Services/Duplicates/DupScanScope.h"
@@ -14,7 +15,12 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace
 {
@@ -141,6 +147,12 @@ TEST_F(DupScreenViewTest, TheIntroductionOffersTheScanAndTheFolderChoice)
     settle();
     EXPECT_TRUE(laidOut(QStringLiteral("folder-card")));
     EXPECT_FALSE(laidOut(QStringLiteral("places-line")));
+    // The card's own add button: the plus symbol beside its text, not a plus sign in it.
+    const auto* cardAdd = named<QToolButton>(QStringLiteral("card-add-folder"));
+    ASSERT_TRUE(cardAdd);
+    EXPECT_EQ(cardAdd->text(), QStringLiteral("Dodaj inny folder…"));
+    EXPECT_EQ(cardAdd->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_FALSE(cardAdd->icon().isNull());
     EXPECT_EQ(named<QAbstractButton>(QStringLiteral("intro-add-folder"))->text(),
         QStringLiteral("Dodaj kolejny folder…"));
     // Adding it again leaves one row.
@@ -290,4 +302,93 @@ TEST_F(DupScreenViewTest, UnreadablePlacesShowTheBannerOrThePanelAndMissingAcces
     scanToEnd();
     EXPECT_TRUE(named(QStringLiteral("access-banner"))->isVisibleTo(screen));
     snap(QStringLiteral("access-missing"));
+}
+
+TEST_F(DupScreenViewTest, ControlsKeepTheCaptionOnOneLineAndMoveTheChipsUnderItWhenNarrow)
+{
+    seed();
+    build();
+    show();
+    scanToEnd();
+    ASSERT_TRUE(visible(QStringLiteral("controls")));
+    // The screen's width in the main window: 1024 wide with the sidebar expanded and
+    // collapsed, 1360 expanded, 1600 collapsed; where it depends on the texts' measures,
+    // either placement may do.
+    const struct {
+        int width;
+        std::optional<bool> wraps;
+    } cases[] = { { 754, true }, { 940, {} }, { 1090, false }, { 1516, false } };
+    const QWidget* lead = named(QStringLiteral("smart-select-row"));
+    const QWidget* chips = named(QStringLiteral("chips"));
+    ASSERT_TRUE(lead && chips);
+    for (const auto& c : cases) {
+        window->resize(c.width, 700);
+        settle();
+        const std::string at = std::to_string(c.width);
+        snap(QStringLiteral("controls-%1").arg(c.width));
+        const QWidget* controls = named(QStringLiteral("controls"));
+        const QRect leadRect(lead->mapTo(controls, QPoint()), lead->size());
+        const QRect chipsRect(chips->mapTo(controls, QPoint()), chips->size());
+        EXPECT_FALSE(leadRect.intersects(chipsRect)) << at;
+        EXPECT_GE(chipsRect.left(), 0) << at;
+        EXPECT_LE(chipsRect.right(), controls->width() - 1) << at;
+        EXPECT_LE(chipsRect.width(), controls->width()) << at;
+        const bool under = chipsRect.top() >= leadRect.bottom();
+        if (c.wraps)
+            EXPECT_EQ(under, *c.wraps) << at;
+        if (!under)
+            EXPECT_LE(std::abs(leadRect.center().y() - chipsRect.center().y()), 1)
+                << at << ": side by side the two are centred on each other";
+        // The caption's two runs each stay on one line and keep every word whole.
+        const QList<OV3TextBlock*> caption = lead->findChildren<OV3TextBlock*>();
+        ASSERT_EQ(caption.size(), 2) << at;
+        for (const OV3TextBlock* text : caption) {
+            EXPECT_EQ(text->lines(), QStringList { text->text().trimmed() }) << at;
+            EXPECT_GE(text->width(), text->sizeHint().width()) << at;
+        }
+        // ... and read as one text: the second run follows the first.
+        const QRect first(caption[0]->mapTo(controls, QPoint()), caption[0]->size());
+        const QRect second(caption[1]->mapTo(controls, QPoint()), caption[1]->size());
+        EXPECT_LE(std::abs(second.left() - first.right() - 1), 1) << at;
+    }
+}
+
+TEST_F(DupScreenViewTest, AFolderRowShortensItsNameInTheMiddleAndRemovesWithTheSymbolButton)
+{
+    // Not shown: on display the screen starts its first scan, which hides the introduction.
+    build();
+    window->resize(754, 700);
+    const QString name = QStringLiteral("Zdjęcia z wakacji nad morzem w Łebie i w Gdańsku, "
+                                        "lato 2025, kopia zapasowa z aparatu");
+    const QString folder = mac.folder(QStringLiteral("/Volumes/Zapas/") + name);
+    dialogs->openAnswer = QStringList { folder };
+    shown().addFolder();
+    settle();
+    snap(QStringLiteral("intro-long-folder"));
+
+    OV3TextBlock* shownName = nullptr;
+    for (OV3TextBlock* label : screen->findChildren<OV3TextBlock*>(QStringLiteral("scope-name")))
+        if (label->text() == name)
+            shownName = label;
+    ASSERT_TRUE(shownName);
+    const QStringList lines = shownName->linesForWidth(240);
+    ASSERT_EQ(lines.size(), 1);
+    const QString line = lines.first();
+    const qsizetype mark = line.indexOf(QChar(0x2026));
+    ASSERT_GT(mark, 0) << line.toStdString();
+    ASSERT_LT(mark, line.size() - 1) << line.toStdString() << ": the end of the name is kept";
+    EXPECT_TRUE(name.startsWith(line.left(mark))) << line.toStdString();
+    EXPECT_TRUE(name.endsWith(line.mid(mark + 1))) << line.toStdString();
+
+    const QList<OV3SymbolButton*> removes
+        = screen->findChildren<OV3SymbolButton*>(QStringLiteral("remove-folder"));
+    ASSERT_EQ(removes.size(), 1);
+    OV3SymbolButton* remove = removes.first();
+    EXPECT_EQ(remove->symbol(), QStringLiteral("xmark.circle.fill"));
+    EXPECT_EQ(remove->color(), OV3::Palette::ink3());
+    EXPECT_EQ(remove->toolTip(), QStringLiteral("Usuń folder z zakresu skanu"));
+    remove->click();
+    settle();
+    EXPECT_TRUE(shown().extraFolders().isEmpty());
+    EXPECT_TRUE(laidOut(QStringLiteral("places-line")));
 }
