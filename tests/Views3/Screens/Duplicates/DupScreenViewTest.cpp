@@ -334,11 +334,13 @@ TEST_F(DupScreenViewTest, ControlsKeepTheCaptionOnOneLineAndMoveTheChipsUnderItW
         EXPECT_LE(chipsRect.right(), controls->width() - 1) << at;
         EXPECT_LE(chipsRect.width(), controls->width()) << at;
         const bool under = chipsRect.top() >= leadRect.bottom();
-        if (c.wraps)
+        if (c.wraps) {
             EXPECT_EQ(under, *c.wraps) << at;
-        if (!under)
+        }
+        if (!under) {
             EXPECT_LE(std::abs(leadRect.center().y() - chipsRect.center().y()), 1)
                 << at << ": side by side the two are centred on each other";
+        }
         // The caption's two runs each stay on one line and keep every word whole.
         const QList<OV3TextBlock*> caption = lead->findChildren<OV3TextBlock*>();
         ASSERT_EQ(caption.size(), 2) << at;
