@@ -30,8 +30,9 @@ TEST(AutoStartupTextsTest, TheHeadTitleCountsEveryItemWithThePolishForm)
     for (const auto& [count, title] : cases) {
         EXPECT_EQ(T::headTitle(count, false), QString::fromUtf8(title)) << count;
         // A listing under way keeps counting the list it replaces.
-        if (count > 0)
+        if (count > 0) {
             EXPECT_EQ(T::headTitle(count, true), QString::fromUtf8(title)) << count;
+        }
     }
     EXPECT_EQ(T::headTitle(0, true), QStringLiteral("Sprawdzanie autostartu…"));
     EXPECT_EQ(T::subtitle(T::headTitle(0, true)),
