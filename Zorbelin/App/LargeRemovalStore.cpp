@@ -64,24 +64,7 @@ void LargeRemovalStore::remove(const QList<std::shared_ptr<LargeFile>>& files, D
     QPointer<WynikiSkanow> results(&results_);
     QPointer<AppLogger> logger(services_.logger);
     QPointer<CleanupJournal> journal(&this->journal());
-    (void)QtConcurrent::run(services_.pool, [asked] {
-        Outcome worked;
-        TrashedCollector collector;
-        for (const Asked& file : asked) {
-            const qint64 size = logicalSize(file.path);
-            const auto trashed = FileOperations::moveToTrashReturningURL(file.path);
-            if (!trashed) {
-                ++worked.failed;
-            } else {
-                collector.add(file.path, *trashed);
-                worked.bytes += size;
-            }
-            if (!Platform::FileSystem::resolves(file.path))
-                worked.gone.insert(file.id);
-        }
-        worked.moved = collector.pairs();
-        return worked;
-    }).then(QCoreApplication::instance(), [self, results, logger, journal, done](Outcome outcome) {
+    const auto finish = [self, results, logger, journal, done](Outcome outcome) {
         if (logger)
             logger->write(QStringLiteral("INFO"), QStringLiteral("largefiles"),
                 QStringLiteral("LargeScreen3: przeniesiono do Kosza ")
@@ -114,5 +97,30 @@ void LargeRemovalStore::remove(const QList<std::shared_ptr<LargeFile>>& files, D
         }
         if (done)
             done(outcome);
+    };
+    (void)QtConcurrent::run(services_.pool, [asked] {
+        Outcome worked;
+        TrashedCollector collector;
+        for (const Asked& file : asked) {
+            const qint64 size = logicalSize(file.path);
+            const auto trashed = FileOperations::moveToTrashReturningURL(file.path);
+            if (!trashed) {
+                ++worked.failed;
+            } else {
+                collector.add(file.path, *trashed);
+                worked.bytes += size;
+            }
+            if (!Platform::FileSystem::resolves(file.path))
+                worked.gone.insert(file.id);
+        }
+        worked.moved = collector.pairs();
+        return worked;
+    }).then([finish](Outcome worked) {
+        // Always posted: a continuation bound to a context runs at once, inside remove(),
+        // when the moves have already ended, before the caller sees the removal under way.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [finish, worked = std::move(worked)]() mutable { finish(std::move(worked)); },
+            Qt::QueuedConnection);
     });
 }
