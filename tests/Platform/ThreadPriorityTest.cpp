@@ -20,6 +20,8 @@ int niceness()
 TEST(ThreadPriorityTest, LowersOnlyTheCallingThread)
 {
     const int before = niceness();
+    if (before >= 19)
+        GTEST_SKIP() << "the test runs at the lowest priority already";
     int lowered = before;
     int sibling = before;
     std::thread worker([&] {

@@ -1,6 +1,7 @@
 #include "Services/Core/CrashSentinel.h"
 
 #include "Services/Core/AppLogger.h"
+#include "support/DeliberateFault.h"
 #include "support/FakePaths.h"
 #include "support/TestEnvironment.h"
 
@@ -111,11 +112,7 @@ TEST(CrashSentinel, MarkerLivesInTheDataFolderOrTheHome)
 
 TEST(CrashSentinel, AMemoryFaultLeavesTheSignalLine)
 {
-    const int status = crashInChild([] {
-        // Volatile both ways, so the store is neither folded nor dropped as dead.
-        volatile int* volatile nowhere = nullptr;
-        *nowhere = 1;
-    });
+    const int status = crashInChild([] { writeThroughNull(); });
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGSEGV) << "the default action still ends the process";
     EXPECT_EQ(readMarker(), QByteArray("Awaria: SIGSEGV (błąd pamięci)\n"));

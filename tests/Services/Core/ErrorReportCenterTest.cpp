@@ -2,6 +2,7 @@
 
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CrashSentinel.h"
+#include "support/DeliberateFault.h"
 #include "support/FakePrivacyGate.h"
 #include "support/MacHomeBuilder.h"
 
@@ -104,8 +105,7 @@ TEST_F(ErrorReportCenterTest, ACrashOfThePreviousRunBecomesThePendingReport)
     const pid_t child = ::fork();
     if (child == 0) {
         CrashSentinel::install();
-        volatile int* volatile nowhere = nullptr;
-        *nowhere = 1;
+        writeThroughNull();
         ::_exit(0);
     }
     int status = 0;

@@ -176,7 +176,7 @@ TEST_F(DuplicateFinderTest, FindsCopiesAcrossTheHomeAndAVolumeButNotInPackagesTr
         (QSet<QString> { downloads, pictures, hidden }));
     EXPECT_EQ(groups[0]->hash(), sha1Hex(content(seed, size)));
     for (qsizetype i = 0; i < files.size(); ++i) {
-        const DuplicateFilePtr& file = groups[0]->files()[i];
+        const DuplicateFilePtr file = groups[0]->files()[i];
         EXPECT_EQ(file->selected(), i > 0) << file->url().toStdString();
         const auto stamp = readFileStamp(file->url());
         ASSERT_TRUE(stamp);
