@@ -10,6 +10,7 @@
 #include "Views3/Screens/Privacy/PrivacyRow3.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -238,22 +239,26 @@ void PrivacyScreenState::scan(std::function<void()> then)
     scanning_ = true;
     Q_EMIT changed();
     const QPointer<AppLogger> logger = services_.logger;
-    services_.list().then(this, [this, logger, then](QList<PrivacyItemPtr> result) {
-        items_ = std::move(result);
-        for (const PrivacyItemPtr& item : items_)
-            if (item->dangerWarning() || item->category() == PrivacyCategory::downloads)
-                item->setSelected(false);
-        scanning_ = false;
-        recalcSelection();
-        Q_EMIT itemsChanged();
-        Q_EMIT changed();
-        if (logger)
-            logger->write(kInfo, kPrivacy,
-                QStringLiteral("Prywatność 3.0: skan znalazł ") + QString::number(items_.size())
-                    + QStringLiteral(" źródeł śladów"));
-        if (then)
-            then();
-    });
+    services_.list().then(QCoreApplication::instance(),
+        [guard = QPointer<PrivacyScreenState>(this), this, logger, then](
+            QList<PrivacyItemPtr> result) {
+            if (!guard)
+                return;
+            items_ = std::move(result);
+            for (const PrivacyItemPtr& item : items_)
+                if (item->dangerWarning() || item->category() == PrivacyCategory::downloads)
+                    item->setSelected(false);
+            scanning_ = false;
+            recalcSelection();
+            Q_EMIT itemsChanged();
+            Q_EMIT changed();
+            if (logger)
+                logger->write(kInfo, kPrivacy,
+                    QStringLiteral("Prywatność 3.0: skan znalazł ") + QString::number(items_.size())
+                        + QStringLiteral(" źródeł śladów"));
+            if (then)
+                then();
+        });
 }
 
 void PrivacyScreenState::readCards()
@@ -269,11 +274,14 @@ void PrivacyScreenState::readCards()
 void PrivacyScreenState::reloadBluetooth()
 {
     QtConcurrent::run(&bluetoothPool(), services_.pairedBluetooth)
-        .then(this, [this](QList<BluetoothDevice> devices) {
-            bluetoothDevices_ = std::move(devices);
-            Q_EMIT cardsChanged();
-            Q_EMIT changed();
-        });
+        .then(QCoreApplication::instance(),
+            [guard = QPointer<PrivacyScreenState>(this), this](QList<BluetoothDevice> devices) {
+                if (!guard)
+                    return;
+                bluetoothDevices_ = std::move(devices);
+                Q_EMIT cardsChanged();
+                Q_EMIT changed();
+            });
 }
 
 void PrivacyScreenState::selectionChanged()
@@ -416,20 +424,23 @@ void PrivacyScreenState::removeSelectedWiFi()
     Q_EMIT cardsChanged();
     Q_EMIT changed();
     const QStringList names(selectedSSIDs_.begin(), selectedSSIDs_.end());
-    services_.removeWiFi(names).then(this, [this](WiFiRemovalResult result) {
-        removingWiFi_ = false;
-        const std::optional<QString> message = PrivacyCardTexts::wifiRemovalMessage(result);
-        if (std::holds_alternative<WiFiRemovalResult::Removed>(result.value)
-            || std::holds_alternative<WiFiRemovalResult::Partial>(result.value)) {
-            wifiMessage_ = message;
-            selectedSSIDs_.clear();
-            wifiNetworks_ = services_.rememberedWiFi();
-        } else if (message) {
-            wifiMessage_ = message;
-        }
-        Q_EMIT cardsChanged();
-        Q_EMIT changed();
-    });
+    services_.removeWiFi(names).then(QCoreApplication::instance(),
+        [guard = QPointer<PrivacyScreenState>(this), this](WiFiRemovalResult result) {
+            if (!guard)
+                return;
+            removingWiFi_ = false;
+            const std::optional<QString> message = PrivacyCardTexts::wifiRemovalMessage(result);
+            if (std::holds_alternative<WiFiRemovalResult::Removed>(result.value)
+                || std::holds_alternative<WiFiRemovalResult::Partial>(result.value)) {
+                wifiMessage_ = message;
+                selectedSSIDs_.clear();
+                wifiNetworks_ = services_.rememberedWiFi();
+            } else if (message) {
+                wifiMessage_ = message;
+            }
+            Q_EMIT cardsChanged();
+            Q_EMIT changed();
+        });
 }
 
 void PrivacyScreenState::loadWifiDates()
@@ -437,12 +448,15 @@ void PrivacyScreenState::loadWifiDates()
     loadingWifiDates_ = true;
     Q_EMIT cardsChanged();
     Q_EMIT changed();
-    services_.wifiDates().then(this, [this](std::optional<WiFiDates> dates) {
-        wifiDates_ = dates.value_or(WiFiDates {});
-        loadingWifiDates_ = false;
-        Q_EMIT cardsChanged();
-        Q_EMIT changed();
-    });
+    services_.wifiDates().then(QCoreApplication::instance(),
+        [guard = QPointer<PrivacyScreenState>(this), this](std::optional<WiFiDates> dates) {
+            if (!guard)
+                return;
+            wifiDates_ = dates.value_or(WiFiDates {});
+            loadingWifiDates_ = false;
+            Q_EMIT cardsChanged();
+            Q_EMIT changed();
+        });
 }
 
 QList<BluetoothDevice> PrivacyScreenState::removableBluetooth() const
