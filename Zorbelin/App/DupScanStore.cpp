@@ -3,6 +3,7 @@
 #include "App/WynikiSkanow.h"
 #include "Foundation/ByteCountText.h"
 #include "Foundation/CancellationToken.h"
+#include "Foundation/MainThread.h"
 #include "Foundation/WorkerPool.h"
 #include "Platform/Bookmarks.h"
 #include "Services/Core/AppLogger.h"
@@ -17,12 +18,6 @@ namespace
 
 const QString kInfo = QStringLiteral("INFO");
 const QString kCategory = QStringLiteral("duplicates");
-
-// Runs on the main thread after everything posted before it.
-template <typename Work> void onMainThread(Work work)
-{
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "App/WynikiSkanow.h"
 #include "Foundation/ByteCountText.h"
+#include "Foundation/MainThread.h"
 #include "Foundation/WorkerPool.h"
 #include "Models/LargeFile.h"
 #include "Platform/FileSystem.h"
@@ -118,9 +119,6 @@ void LargeRemovalStore::remove(const QList<std::shared_ptr<LargeFile>>& files, D
     }).then([finish](Outcome worked) {
         // Always posted: a continuation bound to a context runs at once, inside remove(),
         // when the moves have already ended, before the caller sees the removal under way.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [finish, worked = std::move(worked)]() mutable { finish(std::move(worked)); },
-            Qt::QueuedConnection);
+        onMainThread([finish, worked = std::move(worked)]() mutable { finish(std::move(worked)); });
     });
 }

@@ -3,6 +3,7 @@
 #include "App/WynikiSkanow.h"
 #include "App/ZebranePliki.h"
 #include "Foundation/CancellationToken.h"
+#include "Foundation/MainThread.h"
 #include "Foundation/WorkerPool.h"
 #include "Models/LargeFile.h"
 #include "Models/LargeFileProgress.h"
@@ -19,12 +20,6 @@ namespace
 
 const QString kInfo = QStringLiteral("INFO");
 const QString kCategory = QStringLiteral("largefiles");
-
-// Runs on the main thread after everything posted before it.
-template <typename Work> void onMainThread(Work work)
-{
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
-}
 
 } // namespace
 

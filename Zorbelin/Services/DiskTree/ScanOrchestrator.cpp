@@ -1,6 +1,7 @@
 #include "Services/DiskTree/ScanOrchestrator.h"
 
 #include "Foundation/CancellationToken.h"
+#include "Foundation/MainThread.h"
 #include "Models/FileTree.h"
 #include "Models/ScanState.h"
 #include "Services/Core/DiskSpaceService.h"
@@ -54,11 +55,6 @@ private:
     bool busy_ = false;
     std::deque<std::function<void()>> waiting_;
 };
-
-void onMainThread(std::function<void()> job)
-{
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(job), Qt::QueuedConnection);
-}
 
 } // namespace
 

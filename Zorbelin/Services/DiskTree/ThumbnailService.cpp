@@ -1,6 +1,7 @@
 #include "Services/DiskTree/ThumbnailService.h"
 
 #include "Foundation/CancellationToken.h"
+#include "Foundation/MainThread.h"
 #include "Models/FileTree.h"
 
 #include <QCoreApplication>
@@ -29,11 +30,6 @@ void collectCandidates(const FileNode* node, std::vector<Candidate>& into)
     }
     for (const FileNode* child : node->children())
         collectCandidates(child, into);
-}
-
-void onMainThread(std::function<void()> job)
-{
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(job), Qt::QueuedConnection);
 }
 
 } // namespace
