@@ -2,13 +2,13 @@
 
 #include "App/WynikiSkanow.h"
 #include "Foundation/ByteCountText.h"
+#include "Foundation/MainThread.h"
 #include "Foundation/WorkerPool.h"
 #include "Platform/FileSystem.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"
 #include "Services/Core/TrashedCollector.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
 #include <QtConcurrent>
@@ -58,23 +58,7 @@ void DupRemovalStore::remove(const QList<DuplicateFilePtr>& files, Done done)
     QPointer<DupRemovalStore> self(this);
     QPointer<AppLogger> logger(services_.logger);
     QPointer<CleanupJournal> journal(&this->journal());
-    (void)QtConcurrent::run(services_.pool, [snapshot, selected] {
-        Worked worked;
-        TrashedCollector collector;
-        worked.deletion = FileOperations::deleteDuplicates(
-            snapshot, selected, [&collector](const DuplicateFile& file) {
-                const auto trashed = FileOperations::moveToTrashReturningURL(file.nativePath());
-                if (trashed)
-                    collector.add(file.nativePath(), *trashed);
-                return trashed.has_value();
-            });
-        worked.pairs = collector.pairs();
-        for (const DuplicateGroupPtr& group : snapshot)
-            for (const DuplicateFilePtr& file : group->files())
-                if (!Platform::FileSystem::resolves(file->nativePath()))
-                    worked.gone.insert(file->id());
-        return worked;
-    }).then(QCoreApplication::instance(), [self, logger, journal, done](const Worked& worked) {
+    const auto finish = [self, logger, journal, done](const Worked& worked) {
         const auto& deletion = worked.deletion;
         if (logger)
             logger->write(QStringLiteral("INFO"), QStringLiteral("duplicates"),
@@ -116,5 +100,26 @@ void DupRemovalStore::remove(const QList<DuplicateFilePtr>& files, Done done)
         }
         if (done)
             done(outcome);
+    };
+    (void)QtConcurrent::run(services_.pool, [snapshot, selected] {
+        Worked worked;
+        TrashedCollector collector;
+        worked.deletion = FileOperations::deleteDuplicates(
+            snapshot, selected, [&collector](const DuplicateFile& file) {
+                const auto trashed = FileOperations::moveToTrashReturningURL(file.nativePath());
+                if (trashed)
+                    collector.add(file.nativePath(), *trashed);
+                return trashed.has_value();
+            });
+        worked.pairs = collector.pairs();
+        for (const DuplicateGroupPtr& group : snapshot)
+            for (const DuplicateFilePtr& file : group->files())
+                if (!Platform::FileSystem::resolves(file->nativePath()))
+                    worked.gone.insert(file->id());
+        return worked;
+    }).then([finish](Worked worked) {
+        // Always posted: a continuation bound to a context runs at once, inside remove(),
+        // when the moves have already ended, before the caller sees the removal under way.
+        onMainThread([finish, worked = std::move(worked)] { finish(worked); });
     });
 }

@@ -1,9 +1,13 @@
 #include "Services/Duplicates/DupScanScope.h"
 
 #include "DupScreenFixture.h"
+#include "support/DrainsPoolWhenCopied.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -177,6 +181,48 @@ TEST_F(DupScreenFlowTest, MovingCopiesRecordsOneEntryTrimsTheGroupsAndUndoPutsTh
     EXPECT_EQ(undone[0].title, QStringLiteral("Przywrócono 2 pliki."));
     EXPECT_EQ(undone[0].message, QStringLiteral("Kopie wróciły na swoje miejsce."));
     EXPECT_EQ(undone[1].title, QStringLiteral("Przywrócono 0 plików."));
+}
+
+TEST_F(DupScreenFlowTest, ARemovalOverBeforeRemoveReturnsIsStillUnderWayUntilTheLoopRuns)
+{
+    seed();
+    auto state = makeState();
+    scanWith(*state);
+    const auto films = groupWith(film1);
+    ASSERT_TRUE(films);
+    state->setChecked(*films, true);
+    const QList<DuplicateFilePtr> chosen = state->selectedFiles();
+    ASSERT_EQ(chosen.size(), 2);
+    QSignalSpy changes(removal.get(), &DupRemovalStore::changed);
+    const DrainsPoolWhenCopied<DupRemovalStore::Outcome> done(pool);
+    removal->remove(chosen, done);
+
+    // The copies are in the Trash already; the store and the screen still show the removal
+    // running, and nothing of its end has been told.
+    const QStringList copies { film1, film2, film3 };
+    ASSERT_EQ(std::count_if(copies.begin(), copies.end(),
+                  [](const QString& path) { return QFile::exists(path); }),
+        1);
+    EXPECT_TRUE(removal->removing());
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(done.calls(), 0);
+    EXPECT_TRUE(journal.entries().isEmpty());
+    EXPECT_TRUE(state->removing());
+    EXPECT_FALSE(state->canRemove());
+    EXPECT_FALSE(state->canRescan());
+    // A second removal meanwhile is refused.
+    const auto photos = groupWith(photo1);
+    ASSERT_TRUE(photos);
+    removal->remove(photos->files(), done);
+
+    ASSERT_TRUE(removalEnds());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(done.calls(), 1);
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(journal.entries().size(), 1);
+    EXPECT_TRUE(QFile::exists(photo1));
+    EXPECT_TRUE(QFile::exists(photo2));
+    EXPECT_TRUE(state->canRescan());
 }
 
 TEST_F(DupScreenFlowTest, CopiesThatChangedOrCannotMoveAreSkippedAndSaidSo)

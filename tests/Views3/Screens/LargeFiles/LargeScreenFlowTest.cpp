@@ -2,9 +2,11 @@
 #include "Foundation/ByteCountText.h"
 
 #include "LargeScreenFixture.h"
+#include "support/DrainsPoolWhenCopied.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSignalSpy>
 
 namespace
 {
@@ -269,6 +271,42 @@ TEST_F(LargeScreenFlowTest, MovingFilesRecordsOneLargeEntryAndUndoPutsThemBackAn
     EXPECT_EQ(restored[0].message, QStringLiteral("Pliki wróciły na swoje miejsce."));
     EXPECT_FALSE(restored[0].hasAction());
     EXPECT_EQ(restored[1].title, QStringLiteral("Przywrócono 0 plików."));
+}
+
+TEST_F(LargeScreenFlowTest, ARemovalOverBeforeRemoveReturnsIsStillUnderWayUntilTheLoopRuns)
+{
+    seed();
+    auto state = makeState();
+    scanWith(*state);
+    const QList<std::shared_ptr<LargeFile>> found = results.duzePliki();
+    ASSERT_EQ(found.size(), 3);
+    state->setSelected(*found[0], true);
+    QSignalSpy changes(removal.get(), &LargeRemovalStore::changed);
+    const DrainsPoolWhenCopied<LargeRemovalStore::Outcome> done(pool);
+    removal->remove({ found[0] }, done);
+
+    // The film is in the Trash already; the store and the screen still show the removal
+    // running, and nothing of its end has been told.
+    ASSERT_FALSE(QFileInfo::exists(film));
+    EXPECT_TRUE(removal->removing());
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(done.calls(), 0);
+    EXPECT_TRUE(journal.entries().isEmpty());
+    EXPECT_EQ(storedPaths(), QStringList({ film, setup, archive }));
+    EXPECT_TRUE(state->removing());
+    EXPECT_FALSE(state->canRemove());
+    EXPECT_FALSE(state->canRescan());
+    // A second removal meanwhile is refused.
+    removal->remove({ found[1] }, done);
+
+    ASSERT_TRUE(removalEnds());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(done.calls(), 1);
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(journal.entries().size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(setup));
+    EXPECT_EQ(storedPaths(), QStringList({ setup, archive }));
+    EXPECT_TRUE(state->canRescan());
 }
 
 TEST_F(LargeScreenFlowTest, AFileTheTrashRefusesStaysListedUntickedAndTheToastCountsIt)
