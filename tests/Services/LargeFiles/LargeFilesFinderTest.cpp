@@ -1,7 +1,11 @@
 #include "Services/LargeFiles/LargeFilesFinder.h"
 
+#include "App/LargeRemovalStore.h"
+#include "App/WynikiSkanow.h"
 #include "Foundation/CancellationToken.h"
+#include "Services/Core/CleanupJournal.h"
 #include "support/AsNobody.h"
+#include "support/FakeTrash.h"
 #include "support/MacHomeBuilder.h"
 
 #include <QDir>
@@ -9,13 +13,18 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <mutex>
+#include <optional>
+#include <ostream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -73,6 +82,11 @@ struct Listed {
     qint64 size;
     bool operator==(const Listed&) const = default;
 };
+
+void PrintTo(const Listed& file, std::ostream* out)
+{
+    *out << file.url.toStdString() << " (" << file.size << ')';
+}
 
 std::vector<Listed> listed(const QList<LargeFilePtr>& files)
 {
@@ -547,4 +561,118 @@ TEST_F(LargeFilesFinderTest, EqualSizesKeepTheOrderTheyWereFoundIn)
     for (qsizetype i = 1; i < files.size(); ++i)
         equalAsListed << files[i]->url();
     EXPECT_EQ(equalAsListed, equalAsFound);
+}
+
+TEST_F(LargeFilesFinderTest, AFolderSwappedForALinkMidWalkIsRecordedAndNotFollowedOutOfTheRoot)
+{
+    // What lies behind the link: never to be described or listed.
+    mac.file(QStringLiteral("Poza/obcy@900000000.iso"));
+    const QString outside = mac.inHome(QStringLiteral("Poza"));
+    struct Case {
+        const char* name;
+        // The folder swapped as soon as it is described, below the root.
+        QString swapped;
+        // Whether the file beside the swapped folder is still listed.
+        bool besideListed;
+    };
+    const Case cases[] = {
+        { "a folder of the root", QStringLiteral("Filmy"), false },
+        { "a folder deeper down", QStringLiteral("Filmy/Wnętrze"), true },
+    };
+    QThreadPool pool;
+    int made = 0;
+    for (const Case& c : cases) {
+        for (const int helpers : { 0, 2 }) {
+            const QString root = mac.folder(QStringLiteral("Zbiory%1").arg(++made));
+            mac.file(QStringLiteral("Zbiory%1/Filmy/Wnętrze/ukryty@700000000.mov").arg(made));
+            const QString beside
+                = mac.file(QStringLiteral("Zbiory%1/Filmy/zostaje@600000000.mov").arg(made));
+            const QString other
+                = mac.file(QStringLiteral("Zbiory%1/Inne/drugi@650000000.bin").arg(made));
+            const QString swapped = root + u'/' + c.swapped;
+            const QString movedAway = mac.inHome(QStringLiteral("Przeniesione%1").arg(made));
+            const QByteArray trigger = QFileInfo(swapped).fileName().toUtf8();
+            sizes.described.clear();
+            std::atomic<bool> done { false };
+            LargeFilesFinder::Options options = sizedOptions();
+            options.walkPool = &pool;
+            options.helpers = helpers;
+            options.readFacts = [&, described = options.readFacts](int folder, const char* name) {
+                const FileWalk::EntryFacts facts = described(folder, name);
+                if (name == trigger && !done.exchange(true)) {
+                    EXPECT_EQ(
+                        ::rename(native(swapped).constData(), native(movedAway).constData()), 0);
+                    EXPECT_EQ(
+                        ::symlink(native(outside).constData(), native(swapped).constData()), 0);
+                }
+                return facts;
+            };
+            LargeFilesFinder finder(token, options);
+            const QList<LargeFilePtr> files = run(finder, { root });
+
+            ASSERT_TRUE(done) << c.name << " " << helpers;
+            std::vector<Listed> expected { { other, 650000000 } };
+            if (c.besideListed)
+                expected.push_back({ beside, 600000000 });
+            EXPECT_EQ(listed(files), expected) << c.name << " " << helpers;
+            EXPECT_EQ(finder.readIssues(), (ScanReadIssues { 1, { swapped } }))
+                << c.name << " " << helpers;
+            EXPECT_FALSE(sizes.described.contains("obcy@900000000.iso"))
+                << c.name << " " << helpers;
+            EXPECT_FALSE(sizes.described.contains("ukryty@700000000.mov"))
+                << c.name << " " << helpers;
+        }
+    }
+}
+
+TEST_F(LargeFilesFinderTest, ANameThatIsNotUtf8IsListedAndMovedToTheTrashByItsBytes)
+{
+    Platform::ScopedSeam<Platform::Paths> pathsSeam { mac.paths() };
+    auto trash = std::make_shared<FakeTrash>();
+    Platform::ScopedSeam<Platform::Trash> trashSeam { trash };
+    const QString folder = mac.folder(QStringLiteral("Dziwne"));
+    const QByteArray odd = native(folder) + QByteArray("/film-\xff\xfe@700000000.mov");
+    {
+        const int fd = ::open(odd.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "film", 4), 4);
+        ::close(fd);
+    }
+    std::optional<LargeRemovalStore::Outcome> outcome;
+    // Removing the home by its text would miss a name that is not text.
+    const auto cleanUp = qScopeGuard([&] {
+        ::unlink(odd.constData());
+        if (outcome && !outcome->moved.isEmpty())
+            ::unlink(outcome->moved[0].trashed.constData());
+    });
+
+    const QList<LargeFilePtr> files = runSized({ folder });
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files[0]->nativePath(), odd);
+    EXPECT_EQ(files[0]->size(), 700000000);
+    // The text shown cannot give the bytes back.
+    EXPECT_NE(native(files[0]->url()), odd);
+
+    WynikiSkanow results;
+    results.setDuzePliki(files);
+    QTemporaryDir data;
+    CleanupJournal journal(data.filePath(QStringLiteral("journal")));
+    QThreadPool pool;
+    LargeRemovalStore removal(results, { .logger = nullptr, .journal = &journal, .pool = &pool });
+    removal.remove(files, [&outcome](const LargeRemovalStore::Outcome& o) { outcome = o; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 20000));
+
+    EXPECT_EQ(trash->nativeRequests(), QList<QByteArray> { odd });
+    EXPECT_NE(::access(odd.constData(), F_OK), 0);
+    ASSERT_EQ(outcome->moved.size(), 1);
+    EXPECT_EQ(outcome->moved[0].original, odd);
+    EXPECT_EQ(::access(outcome->moved[0].trashed.constData(), F_OK), 0);
+    EXPECT_EQ(outcome->failed, 0);
+    EXPECT_TRUE(results.duzePliki().isEmpty());
+    ASSERT_TRUE(outcome->entry);
+    ASSERT_EQ(outcome->entry->moved.size(), 1);
+    EXPECT_EQ(outcome->entry->moved[0].originalPath(), odd);
+    // The journal puts it back under the same bytes.
+    EXPECT_EQ(journal.undo(outcome->entry->id), 1);
+    EXPECT_EQ(::access(odd.constData(), F_OK), 0);
 }
