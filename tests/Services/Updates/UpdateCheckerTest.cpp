@@ -258,3 +258,27 @@ TEST(UpdateCheckerLifetimeTest, WakeBeforeAnyAttemptChecksAtOnceAndEverythingEnd
 }
 
 } // namespace
+
+TEST_F(UpdateCheckerTest, AReplyGivenInsideTheCallIsWrittenBeforeTheMacStateChecksFollow)
+{
+    // The application's client answers at once when it cannot ask (no key, a bad address):
+    // the reply then runs inside the check that asked for it.
+    UpdateChecker::Services services = shell.updateServices();
+    services.checkUpdate = [this](const QString& version, const UpdateChecker::Reply& reply) {
+        shell.calls << QStringLiteral("check_update ") + version;
+        reply(false, QJsonDocument::fromJson(R"({"code":"missing_api_key"})").object());
+    };
+    UpdateChecker check(services, host);
+    QStringList seen;
+    QObject::connect(&check, &UpdateChecker::changed, [&] {
+        seen << (check.updateConfigurationMissing() ? QStringLiteral("missing")
+                                                    : QStringLiteral("asked"));
+    });
+    check.runScheduledCheck();
+    EXPECT_TRUE(check.lastUpdateCheckAttempt());
+    EXPECT_TRUE(check.updateCheckFailed());
+    EXPECT_TRUE(check.updateConfigurationMissing());
+    EXPECT_EQ(seen, (QStringList { "asked", "missing" }));
+    EXPECT_EQ(shell.calls, (QStringList { "check_update 2.1.9", "mac-state checks" }));
+    EXPECT_EQ(host.presented, 0);
+}

@@ -240,3 +240,53 @@ TEST_F(JunkScreenFlowTest, EmptyingATrashIsPermanentUnjournalledAndNamesItsDisk)
     EXPECT_TRUE(journal.entries().isEmpty());
     EXPECT_EQ(state->selectedTargetIDs(), QSet<QString>({ "a" }));
 }
+
+TEST_F(JunkScreenFlowTest, AnEngineThatHasAnsweredBeforeItsCallReturnsLeavesEveryFlowEnded)
+{
+    // Answers ready before the state attaches to them, so what follows each one runs inside
+    // the call that asked: nothing the call does after may undo it.
+    int estimated = 0;
+    JunkScreenState::Services s = services();
+    s.estimate = [&](SafeTrashCleaner::ProgressCallback onProgress) {
+        ++estimated;
+        onProgress(1'000, "/Users/tester/a/x");
+        return QtFuture::makeReadyFuture(withHomeTrashPath(
+            estimateOf({ { "a", Cat::system, 1'500'000, 2 }, homeTrashTarget() })));
+    };
+    s.clean = [](QSet<QString> targets, SafeTrashCleaner::TrashedCallback onTrashed,
+                  SafeTrashCleaner::CleanProgressCallback) {
+        if (onTrashed && !targets.contains(QStringLiteral("trash")))
+            onTrashed("/Users/tester/a/x", "/Users/tester/.Trash/x");
+        return QtFuture::makeReadyFuture(SafeTrashCleanResult { 1, 1'500'000 });
+    };
+    state = std::make_unique<JunkScreenState>(s);
+
+    state->appeared();
+    EXPECT_FALSE(state->scanning());
+    EXPECT_EQ(estimated, 1);
+    ASSERT_FALSE(state->safeRows().isEmpty());
+
+    state->setRowSelected(row("a"), true);
+    state->clean();
+    EXPECT_FALSE(state->cleaning());
+    EXPECT_FALSE(state->scanning());
+    EXPECT_EQ(estimated, 2) << "the clean re-estimates";
+    EXPECT_EQ(state->selectedTargetIDs(), QSet<QString>({ "a" }));
+    EXPECT_EQ(journal.entries().size(), 1);
+
+    state->emptyTrash(row("trash"));
+    EXPECT_FALSE(state->emptyingTrash());
+    EXPECT_FALSE(state->scanning());
+    EXPECT_EQ(estimated, 3) << "emptying re-estimates";
+
+    // Nothing left queued turns a flow back on.
+    settle();
+    EXPECT_FALSE(state->cleaning());
+    EXPECT_FALSE(state->emptyingTrash());
+    EXPECT_FALSE(state->scanning());
+    EXPECT_EQ(estimated, 3);
+    const QList<OV3ToastItem> shown = shownToasts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].title, "Gotowe. Zwolniono 1,5 MB.");
+    EXPECT_EQ(shown[1].title, "Usunięto 1 element na stałe.");
+}

@@ -333,3 +333,45 @@ TEST_F(AutoScreenFlowTest, AnItemThatMayReturnCountsAsOffAndASwitchOutlivesTheSc
 }
 
 } // namespace
+
+TEST_F(AutoScreenFlowTest, ASwitchAnsweredBeforeTheClickReturnsShowsItsOutcomeAtOnce)
+{
+    struct Case {
+        const char* what;
+        StartupToggleResult result;
+        bool onAfter;
+        bool notice;
+        QString footer;
+    };
+    const Case cases[] = {
+        { "switched off", StartupToggleResult::success(), false, false,
+            QStringLiteral("3 pozycje włączone · 1 wyłączona") },
+        { "refused", StartupToggleResult::systemProtected(), true, true,
+            QStringLiteral("4 pozycje włączone · 0 wyłączonych") },
+    };
+    seedHome();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AutoScreenState::Services s = services();
+        // What follows the answer runs inside the click, while the switch is still moving.
+        s.toggle = [result = c.result](
+                       const StartupItem&, bool) { return QtFuture::makeReadyFuture(result); };
+        listed(s);
+        AutoStartupRow* row = rowNamed(QStringLiteral("com.dropbox.DropboxMacUpdate.agent"));
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(row->toggle()->isOn());
+
+        row->toggle()->click();
+        EXPECT_FALSE(row->state().busy());
+        EXPECT_EQ(row->state().item().enabled(), c.onAfter);
+        EXPECT_EQ(row->toggle()->isChecked(), c.onAfter) << "the switch shows the item";
+        EXPECT_TRUE(row->toggle()->isVisibleTo(screen.get()));
+        EXPECT_FALSE(row->spinner()->isVisibleTo(screen.get()));
+        settle();
+        row->toggle()->grab();
+        EXPECT_EQ(row->toggle()->isChecked(), c.onAfter);
+        EXPECT_EQ(row->state().errorMessage().has_value(), c.notice);
+        EXPECT_EQ(row->notice()->isVisibleTo(screen.get()), c.notice);
+        EXPECT_EQ(footer(), c.footer);
+    }
+}
