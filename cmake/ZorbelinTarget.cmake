@@ -5,6 +5,10 @@ function(zorbelin_target_defaults target)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
     target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
+    # A program loads only the shared libraries it calls into: the core library links the
+    # whole of Qt's GUI stack, which a command-line program or a test of an engine never
+    # touches but would otherwise load, relocate and initialise at every start.
+    target_link_options(${target} PRIVATE LINKER:--as-needed)
 endfunction()
 
 # Sources of a library are every .cpp below its folders; new files need no edit here.

@@ -31,3 +31,7 @@ void DuplicateFile::setSelected(bool selected)
     selected_ = selected;
     Q_EMIT selectedChanged(selected_);
 }
+
+// Compiled here rather than with the library's other meta-objects, so a program that uses
+// only the finder and its records links none of the library's other classes.
+#include "moc_DuplicateFile.cpp"

@@ -5,6 +5,7 @@
 #include "Services/Core/FileStamp.h"
 #include "Services/Core/TCCPromptGuard.h"
 #include "Services/Duplicates/FileDigest.h"
+#include "Services/Duplicates/SameSizeComparison.h"
 #include "Services/FileWalk/FolderListing.h"
 #include "Services/FileWalk/RawPath.h"
 #include "Services/FileWalk/TreeWalk.h"
@@ -31,6 +32,9 @@ using Step = DuplicateProgress::Step;
 constexpr qint64 kPauseEvery = 200;
 constexpr qint64 kReportScannedEvery = 250;
 constexpr qint64 kReportAdmittedEvery = 200;
+// Up to this many files of one size are compared side by side, each with its own open file
+// and buffer; a larger bucket has each file digested on its own and grouped by digest.
+constexpr std::size_t kSideBySideAtMost = 8;
 
 bool inTrash(QByteArrayView path)
 {
@@ -58,7 +62,18 @@ struct Hashed {
     std::optional<QDateTime> modificationDate;
     // It could not be read, and not because the run was cancelled meanwhile.
     bool unreadable = false;
+    // The set of byte-identical files a side-by-side comparison put it in; files hashed on
+    // their own have none and are grouped by digest alone.
+    int alike = -1;
 };
+
+void readStamp(const QByteArray& path, Hashed& hashed)
+{
+    if (const auto stamp = readFileStamp(path)) {
+        hashed.size = stamp->size;
+        hashed.modificationDate = stamp->modificationDate;
+    }
+}
 
 Hashed hashFile(
     const QByteArray& path, const CancellationToken& token, const DuplicateFinder::ReadChunk& read)
@@ -69,11 +84,27 @@ Hashed hashFile(
         hashed.unreadable = !token.isCancelled();
         return hashed;
     }
-    if (const auto stamp = readFileStamp(path)) {
-        hashed.size = stamp->size;
-        hashed.modificationDate = stamp->modificationDate;
-    }
+    readStamp(path, hashed);
     return hashed;
+}
+
+// A bucket's files compared side by side: each file in a set of alike files gets the set's
+// digest and its own size and date; a file that could not be read is marked so.
+std::vector<Hashed> compareFiles(const std::vector<QByteArray>& paths,
+    const CancellationToken& token, const DuplicateFinder::ReadChunk& read)
+{
+    std::vector<Hashed> results(paths.size());
+    const SameSizeComparison compared
+        = SameSizeComparison::of(paths, token, DuplicateFinder::readChunk, read);
+    for (std::size_t i : compared.unreadable)
+        results[i].unreadable = true;
+    for (std::size_t set = 0; set < compared.alike.size(); ++set)
+        for (std::size_t i : compared.alike[set].members) {
+            results[i].digest = compared.alike[set].digest;
+            results[i].alike = int(set);
+            readStamp(paths[i], results[i]);
+        }
+    return results;
 }
 
 } // namespace
@@ -87,22 +118,26 @@ struct DuplicateFinder::Walk {
     std::set<std::pair<dev_t, ino_t>> seenIdentifiers;
 };
 
-// The hashing pass: files are taken up in order, each reported as it is, and hashed on the
-// pool with at most `hashesAtOnce` in flight; a bucket is grouped once all of its files
-// taken up are hashed, buckets in the order they were taken up. A place in flight is free as
-// soon as any hash ends, so one large file never keeps the pool's other threads waiting.
+// The hashing pass: files are taken up in order, each reported as it is, and read on the
+// pool with at most `hashesAtOnce` tasks in flight. A bucket of a few files is one task that
+// compares them side by side once all are taken up; each file of a larger bucket is a task
+// of its own. A bucket is grouped once all of its work has ended, buckets in the order they
+// were taken up. A place in flight is free as soon as any task ends, so one large file never
+// keeps the pool's other threads waiting.
 struct DuplicateFinder::Hashing {
     struct Bucket {
         std::vector<QByteArray> paths;
         std::vector<Hashed> results;
+        bool sideBySide = false;
         qsizetype taken = 0;
         qsizetype finished = 0;
         bool closed = false;
     };
     struct Pending {
         std::size_t bucket;
-        qsizetype index;
-        QFuture<Hashed> future;
+        // The files the task stands for, `first` on.
+        qsizetype first;
+        QFuture<std::vector<Hashed>> future;
     };
 
     DuplicateFinder& finder;
@@ -111,49 +146,72 @@ struct DuplicateFinder::Hashing {
     std::size_t nextToGroup = 0;
     std::deque<Pending> pending;
     QList<DuplicateGroupPtr> groups;
-    // The places in flight not taken; a task gives its place back as its hash ends.
+    // The places in flight not taken; a task gives its place back as it ends.
     QSemaphore freePlaces { 0 };
 
     void takeUp(std::size_t bucketIndex, qsizetype index)
     {
         Bucket& bucket = buckets[bucketIndex];
         bucket.taken = index + 1;
+        if (bucket.sideBySide)
+            return;
         const QByteArray path = bucket.paths[std::size_t(index)];
         const CancellationToken& token = *finder.token_;
-        const ReadChunk read = finder.options_.read;
+        const ReadChunk& read = finder.options_.read;
+        start(bucketIndex, index,
+            [path, &token, read] { return std::vector<Hashed> { hashFile(path, token, read) }; });
+    }
+
+    void close(std::size_t bucketIndex)
+    {
+        Bucket& bucket = buckets[bucketIndex];
+        bucket.closed = true;
+        // A bucket cut short to one file by cancellation has nothing to compare.
+        if (bucket.sideBySide && bucket.taken >= 2) {
+            std::vector<QByteArray> paths(
+                bucket.paths.begin(), bucket.paths.begin() + bucket.taken);
+            const CancellationToken& token = *finder.token_;
+            const ReadChunk& read = finder.options_.read;
+            start(bucketIndex, 0, [paths = std::move(paths), &token, read] {
+                return compareFiles(paths, token, read);
+            });
+        } else if (bucket.sideBySide) {
+            bucket.finished = bucket.taken;
+        }
+        groupReady();
+    }
+
+    // Runs the work at once without a pool, else on it once a place is free. The token and
+    // the places outlive the task: find() waits for every task it started.
+    template <typename Work> void start(std::size_t bucketIndex, qsizetype first, Work work)
+    {
         if (!finder.options_.hashPool) {
-            bucket.results[std::size_t(index)] = hashFile(path, token, read);
-            ++bucket.finished;
-            groupReady();
+            store(bucketIndex, first, work());
             return;
         }
         freePlaces.acquire();
         finishEnded();
-        // The token and the places outlive the task: find() waits for every task it started.
         QSemaphore& places = freePlaces;
-        pending.push_back({ bucketIndex, index,
-            QtConcurrent::run(finder.options_.hashPool, [path, &token, read, &places] {
-                Hashed hashed = hashFile(path, token, read);
+        pending.push_back({ bucketIndex, first,
+            QtConcurrent::run(finder.options_.hashPool, [work = std::move(work), &places] {
+                std::vector<Hashed> hashed = work();
                 places.release();
                 return hashed;
             }) });
     }
 
-    void close(std::size_t bucketIndex)
+    void store(std::size_t bucketIndex, qsizetype first, std::vector<Hashed> hashed)
     {
-        buckets[bucketIndex].closed = true;
+        Bucket& bucket = buckets[bucketIndex];
+        for (std::size_t i = 0; i < hashed.size(); ++i)
+            bucket.results[std::size_t(first) + i] = std::move(hashed[i]);
+        bucket.finished += qsizetype(hashed.size());
         groupReady();
     }
 
-    void finish(Pending& done)
-    {
-        Bucket& bucket = buckets[done.bucket];
-        bucket.results[std::size_t(done.index)] = done.future.result();
-        ++bucket.finished;
-        groupReady();
-    }
+    void finish(Pending& done) { store(done.bucket, done.first, done.future.result()); }
 
-    // Takes in the hashes that have ended, in whatever order they ended.
+    // Takes in the tasks that have ended, in whatever order they ended.
     void finishEnded()
     {
         for (auto it = pending.begin(); it != pending.end();) {
@@ -186,10 +244,11 @@ struct DuplicateFinder::Hashing {
 
     void group(const Bucket& bucket)
     {
-        // Digest to the files that gave it, in the order they were taken up; groups follow
-        // the order of their first files.
-        QList<QString> order;
-        QHash<QString, QList<qsizetype>> byDigest;
+        // Digest (and set, for files compared side by side) to the files that gave it, in the
+        // order they were taken up; groups follow the order of their first files.
+        using Key = std::pair<int, QString>;
+        QList<Key> order;
+        QHash<Key, QList<qsizetype>> byDigest;
         for (qsizetype i = 0; i < bucket.taken; ++i) {
             const Hashed& hashed = bucket.results[std::size_t(i)];
             if (!hashed.digest) {
@@ -197,16 +256,17 @@ struct DuplicateFinder::Hashing {
                     finder.readIssues_.record(display(bucket.paths[std::size_t(i)]));
                 continue;
             }
-            auto entry = byDigest.find(*hashed.digest);
+            const Key key { hashed.alike, *hashed.digest };
+            auto entry = byDigest.find(key);
             if (entry == byDigest.end()) {
-                order.append(*hashed.digest);
-                entry = byDigest.insert(*hashed.digest, {});
+                order.append(key);
+                entry = byDigest.insert(key, {});
             }
             entry->append(i);
         }
         bool added = false;
-        for (const QString& digest : order) {
-            const QList<qsizetype>& members = byDigest[digest];
+        for (const Key& key : order) {
+            const QList<qsizetype>& members = byDigest[key];
             if (members.size() < 2)
                 continue;
             QList<DuplicateFilePtr> files;
@@ -215,7 +275,7 @@ struct DuplicateFinder::Hashing {
                 files.append(std::make_shared<DuplicateFile>(bucket.paths[std::size_t(members[i])],
                     hashed.size, hashed.modificationDate, i > 0));
             }
-            auto made = std::make_shared<DuplicateGroup>(digest, std::move(files));
+            auto made = std::make_shared<DuplicateGroup>(key.second, std::move(files));
             handOver(*made);
             groups.append(std::move(made));
             added = true;
@@ -340,6 +400,7 @@ QList<DuplicateGroupPtr> DuplicateFinder::find(const QList<QByteArray>& roots,
         Hashing::Bucket bucket;
         bucket.paths.assign(paths.begin(), paths.end());
         bucket.results.resize(bucket.paths.size());
+        bucket.sideBySide = bucket.paths.size() <= kSideBySideAtMost;
         hashing.buckets.push_back(std::move(bucket));
     }
     qint64 hashed = 0;

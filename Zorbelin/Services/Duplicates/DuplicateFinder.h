@@ -3,6 +3,7 @@
 #include "Models/DuplicateGroup.h"
 #include "Models/DuplicateProgress.h"
 #include "Models/ScanReadIssues.h"
+#include "Services/Duplicates/ContentReader.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,8 +18,10 @@ class QThreadPool;
 
 // Finds byte-identical files of at least 1 MiB under an ordered list of folders. A walk of
 // each folder buckets the files by exact size, taking a file reached twice (a hard link, a
-// folder given twice) once; then every file sharing its size with another is read whole,
-// its SHA-1 digest taken, and files of equal digests make a group. Nothing on disk changes.
+// folder given twice) once; then every file sharing its size with another is read whole.
+// The few files of a usual bucket are compared side by side, so only files still alike get
+// a SHA-1 digest, one for each set; each file of a larger bucket gets its own, and files of
+// equal digests make a group. Nothing on disk changes.
 //
 // One run at a time: find() holds the finder for its whole run, and readIssues() waits for
 // it. Callbacks are called on the thread that runs find(), which waits for each.
@@ -30,8 +33,7 @@ public:
 
     using ProgressCallback = std::function<void(const DuplicateProgress&)>;
     using GroupsCallback = std::function<void(const QList<DuplicateGroupPtr>&)>;
-    // Reads from an open file as read(2) does; the path lets a fake pick its file.
-    using ReadChunk = std::function<qint64(int fd, char* buffer, qint64 size, const QByteArray&)>;
+    using ReadChunk = ContentReader::ReadChunk;
 
     struct Options {
         // Where files are hashed, several at once, taken up in order; without a pool each is

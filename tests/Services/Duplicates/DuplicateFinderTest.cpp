@@ -350,24 +350,77 @@ TEST_F(DuplicateFinderTest, GroupsComeLargestReclaimableFirstAndEachBucketThatGr
 
 TEST_F(DuplicateFinderTest, EveryCandidateIsReadToItsEnd)
 {
-    const QString root = mac.folder(QStringLiteral("Full"));
-    put(QStringLiteral("Full/a.bin"), 1, 3 * MiB + 17);
-    put(QStringLiteral("Full/b.bin"), 2, 3 * MiB + 17);
-    put(QStringLiteral("Full/c.bin"), 3, 3 * MiB + 17);
-    std::mutex lock;
-    std::map<QByteArray, qint64> bytesRead;
-    DuplicateFinder::Options options;
-    options.read = [&](int fd, char* buffer, qint64 size, const QByteArray& path) -> qint64 {
-        const ssize_t got = ::read(fd, buffer, std::size_t(size));
-        const std::lock_guard guard(lock);
-        bytesRead[path] += got > 0 ? got : 0;
-        return got;
+    // A few files of one size are compared side by side, many are hashed one by one: either
+    // way a file is read to its end, also when it differs from all others at its first byte.
+    for (const int files : { 3, 11 }) {
+        const QString root = mac.folder(QStringLiteral("Full%1").arg(files));
+        for (int i = 0; i < files; ++i)
+            put(QStringLiteral("Full%1/f%2.bin").arg(files).arg(i), i, 3 * MiB + 17);
+        std::mutex lock;
+        std::map<QByteArray, qint64> bytesRead;
+        DuplicateFinder::Options options;
+        options.read = [&](int fd, char* buffer, qint64 size, const QByteArray& path) -> qint64 {
+            const ssize_t got = ::read(fd, buffer, std::size_t(size));
+            const std::lock_guard guard(lock);
+            bytesRead[path] += got > 0 ? got : 0;
+            return got;
+        };
+        DuplicateFinder finder(token, options);
+        EXPECT_TRUE(run(finder, { root }).isEmpty()) << files;
+        ASSERT_EQ(bytesRead.size(), std::size_t(files));
+        for (const auto& [path, bytes] : bytesRead)
+            EXPECT_EQ(bytes, 3 * MiB + 17) << path.toStdString();
+    }
+}
+
+TEST_F(DuplicateFinderTest, ManyFilesOfOneSizeGroupAsAFewDo)
+{
+    // Seeds of the files of one size, in walk order; equal seeds are copies.
+    struct Case {
+        const char* name;
+        std::vector<int> seeds;
+        std::vector<std::vector<int>> groups;
     };
-    DuplicateFinder finder(token, options);
-    EXPECT_TRUE(run(finder, { root }).isEmpty());
-    ASSERT_EQ(bytesRead.size(), 3u);
-    for (const auto& [path, bytes] : bytesRead)
-        EXPECT_EQ(bytes, 3 * MiB + 17) << path.toStdString();
+    const Case cases[] = {
+        { "a few, side by side", { 1, 2, 1, 3, 2, 2 }, { { 1, 4, 5 }, { 0, 2 } } },
+        { "many, one by one", { 1, 1, 2, 3, 3, 3, 4, 5, 6, 7, 8, 1 },
+            { { 0, 1, 11 }, { 3, 4, 5 } } },
+    };
+    QThreadPool pool;
+    pool.setMaxThreadCount(3);
+    DuplicateFinder::Options pooled;
+    pooled.hashPool = &pool;
+    pooled.hashesAtOnce = 3;
+    for (const Case& c : cases) {
+        const QString folder = QStringLiteral("Many%1").arg(c.seeds.size());
+        const QString root = mac.folder(folder);
+        QStringList paths;
+        for (std::size_t i = 0; i < c.seeds.size(); ++i)
+            paths << put(QStringLiteral("%1/f%2.bin").arg(folder).arg(i, 2, 10, QLatin1Char('0')),
+                c.seeds[i], 2 * MiB);
+        // Walk order is the folder's listing order, and groups of equal size tie: compare the
+        // groups as sets of files.
+        std::set<QStringList> expected;
+        for (const std::vector<int>& group : c.groups) {
+            QStringList files;
+            for (int i : group)
+                files << paths[i];
+            files.sort();
+            expected.insert(files);
+        }
+        for (const DuplicateFinder::Options& options : { DuplicateFinder::Options {}, pooled }) {
+            DuplicateFinder finder(token, options);
+            std::set<QStringList> found;
+            for (const DuplicateGroupPtr& group : run(finder, { root })) {
+                QStringList files = urls(group);
+                const int seed = c.seeds[std::size_t(paths.indexOf(files.first()))];
+                EXPECT_EQ(group->hash(), sha1Hex(content(seed, 2 * MiB))) << c.name;
+                files.sort();
+                found.insert(files);
+            }
+            EXPECT_EQ(found, expected) << c.name;
+        }
+    }
 }
 
 TEST_F(DuplicateFinderTest, AFileThatCannotBeReadIsAReadIssueAndTheRestStillGroup)
