@@ -1,6 +1,7 @@
 #include "DesignSystem3/Controls/OV3Check.h"
 
 #include "DesignSystem3/Controls/OV3SystemColors.h"
+#include "DesignSystem3/Painting/OV3OffscreenLayer.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 
 #include <QPainter>
@@ -22,6 +23,14 @@ QRectF OV3Check::boxIn(const QRectF& area)
     return { area.center().x() - side / 2, area.center().y() - side / 2, side, side };
 }
 
+void OV3Check::setOpacity(qreal opacity)
+{
+    if (qFuzzyCompare(opacity, opacity_))
+        return;
+    opacity_ = opacity;
+    update();
+}
+
 void OV3Check::nextCheckState()
 {
     isOn_.set(!isOn_.get());
@@ -35,6 +44,22 @@ void OV3Check::paintEvent(QPaintEvent*)
     if (isChecked() != isOn_.get())
         setChecked(isOn_.get());
     QPainter painter(this);
+    if (opacity_ >= 1) {
+        paintCheck(painter);
+        return;
+    }
+    // Faded as one picture: the tick must not show the box through it.
+    QImage layer = OV3OffscreenLayer::make(QSizeF(size()), OV3OffscreenLayer::pixelRatio(painter));
+    {
+        QPainter inLayer(&layer);
+        paintCheck(inLayer);
+    }
+    painter.setOpacity(opacity_);
+    painter.drawImage(QPointF(0, 0), layer);
+}
+
+void OV3Check::paintCheck(QPainter& painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = boxIn(rect());
     const QPainterPath shape = OV3Shapes::continuousRect(box, 3.5);

@@ -13,6 +13,10 @@ public:
     OV3Check(OV3Binding<bool> isOn, const QString& label, QWidget* parent = nullptr);
 
     bool isOn() const { return isOn_.get(); }
+    // The whole check drawn at this opacity, 1 by default; a row that offers a check it
+    // cannot use dims it. Disabling alone does not change the look.
+    void setOpacity(qreal opacity);
+    qreal opacity() const { return opacity_; }
     QSize sizeHint() const override { return { 44, 36 }; }
     QSize minimumSizeHint() const override { return sizeHint(); }
     // The box drawn at the centre of the area.
@@ -23,5 +27,8 @@ protected:
     void nextCheckState() override;
 
 private:
+    void paintCheck(QPainter& painter) const;
+
     OV3Binding<bool> isOn_;
+    qreal opacity_ = 1;
 };

@@ -29,6 +29,39 @@ TEST(Check, TheWholeAreaTogglesThroughTheBinding)
     EXPECT_TRUE(refused.isChecked());
 }
 
+// A dimmed check is its whole picture faded over what lies behind it, the tick included, not
+// each part faded on its own; being disabled does not dim it by itself.
+TEST(Check, DimmedIsTheWholePictureFaded)
+{
+    for (const bool on : { false, true }) {
+        SCOPED_TRACE(on ? "on" : "off");
+        WidgetStage stage;
+        auto* check
+            = stage.place(new OV3Check({ [on] { return on; }, [](const bool&) {} }, "Mysz"));
+        const QRect area = check->geometry();
+        const QImage full = stage.shot().copy(area);
+        check->setEnabled(false);
+        EXPECT_EQ(stage.shot().copy(area), full);
+
+        check->setOpacity(0.35);
+        const QImage dimmed = stage.shot().copy(area);
+        const QColor behind = WidgetStage::background();
+        int differing = 0;
+        for (int y = 0; y < area.height(); ++y) {
+            for (int x = 0; x < area.width(); ++x) {
+                const QColor drawn = full.pixelColor(x, y);
+                const QColor faded = dimmed.pixelColor(x, y);
+                differing += drawn != behind;
+                const auto expect = [](int from, int to) { return from + (to - from) * 0.35; };
+                ASSERT_NEAR(faded.red(), expect(behind.red(), drawn.red()), 2) << x << "," << y;
+                ASSERT_NEAR(faded.green(), expect(behind.green(), drawn.green()), 2);
+                ASSERT_NEAR(faded.blue(), expect(behind.blue(), drawn.blue()), 2);
+            }
+        }
+        EXPECT_GT(differing, 100) << "the box is drawn";
+    }
+}
+
 TEST(Toggle, SwitchesThroughTheBindingInTheAccent)
 {
     WidgetStage stage;

@@ -307,6 +307,7 @@ QWidget* bluetoothCard(PrivacyScreenState& state)
         check->setObjectName(QStringLiteral("bluetooth-check"));
         check->setAccessibleName(device.name);
         check->setEnabled(!device.isConnected);
+        check->setOpacity(device.isConnected ? 0.35 : 1);
         line->addWidget(check);
         line->addWidget(symbolCell(T::bluetoothSymbol(device.name)));
         // The name gives way first: the connection note and the date keep their room.

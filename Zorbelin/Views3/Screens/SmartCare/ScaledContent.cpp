@@ -1,5 +1,6 @@
 #include "Views3/Screens/SmartCare/ScaledContent.h"
 
+#include <QEvent>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QLayout>
@@ -24,6 +25,7 @@ ScaledContent::ScaledContent(QWidget* content, QWidget* parent)
     content_->setAttribute(Qt::WA_TranslucentBackground);
     content_->setAutoFillBackground(false);
     proxy_ = scene->addWidget(content_);
+    content_->installEventFilter(this);
 }
 
 void ScaledContent::setScale(qreal scale)
@@ -36,7 +38,10 @@ void ScaledContent::setScale(qreal scale)
 
 void ScaledContent::relayout()
 {
-    const int width = viewport()->width();
+    // The proxy keeps the content's minimum size, which may be wider than the view: the
+    // content is laid out, and its height asked, at the width it really takes.
+    const int width
+        = std::max(viewport()->width(), int(proxy_->effectiveSizeHint(Qt::MinimumSize).width()));
     const int height = content_->hasHeightForWidth() ? content_->heightForWidth(width)
                                                      : content_->sizeHint().height();
     proxy_->setGeometry(QRectF(0, 0, width, std::max(height, 1)));
@@ -44,6 +49,16 @@ void ScaledContent::relayout()
         content_->layout()->activate();
     scene()->setSceneRect(QRectF(0, 0, width, std::max(height, 1)));
     setTransform(QTransform::fromScale(scale_, scale_));
+}
+
+bool ScaledContent::eventFilter(QObject* watched, QEvent* event)
+{
+    // The content's own layout has already run when a filter sees the request.
+    if (watched == content_ && event->type() == QEvent::LayoutRequest) {
+        relayout();
+        Q_EMIT contentChanged();
+    }
+    return QGraphicsView::eventFilter(watched, event);
 }
 
 QPoint ScaledContent::mapFromContent(const QPoint& point) const
@@ -55,4 +70,5 @@ void ScaledContent::resizeEvent(QResizeEvent* event)
 {
     QGraphicsView::resizeEvent(event);
     relayout();
+    Q_EMIT contentChanged();
 }

@@ -20,7 +20,14 @@ public:
     // Lays the content out again at the view's width.
     void relayout();
 
+Q_SIGNALS:
+    // The view's width changed, or the content's layout settled after a change of what it
+    // holds: a text that wraps anew reaches the content's height only through the event
+    // queue, so sizes measured at the change itself can be stale.
+    void contentChanged();
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -8,7 +8,9 @@ WelcomeGrid::WelcomeGrid(Open open, QWidget* parent)
     : QWidget(parent)
     , open_(std::move(open))
 {
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Not fixed: a fixed height is the hint's, which is that of three columns, and two
+    // columns placed in it would stand in the middle of their taller slot.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }

@@ -24,6 +24,7 @@
 #include "Views3/Screens/SmartCare/WelcomeHero.h"
 #include "Views3/Screens/SmartCare/WelcomeTiles.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -59,6 +60,59 @@ public:
     using QWidget::QWidget;
     int heightForWidth(int width) const override { return layout()->totalHeightForWidth(width); }
     bool hasHeightForWidth() const override { return true; }
+};
+
+// The card's laid-out height at a width.
+int cardHeight(const QWidget& card, int width)
+{
+    const int height = card.heightForWidth(width);
+    return height > 0 ? height : card.sizeHint().height();
+}
+
+// The hero's row: as tall as the screen makes it, with the card at its own height for the
+// row's width, centred, as a frame centres what it holds.
+class HeroRow : public QWidget
+{
+public:
+    explicit HeroRow(QWidget* card)
+        : card_(card)
+    {
+        card_->setParent(this);
+    }
+
+    // The card's widths; the height is the screen's.
+    QSize sizeHint() const override { return { card_->sizeHint().width(), height() }; }
+    QSize minimumSizeHint() const override
+    {
+        return { card_->minimumSizeHint().width(), height() };
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        place();
+    }
+
+    bool event(QEvent* event) override
+    {
+        // The card's texts changed its height: place it again, and let the screen measure
+        // it, since a row of fixed height tells its layout nothing by itself.
+        if (event->type() == QEvent::LayoutRequest) {
+            place();
+            updateGeometry();
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    void place()
+    {
+        const int height = cardHeight(*card_, width());
+        card_->setGeometry(0, (this->height() - height) / 2, width(), height);
+    }
+
+    QWidget* card_;
 };
 
 } // namespace
@@ -99,6 +153,7 @@ WelcomeScreen3::WelcomeScreen3(Environment environment, QWidget* parent)
     connect(&env_.volume, &ScanState::changed, this, &WelcomeScreen3::refresh);
     connect(&env_.journal, &CleanupJournal::entriesChanged, this, &WelcomeScreen3::refresh);
     connect(&env_.monitor, &TemperatureMonitor::readingChanged, this, &WelcomeScreen3::refresh);
+    connect(scaled_, &ScaledContent::contentChanged, this, &WelcomeScreen3::fit);
     refresh();
 }
 
@@ -161,9 +216,11 @@ QWidget* WelcomeScreen3::makeHero()
 
     hero_ = ov3Glass(body, 26);
     hero_->setObjectName(QStringLiteral("welcome-hero"));
-    hero_->setMinimumHeight(int(WelcomeTiles::kHeroMinimum));
     // Pointer parallax and tilt need Apple silicon, so the orb stays still here.
-    return hero_;
+    heroRow_ = new HeroRow(hero_);
+    heroRow_->setObjectName(QStringLiteral("welcome-hero-row"));
+    heroRow_->setFixedHeight(int(WelcomeTiles::kHeroMinimum));
+    return heroRow_;
 }
 
 WelcomeFacts WelcomeScreen3::facts() const
@@ -254,16 +311,19 @@ void WelcomeScreen3::rebuildButtons(const WelcomeFacts& facts)
 
 void WelcomeScreen3::fit()
 {
-    const int width = std::max(scaled_->viewport()->width(), 1);
-    // The hero's measured height; the row keeps at least 340 pt.
-    heroHeight_ = hero_->heightForWidth(std::min(width, kMaxWidth) - 54);
-    if (heroHeight_ <= 0)
-        heroHeight_ = hero_->sizeHint().height();
+    // The hero is measured at the width the content is laid out at now; the row keeps at
+    // least 340 pt. Every step changes only what differs, so a fit that finds things as
+    // they are stops the round of layout requests it answers.
+    scaled_->relayout();
+    heroHeight_ = cardHeight(*hero_, std::max(heroRow_->width(), 1));
+    heroRow_->setFixedHeight(int(std::ceil(std::max(heroHeight_, WelcomeTiles::kHeroMinimum))));
     const qreal natural = WelcomeTiles::naturalHeight(
         heroHeight_, WelcomeTiles::gridHeight(int(grid_->tileViews().size())));
     const qreal scale = WelcomeTiles::scale(height(), natural);
     auto* stack = static_cast<QVBoxLayout*>(grid_->parentWidget()->layout());
-    stack->setSpacing(int(std::lround(24 * scale)));
+    const int spacing = int(std::lround(24 * scale));
+    if (stack->spacing() != spacing)
+        stack->setSpacing(spacing);
     scaled_->setScale(scale);
     scaled_->relayout();
 }

@@ -74,6 +74,7 @@ private:
     Environment env_;
     ScaledContent* scaled_ = nullptr;
     QWidget* content_ = nullptr;
+    QWidget* heroRow_ = nullptr;
     OV3GlassCard* hero_ = nullptr;
     OV3TextBlock* eyebrow_ = nullptr;
     OV3TextBlock* title_ = nullptr;

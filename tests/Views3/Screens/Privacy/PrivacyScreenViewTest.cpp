@@ -361,7 +361,13 @@ TEST_F(PrivacyScreenViewTest, BothCardsWithDates)
     for (QLabel* cell : shownAll<QLabel>(QStringLiteral("bluetooth-date")))
         connectedDates << cell->text();
     EXPECT_EQ(connectedDates, (QStringList { "teraz", "5 lis 2025", "-" }));
-    EXPECT_FALSE(shownAll<OV3Check>(QStringLiteral("bluetooth-check"))[0]->isEnabled());
+    // The connected device's check is offered but cannot be used: disabled and dimmed.
+    const auto deviceChecks = shownAll<OV3Check>(QStringLiteral("bluetooth-check"));
+    ASSERT_EQ(deviceChecks.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(deviceChecks[i]->isEnabled(), i != 0) << i;
+        EXPECT_DOUBLE_EQ(deviceChecks[i]->opacity(), i == 0 ? 0.35 : 1.0) << i;
+    }
     click(shownAll<OV3Check>(QStringLiteral("wifi-check"))[0]);
     EXPECT_EQ(shown().selectedSSIDs(), QSet<QString> { QStringLiteral("Dom") });
     screenshot("cards-with-dates");

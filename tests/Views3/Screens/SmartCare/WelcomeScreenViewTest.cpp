@@ -11,6 +11,7 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -162,6 +163,61 @@ TEST_F(WelcomeScreenViewTest, TilesOpenTheirScreensWhereTheyAreDrawn)
     clickDrawn(tile(QStringLiteral("foldery")));
     EXPECT_EQ(app->screen3(), OV3Screen::space);
 }
+
+// The hero's row is as tall as the card, at least 340 pt; a shorter card stands in its
+// middle at its own height, the grid follows the row one spacing below, and the scale comes
+// from the measured row. Before and after a check, whose texts wrap differently.
+class WelcomeLayoutTest : public WelcomeScreenViewTest, public testing::WithParamInterface<QSize>
+{
+};
+
+TEST_P(WelcomeLayoutTest, HeroRowFollowsTheCardAndTheGridFollowsTheRow)
+{
+    const QSize size = GetParam();
+    open(size);
+    for (const bool checked : { false, true }) {
+        SCOPED_TRACE(checked ? "after the check" : "before the check");
+        if (checked)
+            answerHealthyRun();
+        // A changed text reaches the screen through one layout request per level.
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        QWidget* content = home()->scaledContent()->content();
+        auto* row = content->findChild<QWidget*>(QStringLiteral("welcome-hero-row"));
+        auto* card = content->findChild<QWidget*>(QStringLiteral("welcome-hero"));
+        auto* grid = content->findChild<WelcomeGrid*>();
+        ASSERT_TRUE(row && card && grid);
+        const int cardHeight = card->heightForWidth(row->width());
+        const int rowHeight = std::max(cardHeight, 340);
+        EXPECT_EQ(row->height(), rowHeight);
+        EXPECT_EQ(
+            card->geometry(), QRect(0, (rowHeight - cardHeight) / 2, row->width(), cardHeight));
+        const qreal scale = home()->contentScale();
+        const int rowBottom = row->mapTo(content, QPoint(0, rowHeight)).y();
+        EXPECT_EQ(grid->mapTo(content, QPoint()).y() - rowBottom, std::lround(24 * scale));
+        EXPECT_EQ(grid->height(), grid->heightForWidth(grid->width()));
+        const int rows = (int(home()->tiles().size()) + 2) / 3;
+        const qreal natural = rowHeight + 48 + rows * 96 + (rows - 1) * 18 + 20 + 24;
+        EXPECT_DOUBLE_EQ(scale, std::clamp((home()->height() - 24) / natural, 0.62, 1.0));
+        if (grid->columns() == 3) {
+            // Fitted to the three-column grid, the whole content is in view.
+            const QPoint bottom = home()->scaledContent()->mapFromContent(
+                grid->mapTo(content, QPoint(0, grid->height())));
+            EXPECT_LE(bottom.y(), home()->scaledContent()->viewport()->height());
+        }
+        Screenshots::grab(*window,
+            QStringLiteral("smartcare-home-%1x%2-%3")
+                .arg(size.width())
+                .arg(size.height())
+                .arg(checked ? QStringLiteral("checked") : QStringLiteral("unchecked")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, WelcomeLayoutTest,
+    testing::Values(QSize(1024, 700), QSize(1280, 820), QSize(1600, 1000)),
+    [](const testing::TestParamInfo<QSize>& info) {
+        return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+    });
 
 TEST(WelcomeGridTest, ShortLastRowIsCentredAndANarrowGridTakesTwoColumns)
 {
