@@ -248,6 +248,62 @@ TEST(StartupOwnerResolver, RulesFindTheOwnerInTheirOrder)
     }
 }
 
+// A job that runs nothing from a bundle is matched to applications by its label and name
+// alone; the vendor part must match whole pieces, and a label no vendor shares stays without
+// an owner however close it comes to a known one.
+TEST(StartupOwnerResolver, LabelsMatchWholePiecesOfKnownVendorsOnly)
+{
+    struct Case {
+        const char* label;
+        const char* displayName;
+        const char* owner; // a macOS path below the root; nullptr for none
+    };
+    const Case cases[] = {
+        // Unknown vendors.
+        { "com.example.helper", "example helper", nullptr },
+        { "com.example.daemon", "example daemon", nullptr },
+        { "org.example.sync.agent", "sync agent", nullptr },
+        // Near-misses of the known identifiers below.
+        { "com.dropbox.dropboxmacupdate.agent", "Updater", nullptr },
+        { "com.getdropbo.dropbox", "Updater", nullptr },
+        { "com.getdropboxx.dropbox", "Updater", nullptr },
+        { "org.getdropbox.dropbox", "Updater", nullptr },
+        { "getdropbox.dropbox", "Updater", nullptr },
+        { "com.getdropbox", "Updater", nullptr },
+        { "com.googl.chrome.helper", "Updater", nullptr },
+        { "com.example.tool.agent", "Updater", nullptr },
+        { "com.examplecorp", "Updater", nullptr },
+        { "com.tool.agent", "Tol Agent", nullptr },
+        // The known ones, by identifier, by vendor and by name.
+        { "com.getdropbox.dropbox", "Updater", "/Applications/Dropbox.app" },
+        { "COM.GetDropbox.Dropbox.helper", "Updater", "/Applications/Dropbox.app" },
+        { "com.getdropbox.dropbox-updater", "Updater", "/Applications/Dropbox.app" },
+        { "com.google.chrome.framework.agent", "Updater", "/Applications/Google Chrome.app" },
+        { "com.google.chrom", "Updater", "/Applications/Google Chrome.app" },
+        { "com.examplecorp.tool.agent", "Updater", "/Applications/Vendor/Tool.app" },
+        { "com.dropbox.dropboxmacupdate.agent", "Dropbox Update Agent",
+            "/Applications/Dropbox.app" },
+    };
+    const std::vector<IndexedApp> installed {
+        { "/Applications/Dropbox.app", "Dropbox", "com.getdropbox.dropbox" },
+        { "/Applications/Google Chrome.app", "Google Chrome", "com.google.chrome" },
+        { "/Applications/Vendor/Tool.app", "Tool", "com.examplecorp.tool" },
+    };
+    MacHomeBuilder mac;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        StartupOwnerResolver resolver(
+            *mac.paths(), [index = indexFor(mac, installed)] { return index; });
+        const std::optional<QString> owner
+            = resolver.appPath({ mac.inHome(agents + c.label + QStringLiteral(".plist")),
+                QString::fromUtf8(c.label), QString::fromUtf8(c.displayName) });
+        if (c.owner)
+            EXPECT_EQ(owner, mac.system(c.owner));
+        else
+            EXPECT_EQ(owner, std::nullopt);
+    }
+}
+
 TEST(StartupOwnerResolver, IndexIsBuiltOnlyForLabelsOfTwoPiecesOrMore)
 {
     MacHomeBuilder mac;

@@ -67,14 +67,17 @@ protected:
         return waitUntil([&state] { return !state.scanning(); });
     }
 
-    // A job whose program lies in a bundle of the fake /Applications, which owns it.
-    QString ownedAgent(const QString& label, const QString& bundle)
+    // A job whose program lies in a bundle of the fake /Applications, which owns it. The
+    // bundle carries its maker's own identifier: the resolver gives a job with no program of
+    // its own to any application of the same vendor, so an identifier under a vendor the
+    // other jobs use would claim them too.
+    QString ownedAgent(const QString& label, const QString& bundle, const QString& bundleID)
     {
         const QString program = QStringLiteral("/Applications/") + bundle
             + QStringLiteral(".app/Contents/MacOS/") + bundle;
         mac.appBundle(QStringLiteral("/Applications/") + bundle + QStringLiteral(".app"),
-            Platform::PlistValue::dictionary({ { "CFBundleIdentifier",
-                Platform::PlistValue::string(QStringLiteral("com.example.") + bundle) } }));
+            Platform::PlistValue::dictionary(
+                { { "CFBundleIdentifier", Platform::PlistValue::string(bundleID) } }));
         mac.file(program,
             QByteArray("\x7f"
                        "ELF"));
@@ -87,7 +90,8 @@ protected:
     // folder.
     void seedHome()
     {
-        ownedAgent(QStringLiteral("com.dropbox.DropboxMacUpdate.agent"), QStringLiteral("Dropbox"));
+        ownedAgent(QStringLiteral("com.dropbox.DropboxMacUpdate.agent"), QStringLiteral("Dropbox"),
+            QStringLiteral("com.getdropbox.dropbox"));
         mac.userLaunchAgent(QStringLiteral("com.google.keystone.agent.plist"),
             { .label = QStringLiteral("com.google.keystone.agent"),
                 .program = QStringLiteral("/Library/Google/GoogleSoftwareUpdate/Agent") });

@@ -101,11 +101,16 @@ TEST_F(AutoScreenViewTest, TheListShowsOwnersVerdictsSwitchesAndAnOpenNotice)
         EXPECT_EQ(icon->path(), owners->appPath(item)) << item.name().toStdString();
     }
     EXPECT_GE(badges, 1);
-    EXPECT_EQ(rows[0]->findChild<OV3ObjectIcon*>(QStringLiteral("startup-icon"))->path(),
-        mac.system(QStringLiteral("/Applications/Dropbox.app")));
-    EXPECT_EQ(
-        rows[3]->findChild<OV3ObjectIcon*>(QStringLiteral("startup-icon"))->path(), std::nullopt)
-        << "no Google application on this Mac";
+    // Only the updater runs from an installed bundle; the other jobs share no vendor with
+    // any application here, so they keep their category's tile.
+    const std::optional<QString> expectedOwners[] = {
+        mac.system(QStringLiteral("/Applications/Dropbox.app")), std::nullopt, std::nullopt,
+        std::nullopt, // no Google application on this Mac
+    };
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const auto* icon = rows[i]->findChild<OV3ObjectIcon*>(QStringLiteral("startup-icon"));
+        EXPECT_EQ(icon->path(), expectedOwners[i]) << rows[i]->state().item().name().toStdString();
+    }
 
     // A protected system job: its notice opens under the row.
     AutoStartupRow* daemon = rows[1];
