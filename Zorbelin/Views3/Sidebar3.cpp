@@ -4,6 +4,7 @@
 
 #include "App/AppState.h"
 #include "App/SpaceScanStore.h"
+#include "DesignSystem3/Controls/OV3ScrollIndicator.h"
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Painting/OV3Blur.h"
@@ -34,8 +35,6 @@ namespace
 
 constexpr int kExpandedWidth = 250;
 constexpr int kCollapsedWidth = 64;
-constexpr int kScrollIndicatorWidth = 4;
-
 const QColor kHoverFill(120, 120, 128, int(0.06 * 255));
 const QColor kTrack(120, 120, 128, int(0.18 * 255));
 const QColor kPanelShadow(0, 0, 0, int(0.45 * 255));
@@ -180,28 +179,18 @@ Sidebar3::Sidebar3(
     scroller_->setFrameShape(QFrame::NoFrame);
     scroller_->setWidgetResizable(true);
     scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The area's own bar would take width from the entries; a thin bar of ours lies over the
-    // column's margin instead and shows only while the entries do not fit.
-    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller_->viewport()->setAutoFillBackground(false);
     scroller_->setStyleSheet(QStringLiteral(
         "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    scrollIndicator_ = new QScrollBar(Qt::Vertical, this);
+    // In the column's right margin, clear of the entries in both modes, and only while the
+    // entries do not fit.
+    scrollIndicator_ = new OV3ScrollIndicator(scroller_, 3, this);
     scrollIndicator_->setObjectName(QStringLiteral("sidebar-scroll-indicator"));
-    scrollIndicator_->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical { width: %2px; background: transparent; margin: 0; }"
-        "QScrollBar::handle:vertical { background: %1; border-radius: 2px; min-height: 24px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
-                                        .arg(OV3::Palette::lineGlass().name(QColor::HexArgb))
-                                        .arg(kScrollIndicatorWidth));
     QScrollBar* inner = scroller_->verticalScrollBar();
-    connect(inner, &QScrollBar::rangeChanged, this, &Sidebar3::placeScrollIndicator);
-    connect(inner, &QScrollBar::valueChanged, scrollIndicator_, &QScrollBar::setValue);
+    connect(inner, &QScrollBar::rangeChanged, this, &Sidebar3::placeScrollHints);
     connect(inner, &QScrollBar::valueChanged, this, &Sidebar3::refreshScrollHints);
     moreAbove_ = new SidebarScrollHint3(false, inner, this);
     moreBelow_ = new SidebarScrollHint3(true, inner, this);
-    connect(scrollIndicator_, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
     scroller_->installEventFilter(this);
     auto* entries = new QWidget;
     entries->setAutoFillBackground(false);
@@ -247,23 +236,13 @@ Sidebar3::Sidebar3(
 bool Sidebar3::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == scroller_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        placeScrollIndicator();
+        placeScrollHints();
     return QWidget::eventFilter(watched, event);
 }
 
-void Sidebar3::placeScrollIndicator()
+void Sidebar3::placeScrollHints()
 {
-    const QScrollBar* inner = scroller_->verticalScrollBar();
-    scrollIndicator_->setRange(inner->minimum(), inner->maximum());
-    scrollIndicator_->setPageStep(inner->pageStep());
-    scrollIndicator_->setSingleStep(inner->singleStep());
-    scrollIndicator_->setValue(inner->value());
-    // In the column's right margin, clear of the entries in both modes.
     const QRect area = scroller_->geometry();
-    scrollIndicator_->setGeometry(
-        area.right() + 4, area.top(), kScrollIndicatorWidth, area.height());
-    scrollIndicator_->setVisible(inner->maximum() > inner->minimum());
-    scrollIndicator_->raise();
     const int hint = SidebarScrollHint3::height;
     moreAbove_->setGeometry(area.left(), area.top(), area.width(), hint);
     moreBelow_->setGeometry(area.left(), area.bottom() + 1 - hint, area.width(), hint);

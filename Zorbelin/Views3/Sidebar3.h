@@ -63,7 +63,7 @@ protected:
 
 private:
     void refreshHighlight();
-    void placeScrollIndicator();
+    void placeScrollHints();
     void refreshScrollHints();
     void paintPanel(QPainter& painter, const QRectF& body) const;
 

@@ -133,9 +133,3 @@ QFont OV3StatTile::valueFont() const
 {
     return value_->designFont().font;
 }
-
-qreal OV3StatTile::widthForTitle(const QString& title)
-{
-    const qreal titleWidth = QFontMetricsF(titleFont().font).horizontalAdvance(title);
-    return 2 * kPaddingX + kOrbSize + kSpacing + std::ceil(titleWidth * kTitleMinimumScale);
-}

@@ -36,8 +36,9 @@ public:
     QColor valueColor() const;
     QFont valueFont() const;
 
-    // The narrowest tile whose title still fits on its line at the smallest it may shrink to.
-    static qreal widthForTitle(const QString& title);
+    // The narrowest a tile may be: its orb and paddings and, beside the orb, as much room again
+    // for the title, which shrinks and then is cut short to fit.
+    static constexpr qreal kNarrowestWidth = 2 * kPaddingX + kOrbSize + kSpacing + kOrbSize;
 
 private:
     class Face;

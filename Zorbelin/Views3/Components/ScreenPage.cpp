@@ -1,5 +1,7 @@
 #include "Views3/Components/ScreenPage.h"
 
+#include "DesignSystem3/Controls/OV3ScrollIndicator.h"
+
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -24,6 +26,10 @@ ScreenPage::ScreenPage(QWidget* parent)
     // The scroll area turns filling on for what it holds.
     content_->setAutoFillBackground(false);
     outer->addWidget(scroll_, 1);
+    // Over the content's right margin rather than beside it: a bar of the area's own would
+    // narrow the content but not the footer below, and move the column's edges whenever the
+    // content grows past the window.
+    indicator_ = new OV3ScrollIndicator(scroll_, -(OV3ScrollIndicator::width + 6), this);
 }
 
 QWidget* ScreenPage::placeBanner(QWidget* banner, QBoxLayout* into, int spaceAbove)

@@ -2,13 +2,15 @@
 
 #include <QWidget>
 
+class OV3ScrollIndicator;
 class QBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
 
 // The frame of a scrolling screen: a column of content in a scroll area through which the
-// window's background shows, a footer held below the scroll area, and the slot of the access
-// banner, which the screen places where its layout wants it.
+// window's background shows, with a thin scroll bar over its right margin, a footer held
+// below the scroll area, and the slot of the access banner, which the screen places where
+// its layout wants it.
 class ScreenPage : public QWidget
 {
     Q_OBJECT
@@ -16,6 +18,8 @@ public:
     explicit ScreenPage(QWidget* parent = nullptr);
 
     QScrollArea* scrollArea() const { return scroll_; }
+    // Shown over the content's right margin while the content is taller than the area.
+    OV3ScrollIndicator* scrollIndicator() const { return indicator_; }
     // What the scroll area holds, and its column, without margins until the screen sets them.
     QWidget* content() const { return content_; }
     QVBoxLayout* column() const { return column_; }
@@ -33,6 +37,7 @@ public:
 
 private:
     QScrollArea* scroll_ = nullptr;
+    OV3ScrollIndicator* indicator_ = nullptr;
     QWidget* content_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     QWidget* bannerSlot_ = nullptr;

@@ -48,14 +48,6 @@ TEST(StatTileTest, AClickRunsTheActionAndTheLabelIsWhatItSpeaks)
     EXPECT_GE(tile.heightForWidth(300), 96) << "never lower than 96 pt";
 }
 
-TEST(StatTileTest, TitleWidthCountsOrbPaddingAndTheShrunkTitle)
-{
-    const QString title = QStringLiteral("Aplikacje i pliki");
-    const qreal advance
-        = QFontMetricsF(OV3Fonts::system(15, QFont::Bold).font).horizontalAdvance(title);
-    EXPECT_NEAR(OV3StatTile::widthForTitle(title), 2 * 22 + 56 + 14 + advance * 0.85, 1);
-}
-
 TEST(StyledTextTest, RunsKeepMarkupAsTextAndWrapAtWords)
 {
     const OV3TextRuns runs = { { QStringLiteral("Z Makiem startuje "), false },

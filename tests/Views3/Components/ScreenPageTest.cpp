@@ -1,4 +1,6 @@
 #include "Views3/Components/ScreenPage.h"
+
+#include "DesignSystem3/Controls/OV3ScrollIndicator.h"
 #include "support/WidgetStage.h"
 
 #include <QCoreApplication>
@@ -58,7 +60,7 @@ TEST(ScreenPageTest, TheWindowShowsThroughAndNothingScrollsSideways)
 
     QScrollArea* scroll = page->scrollArea();
     EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
-    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(page->scrollIndicator()->isVisible());
     const QImage shot = window.grab().toImage();
     for (const QPoint at : { QPoint(10, 10), QPoint(200, 150), QPoint(300, 290) })
         EXPECT_TRUE(colorsNear(shot.pixelColor(at), Backdrop::colour()))
@@ -114,6 +116,41 @@ TEST(ScreenPageTest, TheFooterStaysBelowTheScrollAreaWhileTheContentScrolls)
     settle();
     EXPECT_EQ(footer->geometry(), QRect(0, 240, 400, 60));
     EXPECT_EQ(page.content()->y(), -(1000 - 240));
+}
+
+TEST(ScreenPageTest, TheScrollBarTakesNoWidthSoTheContentAndTheFooterShareTheirEdges)
+{
+    ScreenPage page;
+    page.resize(500, 300);
+    page.column()->setContentsMargins(44, 0, 44, 0);
+    QWidget* card = block(100);
+    page.column()->addWidget(card);
+    auto* footer = new QWidget;
+    auto* footerRow = new QVBoxLayout(footer);
+    footerRow->setContentsMargins(44, 0, 44, 0);
+    QWidget* footerCard = block(40);
+    footerRow->addWidget(footerCard);
+    page.setFooter(footer);
+    page.show();
+    settle();
+    const auto rightEdge
+        = [&](QWidget* widget) { return widget->mapTo(&page, QPoint(widget->width(), 0)).x(); };
+    OV3ScrollIndicator* indicator = page.scrollIndicator();
+    EXPECT_FALSE(indicator->isVisible()) << "nothing to scroll";
+    const int fitting = rightEdge(card);
+    EXPECT_EQ(fitting, rightEdge(footerCard));
+
+    // Content taller than the area: the bar shows, over the margin, and no edge moves.
+    card->setFixedHeight(1000);
+    settle();
+    ASSERT_TRUE(indicator->isVisible());
+    EXPECT_EQ(rightEdge(card), fitting);
+    EXPECT_EQ(rightEdge(footerCard), fitting);
+    EXPECT_GE(indicator->geometry().left(), fitting) << "the bar lies over the margin only";
+    EXPECT_LE(indicator->geometry().right(), page.width() - 1);
+    EXPECT_EQ(indicator->maximum(), page.scrollArea()->verticalScrollBar()->maximum());
+    indicator->setValue(indicator->maximum());
+    EXPECT_EQ(page.scrollArea()->verticalScrollBar()->value(), indicator->maximum());
 }
 
 } // namespace

@@ -37,10 +37,7 @@ void WelcomeGrid::setTiles(const QList<WelcomeTiles::Tile>& tiles)
 
 int WelcomeGrid::columnsFor(int width) const
 {
-    QStringList titles;
-    for (const auto& tile : tiles_)
-        titles << tile.title;
-    return WelcomeTiles::columns(width, titles);
+    return WelcomeTiles::columns(width);
 }
 
 int WelcomeGrid::columns() const

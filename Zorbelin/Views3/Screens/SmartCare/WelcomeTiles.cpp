@@ -227,12 +227,9 @@ qreal columnWidth(qreal gridWidth, int columns)
     return std::max<qreal>(0, (gridWidth - (columns - 1) * kGap) / columns);
 }
 
-int columns(qreal gridWidth, const QStringList& titles)
+int columns(qreal gridWidth)
 {
-    qreal needed = 0;
-    for (const auto& title : titles)
-        needed = std::max(needed, OV3StatTile::widthForTitle(title));
-    return columnWidth(gridWidth, 3) >= needed ? 3 : 2;
+    return columnWidth(gridWidth, 3) >= OV3StatTile::kNarrowestWidth ? 3 : 2;
 }
 
 } // namespace WelcomeTiles

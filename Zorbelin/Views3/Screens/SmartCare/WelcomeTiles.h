@@ -39,9 +39,10 @@ qreal rowsHeight(int rows);
 qreal naturalHeight(qreal heroHeight, qreal gridHeight);
 // How much the content is shrunk to fit an area of that height, within 0.62 … 1.
 qreal scale(qreal areaHeight, qreal naturalHeight);
-// Three columns while a column is wide enough for the longest title at its smallest,
-// else two.
-int columns(qreal gridWidth, const QStringList& titles);
+// Three columns while a column can hold the narrowest tile, else two. A long title is
+// shrunk and cut short rather than dropping a column: two columns make twice the rows, and
+// the fitting, which counts three, would leave the last of them below the window.
+int columns(qreal gridWidth);
 qreal columnWidth(qreal gridWidth, int columns);
 
 } // namespace WelcomeTiles

@@ -199,12 +199,12 @@ TEST_P(WelcomeLayoutTest, HeroRowFollowsTheCardAndTheGridFollowsTheRow)
         const int rows = (int(home()->tiles().size()) + 2) / 3;
         const qreal natural = rowHeight + 48 + rows * 96 + (rows - 1) * 18 + 20 + 24;
         EXPECT_DOUBLE_EQ(scale, std::clamp((home()->height() - 24) / natural, 0.62, 1.0));
-        if (grid->columns() == 3) {
-            // Fitted to the three-column grid, the whole content is in view.
-            const QPoint bottom = home()->scaledContent()->mapFromContent(
-                grid->mapTo(content, QPoint(0, grid->height())));
-            EXPECT_LE(bottom.y(), home()->scaledContent()->viewport()->height());
-        }
+        // Three columns down to the smallest window, and fitted to them the whole content is
+        // in view: two would put their last rows below it.
+        EXPECT_EQ(grid->columns(), 3);
+        const QPoint bottom = home()->scaledContent()->mapFromContent(
+            grid->mapTo(content, QPoint(0, grid->height())));
+        EXPECT_LE(bottom.y(), home()->scaledContent()->viewport()->height());
         Screenshots::grab(*window,
             QStringLiteral("smartcare-home-%1x%2-%3")
                 .arg(size.width())
@@ -229,10 +229,7 @@ TEST(WelcomeGridTest, ShortLastRowIsCentredAndANarrowGridTakesTwoColumns)
     WelcomeGrid grid([&](OV3Screen screen) { opened << screen; });
     grid.setTiles(tiles);
     grid.show();
-    qreal needed = 0;
-    for (const auto& tile : tiles)
-        needed = std::max(needed, OV3StatTile::widthForTitle(tile.title));
-    const int wide = int(std::ceil(3 * needed + 36));
+    const int wide = int(std::ceil(3 * OV3StatTile::kNarrowestWidth + 36));
     grid.resize(wide, grid.heightForWidth(wide));
     EXPECT_EQ(grid.columns(), 3);
     EXPECT_EQ(grid.heightForWidth(wide), 4 * 96 + 3 * 18);

@@ -209,15 +209,16 @@ TEST(WelcomeTilesTest, ContentShrinksToFitButNeverBelowTheFloor)
     EXPECT_EQ(WelcomeTiles::scale(24.5, 0.5), 0.62);
 }
 
-TEST(WelcomeTilesTest, ThreeColumnsUntilTheLongestTitleNoLongerFits)
+TEST(WelcomeTilesTest, ThreeColumnsUntilAColumnCannotHoldTheNarrowestTile)
 {
-    const QStringList titles = { QStringLiteral("Zasoby"), QStringLiteral("Aplikacje i pliki") };
-    const qreal needed = OV3StatTile::widthForTitle(QStringLiteral("Aplikacje i pliki"));
-    EXPECT_GT(needed, OV3StatTile::widthForTitle(QStringLiteral("Zasoby")));
+    const qreal needed = OV3StatTile::kNarrowestWidth;
     const qreal fits = 3 * needed + 2 * 18;
-    EXPECT_EQ(WelcomeTiles::columns(fits, titles), 3);
-    EXPECT_EQ(WelcomeTiles::columns(fits - 1, titles), 2);
+    EXPECT_EQ(WelcomeTiles::columns(fits), 3);
+    EXPECT_EQ(WelcomeTiles::columns(fits - 1), 2);
     EXPECT_EQ(WelcomeTiles::columnWidth(fits, 3), needed);
+    // The grid of the smallest window, 700 pt, keeps three columns although its longest
+    // titles are cut short there.
+    EXPECT_EQ(WelcomeTiles::columns(700), 3);
     EXPECT_EQ(WelcomeTiles::columnWidth(10, 3), 0) << "never negative";
 }
 
