@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/FakePaths.h"
+#include "support/TemporaryFolder.h"
 
 #include "Platform/PropertyList.h"
 
@@ -9,7 +10,6 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
@@ -128,7 +128,7 @@ private:
     // mkpath, with ~/.Trash made private (0700), as on a Mac, when it is among the folders.
     void makeFolders(const QString& absolute) const;
 
-    QTemporaryDir dir_;
+    TemporaryFolder dir_;
     QString userName_;
     std::shared_ptr<FakePaths> paths_;
 

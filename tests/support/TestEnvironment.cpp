@@ -1,10 +1,14 @@
 #include "support/TestEnvironment.h"
 
+#include "support/TemporaryFolder.h"
+
 #include <QDir>
 
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -36,6 +40,9 @@ void install()
         throw std::runtime_error("cannot create the temporary test root");
     g_root = QString::fromUtf8(pattern);
     QDir().mkpath(home());
+    // Qt makes a runtime folder in the shared temporary folder when none is named.
+    const QByteArray runtime = pattern + "/run";
+    ::mkdir(runtime.constData(), 0700);
 
     const QByteArray homeBytes = home().toUtf8();
     ::setenv("HOME", homeBytes.constData(), 1);
@@ -43,6 +50,7 @@ void install()
     ::setenv("XDG_CONFIG_HOME", (homeBytes + "/.config").constData(), 1);
     ::setenv("XDG_CACHE_HOME", (homeBytes + "/.cache").constData(), 1);
     ::setenv("XDG_DESKTOP_DIR", (homeBytes + "/Desktop").constData(), 1);
+    ::setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
     ::setenv("ZORBELIN_SYSTEM_ROOT", g_root.toUtf8().constData(), 1);
     ::setenv("TZ", "Europe/Warsaw", 1);
     ::setenv("LANG", "C.UTF-8", 1);
@@ -55,7 +63,7 @@ void install()
 void remove()
 {
     if (!g_root.isEmpty() && g_root.contains(QStringLiteral("zorbelin-tests-")))
-        QDir(g_root).removeRecursively();
+        removeFolderByBytes(g_root);
 }
 
 } // namespace TestEnvironment

@@ -58,18 +58,6 @@ std::optional<QString> standardised(const QString& path)
     return QDir(parent).filePath(name);
 }
 
-// The Mac form of a resolved path: the resolved system root taken off.
-QString macForm(const QString& resolved)
-{
-    const QString rootSetting = Platform::paths().systemRoot();
-    if (rootSetting.isEmpty())
-        return resolved;
-    const QString root = QFileInfo(rootSetting).canonicalFilePath();
-    if (root.isEmpty() || !resolved.startsWith(root + u'/'))
-        return resolved;
-    return resolved.mid(root.size());
-}
-
 bool wantsAdministrator(const QString& macPath)
 {
     return macPath.startsWith(QStringLiteral("/Applications/"))
@@ -165,7 +153,7 @@ bool recycleNow(const QString& path)
     const auto resolved = standardised(path);
     // A missing item would pass the "gone from its place" test without anything moved.
     if (!resolved || !Platform::FileSystem::exists(*resolved)
-        || !wantsAdministrator(macForm(*resolved)))
+        || !wantsAdministrator(Platform::paths().macForm(*resolved)))
         return false;
     return recycleWithAdminPrivileges(*resolved);
 }

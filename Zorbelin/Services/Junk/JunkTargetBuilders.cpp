@@ -206,12 +206,13 @@ std::vector<SafeTrashTarget> JunkTargetBuilders::externalVolumeTrashTargets() co
     const QString uid = QString::number(environment_.userId);
     std::vector<SafeTrashTarget> rows;
     for (const Platform::MountedVolume& volume : *volumes) {
-        if (volume.hidden || !macForm(volume.path).startsWith(QStringLiteral("/Volumes/")))
+        if (volume.hidden
+            || !environment_.paths->macForm(volume.path).startsWith(QStringLiteral("/Volumes/")))
             continue;
         if (volume.isRootFileSystem.value_or(true) || !volume.isLocal.value_or(false)
             || !volume.isBrowsable.value_or(false) || volume.isReadOnly.value_or(true))
             continue;
-        const QString real = macForm(JunkFileSystem::resolved(volume.path));
+        const QString real = environment_.paths->macForm(JunkFileSystem::resolved(volume.path));
         if (real == QStringLiteral("/") || real.startsWith(QStringLiteral("/System/Volumes/"))
             || isTimeMachineVolume(volume.path))
             continue;
@@ -251,25 +252,10 @@ bool JunkTargetBuilders::isTimeMachineVolume(const QString& volumeRoot)
     });
 }
 
-QString JunkTargetBuilders::macForm(const QString& resolvedPath) const
-{
-    const Platform::Paths& paths = *environment_.paths;
-    const QString mac = paths.withoutSystemRoot(resolvedPath);
-    const QString root = paths.systemRoot();
-    if (mac != resolvedPath || root.isEmpty())
-        return mac;
-    // The root itself may be reached through a link, so its resolved form is taken off too.
-    const QString realRoot = JunkFileSystem::resolved(root);
-    if (resolvedPath == realRoot)
-        return QStringLiteral("/");
-    return resolvedPath.startsWith(realRoot + u'/') ? resolvedPath.mid(realRoot.size())
-                                                    : resolvedPath;
-}
-
 bool JunkTargetBuilders::isExternalVolumeTrash(const QString& folder) const
 {
     const QString real = JunkFileSystem::resolved(folder);
-    const QStringList parts = macForm(real).split(u'/', Qt::SkipEmptyParts);
+    const QStringList parts = environment_.paths->macForm(real).split(u'/', Qt::SkipEmptyParts);
     if (parts.size() != 4 || parts[0] != QStringLiteral("Volumes")
         || parts[2] != QStringLiteral(".Trashes")
         || parts[3] != QString::number(environment_.userId))

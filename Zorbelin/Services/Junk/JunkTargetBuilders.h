@@ -35,8 +35,6 @@ private:
         std::optional<QDateTime> data;
     };
     std::optional<Kopia> readBackup(const QString& folder) const;
-    // A path of the fake or real Mac with the system root taken off, for rules on its shape.
-    QString macForm(const QString& resolvedPath) const;
 
     const JunkEnvironment& environment_;
 };

@@ -1,9 +1,9 @@
 #include "Services/FileWalk/ParallelWalk.h"
+#include "support/TemporaryFolder.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ namespace
 class ParallelWalkTest : public ::testing::Test
 {
 protected:
-    QTemporaryDir dir;
+    TemporaryFolder dir;
     QThreadPool pool;
 
     void SetUp() override

@@ -3,11 +3,11 @@
 #include "Services/FileWalk/TreeMeasure.h"
 #include "Services/FileWalk/TreeRemoval.h"
 #include "support/ForkedChild.h"
+#include "support/TemporaryFolder.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ namespace
 class TreeWalkTest : public ::testing::Test
 {
 protected:
-    QTemporaryDir dir;
+    TemporaryFolder dir;
     QByteArray root() const { return QFile::encodeName(dir.path()); }
     QByteArray at(const QByteArray& relative) const { return root() + '/' + relative; }
 

@@ -1,6 +1,7 @@
 #include "Views3/Screens/Duplicates/DupRowTexts.h"
 
 #include "Foundation/ByteCountText.h"
+#include "Foundation/OV3PluralForm.h"
 #include "Views3/Screens/Duplicates/DupFilter.h"
 
 namespace DupRowTexts
@@ -9,15 +10,12 @@ namespace DupRowTexts
 namespace
 {
 
-// Plain digits, as the row writes them, with the row's own noun forms.
+// Plain digits, as the row writes them.
 QString copies(qint64 n)
 {
-    const qint64 tens = n % 100;
-    const qint64 ones = n % 10;
-    const QString noun = n == 1                                   ? QStringLiteral("kopia")
-        : (ones >= 2 && ones <= 4 && !(tens >= 12 && tens <= 14)) ? QStringLiteral("kopie")
-                                                                  : QStringLiteral("kopii");
-    return QString::number(n) + u' ' + noun;
+    return QString::number(n) + u' '
+        + ov3PluralForm(
+            n, QStringLiteral("kopia"), QStringLiteral("kopie"), QStringLiteral("kopii"));
 }
 
 } // namespace

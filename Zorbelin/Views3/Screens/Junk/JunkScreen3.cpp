@@ -29,6 +29,7 @@
 #include "Views3/Screens/Junk/JunkScreenLayout.h"
 #include "Views3/Screens/ScreenContext.h"
 #include "Views3/SheetHost3.h"
+#include "Views3/SheetRequests.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -173,6 +174,7 @@ JunkScreen3::JunkScreen3(
 
     if (!sheets_)
         sheets_ = new SheetHost3(this);
+    sheetRequests_ = std::make_unique<SheetRequests>(sheets_);
 
     connect(state_, &JunkScreenState::changed, this, &JunkScreen3::refresh);
     if (app_)
@@ -181,13 +183,7 @@ JunkScreen3::JunkScreen3(
     refresh();
 }
 
-JunkScreen3::~JunkScreen3()
-{
-    // The main window's host outlives this screen: nothing of it may stay there.
-    if (sheets_)
-        for (const QString& slot : { kFilesSlot, kRowSlot, kCleanSlot, kEmptySlot })
-            sheets_->withdraw(slot);
-}
+JunkScreen3::~JunkScreen3() = default;
 
 QWidget* JunkScreen3::make(const ScreenContext& context, QWidget* parent)
 {
@@ -501,23 +497,10 @@ QWidget* JunkScreen3::emptyTrashRow(const JunkDisplayRow& row, bool showsDivider
 
 void JunkScreen3::presentSheets()
 {
-    if (!sheets_)
-        return;
     const JunkScreenState& s = *state_;
     QPointer<JunkScreen3> self(this);
-    const auto due = [this](const QString& slot, bool shown, std::function<QWidget*()> build,
-                         std::function<void()> dismiss) {
-        const bool requested = requestedSheets_.contains(slot);
-        if (shown && !requested) {
-            requestedSheets_.insert(slot);
-            sheets_->request(slot, std::move(build), std::move(dismiss));
-        } else if (!shown && requested) {
-            requestedSheets_.remove(slot);
-            sheets_->withdraw(slot);
-        }
-    };
 
-    due(
+    sheetRequests_->due(
         kFilesSlot, s.showFullFileList(),
         [self]() -> QWidget* {
             if (!self)
@@ -535,7 +518,7 @@ void JunkScreen3::presentSheets()
             if (self)
                 self->state().setShowFullFileList(false);
         });
-    due(
+    sheetRequests_->due(
         kRowSlot, s.detailRow().has_value(),
         [self]() -> QWidget* {
             if (!self || !self->state().detailRow())
@@ -552,7 +535,7 @@ void JunkScreen3::presentSheets()
             if (self)
                 self->state().closeDetailRow();
         });
-    due(
+    sheetRequests_->due(
         kCleanSlot, s.confirmClean(),
         [self]() -> QWidget* {
             if (!self)
@@ -573,7 +556,7 @@ void JunkScreen3::presentSheets()
             if (self)
                 self->state().setConfirmClean(false);
         });
-    due(
+    sheetRequests_->due(
         kEmptySlot, s.trashToEmpty().has_value(),
         [self]() -> QWidget* {
             if (!self || !self->state().trashToEmpty())

@@ -5,16 +5,17 @@
 
 #include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QUuid>
 #include <QWidget>
 
+#include <memory>
 #include <utility>
 
 class AppState;
 class QAbstractButton;
 class QScrollArea;
 class QVBoxLayout;
+class SheetRequests;
 struct ScreenContext;
 
 class OV3ScanProgress;
@@ -89,5 +90,6 @@ private:
     bool listedNothingFound_ = false;
     bool listedAccessLimited_ = false;
     bool listBuilt_ = false;
-    QSet<QString> requestedSheets_;
+    // The main window's host outlives this screen: its requests go with the screen.
+    std::unique_ptr<SheetRequests> sheetRequests_;
 };

@@ -2,6 +2,7 @@
 
 #include "Foundation/ByteCountText.h"
 #include "Foundation/OV3Plural.h"
+#include "Foundation/OV3PluralForm.h"
 
 namespace JunkScreenLayout
 {
@@ -78,14 +79,9 @@ QString unreadableLine(const JunkScreenState& state)
 
 QString categoryCountText(int fileCount)
 {
-    const int lastTwo = fileCount % 100;
-    const int last = fileCount % 10;
-    QString noun = QStringLiteral("plików");
-    if (fileCount == 1)
-        noun = QStringLiteral("plik");
-    else if (last >= 2 && last <= 4 && !(lastTwo >= 12 && lastTwo <= 14))
-        noun = QStringLiteral("pliki");
-    return QString::number(fileCount) + u' ' + noun;
+    return QString::number(fileCount) + u' '
+        + ov3PluralForm(
+            fileCount, QStringLiteral("plik"), QStringLiteral("pliki"), QStringLiteral("plików"));
 }
 
 QString trashCountText(int fileCount)
