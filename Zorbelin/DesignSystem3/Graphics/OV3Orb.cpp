@@ -19,8 +19,6 @@
 namespace
 {
 
-constexpr qreal floatLift = 9;
-
 QPainterPath circle(const QRectF& rect)
 {
     QPainterPath path;
@@ -172,7 +170,7 @@ QMargins OV3Orb::overflow(qreal size)
 {
     const OV3OrbGeometry g = OV3OrbGeometry::make(size, {}, false);
     const int reach = int(std::ceil(OV3Blur::shadowReach(g.glowBlur) + g.travel));
-    return { reach, reach + int(floatLift), reach, reach + int(std::ceil(g.glowDrop)) };
+    return { reach, reach + int(kFloatLift), reach, reach + int(std::ceil(g.glowDrop)) };
 }
 
 bool OV3Orb::animating() const
@@ -191,7 +189,7 @@ qreal OV3Orb::floatOffset() const
         return 0;
     // Up in one leg, down in the next, for as long as the orb is shown.
     static const OV3Loop loop { OV3Animation::easeInOut(2500), true };
-    return -floatLift * loop.progressAt(clock_() - floatStart_);
+    return -kFloatLift * loop.progressAt(clock_() - floatStart_);
 }
 
 void OV3Orb::paint(QPainter& painter, const QRectF& rect, OV3::OrbStyle style,

@@ -43,6 +43,8 @@ public:
         const QString& systemImage, qreal iconScale, QPointF parallax = {},
         bool parallaxOn = false);
     static QMargins overflow(qreal size);
+    // How far a floating orb rises above its body at the top of its float.
+    static constexpr qreal kFloatLift = 9;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -174,13 +174,15 @@ QWidget* WelcomeScreen3::makeHero()
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(44, 40, 44, 40);
     row->setSpacing(40);
-    auto* orbColumn = new QWidget(body);
-    orbColumn->setFixedWidth(220);
-    auto* orbLayout = new QVBoxLayout(orbColumn);
-    orbLayout->setContentsMargins(0, 0, 0, 0);
+    // The orb's column is a layout, not a widget of its own: the orb's glow and its lift
+    // paint beyond its body, which a column only as tall as the orb would cut off.
+    auto* orbColumn = new QVBoxLayout;
+    orbColumn->setContentsMargins(0, 0, 0, 0);
+    orbColumn->addSpacerItem(new QSpacerItem(220, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
     auto* orb = new OV3Orb(OV3::OrbStyle::brand, 190, QStringLiteral("sparkles"), 0.44, true);
-    orbLayout->addWidget(orb, 0, Qt::AlignCenter);
-    row->addWidget(orbColumn, 0, Qt::AlignVCenter);
+    orb->setObjectName(QStringLiteral("welcome-orb"));
+    orbColumn->addWidget(orb, 0, Qt::AlignCenter);
+    row->addLayout(orbColumn);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);

@@ -1,6 +1,7 @@
 #include "Views3/Screens/SmartCare/WelcomeScreen3.h"
 
 #include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Graphics/OV3Orb.h"
 #include "DesignSystem3/Surfaces/OV3StatTile.h"
 #include "Foundation/OV3Format.h"
 #include "SmartCareWindowFixture.h"
@@ -187,6 +188,13 @@ TEST_P(WelcomeLayoutTest, HeroRowFollowsTheCardAndTheGridFollowsTheRow)
         auto* card = content->findChild<QWidget*>(QStringLiteral("welcome-hero"));
         auto* grid = content->findChild<WelcomeGrid*>();
         ASSERT_TRUE(row && card && grid);
+        // The floating orb rises above its body: whatever holds it leaves it room, so the
+        // sphere is never cut flat at its top.
+        auto* orb = content->findChild<OV3Orb*>(QStringLiteral("welcome-orb"));
+        ASSERT_TRUE(orb);
+        const QRect risen = orb->geometry().adjusted(0, -int(OV3Orb::kFloatLift), 0, 0);
+        EXPECT_TRUE(orb->parentWidget()->rect().contains(risen))
+            << "the orb is cut off; it may rise to " << risen.top();
         const int cardHeight = card->heightForWidth(row->width());
         const int rowHeight = std::max(cardHeight, 340);
         EXPECT_EQ(row->height(), rowHeight);
@@ -214,7 +222,7 @@ TEST_P(WelcomeLayoutTest, HeroRowFollowsTheCardAndTheGridFollowsTheRow)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, WelcomeLayoutTest,
-    testing::Values(QSize(1024, 700), QSize(1280, 820), QSize(1600, 1000)),
+    testing::Values(QSize(1024, 700), QSize(1088, 700), QSize(1280, 820), QSize(1600, 1000)),
     [](const testing::TestParamInfo<QSize>& info) {
         return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
     });
