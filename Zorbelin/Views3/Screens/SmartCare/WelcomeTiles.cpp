@@ -45,13 +45,24 @@ Tile junkTile(const WelcomeFacts& facts)
         QStringLiteral("Niepotrzebne pliki"), value, Tone::neutral, OV3Screen::junk);
 }
 
+// How many things a finished tile found. A tile that found nothing carries no count, yet
+// it was checked: without this it would read "jeszcze nie sprawdzone" after the check.
+std::optional<int> foundCount(const std::optional<SmartCareTile>& tile)
+{
+    if (!tile)
+        return std::nullopt;
+    if (tile->status == TileStatus::empty && !tile->detailCount)
+        return 0;
+    return tile->detailCount;
+}
+
 Tile privacyTile(const WelcomeFacts& facts)
 {
     const auto privacy = facts.tile(SmartCareCategory::prywatnosc);
     QString value;
     Tone tone = Tone::neutral;
-    if (facts.scanned() && privacy && privacy->detailCount) {
-        const int traces = *privacy->detailCount;
+    if (const std::optional<int> found = foundCount(privacy); facts.scanned() && found) {
+        const int traces = *found;
         if (traces < 1) {
             value = QStringLiteral("brak śladów aktywności");
         } else {
@@ -77,8 +88,8 @@ Tile startupTile(const WelcomeFacts& facts)
     const auto startup = facts.tile(SmartCareCategory::autostart);
     QString value = facts.result.isScanning ? kChecking : kNotChecked;
     Tone tone = Tone::neutral;
-    if (facts.scanned() && startup && startup->detailCount) {
-        const int agents = *startup->detailCount;
+    if (const std::optional<int> found = foundCount(startup); facts.scanned() && found) {
+        const int agents = *found;
         if (agents < 1) {
             value = QStringLiteral("nic dodatkowego nie uruchamia się z Makiem");
         } else {

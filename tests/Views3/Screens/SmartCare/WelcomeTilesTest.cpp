@@ -111,6 +111,11 @@ TEST(WelcomeTilesTest, ComputedTilesValuesAndTones)
     const WelcomeFacts noTraces = finished(makeResult({ { Cat::prywatnosc, S::ready, 0, 0, 0 } }));
     const WelcomeFacts agents = finished(makeResult({ { Cat::autostart, S::ready, {}, 5, 2 } }));
     const WelcomeFacts noAgents = finished(makeResult({ { Cat::autostart, S::ready, {}, 5, 0 } }));
+    // A source that found nothing is an empty tile without counts.
+    const WelcomeFacts nothingFound
+        = finished(makeResult({ { Cat::prywatnosc, S::empty }, { Cat::autostart, S::empty } }));
+    const WelcomeFacts unreadable
+        = finished(makeResult({ { Cat::prywatnosc, S::error }, { Cat::autostart, S::error } }));
     const WelcomeFacts warn
         = finished(makeResult({ { Cat::kondycjaDysku, S::ready, {}, 1, {}, true } }));
     const WelcomeFacts healthy
@@ -156,6 +161,11 @@ TEST(WelcomeTilesTest, ComputedTilesValuesAndTones)
         { "no agents", noAgents, "start", "nic dodatkowego nie uruchamia się z Makiem",
             Tone::neutral },
         { "startup while running", running, "start", "sprawdzam…", Tone::neutral },
+        { "no traces found", nothingFound, "prywatnosc", "brak śladów aktywności", Tone::neutral },
+        { "nothing starts", nothingFound, "start", "nic dodatkowego nie uruchamia się z Makiem",
+            Tone::neutral },
+        { "privacy not read", unreadable, "prywatnosc", "jeszcze nie sprawdzone", Tone::neutral },
+        { "startup not read", unreadable, "start", "jeszcze nie sprawdzone", Tone::neutral },
         { "disk warns", warn, "dysk", "dysk ostrzega\nzajrzyj do szczegółów", Tone::bad },
         { "disk healthy", healthy, "dysk", "dysk bez ostrzeżeń\ntemperatura i zużycie",
             Tone::neutral },
