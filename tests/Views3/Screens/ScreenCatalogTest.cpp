@@ -1,6 +1,7 @@
 #include "Views3/Screens/ScreenCatalog.h"
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "Services/SmartCare/SmartCareOrchestrator.h"
+#include "Views3/Components/ScreenPage.h"
 #include "Views3/Screens/Duplicates/DupScreen3.h"
 #include "Views3/Screens/Health/BatteryScreen3.h"
 #include "Views3/Screens/Health/HealthScreen3.h"
@@ -20,6 +21,7 @@
 #include "support/ShellHarness.h"
 
 #include <QCoreApplication>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +139,18 @@ TEST_F(ScreenCatalogTest, ScreensWorkWithTheContextTheyAreGiven)
     auto* space = qobject_cast<SpaceScreen3*>(spaceView.get());
     ASSERT_NE(space, nullptr);
     EXPECT_EQ(&space->model().app(), app.get());
+}
+
+TEST_F(ScreenCatalogTest, ScrollingScreensLeaveTheirScrollBarToThePage)
+{
+    // The page lays its own thin bar over the content's margin; a screen that turns the
+    // area's bar back on takes its width from the content but not from the footer.
+    for (OV3Screen screen : allScreens) {
+        const std::unique_ptr<QWidget> view = make(screen);
+        for (const ScreenPage* page : view->findChildren<ScreenPage*>())
+            EXPECT_EQ(page->scrollArea()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff)
+                << OV3Screens::rawValue(screen).toStdString();
+    }
 }
 
 } // namespace

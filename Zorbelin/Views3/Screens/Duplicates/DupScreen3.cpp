@@ -300,7 +300,6 @@ QWidget* DupScreen3::makeResults()
 {
     page_ = new ScreenPage;
     page_->scrollArea()->setObjectName(QStringLiteral("dup-scroll"));
-    page_->scrollArea()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QVBoxLayout* column = page_->column();
     column->setContentsMargins(44, 0, 44, 28);
     column->setSpacing(16);

@@ -177,7 +177,6 @@ QWidget* LargeScreen3::makeResults()
 {
     page_ = new ScreenPage;
     page_->scrollArea()->setObjectName(QStringLiteral("large-scroll"));
-    page_->scrollArea()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QVBoxLayout* column = page_->column();
     column->setContentsMargins(44, 0, 44, 24);
     column->setSpacing(18);

@@ -151,7 +151,6 @@ ResultsScreen3::ResultsScreen3(AppState& app, SmartCareOrchestrator& orchestrato
     empty_ = makeEmptyState();
     stack_->addWidget(empty_);
     auto* page = new ScreenPage(this);
-    page->scrollArea()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     page_ = page;
     column_ = page->column();
     stack_->addWidget(page_);

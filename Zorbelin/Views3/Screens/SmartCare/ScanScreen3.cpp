@@ -81,7 +81,6 @@ ScanScreen3::ScanScreen3(Environment environment, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(page);
-    page->scrollArea()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     auto* mainRow = new QWidget(page->content());
     auto* row = new QHBoxLayout(mainRow);

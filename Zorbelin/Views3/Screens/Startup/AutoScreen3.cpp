@@ -35,7 +35,6 @@ AutoScreen3::AutoScreen3(AutoScreenState::Services services, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     page_ = new ScreenPage(this);
     page_->scrollArea()->setObjectName(QStringLiteral("auto-scroll"));
-    page_->scrollArea()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     outer->addWidget(page_);
     QVBoxLayout* column = page_->column();
     column->setContentsMargins(44, 34, 44, 24);
