@@ -1,6 +1,8 @@
 #include "ShownPaint.h"
 
 #include "App/AppState.h"
+#include "App/DupScanStore.h"
+#include "App/LargeScanStore.h"
 #include "App/SpaceScanStore.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipCenter.h"
@@ -105,12 +107,17 @@ protected:
         }
     }
 
-    // Waits until the shown screen has its data: the space map's walk and the junk estimate
-    // both end in a settled, still frame.
+    // Waits until the shown screen has its data: the space map's walk, the junk estimate and
+    // the duplicate and large-file scans all end in a settled, still frame. A scan still
+    // running when the window is grabbed has moved on by the fresh render.
     void waitForScreen()
     {
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return !app->spaceScan().state().isScanning(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !app->spaceScan().state().isScanning() && !app->dupScan().scanning()
+                    && !app->largeScan().scanning();
+            },
+            kWaitMs));
         if (auto* junk = qobject_cast<JunkScreen3*>(main().currentScreen())) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !junk->state().scanning(); }, kWaitMs));
         }
