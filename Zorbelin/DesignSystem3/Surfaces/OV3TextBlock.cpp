@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 OV3TextBlock::OV3TextBlock(
@@ -53,6 +54,32 @@ void OV3TextBlock::setElideMode(Qt::TextElideMode mode)
     changed();
 }
 
+void OV3TextBlock::setMinimumScale(qreal scale)
+{
+    minimumScale_ = std::clamp(scale, 0.1, 1.0);
+    changed();
+}
+
+QFont OV3TextBlock::fontAt(qreal width) const
+{
+    if (maxLines_ != 1 || minimumScale_ >= 1)
+        return font_.font;
+    QString line = text_;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const qreal natural = QFontMetricsF(font_.font).horizontalAdvance(line);
+    if (natural <= width || natural <= 0)
+        return font_.font;
+    // Widths do not follow the size exactly (hinting, the fixed letter spacing), so the
+    // size found from the ratio is brought down in small steps until the line fits.
+    QFont fitted = font_.font;
+    for (qreal scale = std::max(minimumScale_, width / natural);; scale -= 0.01) {
+        scale = std::max(scale, minimumScale_);
+        fitted.setPointSizeF(font_.font.pointSizeF() * scale);
+        if (scale <= minimumScale_ || QFontMetricsF(fitted).horizontalAdvance(line) <= width)
+            return fitted;
+    }
+}
+
 void OV3TextBlock::setLineSpacing(qreal extra)
 {
     lineSpacing_ = extra;
@@ -92,11 +119,12 @@ OV3TextBlock::Wrapped OV3TextBlock::wrap(qreal width) const
 {
     Wrapped wrapped { width, {}, false };
     QStringList& result = wrapped.lines;
-    const QFontMetricsF metrics(font_.font);
+    const QFont font = fontAt(width);
+    const QFontMetricsF metrics(font);
     const QStringList paragraphs = text_.split(QLatin1Char('\n'));
     for (qsizetype p = 0; p < paragraphs.size(); ++p) {
         const QString& paragraph = paragraphs.at(p);
-        QTextLayout layout(paragraph, font_.font);
+        QTextLayout layout(paragraph, font);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
@@ -164,10 +192,12 @@ void OV3TextBlock::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(font_.font);
+    const QFont font = fontAt(width());
+    painter.setFont(font);
     painter.setPen(color_);
-    const QFontMetricsF metrics(font_.font);
-    qreal y = 0;
+    const QFontMetricsF metrics(font);
+    // A line set smaller sits in the middle of the full size's line.
+    qreal y = (QFontMetricsF(font_.font).height() - metrics.height()) / 2;
     for (const QString& line : lines()) {
         qreal x = 0;
         if (alignment_ & (Qt::AlignHCenter | Qt::AlignRight)) {

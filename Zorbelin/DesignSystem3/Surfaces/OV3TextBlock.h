@@ -30,6 +30,9 @@ public:
     // Where the last line kept under the limit is shortened: at its end (the default), or in
     // its middle, where a name or a path keeps its start and its end.
     void setElideMode(Qt::TextElideMode mode);
+    // For a single line (a limit of one): the text is first made smaller, down to this share
+    // of its size, and only elided beyond that. The line keeps the height of the full size.
+    void setMinimumScale(qreal scale);
     void setLineSpacing(qreal extra);
     // Extra space between letters in points.
     void setTracking(qreal tracking);
@@ -59,6 +62,8 @@ private:
         bool cut = false;
     };
     const Wrapped& wrappedAt(qreal width) const;
+    // The font the text is set in at a width: the design font, or smaller on a single line.
+    QFont fontAt(qreal width) const;
     Wrapped wrap(qreal width) const;
 
     QString text_;
@@ -66,6 +71,7 @@ private:
     QColor color_;
     int maxLines_ = 0;
     Qt::TextElideMode elide_ = Qt::ElideRight;
+    qreal minimumScale_ = 1;
     qreal lineSpacing_ = 0;
     Qt::Alignment alignment_ = Qt::AlignLeft;
     // Layouts ask for the height at the same few widths again and again, and each answer

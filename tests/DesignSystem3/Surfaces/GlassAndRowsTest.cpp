@@ -136,6 +136,35 @@ TEST(TextBlockTest, WrapsEveryLineOrElidesAtItsLimit)
     EXPECT_GT(block.sizeHint().width(), narrow) << "spaced letters need more room";
 }
 
+TEST(TextBlockTest, ASingleLineShrinksToItsMinimumBeforeItIsCut)
+{
+    const QString text = QStringLiteral("SPRAWDZONE DZIŚ O 10:00 · DYSK, MIEJSCE, PRYWATNOŚĆ");
+    OV3TextBlock block(text, OV3::Font2::eyebrow(), OV3::Palette::ink2());
+    block.setMaxLines(1);
+    const qreal natural = QFontMetricsF(block.designFont().font).horizontalAdvance(text);
+    const int lineHeight = block.heightForWidth(2000);
+    const struct {
+        qreal scale;
+        qreal share;
+        bool cut;
+    } cases[] = {
+        { 1, 0.9, true },
+        { 0.8, 0.9, false },
+        { 0.8, 0.82, false },
+        { 0.8, 0.7, true },
+    };
+    for (const auto& c : cases) {
+        block.setMinimumScale(c.scale);
+        const int width = int(natural * c.share);
+        block.resize(width, lineHeight);
+        const QStringList lines = block.linesForWidth(width);
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(block.isTruncated(), c.cut) << c.scale << " at " << c.share;
+        EXPECT_EQ(lines.first() == text, !c.cut) << c.scale << " at " << c.share;
+        EXPECT_EQ(block.heightForWidth(width), lineHeight) << "the line keeps its height";
+    }
+}
+
 TEST(TextBlockTest, CutsInTheMiddleWhenAskedAndTellsACutFromATextEndingInAnEllipsis)
 {
     const QString name = QStringLiteral("Zdjęcia z wakacji nad morzem w Łebie 2025 kopia zapasowa");

@@ -189,6 +189,7 @@ QWidget* WelcomeScreen3::makeHero()
     eyebrow_ = new OV3TextBlock({}, OV3::Font2::eyebrow(), OV3::Palette::ink2(), body);
     eyebrow_->setTracking(1.76);
     eyebrow_->setMaxLines(1);
+    eyebrow_->setMinimumScale(0.8);
     eyebrow_->setObjectName(QStringLiteral("welcome-eyebrow"));
     texts->addWidget(eyebrow_);
     texts->addSpacing(10);
