@@ -1,5 +1,7 @@
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 
+#include "DesignSystem3/Painting/OV3Text.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -66,18 +68,16 @@ QFont OV3TextBlock::fontAt(qreal width) const
         return font_.font;
     QString line = text_;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const qreal natural = QFontMetricsF(font_.font).horizontalAdvance(line);
-    if (natural <= width || natural <= 0)
-        return font_.font;
-    // Widths do not follow the size exactly (hinting, the fixed letter spacing), so the
-    // size found from the ratio is brought down in small steps until the line fits.
-    QFont fitted = font_.font;
-    for (qreal scale = std::max(minimumScale_, width / natural);; scale -= 0.01) {
-        scale = std::max(scale, minimumScale_);
+    width = std::max<qreal>(width, 1);
+    QFont fitted = OV3Text::shrunkToFit(font_.font, line, width, minimumScale_);
+    // Widths do not follow the size exactly (hinting, the fixed letter spacing): the size the
+    // ratio gives is brought down in small steps until the line fits or the floor is reached.
+    for (qreal scale = fitted.pointSizeF() / font_.font.pointSizeF();
+         scale > minimumScale_ && QFontMetricsF(fitted).horizontalAdvance(line) > width;) {
+        scale = std::max(minimumScale_, scale - 0.01);
         fitted.setPointSizeF(font_.font.pointSizeF() * scale);
-        if (scale <= minimumScale_ || QFontMetricsF(fitted).horizontalAdvance(line) <= width)
-            return fitted;
     }
+    return fitted;
 }
 
 void OV3TextBlock::setLineSpacing(qreal extra)
@@ -117,9 +117,9 @@ const OV3TextBlock::Wrapped& OV3TextBlock::wrappedAt(qreal width) const
 
 OV3TextBlock::Wrapped OV3TextBlock::wrap(qreal width) const
 {
-    Wrapped wrapped { width, {}, false };
+    Wrapped wrapped { width, {}, false, fontAt(width) };
     QStringList& result = wrapped.lines;
-    const QFont font = fontAt(width);
+    const QFont& font = wrapped.font;
     const QFontMetricsF metrics(font);
     const QStringList paragraphs = text_.split(QLatin1Char('\n'));
     for (qsizetype p = 0; p < paragraphs.size(); ++p) {
@@ -192,13 +192,13 @@ void OV3TextBlock::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QFont font = fontAt(width());
-    painter.setFont(font);
+    const Wrapped& wrapped = wrappedAt(width());
+    painter.setFont(wrapped.font);
     painter.setPen(color_);
-    const QFontMetricsF metrics(font);
+    const QFontMetricsF metrics(wrapped.font);
     // A line set smaller sits in the middle of the full size's line.
     qreal y = (QFontMetricsF(font_.font).height() - metrics.height()) / 2;
-    for (const QString& line : lines()) {
+    for (const QString& line : wrapped.lines) {
         qreal x = 0;
         if (alignment_ & (Qt::AlignHCenter | Qt::AlignRight)) {
             const qreal spare = width() - metrics.horizontalAdvance(line);

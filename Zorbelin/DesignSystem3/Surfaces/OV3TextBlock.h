@@ -60,9 +60,10 @@ private:
         QStringList lines;
         // The limit cut the text.
         bool cut = false;
+        // The font the lines are set in: the design font, or smaller on a single line.
+        QFont font;
     };
     const Wrapped& wrappedAt(qreal width) const;
-    // The font the text is set in at a width: the design font, or smaller on a single line.
     QFont fontAt(qreal width) const;
     Wrapped wrap(qreal width) const;
 
