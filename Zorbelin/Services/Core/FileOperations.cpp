@@ -8,8 +8,8 @@
 #include "Platform/Trash.h"
 #include "Services/Core/AdminRunner.h"
 #include "Services/Core/AppLogger.h"
+#include "Services/Core/ContentReader.h"
 #include "Services/Core/FileStamp.h"
-#include "Services/FileWalk/Descriptor.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,12 +17,8 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
-#include <cerrno>
 #include <cstring>
 #include <memory>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace FileOperations
 {
@@ -173,42 +169,18 @@ bool bothUnchanged(const DuplicateFile& keeper, const DuplicateFile& copy)
         && !keeperStamp->sameFileAs(*copyStamp);
 }
 
-// Opened without following a final link, and without waiting on a FIFO swapped in.
-FileWalk::Descriptor openForReading(const QByteArray& nativePath)
-{
-    return FileWalk::Descriptor(
-        ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-}
-
-// Fills the buffer unless the file ends first; the count read, or -1 on a read error.
-qint64 readFully(int fd, char* buffer, qint64 size)
-{
-    qint64 filled = 0;
-    while (filled < size) {
-        const ssize_t got = ::read(fd, buffer + filled, std::size_t(size - filled));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return -1;
-        if (got == 0)
-            break;
-        filled += got;
-    }
-    return filled;
-}
-
 bool contentsEqual(const QByteArray& first, const QByteArray& second)
 {
-    const FileWalk::Descriptor a = openForReading(first);
-    const FileWalk::Descriptor b = openForReading(second);
+    const Platform::Descriptor a = ContentReader::open(first);
+    const Platform::Descriptor b = ContentReader::open(second);
     if (!a || !b)
         return false;
     constexpr qint64 kChunk = 1 << 20;
     const std::unique_ptr<char[]> left(new char[kChunk]);
     const std::unique_ptr<char[]> right(new char[kChunk]);
     for (;;) {
-        const qint64 leftCount = readFully(a.get(), left.get(), kChunk);
-        const qint64 rightCount = readFully(b.get(), right.get(), kChunk);
+        const qint64 leftCount = ContentReader::readFull(a.get(), left.get(), kChunk, first);
+        const qint64 rightCount = ContentReader::readFull(b.get(), right.get(), kChunk, second);
         if (leftCount < 0 || rightCount < 0 || leftCount != rightCount
             || std::memcmp(left.get(), right.get(), std::size_t(leftCount)) != 0)
             return false;

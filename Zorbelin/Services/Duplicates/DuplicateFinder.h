@@ -3,7 +3,7 @@
 #include "Models/DuplicateGroup.h"
 #include "Models/DuplicateProgress.h"
 #include "Models/ScanReadIssues.h"
-#include "Services/Duplicates/ContentReader.h"
+#include "Services/Core/ContentReader.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/Duplicates/ContentReader.h"
+#include "Services/Core/ContentReader.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "Services/Duplicates/ContentReader.h"
+#include "Services/Core/ContentReader.h"
 
 #include <cerrno>
 #include <memory>
