@@ -109,9 +109,11 @@ protected:
 
     // Waits until the shown screen has its data: the space map's walk, the junk estimate and
     // the duplicate and large-file scans all end in a settled, still frame. A scan still
-    // running when the window is grabbed has moved on by the fresh render.
+    // running when the window is grabbed has moved on by the fresh render. The screen is
+    // shown, and starts its work, on a later turn of the event loop than the click.
     void waitForScreen()
     {
+        settle();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return !app->spaceScan().state().isScanning() && !app->dupScan().scanning()
