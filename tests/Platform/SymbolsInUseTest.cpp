@@ -1,4 +1,5 @@
 #include "Platform/Symbols.h"
+#include "support/TestFixtures.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -53,7 +54,7 @@ std::map<QString, QString> dottedLiteralsIn(const QString& root)
 TEST(SymbolsInUse, EveryDottedSymbolNameInTheSourcesHasAGlyph)
 {
     const QString sources
-        = QDir(QStringLiteral(ZORBELIN_TEST_FIXTURES "/../../Zorbelin")).absolutePath();
+        = QDir(testFixture(QStringLiteral("../../Zorbelin"))).absolutePath();
     const auto found = dottedLiteralsIn(sources);
     // The scan must really have read the sources: a few names every build draws.
     ASSERT_TRUE(found.count(QStringLiteral("trash.fill"))) << sources.toStdString();

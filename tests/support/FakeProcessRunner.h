@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/ProcessRunner.h"
+#include "support/TestFixtures.h"
 
 #include <QFile>
 #include <QList>
@@ -71,7 +72,7 @@ public:
     // A recorded tool output kept under tests/fixtures/ ("diskutil/info-disk0.plist").
     static QByteArray fixture(const QString& relativePath)
     {
-        QFile file(QStringLiteral(ZORBELIN_TEST_FIXTURES "/") + relativePath);
+        QFile file(testFixture(relativePath));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 

@@ -1,6 +1,7 @@
 #include "Services/Health/BatteryHealthService.h"
 
 #include "support/FakePowerSources.h"
+#include "support/TestFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -213,7 +214,7 @@ TEST(BatteryHealthServiceTest, WithoutAnEntryTheBatteryListDecides)
 
 QString fixture(const char* name)
 {
-    return QStringLiteral(ZORBELIN_TEST_FIXTURES "/power_supply/") + QLatin1String(name);
+    return testFixture(QStringLiteral("power_supply/") + QLatin1String(name));
 }
 
 TEST(BatteryHealthServiceTest, KernelSuppliesBecomeRegistryProperties)

@@ -3,6 +3,7 @@
 #include "PrivacyFixture.h"
 #include "support/FakePrivilegedExecutor.h"
 #include "support/FakeToolPaths.h"
+#include "support/TestFixtures.h"
 #include "support/FakeWifiClient.h"
 
 #include <QDir>
@@ -253,7 +254,7 @@ TEST_F(WiFiNetworksTest, DatesComeFromTheKnownNetworksFile)
 {
     QDir().mkpath(QFileInfo(knownNetworks).path());
     ASSERT_TRUE(QFile::copy(
-        QStringLiteral(ZORBELIN_TEST_FIXTURES "/wifi/known-networks.xml"), knownNetworks));
+        testFixture(QStringLiteral("wifi/known-networks.xml")), knownNetworks));
     const qint64 logStart = logSize();
     const auto dates = WiFiNetworks::dates().result();
     ASSERT_TRUE(dates.has_value());
