@@ -53,8 +53,7 @@ std::map<QString, QString> dottedLiteralsIn(const QString& root)
 
 TEST(SymbolsInUse, EveryDottedSymbolNameInTheSourcesHasAGlyph)
 {
-    const QString sources
-        = QDir(testFixture(QStringLiteral("../../Zorbelin"))).absolutePath();
+    const QString sources = QDir(testFixture(QStringLiteral("../../Zorbelin"))).absolutePath();
     const auto found = dottedLiteralsIn(sources);
     // The scan must really have read the sources: a few names every build draws.
     ASSERT_TRUE(found.count(QStringLiteral("trash.fill"))) << sources.toStdString();

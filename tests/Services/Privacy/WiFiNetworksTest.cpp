@@ -3,8 +3,8 @@
 #include "PrivacyFixture.h"
 #include "support/FakePrivilegedExecutor.h"
 #include "support/FakeToolPaths.h"
-#include "support/TestFixtures.h"
 #include "support/FakeWifiClient.h"
+#include "support/TestFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -253,8 +253,7 @@ TEST_F(WiFiNetworksTest, NothingIsAskedWithoutAnInterfaceANameOrTheTools)
 TEST_F(WiFiNetworksTest, DatesComeFromTheKnownNetworksFile)
 {
     QDir().mkpath(QFileInfo(knownNetworks).path());
-    ASSERT_TRUE(QFile::copy(
-        testFixture(QStringLiteral("wifi/known-networks.xml")), knownNetworks));
+    ASSERT_TRUE(QFile::copy(testFixture(QStringLiteral("wifi/known-networks.xml")), knownNetworks));
     const qint64 logStart = logSize();
     const auto dates = WiFiNetworks::dates().result();
     ASSERT_TRUE(dates.has_value());
