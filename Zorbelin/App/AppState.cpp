@@ -54,6 +54,8 @@ AppState::AppState(Services services, QObject* parent)
         services_.updates.clock = services_.clock;
     if (!services_.updates.logger)
         services_.updates.logger = services_.logger;
+    if (!services_.batteryRecorder.clock)
+        services_.batteryRecorder.clock = services_.clock;
 
     showOnboarding_ = OnboardingState::needsOnboarding();
     spaceScan_ = std::make_unique<SpaceScanStore>();
@@ -78,6 +80,7 @@ AppState::AppState(Services services, QObject* parent)
     clock().after(std::chrono::milliseconds(300), this, [this] { applyAppearance(); });
     spaceScan_->refreshDiskFigures();
     startStartupTask();
+    batteryRecorder_ = std::make_unique<BatteryRecorder>(services_.batteryRecorder);
     updateHost_ = std::make_unique<UpdateHost>(*this);
     updates_ = std::make_unique<UpdateChecker>(services_.updates, *updateHost_);
     connect(updates_.get(), &UpdateChecker::changed, this, [this] {

@@ -4,6 +4,7 @@
 #include "Models/ActiveSheet.h"
 #include "Models/AppUpdateInfo.h"
 #include "Models/OV3Screen.h"
+#include "Services/Health/BatteryRecorder.h"
 #include "Services/SmartCare/SmartCareEngines.h"
 #include "Services/Updates/UpdateChecker.h"
 #include "Services/Updates/WhatsNewContent.h"
@@ -25,8 +26,9 @@ class WynikiSkanow;
 
 // The application's central state: navigation, the one open sheet, Full Disk Access, the
 // onboarding flag and the release notes to show. It holds the stores that outlive screens
-// (the space map's scan) and the update check. One instance per process, created with the
-// window's first content. Main thread only; every write is announced through changed().
+// (the space map's scan), the update check and the battery's recorder. One instance per process,
+// created with the window's first content. Main thread only; every write is announced through
+// changed().
 class AppState : public QObject
 {
     Q_OBJECT
@@ -42,6 +44,9 @@ public:
         QList<WhatsNewRelease> releases = WhatsNewContent::releases();
         // The engines of each window's one-click check.
         SmartCareSetup smartCare;
+        // Where the battery's history is kept while the application runs; its clock defaults
+        // to the one above.
+        BatteryRecorder::Services batteryRecorder;
 
         static Services defaults();
     };
@@ -138,4 +143,5 @@ private:
     std::unique_ptr<DupRemovalStore> dupRemoval_;
     std::unique_ptr<LargeScanStore> largeScan_;
     std::unique_ptr<LargeRemovalStore> largeRemoval_;
+    std::unique_ptr<BatteryRecorder> batteryRecorder_;
 };

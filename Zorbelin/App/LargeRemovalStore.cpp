@@ -9,13 +9,12 @@
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"
 #include "Services/Core/FileOperations.h"
+#include "Services/FileWalk/EntryFacts.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
 #include <QtConcurrent>
-
-#include <sys/stat.h>
 
 namespace
 {
@@ -24,16 +23,6 @@ struct Asked {
     QUuid id;
     QByteArray path;
 };
-
-// The file's own size as the file system reports it, 0 when it cannot be read.
-qint64 logicalSize(const QByteArray& path)
-{
-    struct stat facts {
-    };
-    if (::lstat(path.constData(), &facts) != 0)
-        return 0;
-    return qint64(facts.st_size);
-}
 
 } // namespace
 
@@ -103,7 +92,9 @@ void LargeRemovalStore::remove(const QList<std::shared_ptr<LargeFile>>& files, D
         Outcome worked;
         TrashedCollector collector;
         for (const Asked& file : asked) {
-            const qint64 size = logicalSize(file.path);
+            // What the move frees is the space the file occupies, as the finder listed it,
+            // not its length: a sparse disk image occupies a fraction of what it claims.
+            const qint64 size = FileWalk::factsOf(file.path).itemSize();
             const auto trashed = FileOperations::moveToTrashReturningURL(file.path);
             if (!trashed) {
                 ++worked.failed;

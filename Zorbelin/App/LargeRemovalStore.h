@@ -29,7 +29,8 @@ public:
     struct Outcome {
         // Each moved file, before and in the Trash, in the order asked.
         QList<TrashedCollector::Pair> moved;
-        // The sizes read just before each move (0 where none could be read).
+        // The space the moved files occupied, each read just before its move (0 where none
+        // could be read).
         qint64 bytes = 0;
         qint64 failed = 0;
         // The journal entry written, when anything was moved.

@@ -2,10 +2,17 @@
 
 #include "App/SpaceScanStore.h"
 #include "Foundation/CancellationToken.h"
+#include "Foundation/ReferenceDate.h"
 #include "Models/ScanState.h"
 #include "support/ShellHarness.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
+#include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -225,6 +232,29 @@ TEST_F(AppStateTest, WakeBeforeAnyAttemptChecksAtOnceAndObserverEndsWithTheState
     state.reset();
     EXPECT_EQ(shell.workspace->wakeObservers(), 0);
     EXPECT_EQ(shell.clock.pendingCount(), 0) << "timers end with the state";
+}
+
+TEST_F(AppStateTest, WhileTheApplicationRunsTheBatteryIsWrittenToItsHistory)
+{
+    // The file the battery screen's history reads.
+    const QString file = TestEnvironment::dataFolder() + QStringLiteral("/battery-history.json");
+    QFile::remove(file);
+    const auto samples = [&] { return QJsonDocument::fromJson(TestFiles::read(file)).array(); };
+    shell.power->setCharge(81, false);
+    auto state = startedState();
+    const double started = referenceSecondsOf(shell.clock.now());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return samples().size() == 1; }, 20000));
+    shell.power->setCharge(80, true);
+    shell.clock.advance(120s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return samples().size() == 2; }, 20000));
+
+    const QJsonArray written = samples();
+    EXPECT_EQ(written[0].toObject(),
+        (QJsonObject { { "czas", started }, { "poziom", 81 }, { "naZasilaczu", false } }));
+    EXPECT_EQ(written[1].toObject(),
+        (QJsonObject { { "czas", started + 120 }, { "poziom", 80 }, { "naZasilaczu", true } }));
+    state.reset();
+    QFile::remove(file);
 }
 
 } // namespace

@@ -15,6 +15,23 @@ public:
         battery_ = std::move(battery);
     }
     void setHasInternalBattery(bool has) { hasInternalBattery_ = has; }
+    // A sound internal battery at this charge, on external power or not (left out: unknown).
+    void setCharge(qint64 percent, std::optional<bool> externalConnected)
+    {
+        namespace Key = Platform::BatteryKey;
+        using Platform::PlistValue;
+        Platform::BatteryProperties battery {
+            { Key::designCapacity, PlistValue::integer(5000) },
+            { Key::appleRawMaxCapacity, PlistValue::integer(4500) },
+            { Key::currentCapacity, PlistValue::integer(percent) },
+            { Key::maxCapacity, PlistValue::integer(100) },
+            { Key::isCharging, PlistValue::boolean(false) },
+        };
+        if (externalConnected)
+            battery.insert(Key::externalConnected, PlistValue::boolean(*externalConnected));
+        setHasInternalBattery(true);
+        setBattery(std::move(battery));
+    }
 
     std::optional<Platform::BatteryProperties> smartBattery() const override
     {

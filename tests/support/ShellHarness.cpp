@@ -29,6 +29,7 @@ ShellHarness::ShellHarness()
     , bundleSeam_(bundle)
     , appearanceSeam_(std::make_shared<CountingAppearance>(appearanceApplied))
     , wholeDiskSeam_(wholeDisk)
+    , powerSeam_(power)
 {
     wholeDisk->root = wholeDiskFolder_.path();
     bundle->values.insert(QStringLiteral("CFBundleShortVersionString"), QStringLiteral("2.1.9"));

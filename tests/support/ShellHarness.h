@@ -5,6 +5,7 @@
 #include "Services/Core/AppearanceApplier.h"
 #include "support/FakeBundleInfo.h"
 #include "support/FakeClock.h"
+#include "support/FakePowerSources.h"
 #include "support/FakePrivacyGate.h"
 #include "support/FakeVolumes.h"
 #include "support/FakeWholeDisk.h"
@@ -21,8 +22,8 @@
 
 // Everything the application state, its update check and the main window call out to, faked:
 // the clock, the settings, the workspace, the privacy gate, the volumes, the bundle's channel,
-// the log, and a web service whose replies the test releases one by one. Every outside call
-// is recorded in `calls`, in order.
+// the power sources, the log, and a web service whose replies the test releases one by one. Every
+// outside call is recorded in `calls`, in order.
 class ShellHarness
 {
 public:
@@ -65,6 +66,8 @@ public:
     std::shared_ptr<FakeBundleInfo> bundle = std::make_shared<FakeBundleInfo>();
     // An empty folder of the harness's own, so a whole-disk scan never walks the machine.
     std::shared_ptr<FakeWholeDisk> wholeDisk = std::make_shared<FakeWholeDisk>();
+    // No battery unless a test gives one.
+    std::shared_ptr<FakePowerSources> power = std::make_shared<FakePowerSources>();
     ScopedTestSettings settings;
     // The window's one-click check answers only when a test says so.
     HeldSmartCareScans smartCare;
@@ -83,4 +86,5 @@ private:
     Platform::ScopedSeam<Platform::BundleInfo> bundleSeam_;
     Platform::ScopedSeam<AppearanceApplier> appearanceSeam_;
     Platform::ScopedSeam<Platform::WholeDisk> wholeDiskSeam_;
+    Platform::ScopedSeam<Platform::PowerSources> powerSeam_;
 };

@@ -5,6 +5,7 @@
 #include "Platform/HeldFolder.h"
 #include "Platform/Paths.h"
 #include "Services/Core/AppLogger.h"
+#include "Services/Core/UnreadableFile.h"
 #include "Services/FileWalk/RawPath.h"
 
 #include <QDir>
@@ -76,25 +77,6 @@ void CleanupJournal::load()
         keepAsideBeforeSave_ = true;
 }
 
-void CleanupJournal::keepUnreadableFileAside()
-{
-    if (!Platform::FileSystem::exists(filePath_)) {
-        keepAsideBeforeSave_ = false;
-        return;
-    }
-    const QString base = filePath_ + QStringLiteral(".corrupt");
-    for (int attempt = 1; attempt < 1000; ++attempt) {
-        const QString aside = attempt == 1 ? base : base + u'.' + QString::number(attempt);
-        if (Platform::FileSystem::moveWithoutReplacing(filePath_, aside)) {
-            QFile::setPermissions(aside, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            keepAsideBeforeSave_ = false;
-            return;
-        }
-        if (!Platform::FileSystem::exists(aside))
-            return; // the move failed for another reason; a later save tries again
-    }
-}
-
 void CleanupJournal::append(const CleanupEntry& entry)
 {
     entries_.append(entry);
@@ -106,8 +88,8 @@ void CleanupJournal::append(const CleanupEntry& entry)
 
 void CleanupJournal::save()
 {
-    if (keepAsideBeforeSave_)
-        keepUnreadableFileAside();
+    if (keepAsideBeforeSave_ && UnreadableFile::keepAside(filePath_))
+        keepAsideBeforeSave_ = false;
     QJsonArray array;
     for (const CleanupEntry& entry : std::as_const(entries_))
         array.append(entry.toJson());

@@ -51,7 +51,6 @@ Q_SIGNALS:
 
 private:
     void load();
-    void keepUnreadableFileAside();
     static int moveBack(const QList<CleanupEntry::Moved>& moved);
 
     QString filePath_;

@@ -1,13 +1,12 @@
 #include "Services/Health/BatteryHistory.h"
 
 #include "Foundation/Clock.h"
-#include "Services/Core/LogFiles.h"
+#include "Services/Health/BatteryHistoryFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
+
+#include <algorithm>
 
 namespace
 {
@@ -23,8 +22,8 @@ qint64 windowMs()
 
 BatteryHistory& BatteryHistory::shared()
 {
-    static BatteryHistory* const history = new BatteryHistory(
-        QDir(LogFiles::folder()).filePath(QStringLiteral("battery-history.json")), Clock::system());
+    static BatteryHistory* const history
+        = new BatteryHistory(BatteryHistoryFile::standard(), Clock::system());
     return *history;
 }
 
@@ -39,41 +38,30 @@ BatteryHistory::BatteryHistory(QString plik, const Clock& clock, QObject* parent
 
 void BatteryHistory::wczytaj()
 {
-    QFile file(plik_);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto points = BatteryHistoryFile::read(plik_);
+    if (!points)
         return;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
-        return;
-    QList<BatteryPoint> points;
-    for (const QJsonValue& item : document.array()) {
-        const auto point = BatteryPoint::fromJson(item);
-        // One bad element discards the whole file, as the standard decoder would.
-        if (!point)
-            return;
-        points.append(*point);
-    }
-    const QDateTime cutOff = clock_->now().addMSecs(-windowMs());
-    QList<BatteryPoint> kept;
-    for (const BatteryPoint& point : points)
-        if (point.czas >= cutOff)
-            kept.append(point);
-    punkty_ = kept;
+    punkty_ = BatteryHistoryFile::within(*points, clock_->now(), okno);
     Q_EMIT punktyChanged();
 }
 
 double BatteryHistory::czasNaBaterii(std::optional<QDateTime> od) const
 {
-    const QDateTime start = od.value_or(clock_->now().addMSecs(-windowMs()));
+    const QDateTime now = clock_->now();
+    const QDateTime start = od.value_or(now.addMSecs(-windowMs()));
+    // Walked in time order: a file written while the clock was set back holds the same hours
+    // twice, and in file order each would count twice.
+    const QList<BatteryPoint> inTime = BatteryHistoryFile::inTimeOrder(punkty_);
     qint64 totalMs = 0;
-    for (qsizetype i = 0; i + 1 < punkty_.size(); ++i) {
-        const BatteryPoint& a = punkty_[i];
-        if (a.czas < start || a.naZasilaczu)
+    for (qsizetype i = 0; i + 1 < inTime.size(); ++i) {
+        const BatteryPoint& a = inTime[i];
+        const QDateTime& next = inTime[i + 1].czas;
+        if (a.czas < start || a.czas >= now || a.naZasilaczu)
             continue;
-        const qint64 gap = a.czas.msecsTo(punkty_[i + 1].czas);
+        const qint64 gap = a.czas.msecsTo(next);
+        // Each stretch lies between the start and now, so the total never exceeds them.
         if (gap > 0 && gap < longestCountedGapMs)
-            totalMs += gap;
+            totalMs += a.czas.msecsTo(std::min(next, now));
     }
     return double(totalMs) / 1000.0;
 }

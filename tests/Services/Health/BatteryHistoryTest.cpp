@@ -42,6 +42,26 @@ protected:
         return BatteryHistory(path(), clock);
     }
 
+    // On-battery samples every `step` seconds from `from` through `to`, seconds from now.
+    static QList<std::pair<double, bool>> run(double from, double to, double step, bool onPower)
+    {
+        QList<std::pair<double, bool>> samples;
+        for (double at = from; at <= to; at += step)
+            samples.append({ at, onPower });
+        return samples;
+    }
+
+    // Samples so many seconds from now (negative: earlier), in this file order.
+    BatteryHistory historyAround(const QList<std::pair<double, bool>>& samples) const
+    {
+        QJsonArray array;
+        for (const auto& [at, onPower] : samples)
+            array.append(
+                BatteryPoint { *dateFromReferenceSeconds(secondsAgo(-at)), 50, onPower }.toJson());
+        writeFile(QJsonDocument(array).toJson());
+        return BatteryHistory(path(), clock);
+    }
+
     QTemporaryDir folder;
     FakeClock clock;
 };
@@ -136,6 +156,49 @@ TEST_F(BatteryHistoryTest, TimeOnBatteryCountsShortGapsAfterOnBatterySamples)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_DOUBLE_EQ(historyOf(c.samples).czasNaBaterii(), c.seconds);
+    }
+}
+
+TEST_F(BatteryHistoryTest, LoadingDropsSamplesDatedAfterNow)
+{
+    const BatteryHistory history
+        = historyAround({ { -240, false }, { 0, false }, { 0.001, true }, { 3600, false } });
+    ASSERT_EQ(history.punkty().size(), 2);
+    EXPECT_EQ(history.punkty()[0].czas, clock.now().addSecs(-240));
+    EXPECT_EQ(history.punkty()[1].czas, clock.now());
+}
+
+TEST_F(BatteryHistoryTest, TimeOnBatteryStaysWithinItsWindowWhateverTheClockDid)
+{
+    struct Case {
+        const char* name;
+        QList<std::pair<double, bool>> samples;
+        // How far the clock moves between loading and asking.
+        std::chrono::seconds thenClockMoves;
+        double seconds;
+    };
+    const Case cases[] = {
+        // Set back by an hour, the clock recorded the same hour a second time after the
+        // first: both runs together still cover one hour.
+        { "the same hour written twice", run(-3600, 0, 120, false) + run(-3540, -60, 120, false),
+            {}, 3600 },
+        { "a week written twice", run(-604'800, 0, 600, false) + run(-604'500, -300, 600, false),
+            {}, 604'800 },
+        // Written by a clock that ran an hour ahead: what lies after now has not happened.
+        { "samples dated after now", run(-600, 3600, 120, false), {}, 600 },
+        // A gap ends at its next sample in time, not at the next one in the file.
+        { "out of file order", { { -300, false }, { -60, false }, { -180, true } }, {}, 120 },
+        // Set back after loading: the stretch up to a sample now in the future ends at now.
+        { "the clock set back since loading", run(-300, -60, 120, false),
+            std::chrono::seconds(-100), 200 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BatteryHistory history = historyAround(c.samples);
+        clock.advance(c.thenClockMoves);
+        EXPECT_DOUBLE_EQ(history.czasNaBaterii(), c.seconds);
+        EXPECT_LE(history.czasNaBaterii(), double(BatteryHistory::okno.count()));
+        clock.advance(-c.thenClockMoves);
     }
 }
 

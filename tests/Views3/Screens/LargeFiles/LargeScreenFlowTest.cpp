@@ -5,6 +5,7 @@
 #include "support/DrainsPoolWhenCopied.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 
@@ -271,6 +272,39 @@ TEST_F(LargeScreenFlowTest, MovingFilesRecordsOneLargeEntryAndUndoPutsThemBackAn
     EXPECT_EQ(restored[0].message, QStringLiteral("Pliki wróciły na swoje miejsce."));
     EXPECT_FALSE(restored[0].hasAction());
     EXPECT_EQ(restored[1].title, QStringLiteral("Przywrócono 0 plików."));
+}
+
+TEST_F(LargeScreenFlowTest, TheFreedFigureIsTheSpaceTheMovedFileOccupiedNotItsLength)
+{
+    // A disk image 64 MiB long that holds 1 MiB of data: the rest is a hole.
+    const QString image = mac.file(QStringLiteral("Downloads/disk.dmg"), QByteArray(MiB, 'd'));
+    {
+        QFile out(image);
+        ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(out.resize(64 * MiB));
+    }
+    const FileWalk::EntryFacts facts = FileWalk::factsOf(QFile::encodeName(image));
+    ASSERT_EQ(facts.logicalSize, 64 * MiB);
+    if (facts.allocatedSize >= facts.logicalSize)
+        GTEST_SKIP() << "this file system makes no sparse files";
+    const qint64 occupied = facts.allocatedSize;
+    // Listed as the finder lists it, by the space it occupies.
+    results.setDuzePliki({ std::make_shared<LargeFile>(image, occupied, std::nullopt) });
+    auto state = makeState();
+    state->setSelected(*results.duzePliki()[0], true);
+    state->deleteSelected();
+    ASSERT_TRUE(removalEnds());
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(QFileInfo::exists(trashed(image)));
+    ASSERT_EQ(journal.entries().size(), 1);
+    EXPECT_EQ(journal.entries()[0].bytes, occupied);
+    EXPECT_TRUE(logLines().contains(
+        QStringLiteral("[INFO] [largefiles] LargeScreen3: przeniesiono do Kosza 1 plików (")
+        + OV3::Format::fileSize(occupied) + QStringLiteral("), nieudane 0")));
+    const QList<OV3ToastItem> shown = shownToasts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].title, LargeScreenState::removedTitle(occupied));
 }
 
 TEST_F(LargeScreenFlowTest, ARemovalOverBeforeRemoveReturnsIsStillUnderWayUntilTheLoopRuns)
