@@ -198,6 +198,9 @@ private:
     static std::optional<QString> write(const QString& path, const QString& page)
     {
         QSaveFile file(path);
+        // Refused before any call, so no error number tells it.
+        if (QFileInfo(path).isDir())
+            return failure(file, EISDIR);
         errno = 0;
         if (!file.open(QIODevice::WriteOnly))
             return failure(file, errno);

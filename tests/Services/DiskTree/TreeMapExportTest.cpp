@@ -220,7 +220,7 @@ TEST_F(TreeMapExportTest, AFailedWriteShowsWhyKeepsTheOverlayAndLeavesWhatWasThe
         state.reset();
         dialogs->saveRequests.clear();
     }
-    EXPECT_FALSE(QFileInfo::exists(targets[0]));
+    EXPECT_FALSE(QFileInfo::exists(targets[0].first));
     EXPECT_TRUE(QFileInfo(occupied).isDir());
     EXPECT_EQ(contents(occupied + QStringLiteral("/keep.txt")), QByteArray("kept"));
     EXPECT_EQ(QDir(mac.inHome(QStringLiteral("Desktop")))

@@ -386,7 +386,7 @@ TEST_F(SmartCareOrchestratorTest, ARefreshReadsOneSourceAgainEvenDuringOrAfterAS
     auto care = make(false);
     care->refresh(C::smieci);
     settle();
-    EXPECT_EQ(*estimates, 0) << "nothing before a check has made the tile";
+    EXPECT_EQ(estimates->load(), 0) << "nothing before a check has made the tile";
 
     care->scanAll();
     ASSERT_TRUE(waitFor([&] { return !care->isScanning(); }));
@@ -406,7 +406,7 @@ TEST_F(SmartCareOrchestratorTest, ARefreshReadsOneSourceAgainEvenDuringOrAfterAS
     care->refresh(C::smieci);
     ASSERT_TRUE(waitFor([&] { return !care->isScanning(); }));
     ASSERT_TRUE(waitFor([&] { return care->result().totalReclaimable == 4'000'000; }));
-    EXPECT_EQ(*estimates, 4);
+    EXPECT_EQ(estimates->load(), 4);
 
     // A stop while idle raises the flag, yet a refresh still reads the source.
     care->cancel();
