@@ -17,7 +17,7 @@ struct SafeTrashCleanResult {
     qint64 files = 0;
     // For each item moved to the Trash, by its place there, the files it holds: an undo
     // tells how many files came back.
-    QHash<QByteArray, qint64> filesByTrashed;
+    QHash<QByteArray, qint64> filesByTrashed {};
 
     bool operator==(const SafeTrashCleanResult&) const = default;
 };
