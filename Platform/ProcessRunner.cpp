@@ -1,6 +1,7 @@
 #include "Platform/ProcessRunner.h"
 
 #include "Platform/Descriptor.h"
+#include "Platform/SystemErrorText.h"
 
 #include <QStringDecoder>
 
@@ -151,6 +152,15 @@ ProcessResult notStarted(const QString& reason)
 {
     ProcessResult result;
     result.startError = reason;
+    result.startErrorSystemText = reason;
+    return result;
+}
+
+ProcessResult notStarted(int error)
+{
+    ProcessResult result;
+    result.startError = systemErrorText(error);
+    result.startErrorSystemText = systemErrorLogText(error);
     return result;
 }
 
@@ -310,10 +320,10 @@ ProcessResult LinuxProcessRunner::run(
 
     Pipe out, err, in;
     if (!makePipe(out) || (!options.mergeErrorIntoOutput && !makePipe(err)))
-        return notStarted(QString::fromLocal8Bit(std::strerror(errno)));
+        return notStarted(errno);
     const bool feedsInput = options.standardInput.has_value();
     if (feedsInput && !makeInputChannel(in))
-        return notStarted(QString::fromLocal8Bit(std::strerror(errno)));
+        return notStarted(errno);
 
     Spawner spawner;
     spawner.prepareAttributes();
@@ -335,7 +345,7 @@ ProcessResult LinuxProcessRunner::run(
     // glibc reports a failed exec here, in the parent, before any output exists.
     const int error = spawner.spawn(&pid, program.toLocal8Bit(), encoded);
     if (error != 0)
-        return notStarted(QString::fromLocal8Bit(std::strerror(error)));
+        return notStarted(error);
 
     out.write.reset();
     err.write.reset();

@@ -14,9 +14,11 @@ namespace Platform
 
 struct ProcessResult {
     // False when the program could not be started; nothing else is then meaningful and
-    // startError says why. Decided before any output is looked at.
+    // startError says why, in Polish, as it may reach the user; startErrorSystemText keeps
+    // the system's own words for the log. Decided before any output is looked at.
     bool started = false;
     QString startError;
+    QString startErrorSystemText;
     // The exit status from waitpid on the child's own pid; a child ended by a signal
     // reports 128 + the signal number and crashed = true.
     int exitCode = -1;

@@ -155,6 +155,11 @@ void MainWindowState::journalCountChanged()
     refreshDiskInfoLater();
 }
 
+void MainWindowState::journalChanged()
+{
+    orchestrator_->refresh(SmartCareCategory::smieci);
+}
+
 void MainWindowState::onActiveSheetChanged()
 {
     const bool none = !app_.activeSheet();

@@ -53,6 +53,8 @@ public:
     void applicationActivated();
     // The cleanup journal's number of entries changed.
     void journalCountChanged();
+    // A cleanup was recorded or undone: the check's junk figure is read again.
+    void journalChanged();
     // The error-report centre's hint changed; `openReport` moves it into a pending report.
     void runtimeHintChanged(bool present, std::function<void()> openReport);
 

@@ -46,6 +46,13 @@ public:
     bool selectedByDefault() const { return fields_.selectedByDefault; }
     bool blockedByFDA() const { return fields_.blockedByFDA; }
     std::optional<QString> dangerWarning() const { return fields_.dangerWarning; }
+    // A trace of activity that is simply cleared: not the user's own old downloads, which
+    // are shown apart, nor a source whose clean needs a warning first. The privacy screen's
+    // head and the check's figures count these, so both give one figure for the same thing.
+    bool isClearableTrace() const
+    {
+        return !fields_.dangerWarning && fields_.category != PrivacyCategory::downloads;
+    }
 
     // Main thread.
     bool selected() const { return fields_.selected; }

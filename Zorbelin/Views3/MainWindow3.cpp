@@ -97,6 +97,7 @@ MainWindow3::MainWindow3(AppState& app, ErrorReportCenter& reports, QWidget* par
             if (now != count)
                 state_->journalCountChanged();
             count = now;
+            state_->journalChanged();
         });
     // Only a hint raised while this content exists is offered; one raised before is not.
     connect(&reports_, &ErrorReportCenter::runtimeHintChanged, this, [this] {

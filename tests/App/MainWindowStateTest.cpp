@@ -269,4 +269,25 @@ TEST_F(MainWindowStateTest, RescanStopsTheRunningCheckAndStartsANewOne)
     EXPECT_FALSE(tokens.back()->isCancelled());
 }
 
+TEST_F(MainWindowStateTest, ACleanupRecordedOrUndoneReadsTheChecksJunkFigureAgain)
+{
+    using C = SmartCareCategory;
+    SmartCareOrchestrator& care = window->orchestrator();
+    HeldSmartCareScans& scans = shell.smartCare;
+    care.scanAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scans.calls() == 5; }));
+    for (const C category :
+        { C::smieci, C::prywatnosc, C::autostart, C::kondycjaDysku, C::analizaMiejsca })
+        scans.answer(readyTile(category, QStringLiteral("przed"), 15'500'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !care.isScanning(); }));
+    ASSERT_EQ(care.result().totalReclaimable, 15'500'000);
+
+    window->journalChanged();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scans.calls() == 6; }));
+    scans.answer(readyTile(C::smieci, QStringLiteral("po"), 328'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return care.result().totalReclaimable == 328'000; }));
+    EXPECT_FALSE(care.isScanning()) << "one tile, not a new check";
+    EXPECT_EQ(care.tile(C::prywatnosc)->summary, QStringLiteral("przed"));
+}
+
 } // namespace

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <future>
 #include <thread>
 #include <vector>
@@ -160,6 +163,11 @@ TEST(ProcessRunner, AProgramThatCannotStartIsReportedBeforeAnyOutput)
         EXPECT_TRUE(result.standardOutput.isEmpty());
         EXPECT_TRUE(result.standardError.isEmpty());
     }
+    // The reason may reach the user, so it is Polish; the system's words are kept for the log.
+    const ProcessResult missing
+        = LinuxProcessRunner().run(QStringLiteral("/nonexistent/zorbelin-tool"), {});
+    EXPECT_EQ(missing.startError, QStringLiteral("Nie ma takiego pliku ani folderu."));
+    EXPECT_EQ(missing.startErrorSystemText, QString::fromLocal8Bit(std::strerror(ENOENT)));
 }
 
 TEST(ProcessRunner, ATimeOutKillsTheChildAndWhatItStarted)

@@ -100,14 +100,14 @@ void CleanupJournal::save()
     }
 }
 
-int CleanupJournal::moveBack(const QList<CleanupEntry::Moved>& moved)
+QList<CleanupEntry::Moved> CleanupJournal::moveBack(const QList<CleanupEntry::Moved>& moved)
 {
     // The home folder and the system root are the user's and the system's own; anything
     // below them may have been swapped for a link since the clean, and is not followed.
     const Platform::Paths& paths = Platform::paths();
     const QStringList trusted { paths.home(), QFileInfo(paths.home()).canonicalFilePath(),
         paths.systemRoot() };
-    int restored = 0;
+    QList<CleanupEntry::Moved> restored;
     for (const CleanupEntry::Moved& item : moved) {
         // By the file system's bytes: a name that is not text comes back under its own name.
         const QByteArray from = item.trashedPath();
@@ -125,24 +125,29 @@ int CleanupJournal::moveBack(const QList<CleanupEntry::Moved>& moved)
         const auto place
             = Platform::HeldFolder::open(FileWalk::RawPath::parentOf(to), trusted, true);
         if (place && Platform::moveWithoutReplacing(*trashFolder, fromName, *place, toName))
-            ++restored;
+            restored.append(item);
     }
     return restored;
 }
 
 int CleanupJournal::undo(const QUuid& id)
 {
+    return int(undoReturningRestored(id).size());
+}
+
+QList<CleanupEntry::Moved> CleanupJournal::undoReturningRestored(const QUuid& id)
+{
     const auto found = std::ranges::find(entries_, id, &CleanupEntry::id);
     if (found == entries_.end() || found->undone)
-        return 0;
-    const int restored = moveBack(found->moved);
+        return {};
+    const QList<CleanupEntry::Moved> restored = moveBack(found->moved);
     found->undone = true;
     save();
     Q_EMIT entriesChanged();
     AppLogger::shared().write(QStringLiteral("INFO"), QStringLiteral("trash"),
         QStringLiteral("cleanup undo entry=%1 restored=%2")
             .arg(id.toString(QUuid::WithoutBraces).toUpper())
-            .arg(restored));
+            .arg(restored.size()));
     return restored;
 }
 

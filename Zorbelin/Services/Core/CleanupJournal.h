@@ -37,6 +37,8 @@ public:
     // Moves the entry's items back from the Trash where their old place is free and marks
     // the entry undone, even when nothing could be moved. Returns how many came back.
     int undo(const QUuid& id);
+    // As undo, returning the items that came back, so a screen can tell them in its own unit.
+    QList<CleanupEntry::Moved> undoReturningRestored(const QUuid& id);
 
     // Bytes freed by the entries that were not undone.
     qint64 totalReclaimed() const;
@@ -51,7 +53,7 @@ Q_SIGNALS:
 
 private:
     void load();
-    static int moveBack(const QList<CleanupEntry::Moved>& moved);
+    static QList<CleanupEntry::Moved> moveBack(const QList<CleanupEntry::Moved>& moved);
 
     QString filePath_;
     QList<CleanupEntry> entries_;

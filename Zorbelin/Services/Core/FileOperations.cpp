@@ -17,7 +17,9 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
 
 namespace FileOperations
@@ -192,8 +194,18 @@ bool contentsEqual(const QByteArray& first, const QByteArray& second)
 using IsSelected = std::function<bool(const DuplicateFile&)>;
 using TrashFile = std::function<bool(const DuplicateFile&)>;
 
+// The names of each file moved, by device and inode: a file with other names left (a hard
+// link of the copy that stays, or one outside the groups) frees nothing, and two names of
+// one file free its bytes once.
+struct MovedNames {
+    qint64 size = 0;
+    nlink_t links = 0;
+    nlink_t moved = 0;
+};
+using MovedFiles = std::map<std::pair<dev_t, ino_t>, MovedNames>;
+
 void deleteFromGroup(const DuplicateGroup& group, const IsSelected& isSelected,
-    const TrashFile& trash, DuplicateDeletion& result)
+    const TrashFile& trash, DuplicateDeletion& result, MovedFiles& movedFiles)
 {
     QList<DuplicateFilePtr> toRemove;
     DuplicateFilePtr keeper;
@@ -213,9 +225,14 @@ void deleteFromGroup(const DuplicateGroup& group, const IsSelected& isSelected,
         const bool safe = bothUnchanged(*keeper, *file)
             && contentsEqual(keeper->nativePath(), file->nativePath())
             && bothUnchanged(*keeper, *file);
-        if (safe && trash(*file)) {
+        const std::optional<FileStamp> before
+            = safe ? readFileStamp(file->nativePath()) : std::nullopt;
+        if (safe && before && trash(*file)) {
             ++result.count;
-            result.bytesFreed += file->size();
+            MovedNames& names = movedFiles[{ before->device, before->inode }];
+            names.size = file->size();
+            names.links = std::max(names.links, before->links);
+            ++names.moved;
         } else {
             ++result.skipped;
         }
@@ -226,8 +243,12 @@ DuplicateDeletion deleteFromGroups(
     const QList<DuplicateGroupPtr>& groups, const IsSelected& isSelected, const TrashFile& trash)
 {
     DuplicateDeletion result;
+    MovedFiles movedFiles;
     for (const DuplicateGroupPtr& group : groups)
-        deleteFromGroup(*group, isSelected, trash, result);
+        deleteFromGroup(*group, isSelected, trash, result, movedFiles);
+    for (const auto& [file, names] : movedFiles)
+        if (names.moved >= names.links)
+            result.bytesFreed += names.size;
     return result;
 }
 

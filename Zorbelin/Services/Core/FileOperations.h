@@ -26,6 +26,8 @@ QFuture<bool> recycle(const QString& path);
 
 struct DuplicateDeletion {
     int count = 0;
+    // The bytes of the files whose every name was moved: a name moved while another stays
+    // frees nothing.
     qint64 bytesFreed = 0;
     int skipped = 0;
     bool operator==(const DuplicateDeletion&) const = default;

@@ -24,5 +24,6 @@ std::optional<FileStamp> readFileStamp(const QByteArray& nativePath)
         qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000, QTimeZone::utc());
     stamp.device = info.st_dev;
     stamp.inode = info.st_ino;
+    stamp.links = info.st_nlink;
     return stamp;
 }

@@ -18,6 +18,8 @@ struct FileStamp {
     std::optional<QDateTime> modificationDate;
     dev_t device = 0;
     ino_t inode = 0;
+    // The file's names: its bytes are freed only when the last one goes.
+    nlink_t links = 0;
 
     bool sameFileAs(const FileStamp& other) const
     {

@@ -6,8 +6,10 @@
 #include "Models/TreeMapExportState.h"
 #include "Platform/FileDialogs.h"
 #include "Platform/Paths.h"
+#include "Platform/SystemErrorText.h"
 #include "Platform/Thumbnailer.h"
 #include "Platform/Workspace.h"
+#include "Services/Core/AppLogger.h"
 #include "Services/Core/WorkspaceOpening.h"
 #include "Services/DiskTree/DirectoryScanner.h"
 #include "Services/DiskTree/HTMLExporter.h"
@@ -21,6 +23,8 @@
 #include <QThreadPool>
 #include <QUrl>
 #include <QtConcurrent>
+
+#include <cerrno>
 
 namespace TreeMapExport
 {
@@ -189,21 +193,36 @@ private:
     }
 
     // Through a temporary file beside the target, so a file already there stays whole when
-    // the write fails. The failure's description, or nothing.
+    // the write fails. The failure described in Polish, or nothing; the system's own words
+    // go to the log.
     static std::optional<QString> write(const QString& path, const QString& page)
     {
         QSaveFile file(path);
+        // Refused before any call, so no error number tells it.
+        if (QFileInfo(path).isDir())
+            return failure(file, EISDIR);
+        errno = 0;
         if (!file.open(QIODevice::WriteOnly))
-            return file.errorString();
+            return failure(file, errno);
         const QByteArray bytes = page.toUtf8();
         if (file.write(bytes) != bytes.size()) {
-            const QString error = file.errorString();
+            const int error = errno;
+            const QString text = failure(file, error);
             file.cancelWriting();
-            return error;
+            return text;
         }
         if (!file.commit())
-            return file.errorString();
+            return failure(file, errno);
         return std::nullopt;
+    }
+
+    static QString failure(const QSaveFile& file, int error)
+    {
+        AppLogger::shared().write(QStringLiteral("INFO"), QStringLiteral("export"),
+            QStringLiteral("Zapis raportu nieudany: ") + file.fileName() + QStringLiteral(": ")
+                + file.errorString());
+        return error != 0 ? Platform::systemErrorText(error)
+                          : QStringLiteral("Nie udało się zapisać pliku.");
     }
 
     QPointer<TreeMapExportState> state_;

@@ -15,7 +15,33 @@ namespace
 struct WorkItem {
     const SafeTrashTarget* target;
     QList<QByteArray> items;
+    // The estimate's units (files, or whole items) inside each item, by the item's path.
+    QHash<QByteArray, qint64> unitsIn;
 };
+
+// Counts the target's units as the estimate does and gives each to the item that holds it,
+// so a clean tells its files in the estimate's unit whatever it moves whole.
+QHash<QByteArray, qint64> unitsPerItem(
+    const JunkSelection& selection, const SafeTrashTarget& target, const QList<QByteArray>& items)
+{
+    QHash<QByteArray, qint64> counts;
+    for (const QByteArray& item : items)
+        counts.insert(item, 0);
+    selection.forEachUnit(target, {}, [&counts](const JunkUnit& unit) {
+        QByteArray path = unit.path.toByteArray();
+        for (;;) {
+            if (const auto found = counts.find(path); found != counts.end()) {
+                ++*found;
+                return;
+            }
+            const qsizetype slash = path.lastIndexOf('/');
+            if (slash <= 0)
+                return;
+            path.truncate(slash);
+        }
+    });
+    return counts;
+}
 
 void logRefusedHardDelete(const JunkEnvironment& environment, const QString& url)
 {
@@ -56,7 +82,9 @@ SafeTrashCleanResult SafeTrashCleaner::cleanBlocking(
                 logRefusedHardDelete(environment, target.url);
             continue;
         }
-        work.push_back({ &target, shared_->selection.itemsToRemove(target) });
+        QList<QByteArray> items = shared_->selection.itemsToRemove(target);
+        QHash<QByteArray, qint64> unitsIn = unitsPerItem(shared_->selection, target, items);
+        work.push_back({ &target, std::move(items), std::move(unitsIn) });
         total += int(work.back().items.size());
     }
 
@@ -72,6 +100,9 @@ SafeTrashCleanResult SafeTrashCleaner::cleanBlocking(
                 if (const std::optional<QByteArray> trashed = environment.moveToTrash(item)) {
                     // Measured where it arrived: what moved, not what the listing saw.
                     result.bytes += FileWalk::measure(*trashed).bytes;
+                    const qint64 files = entry.unitsIn.value(item);
+                    result.files += files;
+                    result.filesByTrashed.insert(*trashed, files);
                     ++result.removed;
                     if (onTrashed)
                         onTrashed(item, *trashed);
@@ -94,6 +125,7 @@ SafeTrashCleanResult SafeTrashCleaner::cleanBlocking(
             const qint64 bytes = deletion ? deletion->sizeOf(item) : 0;
             if (deletion && deletion->remove(item)) {
                 result.bytes += bytes;
+                result.files += entry.unitsIn.value(item);
                 ++result.removed;
             }
             report(item);

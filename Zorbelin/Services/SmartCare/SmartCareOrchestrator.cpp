@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <utility>
+
 namespace
 {
 
@@ -207,6 +209,44 @@ void SmartCareOrchestrator::finish()
         batteryPercent_.reset();
     Q_EMIT resultChanged();
     Q_EMIT scanFinished();
+    for (const SmartCareCategory category : std::exchange(staleDuringRun_, {}))
+        refreshNow(category);
+}
+
+void SmartCareOrchestrator::refresh(SmartCareCategory category)
+{
+    const std::optional<SmartCareTile> shown = result_.tile(category);
+    if (!shown || shown->status == TileStatus::scanning)
+        return;
+    if (run_) {
+        if (!staleDuringRun_.contains(category))
+            staleDuringRun_.append(category);
+        return;
+    }
+    refreshNow(category);
+}
+
+void SmartCareOrchestrator::refreshNow(SmartCareCategory category)
+{
+    // A stop with no run still raised the flag; the walks it stopped keep their token.
+    if (token_->isCancelled())
+        token_ = std::make_shared<CancellationToken>();
+    QPointer<SmartCareOrchestrator> self(this);
+    // A new run or a stop changes the generation: a late answer then replaces nothing.
+    tilePool().start([self, category, generation = generation_, token = token_,
+                         engines = setup_.engines, scanOverride = setup_.scanOverride] {
+        const SmartCareTile tile
+            = scanOverride ? scanOverride(category, token) : scanTile(engines, category, *token);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, generation, tile] {
+                if (!self || self->run_ || generation != self->generation_)
+                    return;
+                self->apply(tile);
+                Q_EMIT self->resultChanged();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void SmartCareOrchestrator::cancel()
@@ -219,6 +259,7 @@ void SmartCareOrchestrator::cancel()
         run_.reset();
     }
     result_.isScanning = false;
+    staleDuringRun_.clear();
     if (!wasRunning)
         return;
     Q_EMIT resultChanged();

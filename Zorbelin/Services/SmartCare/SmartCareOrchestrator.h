@@ -44,6 +44,11 @@ public:
     void scanAll();
     // Stops the current run: nothing it still returns is shown. Finished tiles stay.
     void cancel();
+    // Something outside the check changed what one source holds (a clean, a removal, an
+    // undo): that source's tile is read again and replaces the one shown, so the home and
+    // the results never keep a figure the source's screen no longer shows. Nothing before a
+    // check has made the tile; during a run, the tile is read again once the run has ended.
+    void refresh(SmartCareCategory category);
 
     bool isScanning() const { return result_.isScanning; }
     bool hasResults() const { return result_.hasResults(); }
@@ -79,6 +84,7 @@ private:
     void apply(const SmartCareTile& tile);
     void finish();
     void recomputeTotal();
+    void refreshNow(SmartCareCategory category);
 
     Setup setup_;
     Clock& clock_;
@@ -89,4 +95,6 @@ private:
     QUuid generation_ = QUuid::createUuid();
     // Set while a run is active.
     std::shared_ptr<Run> run_;
+    // Sources changed during a run, read again at its end.
+    QList<SmartCareCategory> staleDuringRun_;
 };

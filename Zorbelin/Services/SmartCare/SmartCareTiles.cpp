@@ -62,7 +62,7 @@ SmartCareTile SmartCareTiles::privacy(const QList<PrivacyItemPtr>& items)
             || std::any_of(details.begin(), details.end(),
                 [](const PrivacyDetailPtr& detail) { return detail->blocked(); }))
             isPartial = true;
-        if (item->blockedByFDA())
+        if (item->blockedByFDA() || !item->isClearableTrace())
             continue;
         ++readable;
         total += item->sizeBytes();

@@ -2,7 +2,9 @@
 
 #include "Platform/ProcessRunner.h"
 #include "Platform/PropertyList.h"
+#include "Platform/SystemErrorText.h"
 #include "Platform/ToolPaths.h"
+#include "Services/Core/AppLogger.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,8 +17,12 @@ namespace LaunchdTools
 namespace
 {
 
-CommandResult notStarted(const QString& reason)
+// The reason in Polish, as it may reach the user through a notice or an error report; the
+// system's own words stay in the log.
+CommandResult notStarted(const QString& tool, const QString& reason, const QString& systemText)
 {
+    AppLogger::shared().write(QStringLiteral("INFO"), QStringLiteral("startup"),
+        QStringLiteral("Nie uruchomiono ") + tool + QStringLiteral(": ") + systemText);
     return { QString(), reason, -1, false };
 }
 
@@ -25,12 +31,13 @@ CommandResult runTool(const QString& macPath, const QStringList& arguments)
     // A system without the tool fails to start it, as a missing program would.
     const std::optional<QString> tool = Platform::toolPaths().tool(macPath);
     if (!tool)
-        return notStarted(QString::fromLocal8Bit(std::strerror(ENOENT)));
+        return notStarted(
+            macPath, Platform::systemErrorText(ENOENT), Platform::systemErrorLogText(ENOENT));
     Platform::ProcessOptions options;
     options.mergeErrorIntoOutput = true;
     const Platform::ProcessResult result = Platform::processRunner().run(*tool, arguments, options);
     if (!result.started)
-        return notStarted(result.startError);
+        return notStarted(*tool, result.startError, result.startErrorSystemText);
     const QString output
         = Platform::decodeOutput(result.standardOutput, Platform::OutputDecoding::EmptyOnInvalid)
               .value_or(QString());

@@ -57,6 +57,18 @@ protected:
 
     static bool present(const DuplicateFilePtr& file) { return QFileInfo::exists(file->url()); }
 
+    // A second name of the file, recorded as the finder records a copy.
+    DuplicateFilePtr hardLinkOf(const DuplicateFilePtr& file, const QString& relative)
+    {
+        const QString linkPath = mac.inHome(relative);
+        QDir().mkpath(QFileInfo(linkPath).path());
+        EXPECT_EQ(::link(QFile::encodeName(file->url()).constData(),
+                      QFile::encodeName(linkPath).constData()),
+            0);
+        const auto stamp = readFileStamp(linkPath);
+        return std::make_shared<DuplicateFile>(linkPath, stamp->size, stamp->modificationDate);
+    }
+
     // The same bytes and size, a different date: what a rewrite in place leaves.
     void touchLater(const DuplicateFilePtr& file)
     {
@@ -153,14 +165,7 @@ TEST_F(DeleteDuplicatesTest, AChangedOrDifferentCopyIsSkippedWhileTheOthersGo)
 TEST_F(DeleteDuplicatesTest, AHardLinkToTheKeptFileIsNeverTrashed)
 {
     const auto keeper = copy("keeper.jpg");
-    const QString linkPath = mac.inHome(QStringLiteral("Copies/same-file.jpg"));
-    QDir().mkpath(QFileInfo(linkPath).path());
-    ASSERT_EQ(::link(QFile::encodeName(keeper->url()).constData(),
-                  QFile::encodeName(linkPath).constData()),
-        0);
-    const auto stamp = readFileStamp(linkPath);
-    const auto hardLink
-        = std::make_shared<DuplicateFile>(linkPath, stamp->size, stamp->modificationDate);
+    const auto hardLink = hardLinkOf(keeper, QStringLiteral("Copies/same-file.jpg"));
     const auto realCopy = copy("Copies/real.jpg");
 
     const auto result = remove({ group({ keeper, hardLink, realCopy }) }, { hardLink, realCopy });
@@ -169,6 +174,44 @@ TEST_F(DeleteDuplicatesTest, AHardLinkToTheKeptFileIsNeverTrashed)
     EXPECT_TRUE(present(keeper));
     EXPECT_TRUE(present(hardLink));
     EXPECT_EQ(trashed, QStringList({ realCopy->url() }));
+}
+
+TEST_F(DeleteDuplicatesTest, AFileFreesItsBytesOnceAndOnlyWhenEveryNameOfItWent)
+{
+    struct Case {
+        const char* what;
+        bool linkInGroup;
+        bool linkSelected;
+        int count;
+        bool frees;
+    };
+    const Case cases[] = {
+        // Two names of one copy, both moved: its bytes once.
+        { "both names moved", true, true, 2, true },
+        // A second name outside the groups keeps the bytes on disk.
+        { "a name left outside", false, false, 1, false },
+        // Left unchecked in the group, the second name stays with the bytes.
+        { "a name left in the group", true, false, 1, false },
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = QStringLiteral("Round%1/").arg(++round);
+        const auto keeper = copy(folder + QStringLiteral("keeper.jpg"));
+        const auto spare = copy(folder + QStringLiteral("spare.jpg"));
+        const auto link = hardLinkOf(spare, folder + QStringLiteral("spare-link.jpg"));
+        QList<DuplicateFilePtr> members { keeper, spare };
+        if (c.linkInGroup)
+            members.append(link);
+        QList<DuplicateFilePtr> selected { spare };
+        if (c.linkSelected)
+            selected.append(link);
+
+        const auto result = remove({ group(members) }, selected);
+        EXPECT_EQ(result, (DuplicateDeletion { c.count, c.frees ? spare->size() : 0, 0 }));
+        EXPECT_TRUE(present(keeper));
+        EXPECT_FALSE(present(spare));
+    }
 }
 
 TEST_F(DeleteDuplicatesTest, AFailedTrashStepCountsAsSkipped)

@@ -199,15 +199,19 @@ TEST_F(TreeMapExportTest, AFailedWriteShowsWhyKeepsTheOverlayAndLeavesWhatWasThe
     mac.fileOfSize(QStringLiteral("Projects/a.txt"), 100);
     const QString occupied = mac.folder(QStringLiteral("Desktop/raport.html"));
     mac.file(QStringLiteral("Desktop/raport.html/keep.txt"), "kept");
-    const QString targets[] = { mac.inHome(QStringLiteral("Missing/raport.html")), occupied };
-    for (const QString& target : targets) {
+    // Said in Polish, never in the system's English.
+    const std::pair<QString, QString> targets[] = {
+        { mac.inHome(QStringLiteral("Missing/raport.html")),
+            QStringLiteral("Zapis nieudany: Nie ma takiego pliku ani folderu.") },
+        { occupied, QStringLiteral("Zapis nieudany: To jest folder, a nie plik.") },
+    };
+    for (const auto& [target, message] : targets) {
         SCOPED_TRACE(target.toStdString());
         dialogs->saveAnswer = target;
         run(folder);
         waitUntil([this] { return answered(); });
         ASSERT_EQ(state.phase().kind, Kind::failed);
-        EXPECT_TRUE(state.phase().message.startsWith(QStringLiteral("Zapis nieudany: ")));
-        EXPECT_GT(state.phase().message.size(), QStringLiteral("Zapis nieudany: ").size());
+        EXPECT_EQ(state.phase().message, message);
         EXPECT_TRUE(workspace->opened.isEmpty());
         // Nothing of the export clears a failure; the overlay's own button does.
         clock.advance(5s);
@@ -216,7 +220,7 @@ TEST_F(TreeMapExportTest, AFailedWriteShowsWhyKeepsTheOverlayAndLeavesWhatWasThe
         state.reset();
         dialogs->saveRequests.clear();
     }
-    EXPECT_FALSE(QFileInfo::exists(targets[0]));
+    EXPECT_FALSE(QFileInfo::exists(targets[0].first));
     EXPECT_TRUE(QFileInfo(occupied).isDir());
     EXPECT_EQ(contents(occupied + QStringLiteral("/keep.txt")), QByteArray("kept"));
     EXPECT_EQ(QDir(mac.inHome(QStringLiteral("Desktop")))

@@ -168,7 +168,9 @@ TEST_F(JunkFileSafetyTest, ACleanCutShortByASwapCountsOnlyWhatMoved)
     const QString moved = trashed.front() == QFileInfo(first).path() ? first : second;
     const QString trashedFile = mac.inHome(QStringLiteral(".Trash/"))
         + QFileInfo(QFileInfo(moved).path()).fileName() + u'/' + QFileInfo(moved).fileName();
-    EXPECT_EQ(result, (SafeTrashCleanResult { 1, allocated(trashedFile), 1 }));
+    EXPECT_EQ(
+        result, (SafeTrashCleanResult { 1, allocated(trashedFile), 1, 1, result.filesByTrashed }));
+    EXPECT_EQ(result.filesByTrashed.values(), QList<qint64> { 1 }) << "the one file moved";
     EXPECT_GT(allocated(trashedFile), 0);
     EXPECT_EQ(TestFiles::read(elsewhere + QStringLiteral("/com.one/a")), "keep me");
     EXPECT_EQ(TestFiles::read(elsewhere + QStringLiteral("/com.two/b")), "keep me");
@@ -205,8 +207,9 @@ TEST_F(JunkFileSafetyTest, NamesThatAreNotTextAreCountedAndMovedByTheirBytes)
     EXPECT_EQ(target->sizeBytes, bytes);
     EXPECT_EQ(target->fileCount, 3);
 
-    EXPECT_EQ(clean(environment(), id(caches(), "entireContents")),
-        (SafeTrashCleanResult { 3, bytes, 0 }));
+    const SafeTrashCleanResult result = clean(environment(), id(caches(), "entireContents"));
+    EXPECT_EQ(result, (SafeTrashCleanResult { 3, bytes, 0, 3, result.filesByTrashed }));
+    EXPECT_EQ(result.filesByTrashed.values(), QList<qint64>({ 1, 1, 1 }));
     const QByteArray trash = raw(mac.inHome(QStringLiteral(".Trash")));
     for (const QByteArray& name : names) {
         SCOPED_TRACE(name.toHex().toStdString());

@@ -149,7 +149,9 @@ TEST_F(SafeTrashCleanTest, TheUserTrashIsEmptiedPermanentlyButALinkOutOfItStays)
         = allocatedTree(mac.inHome(".Trash/old")) + allocated(file) + allocated(linkIn);
 
     const SafeTrashCleanResult result = clean(QSet<QString> { id(trash, "entireContents") });
-    EXPECT_EQ(result, (SafeTrashCleanResult { 3, freed, 1 })) << "the link out stays";
+    // Three items, holding the file inside "old", the photo and the link in: the files the
+    // Trash row counted, in the estimate's unit.
+    EXPECT_EQ(result, (SafeTrashCleanResult { 3, freed, 1, 3 })) << "the link out stays";
     EXPECT_TRUE(reported.empty());
     EXPECT_FALSE(exists(mac.inHome(".Trash/old")));
     EXPECT_FALSE(exists(file));

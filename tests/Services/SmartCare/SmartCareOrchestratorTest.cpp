@@ -1,5 +1,6 @@
 #include "Services/SmartCare/SmartCareOrchestrator.h"
 
+#include "Foundation/ByteCountText.h"
 #include "Services/SmartCare/ConcurrencyGate.h"
 
 #include "support/FakeClock.h"
@@ -366,6 +367,52 @@ TEST_F(SmartCareOrchestratorTest, GoingAwayStopsTheRunWithoutWaitingForIt)
     for (const C category : fullRunCategories())
         scans.answer(readyTile(category, "po"));
     settle();
+}
+
+TEST_F(SmartCareOrchestratorTest, ARefreshReadsOneSourceAgainEvenDuringOrAfterAStoppedRun)
+{
+    // Each estimate finds a million bytes more than the one before, so the total tells
+    // which estimate is shown.
+    auto estimates = std::make_shared<std::atomic<int>>(0);
+    engines.junkEstimate = [estimates] {
+        SafeTrashTargetEstimate target;
+        target.sizeBytes = qint64(++*estimates) * 1'000'000;
+        target.fileCount = 10;
+        target.defaultSelected = true;
+        SafeTrashEstimate estimate;
+        estimate.targetEstimates = { target };
+        return estimate;
+    };
+    auto care = make(false);
+    care->refresh(C::smieci);
+    settle();
+    EXPECT_EQ(estimates->load(), 0) << "nothing before a check has made the tile";
+
+    care->scanAll();
+    ASSERT_TRUE(waitFor([&] { return !care->isScanning(); }));
+    EXPECT_EQ(care->result().totalReclaimable, 1'000'000);
+    const auto privacy = care->tile(C::prywatnosc);
+
+    // After a clean: only the junk tile is read again, with no run.
+    care->refresh(C::smieci);
+    EXPECT_FALSE(care->isScanning());
+    ASSERT_TRUE(waitFor([&] { return care->result().totalReclaimable == 2'000'000; }));
+    EXPECT_EQ(care->tile(C::smieci)->summary, OV3::Format::fileSize(2'000'000) + " do odzyskania");
+    EXPECT_EQ(care->tile(C::prywatnosc), privacy);
+    EXPECT_EQ(finished, 1);
+
+    // During a run the tile may already be done: it is read again once the run has ended.
+    care->scanAll();
+    care->refresh(C::smieci);
+    ASSERT_TRUE(waitFor([&] { return !care->isScanning(); }));
+    ASSERT_TRUE(waitFor([&] { return care->result().totalReclaimable == 4'000'000; }));
+    EXPECT_EQ(estimates->load(), 4);
+
+    // A stop while idle raises the flag, yet a refresh still reads the source.
+    care->cancel();
+    care->refresh(C::smieci);
+    ASSERT_TRUE(waitFor([&] { return care->result().totalReclaimable == 5'000'000; }));
+    EXPECT_EQ(care->tile(C::smieci)->status, TileStatus::ready);
 }
 
 TEST_F(SmartCareOrchestratorTest, TheVerdictInputReadsTheFinishedTilesOnly)

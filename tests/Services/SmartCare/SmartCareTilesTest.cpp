@@ -16,9 +16,13 @@ SafeTrashTargetEstimate target(qint64 size, int files,
     return estimate;
 }
 
-PrivacyItemPtr privacyItem(qint64 size, bool blockedByFDA, QList<bool> detailsBlocked = {})
+PrivacyItemPtr privacyItem(qint64 size, bool blockedByFDA, QList<bool> detailsBlocked = {},
+    PrivacyCategory category = PrivacyCategory::safari,
+    std::optional<QString> dangerWarning = std::nullopt)
 {
     PrivacyItem::Fields fields;
+    fields.category = category;
+    fields.dangerWarning = dangerWarning;
     fields.sizeBytes = size;
     fields.blockedByFDA = blockedByFDA;
     for (const bool blocked : detailsBlocked)
@@ -122,6 +126,17 @@ TEST(SmartCareTilesTest, PrivacyCountsReadableSourcesAndTheirReadableTraces)
         { "nothing readable to clear", { privacyItem(0, false) }, TileStatus::empty, std::nullopt,
             std::nullopt, std::nullopt, "Brak śladów do wyczyszczenia" },
         { "no items", {}, TileStatus::empty, std::nullopt, std::nullopt, std::nullopt,
+            "Brak śladów do wyczyszczenia" },
+        // The user's old downloads and a source that needs a warning are shown apart on the
+        // privacy screen and are no traces here either.
+        { "downloads and a warned source apart",
+            { privacyItem(1'000'000, false, { false }),
+                privacyItem(92'000'000, false, { false, false }, PrivacyCategory::downloads),
+                privacyItem(4'000'000, false, { false }, PrivacyCategory::safari,
+                    QStringLiteral("Wylogujesz się ze stron.")) },
+            TileStatus::ready, 1'000'000, 1, 1, "1 źródeł • 1 MB" },
+        { "only downloads", { privacyItem(92'000'000, false, {}, PrivacyCategory::downloads) },
+            TileStatus::empty, std::nullopt, std::nullopt, std::nullopt,
             "Brak śladów do wyczyszczenia" },
     };
     for (const auto& c : cases) {

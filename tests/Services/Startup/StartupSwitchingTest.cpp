@@ -121,7 +121,8 @@ TEST_F(StartupSwitchingTest, TheUserPathFallsBackToTheNameAndReportsAToolThatCan
     tools->tools.clear();
     const StartupToggleResult missing
         = StartupSwitching::toggle({ broken, "Broken", StartupCategory::userAgent }, false);
-    EXPECT_EQ(missing, StartupToggleResult::failed("No such file or directory"));
+    // Said in Polish: the message reaches the user through the error report.
+    EXPECT_EQ(missing, StartupToggleResult::failed("Nie ma takiego pliku ani folderu."));
     EXPECT_EQ(StartupSwitching::toggle({ "", "x", StartupCategory::userAgent }, true),
         StartupToggleResult::failed("Nie można zlokalizować pliku konfiguracji usługi."));
 }
@@ -353,7 +354,7 @@ TEST_F(StartupSwitchingTest, TheAdministratorCommandRunsAsTheShellReadsIt)
     }
 }
 
-TEST_F(StartupSwitchingTest, AScriptRunnerThatCannotStartFailsWithTheSystemsWords)
+TEST_F(StartupSwitchingTest, AScriptRunnerThatCannotStartFailsInPolish)
 {
     if (::getuid() != 0)
         GTEST_SKIP() << "a system list must be owned by root";
@@ -361,7 +362,7 @@ TEST_F(StartupSwitchingTest, AScriptRunnerThatCannotStartFailsWithTheSystemsWord
     tools->tools.remove("/usr/bin/osascript");
     // The words "No such file" would otherwise read as a job that may come back.
     EXPECT_EQ(StartupSwitching::toggle({ plist, "d", StartupCategory::systemDaemon }, false),
-        StartupToggleResult::failed("No such file or directory"));
+        StartupToggleResult::failed("Nie ma takiego pliku ani folderu."));
     EXPECT_TRUE(runner->calls().isEmpty());
 }
 

@@ -448,7 +448,7 @@ void DupScreenState::deleteSelected()
                             QStringLiteral("plików"), QStringLiteral("plików"))
                         + QStringLiteral(
                             " pominięto - zmieniła się zawartość albo brakuje oryginału.");
-                const auto undo = [toasts, journal, id = outcome.entry->id] {
+                const auto undo = [self, toasts, journal, id = outcome.entry->id] {
                     const int restored = journal ? journal->undo(id) : 0;
                     if (toasts)
                         toasts->show(OV3ToastItem(QStringLiteral("Przywrócono ")
@@ -456,6 +456,10 @@ void DupScreenState::deleteSelected()
                                     QStringLiteral("pliki"), QStringLiteral("plików"))
                                 + u'.',
                             QStringLiteral("Kopie wróciły na swoje miejsce.")));
+                    // The copies put back are duplicates again: the screen looks anew
+                    // rather than keep saying they are in the Trash.
+                    if (self)
+                        self->startScan();
                 };
                 toasts->show(OV3ToastItem(QStringLiteral("Gotowe. Zwolniono ")
                         + OV3::Format::fileSize(deletion.bytesFreed) + u'.',

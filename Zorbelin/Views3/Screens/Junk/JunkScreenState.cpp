@@ -28,10 +28,11 @@ struct EstimateProgress {
     QByteArray path;
 };
 
-QString countText(qint64 n)
+// Files as the estimate counts them: the unit the rows and the selection show, so the
+// toasts after a clean, an undo or an emptying speak of the same things.
+QString filesText(qint64 n)
 {
-    return ov3Plural(
-        n, QStringLiteral("element"), QStringLiteral("elementy"), QStringLiteral("elementów"));
+    return ov3Plural(n, QStringLiteral("plik"), QStringLiteral("pliki"), QStringLiteral("plików"));
 }
 
 // The genitive after a negated verb: "nie udało się przenieść 1 elementu, 2 elementów".
@@ -401,14 +402,19 @@ void JunkScreenState::clean()
                     entry.count = removed;
                     if (sinks.journal)
                         sinks.journal->append(entry);
-                    const auto undo = [sinks, self, id = entry.id] {
-                        const int restored = sinks.journal ? sinks.journal->undo(id) : 0;
-                        sinks.toast(OV3ToastItem(
-                            QStringLiteral("Przywrócono ") + countText(restored) + u'.',
-                            QStringLiteral("Pliki wróciły na swoje miejsce.")));
-                        if (self)
-                            QTimer::singleShot(0, self, [self] { self->runEstimate(false); });
-                    };
+                    const auto undo
+                        = [sinks, self, id = entry.id, filesByTrashed = result.filesByTrashed] {
+                              qint64 restored = 0;
+                              if (sinks.journal)
+                                  for (const CleanupEntry::Moved& back :
+                                      sinks.journal->undoReturningRestored(id))
+                                      restored += filesByTrashed.value(back.trashedPath());
+                              sinks.toast(OV3ToastItem(
+                                  QStringLiteral("Przywrócono ") + filesText(restored) + u'.',
+                                  QStringLiteral("Pliki wróciły na swoje miejsce.")));
+                              if (self)
+                                  QTimer::singleShot(0, self, [self] { self->runEstimate(false); });
+                          };
                     sinks.toast(OV3ToastItem(QStringLiteral("Gotowe. Zwolniono ")
                             + OV3::Format::fileSize(result.bytes) + u'.',
                         result.failed > 0
@@ -444,8 +450,8 @@ void JunkScreenState::emptyTrash(const JunkDisplayRow& row)
                     + QString::number(removed) + QStringLiteral(" elementów na stałe"));
                 const QString gone = home ? QStringLiteral("Nie ma ich w Koszu.")
                                           : QStringLiteral("Nie ma ich już w koszu tego dysku.");
-                sinks.toast(OV3ToastItem(
-                    QStringLiteral("Usunięto ") + countText(removed) + QStringLiteral(" na stałe."),
+                sinks.toast(OV3ToastItem(QStringLiteral("Usunięto ") + filesText(result.files)
+                        + QStringLiteral(" na stałe."),
                     result.failed > 0 ? notDeletedText(result.failed) : gone));
                 if (self)
                     self->runEstimate(false);

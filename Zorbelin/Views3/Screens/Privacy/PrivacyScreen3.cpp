@@ -17,6 +17,7 @@
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Foundation/ByteCountText.h"
 #include "Platform/Paths.h"
+#include "Services/SmartCare/SmartCareOrchestrator.h"
 #include "Views3/Components/FDABanner.h"
 #include "Views3/Components/JunkConfirmDialog.h"
 #include "Views3/Components/ScreenPage.h"
@@ -27,7 +28,9 @@
 #include "Views3/SheetHost3.h"
 #include "Views3/SheetRequests.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -106,9 +109,19 @@ PrivacyScreen3::~PrivacyScreen3() = default;
 
 QWidget* PrivacyScreen3::make(const ScreenContext& context, QWidget* parent)
 {
-    return new PrivacyScreen3(
-        PrivacyScreenState::Services::standard(context.toasts, context.logger), &context.app,
-        &context.sheets, parent);
+    PrivacyScreenState::Services services
+        = PrivacyScreenState::Services::standard(context.toasts, context.logger);
+    // A clean changes the traces the check counted: its privacy tile is read again.
+    QPointer<SmartCareOrchestrator> check(&context.orchestrator);
+    services.clean = [check](QList<QByteArray> paths) {
+        return PrivacyCleaner::clean(paths).then(
+            QCoreApplication::instance(), [check](const PrivacyCleaner::CleanResult& result) {
+                if (check)
+                    check->refresh(SmartCareCategory::prywatnosc);
+                return result;
+            });
+    };
+    return new PrivacyScreen3(std::move(services), &context.app, &context.sheets, parent);
 }
 
 QWidget* PrivacyScreen3::makeHead()

@@ -87,7 +87,7 @@ QList<PrivacyItemPtr> PrivacyScreenState::safeItems() const
 {
     QList<PrivacyItemPtr> found;
     for (const PrivacyItemPtr& item : items_)
-        if (!item->dangerWarning() && item->category() != PrivacyCategory::downloads)
+        if (item->isClearableTrace())
             found << item;
     return found;
 }

@@ -45,15 +45,17 @@ Tile junkTile(const WelcomeFacts& facts)
         QStringLiteral("Niepotrzebne pliki"), value, Tone::neutral, OV3Screen::junk);
 }
 
-// How many things a finished tile found. A tile that found nothing carries no count, yet
-// it was checked: without this it would read "jeszcze nie sprawdzone" after the check.
-std::optional<int> foundCount(const std::optional<SmartCareTile>& tile)
+// How many things a finished tile found, by one of its counts. A tile that found nothing
+// carries no count, yet it was checked: without this it would read "jeszcze nie sprawdzone"
+// after the check.
+std::optional<int> foundCount(
+    const std::optional<SmartCareTile>& tile, std::optional<int> SmartCareTile::*count)
 {
     if (!tile)
         return std::nullopt;
-    if (tile->status == TileStatus::empty && !tile->detailCount)
+    if (tile->status == TileStatus::empty && !(*tile.*count))
         return 0;
-    return tile->detailCount;
+    return *tile.*count;
 }
 
 Tile privacyTile(const WelcomeFacts& facts)
@@ -61,7 +63,8 @@ Tile privacyTile(const WelcomeFacts& facts)
     const auto privacy = facts.tile(SmartCareCategory::prywatnosc);
     QString value;
     Tone tone = Tone::neutral;
-    if (const std::optional<int> found = foundCount(privacy); facts.scanned() && found) {
+    if (const std::optional<int> found = foundCount(privacy, &SmartCareTile::detailCount);
+        facts.scanned() && found) {
         const int traces = *found;
         if (traces < 1) {
             value = QStringLiteral("brak śladów aktywności");
@@ -88,12 +91,14 @@ Tile startupTile(const WelcomeFacts& facts)
     const auto startup = facts.tile(SmartCareCategory::autostart);
     QString value = facts.result.isScanning ? kChecking : kNotChecked;
     Tone tone = Tone::neutral;
-    if (const std::optional<int> found = foundCount(startup); facts.scanned() && found) {
-        const int agents = *found;
-        if (agents < 1) {
+    // Every item switched on, as the startup screen's head and footer count them, not only
+    // the user's own agents: a daemon that runs is never "nic dodatkowego".
+    if (const std::optional<int> found = foundCount(startup, &SmartCareTile::count);
+        facts.scanned() && found) {
+        const int n = *found;
+        if (n < 1) {
             value = QStringLiteral("nic dodatkowego nie uruchamia się z Makiem");
         } else {
-            const int n = std::max(agents, startup->count.value_or(0));
             value = lines(
                 ov3Plural(n, QStringLiteral("program startuje"),
                     QStringLiteral("programy startują"), QStringLiteral("programów startuje"))

@@ -46,7 +46,7 @@ AutoRowState::AutoRowState(std::shared_ptr<StartupItem> item, bool showsDivider,
 {
 }
 
-std::optional<QString> AutoRowState::noticeFor(Kind kind)
+std::optional<QString> AutoRowState::noticeFor(Kind kind, bool enable)
 {
     switch (kind) {
     case Kind::success:
@@ -58,8 +58,9 @@ std::optional<QString> AutoRowState::noticeFor(Kind kind)
     case Kind::mayReturnAfterRestart:
         return QStringLiteral("Wyłączone, ale po ponownym uruchomieniu Maca może wrócić.");
     case Kind::failed:
-        // The same whichever way the switch went; the result's own message is for the log.
-        return QStringLiteral("Nie udało się tego wyłączyć. Spróbuj ponownie.");
+        // Names the way the switch went; the result's own message is for the log.
+        return enable ? QStringLiteral("Nie udało się tego włączyć. Spróbuj ponownie.")
+                      : QStringLiteral("Nie udało się tego wyłączyć. Spróbuj ponownie.");
     }
     return std::nullopt;
 }
@@ -83,7 +84,7 @@ void AutoRowState::toggle(bool enable)
                 if (logger)
                     logResult(*logger, *item, enable, result);
                 if (self)
-                    self->finish(result);
+                    self->finish(result, enable);
                 // Nothing changed, yet the switch that the click moved must read the item
                 // again and spring back.
                 if (!takesEffect(result.kind))
@@ -91,10 +92,10 @@ void AutoRowState::toggle(bool enable)
             });
 }
 
-void AutoRowState::finish(const StartupToggleResult& result)
+void AutoRowState::finish(const StartupToggleResult& result, bool enable)
 {
     busy_ = false;
-    errorMessage_ = noticeFor(result.kind);
+    errorMessage_ = noticeFor(result.kind, enable);
     if (takesEffect(result.kind) && onStateChanged_)
         onStateChanged_();
     Q_EMIT changed();

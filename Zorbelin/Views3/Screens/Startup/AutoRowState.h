@@ -53,9 +53,9 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void finish(const StartupToggleResult& result);
+    void finish(const StartupToggleResult& result, bool enable);
 
-    static std::optional<QString> noticeFor(StartupToggleResult::Kind kind);
+    static std::optional<QString> noticeFor(StartupToggleResult::Kind kind, bool enable);
 
     std::shared_ptr<StartupItem> item_;
     bool showsDivider_;

@@ -11,11 +11,14 @@
 #include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "DesignSystem3/Theme/OV3Theme.h"
+#include "Services/SmartCare/SmartCareOrchestrator.h"
 #include "Views3/Components/ScreenPage.h"
 #include "Views3/Screens/ScreenContext.h"
 #include "Views3/Screens/Startup/AutoStartupRow.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -79,6 +82,16 @@ QWidget* AutoScreen3::make(const ScreenContext& context, QWidget* parent)
 {
     AutoScreenState::Services services;
     services.logger = &context.logger;
+    // A switch changes what starts with the Mac: the check's startup tile is read again.
+    QPointer<SmartCareOrchestrator> check(&context.orchestrator);
+    services.toggle = [check](const StartupItem& item, bool enable) {
+        return StartupManager::toggle(item, enable)
+            .then(QCoreApplication::instance(), [check](const StartupToggleResult& result) {
+                if (check)
+                    check->refresh(SmartCareCategory::autostart);
+                return result;
+            });
+    };
     return new AutoScreen3(std::move(services), parent);
 }
 

@@ -25,7 +25,8 @@ AutoScreenState::AutoScreenState(Services services, QObject* parent)
 
 QString AutoScreenState::headTitle() const
 {
-    return AutoStartupTexts::headTitle(items_.size(), scanning_);
+    // Counted afresh like the footer, so a switch changes the head at once too.
+    return AutoStartupTexts::headTitle(items_, scanning_);
 }
 
 QString AutoScreenState::subtitle() const

@@ -27,13 +27,20 @@ const QList<PersistenceUstalenie>* flaggedFindings(const StartupItem& item)
 
 } // namespace
 
-QString headTitle(qsizetype itemCount, bool scanning)
+qsizetype switchedOn(const StartupManager::Items& items)
 {
-    if (scanning && itemCount == 0)
+    return std::count_if(
+        items.cbegin(), items.cend(), [](const auto& item) { return item->enabled(); });
+}
+
+QString headTitle(const StartupManager::Items& items, bool scanning)
+{
+    if (scanning && items.isEmpty())
         return QStringLiteral("Sprawdzanie autostartu…");
-    QString title = QString::number(itemCount);
+    const qsizetype on = switchedOn(items);
+    QString title = QString::number(on);
     title += u' ';
-    title += ov3PluralForm(itemCount, QStringLiteral("pozycja uruchamia się"),
+    title += ov3PluralForm(on, QStringLiteral("pozycja uruchamia się"),
         QStringLiteral("pozycje uruchamiają się"), QStringLiteral("pozycji uruchamia się"));
     title += QStringLiteral(" z Makiem");
     return title;
@@ -48,8 +55,7 @@ QString subtitle(const QString& headTitle)
 
 QString footerSummary(const StartupManager::Items& items)
 {
-    const qsizetype on = std::count_if(
-        items.cbegin(), items.cend(), [](const auto& item) { return item->enabled(); });
+    const qsizetype on = switchedOn(items);
     const qsizetype off = items.size() - on;
     QString summary = QString::number(on);
     summary += u' ';

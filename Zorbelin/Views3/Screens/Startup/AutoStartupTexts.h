@@ -15,9 +15,12 @@ class StartupItem;
 namespace AutoStartupTexts
 {
 
-// The count of all items, switched on or off, with its verb; while the first listing runs
-// (nothing listed yet) the scanning form.
-QString headTitle(qsizetype itemCount, bool scanning);
+// How many of the items are switched on: the ones that start with the Mac.
+qsizetype switchedOn(const StartupManager::Items& items);
+// The items that start with the Mac, with its verb: an item switched off does not, so the
+// head says what the footer and the home screen say; while the first listing runs (nothing
+// listed yet) the scanning form.
+QString headTitle(const StartupManager::Items& items, bool scanning);
 // The header's subtitle: the head title and what switching off means.
 QString subtitle(const QString& headTitle);
 // How many items are on and how many off.

@@ -173,14 +173,43 @@ TEST_F(DupScreenFlowTest, MovingCopiesRecordsOneEntryTrimsTheGroupsAndUndoPutsTh
     shown[0].action();
     EXPECT_TRUE(QFile::exists(film1));
     EXPECT_TRUE(QFile::exists(film2));
-    // Undo leaves the list as it is; a second undo puts nothing back.
-    EXPECT_EQ(results.duplikaty().size(), 1);
+    // Undo looks again, and the copies put back are shown as duplicates again; a second
+    // undo puts nothing back.
+    EXPECT_TRUE(state->scanning());
+    ASSERT_TRUE(scanEnds());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(results.duplikaty().size(), 2);
+    EXPECT_EQ(groupWith(film1)->files().size(), 3);
     shown[0].action();
+    ASSERT_TRUE(scanEnds());
     const QList<OV3ToastItem> undone = shownToasts();
     ASSERT_EQ(undone.size(), 2);
     EXPECT_EQ(undone[0].title, QStringLiteral("Przywrócono 2 pliki."));
     EXPECT_EQ(undone[0].message, QStringLiteral("Kopie wróciły na swoje miejsce."));
     EXPECT_EQ(undone[1].title, QStringLiteral("Przywrócono 0 plików."));
+}
+
+TEST_F(DupScreenFlowTest, AnUndoAfterTheLastGroupWentShowsTheGroupAgainNotItsCleanUp)
+{
+    photo1 = put(QStringLiteral("Pictures/photo.jpg"), 2, 2 * MiB);
+    photo2 = put(QStringLiteral("Downloads/photo.jpg"), 2, 2 * MiB);
+    auto state = makeState();
+    scanWith(*state);
+    ASSERT_EQ(results.duplikaty().size(), 1);
+    state->setChecked(*results.duplikaty()[0], true);
+    state->deleteSelected();
+    ASSERT_TRUE(removalEnds());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(state->cleanedUp());
+    EXPECT_EQ(state->emptyPanel().title, QStringLiteral("Gotowe - duplikaty są w Koszu"));
+
+    shownToasts().at(0).action();
+    EXPECT_FALSE(state->cleanedUp());
+    ASSERT_TRUE(scanEnds());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(state->groups().size(), 1);
+    EXPECT_EQ(state->groups()[0]->files().size(), 2);
+    EXPECT_FALSE(state->cleanedUp());
 }
 
 TEST_F(DupScreenFlowTest, ARemovalOverBeforeRemoveReturnsIsStillUnderWayUntilTheLoopRuns)

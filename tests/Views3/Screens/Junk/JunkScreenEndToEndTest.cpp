@@ -79,6 +79,10 @@ protected:
 
 TEST_F(JunkScreenEndToEndTest, EstimateCleanUndoAndEmptyTheTrashOnAFakeMac)
 {
+    // The caches' folder moves whole with two files in it, and the Trash's folder goes whole
+    // with two: the toasts count files, as the rows do, not the items moved.
+    const QString secondCache = mac.cacheFile("com.spotify.client", "data/index", 2'000);
+    mac.trashItem("folder/second.bin", 300);
     state->appeared();
     waitForEstimate();
     const JunkDisplayRow caches = rowTitled(QStringLiteral("Pamięć podręczna aplikacji"));
@@ -88,11 +92,13 @@ TEST_F(JunkScreenEndToEndTest, EstimateCleanUndoAndEmptyTheTrashOnAFakeMac)
     ASSERT_EQ(state->trashRows().size(), 1);
     const JunkDisplayRow trash = state->trashRows().front();
     EXPECT_TRUE(state->isHomeTrash(trash));
-    EXPECT_EQ(trash.fileCount, 2);
+    EXPECT_EQ(trash.fileCount, 3);
+    EXPECT_EQ(state->selectedFileCount(), 0);
 
     state->setRowSelected(caches, true);
     state->setRowSelected(logs, true);
     const qint64 selectedBytes = state->selectedSizeBytes();
+    EXPECT_EQ(state->selectedFileCount(), 4);
     state->clean();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !state->cleaning() && !state->scanning(); }, kWaitMs));
 
@@ -123,14 +129,17 @@ TEST_F(JunkScreenEndToEndTest, EstimateCleanUndoAndEmptyTheTrashOnAFakeMac)
     ASSERT_TRUE(QTest::qWaitFor([&] { return estimated.count() == 1; }, kWaitMs))
         << "undo re-estimates";
     scheduler->advance(OV3ToastCenter::kHandOverSeconds);
-    EXPECT_EQ(toasts.current()->title, "Przywrócono 3 elementy.");
+    EXPECT_EQ(toasts.current()->title, "Przywrócono 4 pliki.");
+    EXPECT_TRUE(QFileInfo::exists(secondCache));
 
-    EXPECT_EQ(
-        contents(mac.inHome(".Trash")), QStringList({ "folder", "folder/nested.bin", "old.txt" }));
+    EXPECT_EQ(contents(mac.inHome(".Trash")),
+        QStringList({ "folder", "folder/nested.bin", "folder/second.bin", "old.txt" }));
     state->emptyTrash(state->trashRows().front());
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !state->emptyingTrash() && !state->scanning(); }, kWaitMs));
     EXPECT_EQ(contents(mac.inHome(".Trash")), QStringList()) << "emptied for good";
+    scheduler->advance(OV3ToastCenter::kHandOverSeconds);
+    EXPECT_EQ(toasts.current()->title, "Usunięto 3 pliki na stałe.");
     EXPECT_TRUE(QFileInfo::exists(mac.inHome(".Trash")));
     for (const QString& path : { cache, chromeLog, otherLog })
         EXPECT_TRUE(QFileInfo::exists(path)) << "nothing outside the Trash goes";

@@ -110,9 +110,9 @@ TEST_F(JunkScreenFlowTest, ItemsThatStayedAreToldAndNeitherCountedNorJournalled)
     // A Trash whose emptying left some items says so in place of "they are gone".
     finishEstimate(withHomeTrashPath(estimateOf({ homeTrashTarget() })));
     state->emptyTrash(row("trash"));
-    finishClean({ 1, 100, 2 });
+    finishClean({ 1, 100, 2, 4 });
     const OV3ToastItem emptied = shownToasts().at(0);
-    EXPECT_EQ(emptied.title, "Usunięto 1 element na stałe.");
+    EXPECT_EQ(emptied.title, "Usunięto 4 pliki na stałe.");
     EXPECT_EQ(emptied.message, "Nie udało się usunąć 2 elementów.");
 }
 
@@ -162,7 +162,9 @@ TEST_F(JunkScreenFlowTest, UndoFromTheToastRestoresOnceAndReEstimatesEachTime)
 
     readyToClean();
     state->clean();
-    finishClean({ 1, 4096 }, { { original, trashed } });
+    // One folder moved holding three of the estimate's files: the undo counts the files.
+    finishClean(
+        { 1, 4096, 0, 3, { { QFile::encodeName(trashed), 3 } } }, { { original, trashed } });
     finishEstimate(estimateOf({ { "b", Cat::developer } }));
     const OV3ToastItem cleaned = shownToasts().at(0);
 
@@ -178,9 +180,9 @@ TEST_F(JunkScreenFlowTest, UndoFromTheToastRestoresOnceAndReEstimatesEachTime)
     EXPECT_EQ(estimates.size(), 1u) << "a second undo still re-estimates";
     const QList<OV3ToastItem> shown = shownToasts();
     ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown[0].title, "Przywrócono 1 element.");
+    EXPECT_EQ(shown[0].title, "Przywrócono 3 pliki.");
     EXPECT_EQ(shown[0].message, "Pliki wróciły na swoje miejsce.");
-    EXPECT_EQ(shown[1].title, "Przywrócono 0 elementów.");
+    EXPECT_EQ(shown[1].title, "Przywrócono 0 plików.");
     EXPECT_FALSE(shown[1].hasAction());
 }
 
@@ -200,7 +202,7 @@ TEST_F(JunkScreenFlowTest, LeavingTheScreenDuringACleanStillJournalsLogsAndOffer
 
     shown[0].action();
     EXPECT_TRUE(journal.entries().front().undone) << "undo is bound to the journal, not the screen";
-    EXPECT_EQ(shownToasts().at(0).title, "Przywrócono 0 elementów.");
+    EXPECT_EQ(shownToasts().at(0).title, "Przywrócono 0 plików.");
 }
 
 TEST_F(JunkScreenFlowTest, EmptyingATrashIsPermanentUnjournalledAndNamesItsDisk)
@@ -227,11 +229,13 @@ TEST_F(JunkScreenFlowTest, EmptyingATrashIsPermanentUnjournalledAndNamesItsDisk)
         ASSERT_EQ(cleans.size(), 1u);
         EXPECT_EQ(cleans.front()->targets, QSet<QString>({ c.row }));
         EXPECT_FALSE(cleans.front()->onTrashed) << "nothing is recorded for undo";
-        finishClean({ 3 });
+        // Three items deleted holding seven of the estimate's files: the toast tells the files
+        // the row showed, the log the items.
+        finishClean({ 3, 0, 0, 7 });
         EXPECT_FALSE(state->emptyingTrash());
         const QList<OV3ToastItem> shown = shownToasts();
         ASSERT_EQ(shown.size(), 1);
-        EXPECT_EQ(shown[0].title, "Usunięto 3 elementy na stałe.");
+        EXPECT_EQ(shown[0].title, "Usunięto 7 plików na stałe.");
         EXPECT_EQ(shown[0].message, c.message);
         EXPECT_FALSE(shown[0].hasAction());
         EXPECT_EQ(logLines().last(), c.logged);
@@ -257,7 +261,7 @@ TEST_F(JunkScreenFlowTest, AnEngineThatHasAnsweredBeforeItsCallReturnsLeavesEver
                   SafeTrashCleaner::CleanProgressCallback) {
         if (onTrashed && !targets.contains(QStringLiteral("trash")))
             onTrashed("/Users/tester/a/x", "/Users/tester/.Trash/x");
-        return QtFuture::makeReadyFuture(SafeTrashCleanResult { 1, 1'500'000 });
+        return QtFuture::makeReadyFuture(SafeTrashCleanResult { 1, 1'500'000, 0, 2 });
     };
     state = std::make_unique<JunkScreenState>(s);
 
@@ -288,5 +292,5 @@ TEST_F(JunkScreenFlowTest, AnEngineThatHasAnsweredBeforeItsCallReturnsLeavesEver
     const QList<OV3ToastItem> shown = shownToasts();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0].title, "Gotowe. Zwolniono 1,5 MB.");
-    EXPECT_EQ(shown[1].title, "Usunięto 1 element na stałe.");
+    EXPECT_EQ(shown[1].title, "Usunięto 2 pliki na stałe.");
 }

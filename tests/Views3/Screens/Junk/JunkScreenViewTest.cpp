@@ -391,8 +391,8 @@ TEST_F(JunkScreenViewTest, EmptyingATrashDisablesTheTrashButtonsButNeverCleansTh
         << "the clean never reaches a Trash folder";
     EXPECT_FALSE(cleans.back()->targets.contains("trash"));
 
-    finishClean({ 3 });
-    EXPECT_EQ(shownToasts().at(0).title, "Usunięto 3 elementy na stałe.");
+    finishClean({ 3, 0, 0, 3 });
+    EXPECT_EQ(shownToasts().at(0).title, "Usunięto 3 pliki na stałe.");
     EXPECT_TRUE(journal.entries().isEmpty()) << "emptying writes no entry";
 }
 

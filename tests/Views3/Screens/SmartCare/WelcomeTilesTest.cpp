@@ -111,6 +111,8 @@ TEST(WelcomeTilesTest, ComputedTilesValuesAndTones)
     const WelcomeFacts noTraces = finished(makeResult({ { Cat::prywatnosc, S::ready, 0, 0, 0 } }));
     const WelcomeFacts agents = finished(makeResult({ { Cat::autostart, S::ready, {}, 5, 2 } }));
     const WelcomeFacts noAgents = finished(makeResult({ { Cat::autostart, S::ready, {}, 5, 0 } }));
+    const WelcomeFacts oneDaemon
+        = finished(makeResult({ { Cat::autostart, S::ready, {}, 1, std::nullopt } }));
     // A source that found nothing is an empty tile without counts.
     const WelcomeFacts nothingFound
         = finished(makeResult({ { Cat::prywatnosc, S::empty }, { Cat::autostart, S::empty } }));
@@ -158,8 +160,12 @@ TEST(WelcomeTilesTest, ComputedTilesValuesAndTones)
         { "no traces", noTraces, "prywatnosc", "brak śladów aktywności", Tone::neutral },
         { "agents", agents, "start",
             "5 programów startuje z Makiem\nsprawdź, które są Ci potrzebne", Tone::warn },
-        { "no agents", noAgents, "start", "nic dodatkowego nie uruchamia się z Makiem",
-            Tone::neutral },
+        // Items on that are not the user's own agents still start with the Mac, as the
+        // startup screen counts them.
+        { "no agents", noAgents, "start",
+            "5 programów startuje z Makiem\nsprawdź, które są Ci potrzebne", Tone::warn },
+        { "one daemon", oneDaemon, "start",
+            "1 program startuje z Makiem\nsprawdź, które są Ci potrzebne", Tone::warn },
         { "startup while running", running, "start", "sprawdzam…", Tone::neutral },
         { "no traces found", nothingFound, "prywatnosc", "brak śladów aktywności", Tone::neutral },
         { "nothing starts", nothingFound, "start", "nic dodatkowego nie uruchamia się z Makiem",

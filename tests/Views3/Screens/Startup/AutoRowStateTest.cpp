@@ -44,7 +44,8 @@ TEST_F(AutoRowStateTest, EveryResultSetsTheItemTheCallbackTheNoticeAndTheLogAsIt
         std::optional<QString> notice;
         QStringList log;
     };
-    const QString failedText = QStringLiteral("Nie udało się tego wyłączyć. Spróbuj ponownie.");
+    const QString failedOff = QStringLiteral("Nie udało się tego wyłączyć. Spróbuj ponownie.");
+    const QString failedOn = QStringLiteral("Nie udało się tego włączyć. Spróbuj ponownie.");
     const Case cases[] = {
         { "off, success", true, false, StartupToggleResult::success(), false, true, std::nullopt,
             { "[INFO] [startup] Autostart: wyłączono com.example.sync" } },
@@ -59,12 +60,12 @@ TEST_F(AutoRowStateTest, EveryResultSetsTheItemTheCallbackTheNoticeAndTheLogAsIt
         { "may return", true, false, StartupToggleResult::mayReturnAfterRestart(), false, true,
             QStringLiteral("Wyłączone, ale po ponownym uruchomieniu Maca może wrócić."), {} },
         { "failed off", true, false, StartupToggleResult::failed("Boot-out failed: 5"), true, false,
-            failedText,
+            failedOff,
             { "[ERROR] [startup] Autostart: toggle com.example.sync nie powiódł się: Boot-out "
               "failed: 5" } },
-        // Switching on fails with the same notice; the result's message reaches the log only.
+        // A failed switch on says so; the result's message reaches the log only.
         { "failed on", false, true, StartupToggleResult::failed("Bootstrap failed: 5"), false,
-            false, failedText,
+            false, failedOn,
             { "[ERROR] [startup] Autostart: toggle com.example.sync nie powiódł się: Bootstrap "
               "failed: 5" } },
     };

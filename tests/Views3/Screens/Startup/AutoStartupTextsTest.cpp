@@ -13,7 +13,7 @@ namespace T = AutoStartupTexts;
 using StartupItems::make;
 using StartupItems::verdict;
 
-TEST(AutoStartupTextsTest, TheHeadTitleCountsEveryItemWithThePolishForm)
+TEST(AutoStartupTextsTest, TheHeadTitleCountsTheItemsSwitchedOnWithThePolishForm)
 {
     const std::pair<int, const char*> cases[] = {
         { 0, "0 pozycji uruchamia się z Makiem" },
@@ -28,16 +28,26 @@ TEST(AutoStartupTextsTest, TheHeadTitleCountsEveryItemWithThePolishForm)
         { 1234, "1234 pozycje uruchamiają się z Makiem" },
     };
     for (const auto& [count, title] : cases) {
-        EXPECT_EQ(T::headTitle(count, false), QString::fromUtf8(title)) << count;
-        // A listing under way keeps counting the list it replaces.
-        if (count > 0) {
-            EXPECT_EQ(T::headTitle(count, true), QString::fromUtf8(title)) << count;
+        // Items switched off do not start with the Mac and are not counted.
+        for (const int off : { 0, 3 }) {
+            const StartupManager::Items items = StartupItems::switched(count, off);
+            EXPECT_EQ(T::headTitle(items, false), QString::fromUtf8(title)) << count << " " << off;
+            // A listing under way keeps counting the list it replaces.
+            if (!items.isEmpty()) {
+                EXPECT_EQ(T::headTitle(items, true), QString::fromUtf8(title)) << count;
+            }
         }
     }
-    EXPECT_EQ(T::headTitle(0, true), QStringLiteral("Sprawdzanie autostartu…"));
-    EXPECT_EQ(T::subtitle(T::headTitle(0, true)),
+    EXPECT_EQ(T::headTitle({}, true), QStringLiteral("Sprawdzanie autostartu…"));
+    EXPECT_EQ(T::subtitle(T::headTitle({}, true)),
         QStringLiteral("Sprawdzanie autostartu…. Wyłączenie nie usuwa programu, tylko przestaje "
                        "go uruchamiać z Makiem."));
+
+    // Counted from the items as they are now, as the footer is.
+    const StartupManager::Items items = StartupItems::switched(0, 3);
+    items[2]->setEnabled(true);
+    EXPECT_EQ(T::headTitle(items, false), QStringLiteral("1 pozycja uruchamia się z Makiem"));
+    EXPECT_EQ(T::footerSummary(items), QStringLiteral("1 pozycja włączona · 2 wyłączone"));
 }
 
 TEST(AutoStartupTextsTest, TheFooterCountsTheItemsSwitchedOnAndOff)
