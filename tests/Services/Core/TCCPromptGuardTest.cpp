@@ -9,6 +9,9 @@
 
 #include <set>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 TEST(TCCPromptGuard, ProtectsTheMediaAndPersonalDataLocationsOnly)
 {
     const QString home = TestEnvironment::home();
@@ -99,7 +102,9 @@ TEST(TCCPromptGuard, AWalkLeavesOutOnTheBytesWhatThePathTextWouldLeaveOut)
              home + "/Music/Inne/b.mp3", volume + "/Stare.photoslibrary/originals/1.heic",
              volume + "/kopia.photoslibrary.zip/a", volume + "/Muzyka.musiclibrary" }) {
         ASSERT_TRUE(QDir().mkpath(QFile::decodeName(file.left(file.lastIndexOf('/')))));
-        EXPECT_TRUE(QFile(QFile::decodeName(file)).open(QIODevice::WriteOnly));
+        const int made = ::open(file.constData(), O_WRONLY | O_CREAT, 0644);
+        EXPECT_GE(made, 0) << file.toStdString();
+        ::close(made);
     }
     for (const QByteArray& root : { home, home + "/Library", home + "/Library/Calendars",
              home + "/Pictures/Photos Library.photoslibrary/database", volume,

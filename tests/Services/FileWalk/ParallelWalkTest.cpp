@@ -187,7 +187,9 @@ protected:
         QFile::link(dir.filePath("outside"), dir.filePath("home/Library/Caches/c7/d1/link"));
         const QByteArray odd = at("Library/Caches/c12/d2/") + "\xff\xfe-not-utf8";
         EXPECT_EQ(::mkdir(odd.constData(), 0755), 0);
-        EXPECT_TRUE(QFile(QFile::decodeName(odd + "/inside")).open(QIODevice::WriteOnly));
+        const int inside = ::open((odd + "/inside").constData(), O_WRONLY | O_CREAT, 0644);
+        EXPECT_GE(inside, 0);
+        ::close(inside);
     }
 
     QByteArray home() const { return QFile::encodeName(dir.filePath("home")); }
