@@ -2,20 +2,27 @@
 """Compares the duplicate finder with jdupes, rmlint and fdupes on a warm cache.
 
     bench/compare-duplicates.py [--finder PATH] [--tree DIR] [--mib N] [--runs R]
+                                [--shape mixed|huge|home]
 
-Generates in --tree (unless it is there already) about N MiB (1024 by default) split into
-three equal parts: files of unique sizes, true duplicates (pairs and triples) and files of
-equal size but different content, all of at least 2 MiB (away from the 1 MiB edge, where
-the tools' own minimum sizes differ), some hidden; no links, hard links, packages or Trash
-folders, which the tools treat differently. Each tool that is installed runs once to warm
+Generates in --tree (unless it is there already) a tree of the shape given. "mixed" (the
+default): about N MiB (1024 by default) split into three equal parts: files of unique
+sizes, true duplicates (pairs and triples) and files of equal size but different content,
+all of at least 2 MiB (away from the 1 MiB edge, where the tools' own minimum sizes
+differ), some hidden. "huge": two files of 1.5 GiB that differ only in their last 4 KiB
+beside two identical files of 1 GiB. "home": the home-shaped tree of 500,000 small files
+of bench/generate-large-tree.py, where find -printf '%b %p' is a peer too (its groups are
+not compared). No links, hard links, packages or Trash folders, which the tools treat
+differently. Each tool that is installed runs once to warm
 the cache, then R interleaved runs (at least 5); the median wall time of whole processes
-is reported as the finder's time over each peer's. Every tool is asked for files of 1 MiB
+is reported as the finder's time over each peer's, and so is the median CPU time (user
+and system). Every tool is asked for files of 1 MiB
 and more, hidden files included, and the groups each finds must equal the finder's. A
 peer that is not installed is skipped with a note. Never part of the test run.
 """
 import argparse
 import os
 import random
+import resource
 import shutil
 import statistics
 import subprocess
@@ -26,8 +33,34 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 MIB = 1 << 20
 
 
-def generate(tree, mib):
+def generate_huge(tree):
+    rng = random.Random(20261216)
+    block = rng.randbytes(64 * MIB)
+
+    def write(path, size, tail=b""):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as out:
+            left = size - len(tail)
+            while left > 0:
+                out.write(block[: min(left, len(block))])
+                left -= min(left, len(block))
+            out.write(tail)
+
+    write(os.path.join(tree, "images", "disk-a.img"), 1536 * MIB - 4096, rng.randbytes(4096))
+    write(os.path.join(tree, "images", "disk-b.img"), 1536 * MIB - 4096, rng.randbytes(4096))
+    write(os.path.join(tree, "copies", "backup.tar"), 1024 * MIB)
+    write(os.path.join(tree, "copies", "backup-copy.tar"), 1024 * MIB)
+
+
+def generate(tree, mib, shape):
     if os.path.isdir(tree) and os.listdir(tree):
+        return
+    if shape == "huge":
+        generate_huge(tree)
+        return
+    if shape == "home":
+        subprocess.run([sys.executable, os.path.join(HERE, "generate-large-tree.py"), tree, "500000", "home"],
+                       check=True, stdout=subprocess.DEVNULL)
         return
     rng = random.Random(20261215)
     part = mib * MIB // 3
@@ -95,21 +128,30 @@ def rmlint_groups(output):
 
 
 def timed(command):
+    """Wall seconds, CPU seconds (user and system) and standard output of one whole run."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
     result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=False)
-    return time.perf_counter() - start, result.stdout.decode("utf-8", "replace")
+    wall = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime
+    return wall, cpu, result.stdout.decode("utf-8", "replace")
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--finder", default=os.path.join(HERE, "..", "build", "bench", "DuplicateFinderBench"))
-    parser.add_argument("--tree", default="/tmp/zorbelin-duplicates-tree")
+    parser.add_argument("--tree")
     parser.add_argument("--mib", type=int, default=1024)
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--shape", choices=("mixed", "huge", "home"), default="mixed")
     arguments = parser.parse_args()
     runs = max(5, arguments.runs)
-    tree = os.path.abspath(arguments.tree)
-    generate(tree, arguments.mib)
+    tree = os.path.abspath(arguments.tree or {"mixed": "/tmp/zorbelin-duplicates-tree",
+                                              "huge": "/tmp/zorbelin-duplicates-huge",
+                                              "home": "/tmp/zorbelin-duplicates-home"}[arguments.shape])
+    generate(tree, arguments.mib, arguments.shape)
+    print("load average before: %.2f %.2f %.2f on %d cores" % (os.getloadavg() + (os.cpu_count(),)))
 
     tools = {"finder": ([os.path.abspath(arguments.finder), "--find", tree],
                         lambda out: groups_from_blank_lines(out, ("seconds ",)))}
@@ -121,6 +163,8 @@ def main():
                    groups_from_blank_lines),
         "fdupes": (["fdupes", "-r", "-G", str(MIB), tree], groups_from_blank_lines),
     }
+    if arguments.shape == "home":
+        peers["find"] = (["find", tree, "-type", "f", "-printf", "%b %p\\n"], None)
     for name, entry in peers.items():
         if shutil.which(entry[0][0]):
             tools[name] = entry
@@ -128,23 +172,30 @@ def main():
             print("%s: not installed, skipped" % name)
 
     times = {name: [] for name in tools}
+    cpus = {name: [] for name in tools}
     found = {}
     for name, (command, parse) in tools.items():
-        _, output = timed(command)
-        found[name] = parse(output)
+        _, _, output = timed(command)
+        found[name] = parse(output) if parse else None
     for _ in range(runs):
         for name, (command, _) in tools.items():
-            elapsed, _ = timed(command)
+            elapsed, cpu, _ = timed(command)
             times[name].append(elapsed)
+            cpus[name].append(cpu)
 
     finder = statistics.median(times["finder"])
-    print("finder: %.3f s, %d groups" % (finder, len(found["finder"])))
+    finder_cpu = statistics.median(cpus["finder"])
+    print("finder: %.3f s, CPU %.3f s, %d groups" % (finder, finder_cpu, len(found["finder"])))
     for name in tools:
         if name == "finder":
             continue
         peer = statistics.median(times[name])
-        same = "groups equal" if found[name] == found["finder"] else "GROUPS DIFFER"
-        print("%s: %.3f s, finder/peer %.2f, %s" % (name, peer, finder / peer, same))
+        peer_cpu = statistics.median(cpus[name])
+        same = ("groups not compared" if found[name] is None
+                else "groups equal" if found[name] == found["finder"] else "GROUPS DIFFER")
+        print("%s: %.3f s, CPU %.3f s, finder/peer %.2f, CPU %.2f, %s"
+              % (name, peer, peer_cpu, finder / peer, finder_cpu / peer_cpu, same))
+    print("load average after: %.2f %.2f %.2f" % os.getloadavg())
     return 0
 
 

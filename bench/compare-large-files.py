@@ -2,17 +2,20 @@
 """Compares the large-file finder with find on a warm cache.
 
     bench/compare-large-files.py [--finder PATH] [--tree DIR] [--files N] [--runs R]
+                                 [--shape balanced|home] [--helpers H]
 
 Generates in --tree (unless it is there already) a tree of about N files (500,000 by
-default) with a few large ones (bench/generate-large-tree.py: no hard links, packages or
-Trash folders). Each tool runs once to warm the cache, then R interleaved runs (at least
-5); the median wall time of whole processes is reported as the finder's time over find's.
+default) with a few large ones, of the shape given (bench/generate-large-tree.py: no hard
+links, packages or Trash folders); the home shape goes to its own folder by default. Each tool runs once to warm the cache, then R interleaved runs (at least
+5); the median wall time of whole processes is reported as the finder's time over find's, and
+so is the median CPU time (user and system). --helpers 0 times the finder on one thread.
 find is `find ROOT -type f -printf '%b %p\\n'`, kept where %b × 512 ≥ 524,288,000: what a
 file occupies, as the finder measures it (find's -size would judge the logical size). The
 lists must agree, sizes and paths. Never part of the test run.
 """
 import argparse
 import os
+import resource
 import statistics
 import subprocess
 import sys
@@ -23,9 +26,14 @@ THRESHOLD = 524_288_000
 
 
 def timed(command):
+    """Wall seconds, CPU seconds (user and system) and standard output of one whole run."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
     result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=False)
-    return time.perf_counter() - start, result.stdout
+    wall = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime
+    return wall, cpu, result.stdout
 
 
 def finder_list(output):
@@ -46,47 +54,55 @@ def find_list(output):
     return files
 
 
-def ensure_tree(tree, count):
+def ensure_tree(tree, count, shape):
     marker = os.path.join(tree, ".generated")
     if os.path.exists(marker):
         return
     subprocess.run([sys.executable, os.path.join(HERE, "generate-large-tree.py"), os.path.join(tree, "data"),
-                    str(count)], check=True, stdout=subprocess.DEVNULL)
+                    str(count), shape], check=True, stdout=subprocess.DEVNULL)
     open(marker, "w").close()
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--finder", default=os.path.join(HERE, "..", "build", "bench", "LargeFilesFinderBench"))
-    parser.add_argument("--tree", default="/tmp/zorbelin-large-tree")
+    parser.add_argument("--tree")
     parser.add_argument("--files", type=int, default=500_000)
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--shape", choices=("balanced", "home"), default="balanced")
+    parser.add_argument("--helpers", type=int)
     arguments = parser.parse_args()
     if arguments.runs < 5:
         parser.error("the median needs at least 5 runs")
-    ensure_tree(arguments.tree, arguments.files)
-    root = os.path.join(arguments.tree, "data")
+    tree = arguments.tree or ("/tmp/zorbelin-large-tree" if arguments.shape == "balanced"
+                              else "/tmp/zorbelin-large-home")
+    ensure_tree(tree, arguments.files, arguments.shape)
+    root = os.path.join(tree, "data")
+    helpers = [] if arguments.helpers is None else [str(arguments.helpers)]
     tools = {
-        "finder": [os.path.abspath(arguments.finder), "--find", root],
+        "finder": [os.path.abspath(arguments.finder), "--find", root] + helpers,
         "find": ["find", root, "-type", "f", "-printf", "%b %p\\n"],
     }
     print(f"load average before: {os.getloadavg()[0]:.2f} {os.getloadavg()[1]:.2f} {os.getloadavg()[2]:.2f}"
           f" on {os.cpu_count()} cores")
     times = {name: [] for name in tools}
+    cpus = {name: [] for name in tools}
     outputs = {}
     for command in tools.values():
         timed(command)  # warm-up
     for _ in range(arguments.runs):
         for name, command in tools.items():
-            seconds, outputs[name] = timed(command)
+            seconds, cpu, outputs[name] = timed(command)
             times[name].append(seconds)
+            cpus[name].append(cpu)
     median = {name: statistics.median(values) for name, values in times.items()}
+    cpu = {name: statistics.median(values) for name, values in cpus.items()}
     found = finder_list(outputs["finder"])
     expected = find_list(outputs["find"])
     print(f"\n== {root}")
-    print(f"  finder  median {median['finder']:8.3f} s over {arguments.runs} runs")
-    print(f"  find    median {median['find']:8.3f} s over {arguments.runs} runs"
-          f"   finder/find = {median['finder'] / median['find']:.2f}")
+    print(f"  finder  median {median['finder']:8.3f} s, CPU {cpu['finder']:8.3f} s over {arguments.runs} runs")
+    print(f"  find    median {median['find']:8.3f} s, CPU {cpu['find']:8.3f} s over {arguments.runs} runs"
+          f"   finder/find = {median['finder'] / median['find']:.2f}, CPU {cpu['finder'] / cpu['find']:.2f}")
     print(f"  lists   finder {len(found)}  find {len(expected)}  {'equal' if found == expected else 'DIFFERENT'}")
     for size, path in sorted(found ^ expected):
         print(f"    only in {'finder' if (size, path) in found else 'find'}: {size} {path.decode(errors='replace')}")

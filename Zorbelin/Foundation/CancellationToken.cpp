@@ -4,8 +4,7 @@
 
 bool CancellationToken::isCancelled() const
 {
-    std::lock_guard lock(mutex_);
-    return cancelled_;
+    return cancelled_.load(std::memory_order_acquire);
 }
 
 bool CancellationToken::isPaused() const

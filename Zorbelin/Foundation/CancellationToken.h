@@ -1,12 +1,14 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 
 // The stop and pause flags that a long operation and the screen that started it share
 // (through a std::shared_ptr). The owner writes them from the main thread; the operation
 // polls them from its worker threads between items. Each access holds the lock for one read
-// or write only and never calls out under it, so the token cannot join a deadlock.
+// or write only and never calls out under it, so the token cannot join a deadlock. The stop
+// flag is read without the lock: walks look at it before every entry, from several threads.
 class CancellationToken
 {
 public:
@@ -32,6 +34,6 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    bool cancelled_ = false;
+    std::atomic<bool> cancelled_ { false };
     bool paused_ = false;
 };

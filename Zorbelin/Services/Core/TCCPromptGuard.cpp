@@ -1,8 +1,10 @@
 #include "Services/Core/TCCPromptGuard.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 namespace TCCPromptGuard
@@ -82,6 +84,16 @@ constexpr Package packages[] = {
     { u".musiclibrary", u".musiclibrary/" },
     { u".tvlibrary", u".tvlibrary/" },
 };
+constexpr QByteArrayView packageNames[] = { ".photoslibrary", ".musiclibrary", ".tvlibrary" };
+
+bool isPackage(QByteArrayView path)
+{
+    // Every package name ends so: most paths are told apart by their last byte alone.
+    if (!path.endsWith("library"))
+        return false;
+    return std::any_of(std::begin(packageNames), std::end(packageNames),
+        [&](QByteArrayView name) { return path.endsWith(name); });
+}
 
 } // namespace
 
@@ -99,6 +111,33 @@ bool isProtected(const QString& path)
             return true;
     }
     return false;
+}
+
+} // namespace TCCPromptGuard
+
+namespace TCCPromptGuard
+{
+
+ProtectedBelow::ProtectedBelow(const QByteArray& root)
+    : everything_(isProtected(QString::fromUtf8(root)))
+{
+    for (const QString& entry : protectedList().paths) {
+        QByteArray bytes = QFile::encodeName(entry);
+        if (std::size_t(bytes.size()) >= lengths_.size())
+            lengths_.resize(std::size_t(bytes.size()) + 1);
+        lengths_[std::size_t(bytes.size())] = true;
+        exact_.push_back(std::move(bytes));
+    }
+}
+
+bool ProtectedBelow::contains(QByteArrayView path) const
+{
+    if (everything_ || isPackage(path))
+        return true;
+    const auto length = std::size_t(path.size());
+    if (length >= lengths_.size() || !lengths_[length])
+        return false;
+    return std::find(exact_.begin(), exact_.end(), path) != exact_.end();
 }
 
 } // namespace TCCPromptGuard

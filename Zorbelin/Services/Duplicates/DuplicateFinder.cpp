@@ -7,6 +7,7 @@
 #include "Services/Duplicates/FileDigest.h"
 #include "Services/Duplicates/SameSizeComparison.h"
 #include "Services/FileWalk/FolderListing.h"
+#include "Services/FileWalk/ParallelWalk.h"
 #include "Services/FileWalk/RawPath.h"
 #include "Services/FileWalk/TreeWalk.h"
 
@@ -17,6 +18,7 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <map>
 #include <set>
@@ -91,11 +93,12 @@ Hashed hashFile(
 // A bucket's files compared side by side: each file in a set of alike files gets the set's
 // digest and its own size and date; a file that could not be read is marked so.
 std::vector<Hashed> compareFiles(const std::vector<QByteArray>& paths,
-    const CancellationToken& token, const DuplicateFinder::ReadChunk& read)
+    const CancellationToken& token, const DuplicateFinder::ReadChunk& read,
+    const SameSizeComparison::Spread& spread)
 {
     std::vector<Hashed> results(paths.size());
     const SameSizeComparison compared
-        = SameSizeComparison::of(paths, token, DuplicateFinder::readChunk, read);
+        = SameSizeComparison::of(paths, token, DuplicateFinder::readChunk, read, spread);
     for (std::size_t i : compared.unreadable)
         results[i].unreadable = true;
     for (std::size_t set = 0; set < compared.alike.size(); ++set)
@@ -109,13 +112,41 @@ std::vector<Hashed> compareFiles(const std::vector<QByteArray>& paths,
 
 } // namespace
 
-// The working values one run shares among the walks of its roots.
+// The working values one run shares among the walks of its roots. A root's folders may be
+// walked side by side: the counts are atomic, and what only files of the smallest size taken
+// and unreadable entries touch is kept under one lock that an ordinary entry never takes.
 struct DuplicateFinder::Walk {
+    // A file of the smallest size taken or larger, with where the walk met it.
+    struct Met {
+        std::size_t root;
+        std::vector<std::uint64_t> order;
+        qint64 size;
+        std::pair<dev_t, ino_t> identifier;
+        QByteArray path;
+    };
+
     // Largest size first, the order in which the buckets are hashed.
     std::map<qint64, QList<QByteArray>, std::greater<>> sizeMap;
-    qint64 scanned = 0;
+    std::atomic<qint64> scanned { 0 };
     qint64 candidates = 0;
     std::set<std::pair<dev_t, ino_t>> seenIdentifiers;
+
+    std::mutex mutex;
+    std::vector<Met> met;
+
+    // Admits the files met in the order one thread walking alone would have met them, so
+    // of a file reached twice the first met is the one kept.
+    void admit()
+    {
+        std::stable_sort(met.begin(), met.end(), [](const Met& a, const Met& b) {
+            return a.root != b.root ? a.root < b.root : a.order < b.order;
+        });
+        std::set<std::pair<dev_t, ino_t>> admitted;
+        for (Met& file : met)
+            if (admitted.insert(file.identifier).second)
+                sizeMap[file.size].append(std::move(file.path));
+        met.clear();
+    }
 };
 
 // The hashing pass: files are taken up in order, each reported as it is, and read on the
@@ -126,6 +157,7 @@ struct DuplicateFinder::Walk {
 // keeps the pool's other threads waiting.
 struct DuplicateFinder::Hashing {
     struct Bucket {
+        qint64 size = 0;
         std::vector<QByteArray> paths;
         std::vector<Hashed> results;
         bool sideBySide = false;
@@ -172,8 +204,12 @@ struct DuplicateFinder::Hashing {
                 bucket.paths.begin(), bucket.paths.begin() + bucket.taken);
             const CancellationToken& token = *finder.token_;
             const ReadChunk& read = finder.options_.read;
-            start(bucketIndex, 0, [paths = std::move(paths), &token, read] {
-                return compareFiles(paths, token, read);
+            SameSizeComparison::Spread spread;
+            spread.pool = finder.options_.hashPool;
+            spread.helpers = std::max(0, finder.options_.hashesAtOnce - 1);
+            spread.size = bucket.size;
+            start(bucketIndex, 0, [paths = std::move(paths), &token, read, spread] {
+                return compareFiles(paths, token, read, spread);
             });
         } else if (bucket.sideBySide) {
             bucket.finished = bucket.taken;
@@ -330,7 +366,7 @@ bool DuplicateFinder::pauseCheck() const
 }
 
 void DuplicateFinder::collect(
-    const QByteArray& root, Walk& walk, const ProgressCallback& onProgress)
+    const QByteArray& root, std::size_t rootIndex, Walk& walk, const ProgressCallback& onProgress)
 {
     ScanReadIssues local;
     const FileWalk::Descriptor folder = FileWalk::openFolder(root, FileWalk::RootLink::follow);
@@ -339,40 +375,69 @@ void DuplicateFinder::collect(
         readIssues_.merge(local);
         return;
     }
+    const TCCPromptGuard::ProtectedBelow guarded(root);
     FileWalk::WalkOptions options;
     options.skipPackageContents = true;
-    options.onUnreadable = [&local](const QByteArray& path) { local.record(display(path)); };
-    const auto report = [&](const QString& path) {
-        onProgress({ Step::scanning, walk.scanned, 0, path, std::nullopt, walk.candidates });
+    options.onUnreadable = [&](const QByteArray& path) {
+        const std::lock_guard lock(walk.mutex);
+        local.record(display(path));
     };
-    FileWalk::walkBelow(folder.get(), root, options, [&](const FileWalk::WalkEntry& entry) {
-        if (token_->isCancelled())
-            return FileWalk::WalkStep::stop;
-        if (walk.scanned % kPauseEvery == 0 && pauseCheck())
-            return FileWalk::WalkStep::stop;
-        const QString path = display(entry.path.toByteArray());
-        if (TCCPromptGuard::isProtected(path))
-            return FileWalk::WalkStep::skipDescendants;
-        const FileWalk::EntryFacts& facts = entry.facts;
-        if (!facts.readable) {
-            local.record(path);
-            return FileWalk::WalkStep::next;
-        }
-        if (facts.isSymlink || facts.isDirectory || inTrash(entry.path))
-            return FileWalk::WalkStep::next;
-        ++walk.scanned;
-        if (walk.scanned == 1 || walk.scanned % kReportScannedEvery == 0)
-            report(path);
-        if (facts.logicalSize < smallestFile)
-            return FileWalk::WalkStep::next;
-        if (!walk.seenIdentifiers.emplace(facts.device, facts.inode).second)
-            return FileWalk::WalkStep::next;
-        walk.sizeMap[facts.logicalSize].append(entry.rawPath());
-        ++walk.candidates;
-        if (walk.candidates % kReportAdmittedEvery == 0)
-            report(path);
-        return FileWalk::WalkStep::next;
-    });
+    options.leaveOut = [&guarded](QByteArrayView path) { return guarded.contains(path); };
+    // Under the walk's lock: reports never overlap.
+    const auto report = [&](qint64 scanned, QByteArrayView path) {
+        onProgress({ Step::scanning, scanned, 0, display(path.toByteArray()), std::nullopt,
+            walk.candidates });
+    };
+    FileWalk::WalkOrder order;
+    const bool sideBySide = options_.hashPool && options_.hashesAtOnce > 1;
+    const FileWalk::PlacedVisitor visit
+        = [&](const FileWalk::WalkEntry& entry, const FileWalk::WalkPlace& place) {
+              if (token_->isCancelled())
+                  return FileWalk::WalkStep::stop;
+              if (walk.scanned.load(std::memory_order_relaxed) % kPauseEvery == 0 && pauseCheck())
+                  return FileWalk::WalkStep::stop;
+              const FileWalk::EntryFacts& facts = entry.facts;
+              if (!facts.readable) {
+                  const std::lock_guard lock(walk.mutex);
+                  local.record(display(entry.path.toByteArray()));
+                  return FileWalk::WalkStep::next;
+              }
+              if (facts.isSymlink || facts.isDirectory || inTrash(entry.path))
+                  return FileWalk::WalkStep::next;
+              const qint64 scanned = walk.scanned.fetch_add(1, std::memory_order_relaxed) + 1;
+              const bool reported = scanned == 1 || scanned % kReportScannedEvery == 0;
+              if (facts.logicalSize < smallestFile) {
+                  if (reported) {
+                      const std::lock_guard lock(walk.mutex);
+                      report(scanned, entry.path);
+                  }
+                  return FileWalk::WalkStep::next;
+              }
+              const std::lock_guard lock(walk.mutex);
+              if (reported)
+                  report(scanned, entry.path);
+              walk.met.push_back({ rootIndex,
+                  sideBySide ? order.keyOf(place) : std::vector<std::uint64_t> { place.rank },
+                  facts.logicalSize, { facts.device, facts.inode }, entry.rawPath() });
+              if (!walk.seenIdentifiers.emplace(facts.device, facts.inode).second)
+                  return FileWalk::WalkStep::next;
+              ++walk.candidates;
+              // The count as it stands now: another thread may have reported a higher one.
+              if (walk.candidates % kReportAdmittedEvery == 0)
+                  report(walk.scanned.load(std::memory_order_relaxed), entry.path);
+              return FileWalk::WalkStep::next;
+          };
+    if (sideBySide) {
+        FileWalk::walkBelowSideBySide(folder.get(), root, options, visit, *options_.hashPool,
+            options_.hashesAtOnce - 1, &order);
+    } else {
+        FileWalk::WalkPlace place;
+        FileWalk::walkBelow(folder.get(), root, options, [&](const FileWalk::WalkEntry& entry) {
+            const FileWalk::WalkStep step = visit(entry, place);
+            ++place.rank;
+            return step;
+        });
+    }
     readIssues_.merge(local);
 }
 
@@ -382,13 +447,14 @@ QList<DuplicateGroupPtr> DuplicateFinder::find(const QList<QByteArray>& roots,
     const std::lock_guard lock(run_);
     readIssues_ = {};
     Walk walk;
-    for (const QByteArray& root : roots) {
+    for (std::size_t r = 0; r < std::size_t(roots.size()); ++r) {
         if (token_->isCancelled())
             break;
-        collect(root, walk, onProgress);
+        collect(roots[qsizetype(r)], r, walk, onProgress);
     }
     if (token_->isCancelled())
         return {};
+    walk.admit();
 
     Hashing hashing { *this, onGroups, {}, 0, {}, {} };
     hashing.freePlaces.release(std::max(1, options_.hashesAtOnce));
@@ -398,6 +464,7 @@ QList<DuplicateGroupPtr> DuplicateFinder::find(const QList<QByteArray>& roots,
             continue;
         total += paths.size();
         Hashing::Bucket bucket;
+        bucket.size = size;
         bucket.paths.assign(paths.begin(), paths.end());
         bucket.results.resize(bucket.paths.size());
         bucket.sideBySide = bucket.paths.size() <= kSideBySideAtMost;
@@ -422,7 +489,7 @@ QList<DuplicateGroupPtr> DuplicateFinder::find(const QList<QByteArray>& roots,
     hashing.finishAll();
 
     QList<DuplicateGroupPtr> groups = sortedByReclaimable(hashing.groups);
-    onProgress({ Step::done, hashed >= 1 ? hashed : walk.scanned, qint64(groups.size()),
+    onProgress({ Step::done, hashed >= 1 ? hashed : walk.scanned.load(), qint64(groups.size()),
         roots.isEmpty() ? QString() : display(roots.first()),
         hashed >= 1 ? std::optional(total) : std::nullopt, walk.candidates });
     return groups;

@@ -36,8 +36,10 @@ public:
     using ReadChunk = ContentReader::ReadChunk;
 
     struct Options {
-        // Where files are hashed, several at once, taken up in order; without a pool each is
-        // hashed in turn on the thread that runs find().
+        // Where files are hashed, several at once, taken up in order, and where the folders
+        // are walked side by side (one thread fewer besides the one that runs find()) and a
+        // large bucket's files are read in several ranges at once; without a pool everything
+        // runs in turn on the thread that runs find().
         QThreadPool* hashPool = nullptr;
         int hashesAtOnce = 1;
         // read(2) when empty.
@@ -69,7 +71,8 @@ private:
     struct Walk;
     struct Hashing;
 
-    void collect(const QByteArray& root, Walk& walk, const ProgressCallback& onProgress);
+    void collect(const QByteArray& root, std::size_t rootIndex, Walk& walk,
+        const ProgressCallback& onProgress);
     bool pauseCheck() const;
 
     std::shared_ptr<CancellationToken> token_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CancellationToken;
+class QThreadPool;
 
 // Reads files of one size side by side, a chunk of each in turn, and splits them wherever
 // their contents part. Files still alike at their ends are byte-identical, proved by the
@@ -16,8 +17,13 @@ class CancellationToken;
 // still read to its end, so a read error anywhere in it is seen, but it is neither compared
 // nor digested further.
 //
-// It keeps one open file and one chunk-sized buffer per file, so it is meant for the few
-// files of one size that a home usually holds.
+// Large files are cut into ranges read on several threads at once, each range compared on
+// its own; files alike in every range are alike. Then nothing is digested while comparing:
+// the digest of a set is taken from one of its files once the set is known, so files that
+// part, however late, are never digested.
+//
+// It keeps one open file and one chunk-sized buffer per file and range while it runs, so it
+// is meant for the few files of one size that a home usually holds.
 struct SameSizeComparison {
     struct Alike {
         // Indices into the paths given, in their order.
@@ -30,7 +36,22 @@ struct SameSizeComparison {
     // cancelled, as then nothing is known of the files not read to their ends.
     std::vector<std::size_t> unreadable;
 
+    // How the reading may be shared out: files of at least two `rangeAtLeast` are cut into up
+    // to helpers + 1 ranges, the calling thread reading ranges too, so the comparison ends
+    // even when the pool runs none of its helpers.
+    struct Spread {
+        QThreadPool* pool = nullptr;
+        int helpers = 0;
+        // The files' size as the walk found it; a file that has changed since is still read
+        // to its end, by the last range.
+        qint64 size = 0;
+        qint64 rangeAtLeast = 64 * 1'048'576;
+    };
+
     // Empty when the token is cancelled before the files are read to their ends.
     static SameSizeComparison of(const std::vector<QByteArray>& paths,
         const CancellationToken& token, qint64 chunk, const ContentReader::ReadChunk& read = {});
+    static SameSizeComparison of(const std::vector<QByteArray>& paths,
+        const CancellationToken& token, qint64 chunk, const ContentReader::ReadChunk& read,
+        const Spread& spread);
 };

@@ -5,146 +5,196 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <vector>
+#include <deque>
 
 #include <sys/stat.h>
 
 namespace FileWalk
 {
 
+std::vector<std::uint64_t> WalkOrder::keyOf(const WalkPlace& place) const
+{
+    std::vector<std::uint64_t> key;
+    {
+        const std::lock_guard lock(mutex_);
+        key = *keys_.at(place.piece);
+    }
+    key.push_back(place.rank);
+    return key;
+}
+
+std::size_t WalkOrder::addPiece(const WalkPlace& at)
+{
+    const std::lock_guard lock(mutex_);
+    auto key = std::make_shared<std::vector<std::uint64_t>>(*keys_.at(at.piece));
+    key->push_back(at.rank);
+    keys_.push_back(std::move(key));
+    return keys_.size() - 1;
+}
+
 namespace
 {
 
 struct Piece {
-    QByteArray name;
+    // Empty for the root, which the caller keeps open.
+    Descriptor folder;
     QByteArray path;
-    dev_t device = 0;
-    ino_t inode = 0;
+    // The depth of the folder itself: 0 for the root.
+    int depth = 0;
+    std::size_t number = 0;
 };
 
 // What the calling thread and its helpers share. Helpers hold it by a shared pointer: one
 // that starts after the walk has ended finds no piece left and touches nothing else, since
 // the walk's own arguments are gone by then.
 struct Walk {
-    std::vector<Piece> pieces;
-    std::atomic<std::size_t> next { 0 };
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Piece> queue;
+    // Pieces being walked; the walk is over once none is and none waits.
+    int active = 0;
+    std::atomic<int> waiting { 0 };
+    std::atomic<int> queued { 0 };
     std::atomic<bool> stopped { false };
-    std::mutex visiting;
-    std::mutex finishing;
-    std::condition_variable allDone;
-    std::size_t done = 0;
+    std::mutex telling;
 
     int root = -1;
     WalkOptions options;
-    const WalkVisitor* visit = nullptr;
+    const PlacedVisitor* visit = nullptr;
+    WalkOrder* order = nullptr;
+    WalkOrder ownOrder;
 
     void tell(const QByteArray& path)
     {
         if (!options.onUnreadable)
             return;
-        const std::lock_guard lock(visiting);
+        const std::lock_guard lock(telling);
         options.onUnreadable(path);
     }
 
-    WalkStep visitOnce(const WalkEntry& entry)
+    bool someoneWaits() const
     {
-        const std::lock_guard lock(visiting);
-        if (stopped)
-            return WalkStep::stop;
-        const WalkStep step = (*visit)(entry);
-        if (step == WalkStep::stop)
-            stopped = true;
-        return step;
+        return waiting.load(std::memory_order_relaxed) > queued.load(std::memory_order_relaxed);
     }
 
-    void walkPiece(const Piece& piece)
+    // Opens the folder just visited and queues it for a waiting thread; it is checked to be
+    // the folder the entry described, as the sequential walk checks before entering.
+    void handOver(const WalkEntry& entry, const WalkPlace& at, int depth)
     {
-        const Descriptor folder = openChild(root, piece.name.constData());
+        Descriptor folder = openChild(entry.folder, entry.name.toByteArray().constData());
         struct stat st;
-        if (!folder || ::fstat(folder.get(), &st) != 0 || st.st_dev != piece.device
-            || st.st_ino != piece.inode) {
-            tell(piece.path);
+        if (!folder || ::fstat(folder.get(), &st) != 0 || !S_ISDIR(st.st_mode)
+            || st.st_dev != entry.facts.device || st.st_ino != entry.facts.inode) {
+            tell(entry.rawPath());
             return;
         }
+        Piece piece { std::move(folder), entry.rawPath(), depth, order->addPiece(at) };
+        {
+            const std::lock_guard lock(mutex);
+            queue.push_back(std::move(piece));
+            queued.fetch_add(1, std::memory_order_relaxed);
+        }
+        changed.notify_one();
+    }
+
+    bool walkPiece(const Piece& piece, int worker)
+    {
         WalkOptions own = options;
         own.onUnreadable = [this](const QByteArray& path) { tell(path); };
-        walkBelow(folder.get(), piece.path, own, [this](const WalkEntry& entry) {
-            if (stopped)
+        WalkPlace place { worker, piece.number, 0 };
+        const int fd = piece.folder ? piece.folder.get() : root;
+        return walkBelow(fd, piece.path, own, [&](const WalkEntry& entry) {
+            if (stopped.load(std::memory_order_relaxed))
                 return WalkStep::stop;
             WalkEntry below = entry;
-            ++below.depth;
-            return visitOnce(below);
+            below.depth += piece.depth;
+            const WalkStep step = (*visit)(below, place);
+            if (step == WalkStep::stop) {
+                stopped = true;
+                return step;
+            }
+            if (someoneWaits() && descendsInto(below, step, options)) {
+                handOver(below, place, below.depth);
+                ++place.rank;
+                return WalkStep::skipDescendants;
+            }
+            ++place.rank;
+            return step;
         });
     }
 
-    void work()
+    // Takes pieces until none is left and none is being walked.
+    void work(int worker)
     {
+        std::unique_lock lock(mutex);
         for (;;) {
-            const std::size_t index = next.fetch_add(1);
-            if (index >= pieces.size())
+            waiting.fetch_add(1, std::memory_order_relaxed);
+            changed.wait(lock, [&] { return !queue.empty() || active == 0; });
+            waiting.fetch_sub(1, std::memory_order_relaxed);
+            if (queue.empty())
                 return;
+            Piece piece = std::move(queue.front());
+            queue.pop_front();
+            queued.fetch_sub(1, std::memory_order_relaxed);
+            ++active;
+            lock.unlock();
             if (!stopped)
-                walkPiece(pieces[index]);
-            const std::lock_guard lock(finishing);
-            if (++done == pieces.size())
-                allDone.notify_all();
+                walkPiece(piece, worker);
+            piece.folder.reset();
+            lock.lock();
+            if (--active == 0 && queue.empty())
+                changed.notify_all();
         }
     }
 };
 
 } // namespace
 
-bool walkBelowInParallel(int root, const QByteArray& rootPath, const WalkOptions& options,
-    const WalkVisitor& visit, QThreadPool& pool, int helpers)
+bool walkBelowSideBySide(int root, const QByteArray& rootPath, const WalkOptions& options,
+    const PlacedVisitor& visit, QThreadPool& pool, int helpers, WalkOrder* order)
 {
     QByteArray path = rootPath;
     while (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
-    FolderListing listing;
-    if (!listing.read(root)) {
-        if (options.onUnreadable)
-            options.onUnreadable(path);
-        return false;
-    }
     auto walk = std::make_shared<Walk>();
     walk->root = root;
     walk->options = options;
     // Each piece keeps its own chain of folders open: the budget is shared among them.
     walk->options.descriptorBudget = std::max(4, options.descriptorBudget / (helpers + 1));
     walk->visit = &visit;
+    walk->order = order ? order : &walk->ownOrder;
+    walk->active = 1;
 
-    const QByteArray prefix = path.endsWith('/') ? path : path + '/';
-    WalkEntry entry;
-    entry.folder = root;
-    entry.depth = 1;
-    for (qsizetype i = 0; i < listing.size(); ++i) {
-        QByteArray entryPath = prefix;
-        entryPath.append(listing.name(i));
-        if (options.leaveOut && options.leaveOut(entryPath))
-            continue;
-        entry.path = entryPath;
-        entry.name = QByteArrayView(entryPath).sliced(prefix.size());
-        entry.facts = describe(options, root, listing.cName(i));
-        const WalkStep step = visit(entry);
-        if (step == WalkStep::stop)
-            return true;
-        if (!descendsInto(entry, step, options))
-            continue;
-        walk->pieces.push_back(
-            { listing.name(i).toByteArray(), entryPath, entry.facts.device, entry.facts.inode });
+    for (int i = 0; i < helpers; ++i)
+        pool.start([walk, worker = i + 1] { walk->work(worker); });
+    const bool read = walk->walkPiece({ {}, path, 0, 0 }, 0);
+    {
+        const std::lock_guard lock(walk->mutex);
+        --walk->active;
     }
-    if (walk->pieces.empty())
-        return true;
+    walk->work(0);
+    // Helpers still waiting see the end and leave.
+    walk->changed.notify_all();
+    return read;
+}
 
-    const int started = std::min(helpers, int(walk->pieces.size()) - 1);
-    for (int i = 0; i < started; ++i)
-        pool.start([walk] { walk->work(); });
-    walk->work();
-    std::unique_lock lock(walk->finishing);
-    walk->allDone.wait(lock, [&] { return walk->done == walk->pieces.size(); });
-    return true;
+bool walkBelowInParallel(int root, const QByteArray& rootPath, const WalkOptions& options,
+    const WalkVisitor& visit, QThreadPool& pool, int helpers)
+{
+    std::mutex visiting;
+    std::atomic<bool> stopped { false };
+    return walkBelowSideBySide(
+        root, rootPath, options,
+        [&](const WalkEntry& entry, const WalkPlace&) {
+            const std::lock_guard lock(visiting);
+            if (stopped)
+                return WalkStep::stop;
+            const WalkStep step = visit(entry);
+            if (step == WalkStep::stop)
+                stopped = true;
+            return step;
+        },
+        pool, helpers);
 }
 
 } // namespace FileWalk

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <utility>
 
@@ -31,49 +32,78 @@ QString shown(QByteArrayView path)
 
 } // namespace
 
-// What one call shares among the visits of its roots. Visits never overlap, also when the
-// folders are walked side by side, so none of it needs a lock of its own.
+// What one call shares among the visits of its roots. Visits overlap when the folders are
+// walked side by side: the count is atomic and the rest, touched only by reports, listed files
+// and unreadable entries, is kept under one lock that an ordinary entry never takes.
 struct LargeFilesFinder::Run {
-    const LargeFilesFinder& finder;
-    const ProgressCallback& onProgress;
-    QList<LargeFilePtr> found;
-    // Only files that passed the threshold, so the set stays small.
-    std::set<std::pair<dev_t, ino_t>> seen;
-    qint64 counted = 0;
-    ScanReadIssues issues;
-    bool stopped = false;
+    struct Found {
+        std::size_t root;
+        std::vector<std::uint64_t> order;
+        LargeFilePtr file;
+    };
 
-    void report(QByteArrayView path, LargeFilePtr file = {})
+    Run(const LargeFilesFinder& finder, const ProgressCallback& onProgress)
+        : finder(finder)
+        , onProgress(onProgress)
     {
-        if (onProgress)
-            onProgress({ counted, qint64(found.size()), shown(path), std::move(file) });
     }
 
-    WalkStep visit(const FileWalk::WalkEntry& entry)
+    const LargeFilesFinder& finder;
+    const ProgressCallback& onProgress;
+    std::mutex mutex;
+    std::vector<Found> found;
+    // Only files that passed the threshold, so the set stays small.
+    std::set<std::pair<dev_t, ino_t>> seen;
+    std::atomic<qint64> counted { 0 };
+    ScanReadIssues issues;
+    std::atomic<bool> stopped { false };
+    std::size_t root = 0;
+    const FileWalk::WalkOrder* order = nullptr;
+
+    void report(qint64 count, QByteArrayView path, LargeFilePtr file = {})
     {
-        if (finder.token_->isCancelled() || (counted % pauseEvery == 0 && finder.pauseCheck())) {
+        if (onProgress)
+            onProgress({ count, qint64(found.size()), shown(path), std::move(file) });
+    }
+
+    WalkStep visit(const FileWalk::WalkEntry& entry, const FileWalk::WalkPlace& place)
+    {
+        if (finder.token_->isCancelled()
+            || (counted.load(std::memory_order_relaxed) % pauseEvery == 0 && finder.pauseCheck())) {
             stopped = true;
             return WalkStep::stop;
         }
         const FileWalk::EntryFacts& facts = entry.facts;
         if (!facts.readable) {
+            const std::lock_guard lock(mutex);
             issues.record(shown(entry.path));
             return WalkStep::next;
         }
         if (facts.isSymlink || facts.isDirectory || inTrash(entry.path))
             return WalkStep::next;
-        ++counted;
-        if (counted == 1 || counted % reportEvery == 0)
-            report(entry.path);
+        const qint64 count = counted.fetch_add(1, std::memory_order_relaxed) + 1;
         const std::optional<qint64> size = listedSize(facts);
-        if (!size || !seen.emplace(facts.device, facts.inode).second)
+        if (!size) {
+            if (count == 1 || count % reportEvery == 0) {
+                const std::lock_guard lock(mutex);
+                report(count, entry.path);
+            }
+            return WalkStep::next;
+        }
+        const std::lock_guard lock(mutex);
+        if (count == 1 || count % reportEvery == 0)
+            report(count, entry.path);
+        if (!seen.emplace(facts.device, facts.inode).second)
             return WalkStep::next;
         auto file = std::make_shared<LargeFile>(entry.rawPath(), *size, facts.modified());
         if (QThread* owner = finder.options_.ownerThread;
             owner && owner != QThread::currentThread())
             file->moveToThread(owner);
-        found.append(file);
-        report(entry.path, std::move(file));
+        found.push_back(
+            { root, order ? order->keyOf(place) : std::vector<std::uint64_t> {}, file });
+        // The count as it stands now rather than as this visit left it: another thread may
+        // have reported a higher one meanwhile, and the counts a caller sees never fall.
+        report(counted.load(std::memory_order_relaxed), entry.path, std::move(file));
         return WalkStep::next;
     }
 };
@@ -117,16 +147,20 @@ QList<LargeFilePtr> LargeFilesFinder::find(
     const QList<QByteArray>& roots, const ProgressCallback& onProgress)
 {
     const std::lock_guard lock(run_);
-    Run run { *this, onProgress, {}, {}, 0, {}, false };
+    Run run(*this, onProgress);
     FileWalk::WalkOptions walkOptions;
     walkOptions.skipPackageContents = true;
-    walkOptions.onUnreadable = [&run](const QByteArray& path) { run.issues.record(shown(path)); };
-    walkOptions.leaveOut
-        = [](QByteArrayView path) { return TCCPromptGuard::isProtected(shown(path)); };
+    walkOptions.onUnreadable = [&run](const QByteArray& path) {
+        const std::lock_guard lock(run.mutex);
+        run.issues.record(shown(path));
+    };
     walkOptions.readFacts = options_.readFacts;
-    const FileWalk::WalkVisitor visit
-        = [&run](const FileWalk::WalkEntry& entry) { return run.visit(entry); };
-    for (const QByteArray& root : roots) {
+    const FileWalk::PlacedVisitor visit
+        = [&run](const FileWalk::WalkEntry& entry, const FileWalk::WalkPlace& place) {
+              return run.visit(entry, place);
+          };
+    for (std::size_t r = 0; r < std::size_t(roots.size()); ++r) {
+        const QByteArray& root = roots[qsizetype(r)];
         const FileWalk::Descriptor folder = FileWalk::openFolder(root, FileWalk::RootLink::follow);
         if (!folder) {
             run.issues.record(shown(root));
@@ -135,16 +169,33 @@ QList<LargeFilePtr> LargeFilesFinder::find(
         // Once cancelled, a root is only opened: its first entry would end it.
         if (run.stopped || token_->isCancelled())
             continue;
-        if (options_.walkPool && options_.helpers > 0)
-            FileWalk::walkBelowInParallel(
-                folder.get(), root, walkOptions, visit, *options_.walkPool, options_.helpers);
-        else
-            FileWalk::walkBelow(folder.get(), root, walkOptions, visit);
+        const TCCPromptGuard::ProtectedBelow guarded(root);
+        walkOptions.leaveOut = [&guarded](QByteArrayView path) { return guarded.contains(path); };
+        run.root = r;
+        if (options_.walkPool && options_.helpers > 0) {
+            FileWalk::WalkOrder order;
+            run.order = &order;
+            FileWalk::walkBelowSideBySide(folder.get(), root, walkOptions, visit,
+                *options_.walkPool, options_.helpers, &order);
+            run.order = nullptr;
+        } else {
+            FileWalk::walkBelow(folder.get(), root, walkOptions,
+                [&visit](const FileWalk::WalkEntry& entry) { return visit(entry, {}); });
+        }
     }
-    std::stable_sort(run.found.begin(), run.found.end(),
+    // Equal sizes keep the order one thread walking alone would have found them in.
+    std::stable_sort(
+        run.found.begin(), run.found.end(), [](const Run::Found& a, const Run::Found& b) {
+            return a.root != b.root ? a.root < b.root : a.order < b.order;
+        });
+    QList<LargeFilePtr> files;
+    files.reserve(qsizetype(run.found.size()));
+    for (Run::Found& found : run.found)
+        files.append(std::move(found.file));
+    std::stable_sort(files.begin(), files.end(),
         [](const LargeFilePtr& a, const LargeFilePtr& b) { return a->size() > b->size(); });
     readIssues_ = run.issues;
-    return run.found;
+    return files;
 }
 
 ScanReadIssues LargeFilesFinder::readIssues() const

@@ -11,6 +11,10 @@
 #include <atomic>
 #include <future>
 #include <map>
+#include <mutex>
+#include <set>
+
+#include <sys/stat.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -132,8 +136,8 @@ TEST_F(ParallelWalkTest, AStopEndsEveryPieceAndAFolderSwappedBeforeItsTurnIsTold
     EXPECT_TRUE(stopped.answer);
     EXPECT_EQ(stopped.entries.size(), 20u) << "no visit after the stop";
 
-    // The root's entries are all visited before any folder is walked: the one replaced
-    // then is a different folder, which is told and not entered.
+    // The folder replaced during its own visit is a different folder by the time it would be
+    // entered or handed to another thread: it is told and not entered.
     const Walked swapped = walkedWith({}, true, 3, [&](const WalkEntry& entry) {
         if (entry.depth == 1 && entry.name == "f5") {
             EXPECT_TRUE(QDir(dir.filePath("top")).rename("f5", "f5-moved"));
@@ -156,4 +160,128 @@ TEST_F(ParallelWalkTest, AnUnreadableRootIsToldAndAnswersFalse)
     EXPECT_FALSE(walkBelowInParallel(
         file.get(), "/x/", options, [](const WalkEntry&) { return WalkStep::next; }, pool, 3));
     EXPECT_EQ(told, QList<QByteArray> { "/x" });
+}
+
+namespace
+{
+
+// A home whose one folder holds most of the tree, several levels down, with a link out of it
+// and a name that is not UTF-8 deep inside.
+class LopsidedWalkTest : public ::testing::Test
+{
+protected:
+    TemporaryFolder dir;
+    QThreadPool pool;
+
+    void SetUp() override
+    {
+        pool.setMaxThreadCount(3);
+        for (int s = 0; s < 30; ++s)
+            for (int i = 0; i < 40; ++i)
+                TestFiles::write(
+                    dir.filePath(
+                        QStringLiteral("home/Library/Caches/c%1/d%2/f%3").arg(s).arg(i % 4).arg(i)),
+                    "w");
+        TestFiles::write(dir.filePath("home/Documents/a.txt"), "w");
+        TestFiles::write(dir.filePath("outside/secret"), "w");
+        QFile::link(dir.filePath("outside"), dir.filePath("home/Library/Caches/c7/d1/link"));
+        const QByteArray odd = at("Library/Caches/c12/d2/") + "\xff\xfe-not-utf8";
+        EXPECT_EQ(::mkdir(odd.constData(), 0755), 0);
+        const int inside = ::open((odd + "/inside").constData(), O_WRONLY | O_CREAT, 0644);
+        EXPECT_GE(inside, 0);
+        ::close(inside);
+    }
+
+    QByteArray home() const { return QFile::encodeName(dir.filePath("home")); }
+    QByteArray at(const QByteArray& relative) const { return home() + '/' + relative; }
+
+    struct Walked {
+        // Relative path and depth, in the sequential walk's order.
+        std::vector<std::pair<QByteArray, int>> entries;
+        QList<QByteArray> unreadable;
+        std::set<int> workersInCaches;
+    };
+
+    Walked walked(bool sideBySide, const std::function<void(const WalkEntry&)>& during = {})
+    {
+        Walked result;
+        std::mutex mutex;
+        WalkOptions options;
+        options.onUnreadable = [&](const QByteArray& path) { result.unreadable << path; };
+        const Descriptor root = openFolder(home(), RootLink::refuse);
+        if (!sideBySide) {
+            walkBelow(root.get(), home(), options, [&](const WalkEntry& entry) {
+                if (during)
+                    during(entry);
+                result.entries.emplace_back(
+                    entry.path.sliced(home().size() + 1).toByteArray(), entry.depth);
+                return WalkStep::next;
+            });
+            return result;
+        }
+        WalkOrder order;
+        std::vector<std::pair<std::vector<std::uint64_t>, std::pair<QByteArray, int>>> placed;
+        EXPECT_TRUE(walkBelowSideBySide(
+            root.get(), home(), options,
+            [&](const WalkEntry& entry, const WalkPlace& place) {
+                if (during)
+                    during(entry);
+                const QByteArray relative = entry.path.sliced(home().size() + 1).toByteArray();
+                const std::lock_guard lock(mutex);
+                placed.push_back({ order.keyOf(place), { relative, entry.depth } });
+                if (relative.startsWith("Library/Caches/"))
+                    result.workersInCaches.insert(place.worker);
+                return WalkStep::next;
+            },
+            pool, 3, &order));
+        std::sort(placed.begin(), placed.end());
+        for (auto& [key, entry] : placed)
+            result.entries.push_back(std::move(entry));
+        return result;
+    }
+};
+
+} // namespace
+
+TEST_F(LopsidedWalkTest, FoldersDeepInsideOneFolderAreSharedOutAndTheOrderIsTheSequentialOne)
+{
+    const Walked sequential = walked(false);
+    ASSERT_GT(sequential.entries.size(), 1200u);
+    bool shared = false;
+    // Sharing needs a helper to be waiting when a folder is met: a few walks show it.
+    for (int attempt = 0; attempt < 20 && !shared; ++attempt) {
+        const Walked sideBySide = walked(true);
+        EXPECT_EQ(sideBySide.entries, sequential.entries) << "the same entries, depths and order";
+        EXPECT_TRUE(sideBySide.unreadable.empty());
+        shared = sideBySide.workersInCaches.size() > 1;
+    }
+    EXPECT_TRUE(shared) << "the one large folder is walked by more than one thread";
+    const auto has = [&](const QByteArray& relative) {
+        return std::any_of(sequential.entries.begin(), sequential.entries.end(),
+            [&](const auto& entry) { return entry.first == relative; });
+    };
+    EXPECT_TRUE(has("Library/Caches/c7/d1/link"));
+    EXPECT_FALSE(has("Library/Caches/c7/d1/link/secret")) << "a link is never entered";
+    EXPECT_TRUE(has("Library/Caches/c12/d2/\xff\xfe-not-utf8/inside"));
+}
+
+TEST_F(LopsidedWalkTest, AFolderSwappedForALinkWhileItsParentIsWalkedIsToldAndNotEntered)
+{
+    for (const bool sideBySide : { false, true }) {
+        SCOPED_TRACE(sideBySide);
+        const QByteArray folder = at("Library/Caches/c20/d3");
+        const auto swap = [&](const WalkEntry& entry) {
+            if (entry.path != folder)
+                return;
+            ASSERT_EQ(::rename(folder.constData(), (folder + "-moved").constData()), 0);
+            ASSERT_EQ(
+                ::symlink(dir.filePath("outside").toUtf8().constData(), folder.constData()), 0);
+        };
+        const Walked run = walked(sideBySide, swap);
+        EXPECT_EQ(run.unreadable, QList<QByteArray> { folder });
+        for (const auto& [relative, depth] : run.entries)
+            EXPECT_FALSE(relative.startsWith("Library/Caches/c20/d3/")) << relative.toStdString();
+        ASSERT_EQ(::unlink(folder.constData()), 0);
+        ASSERT_EQ(::rename((folder + "-moved").constData(), folder.constData()), 0);
+    }
 }
