@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Platform/Trash.h"
+
 #include <QtGlobal>
+
+#include <optional>
 
 // What a clean really did: only items that left their place count, and their bytes are
 // measured where they went (or, for a permanent deletion, just before it), never taken from
@@ -10,6 +14,21 @@ struct SafeTrashCleanResult {
     int removed = 0;
     qint64 bytes = 0;
     int failed = 0;
+    // Why items stayed, when the user can do something about it: the first refusal of a
+    // Trash folder, else the first denied access. None when the causes were other ones
+    // (an item gone since the listing, a folder swapped on the way).
+    std::optional<Platform::TrashResult> knownCause = std::nullopt;
+
+    // Keeps the more telling of two causes: a refused Trash explains every failed move.
+    void noteFailure(const Platform::TrashResult& failure)
+    {
+        using Platform::TrashFailure;
+        if (failure.failure == TrashFailure::trashFolderRefused
+            && (!knownCause || knownCause->failure != TrashFailure::trashFolderRefused))
+            knownCause = failure;
+        else if (failure.failure == TrashFailure::accessDenied && !knownCause)
+            knownCause = failure;
+    }
 
     bool operator==(const SafeTrashCleanResult&) const = default;
 };
