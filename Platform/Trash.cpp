@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <QScopeGuard>
-
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -33,27 +31,15 @@ QString errorText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// "Report.pdf" → "Report 2.pdf"; a leading dot is part of the name, not an extension. Where
-// the number would make the name too long, the stem gives way, never inside a character.
+// "Report.pdf" → "Report 2.pdf"; a leading dot is part of the name, not an extension.
 QByteArray numberedName(const QByteArray& name, int number)
 {
     if (number < 2)
         return name;
     const qsizetype dot = name.lastIndexOf('.');
     const bool hasExtension = dot > 0 && dot < name.size() - 1;
-    QByteArray stem = hasExtension ? name.left(dot) : name;
-    const QByteArray extension = hasExtension ? name.mid(dot) : QByteArray();
-    const QByteArray suffix = ' ' + QByteArray::number(number);
-    const qsizetype room = NAME_MAX - extension.size() - suffix.size();
-    if (room < 1)
-        return {};
-    if (stem.size() > room) {
-        qsizetype cut = room;
-        while (cut > 0 && (uchar(stem.at(cut)) & 0xC0) == 0x80)
-            --cut;
-        stem.truncate(cut);
-    }
-    return stem + suffix + extension;
+    return nameWithinLimit(hasExtension ? name.left(dot) : name, ' ' + QByteArray::number(number),
+        hasExtension ? name.mid(dot) : QByteArray());
 }
 
 // The path without empty and "." components or trailing slashes; none when it goes up.
@@ -108,87 +94,188 @@ std::optional<struct stat> folderStatus(const QString& path)
     return read ? std::optional(info) : std::nullopt;
 }
 
-QString openingRefusal(const QString& path)
+struct Refusal {
+    TrashFolderProblem problem = TrashFolderProblem::none;
+    // For the log.
+    QString text;
+};
+
+Refusal openingRefusal(const QString& path)
 {
     const int error = errno;
     struct stat info {
     };
     if (::lstat(QFile::encodeName(path).constData(), &info) == 0) {
         if (S_ISLNK(info.st_mode))
-            return QStringLiteral("the Trash folder is a link: ") + path;
+            return { TrashFolderProblem::link,
+                QStringLiteral("the Trash folder is a link: ") + path };
         if (!S_ISDIR(info.st_mode))
-            return QStringLiteral("the Trash folder is not a folder: ") + path;
+            return { TrashFolderProblem::notAFolder,
+                QStringLiteral("the Trash folder is not a folder: ") + path };
     }
-    return QStringLiteral("cannot open the Trash folder: ") + errorText(error);
+    return { TrashFolderProblem::unavailable,
+        QStringLiteral("cannot open the Trash folder: ") + errorText(error) };
+}
+
+Refusal statusRefusal(const struct stat& info, const QString& path)
+{
+    if (info.st_uid != ::getuid())
+        return { TrashFolderProblem::otherOwner,
+            QStringLiteral("the Trash folder belongs to another user: ") + path };
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return { TrashFolderProblem::writableByOthers,
+            QStringLiteral("the Trash folder is writable by other users: ") + path };
+    return {};
 }
 
 // The volume's shared .Trashes holds every user's own folder: only its owner (this user or
 // the system) may rename what others put in it, so it must be theirs and, when others may
 // write in it, sticky.
-QString sharedTrashesRefusal(const QString& path)
+Refusal sharedTrashesRefusal(const QString& path)
 {
     const auto info = folderStatus(path);
     if (!info)
         return openingRefusal(path);
     if (info->st_uid != ::getuid() && info->st_uid != 0)
-        return QStringLiteral("the volume's .Trashes folder belongs to another user: ") + path;
+        return { TrashFolderProblem::otherOwner,
+            QStringLiteral("the volume's .Trashes folder belongs to another user: ") + path };
     if ((info->st_mode & (S_IWGRP | S_IWOTH)) != 0 && (info->st_mode & S_ISVTX) == 0)
-        return QStringLiteral("the volume's .Trashes folder lets others replace its folders: ")
-            + path;
+        return { TrashFolderProblem::writableByOthers,
+            QStringLiteral("the volume's .Trashes folder lets others replace its folders: ")
+                + path };
     return {};
 }
 
 struct TrashFolder {
-    std::optional<QString> path;
-    QString error;
+    QString path;
+    Refusal refusal;
 };
 
-TrashFolder usable(const QString& folder, bool made)
+Refusal creationRefusal()
 {
-    if (!made)
-        return { std::nullopt,
-            QStringLiteral("cannot create the Trash folder: ") + errorText(errno) };
-    const QString refusal = trashFolderRefusal(folder);
-    if (!refusal.isEmpty())
-        return { std::nullopt, refusal };
-    return { folder, {} };
+    return { TrashFolderProblem::unavailable,
+        QStringLiteral("cannot create the Trash folder: ") + errorText(errno) };
 }
 
 // The folder of the Trash for an item, created when missing: ~/.Trash on the home volume,
 // else the volume's .Trashes/<uid> (the shared folder writable by all, as on macOS, each
-// user's own inside it private). A folder someone else made, or a link, is never used.
+// user's own inside it private).
 TrashFolder trashFolderFor(const QString& volume, bool onHomeVolume)
 {
     if (onHomeVolume) {
         const QString folder = QDir(paths().home()).filePath(QStringLiteral(".Trash"));
-        return usable(folder, makeFolder(folder, 0700));
+        return { folder, makeFolder(folder, 0700) ? Refusal {} : creationRefusal() };
     }
     const QString shared = QDir(volume).filePath(QStringLiteral(".Trashes"));
     if (!makeFolder(shared, 01333))
-        return usable(shared, false);
-    if (const QString refusal = sharedTrashesRefusal(shared); !refusal.isEmpty())
-        return { std::nullopt, refusal };
+        return { shared, creationRefusal() };
+    if (Refusal refusal = sharedTrashesRefusal(shared); refusal.problem != TrashFolderProblem::none)
+        return { shared, refusal };
     const QString own = shared + QStringLiteral("/%1").arg(::getuid());
-    return usable(own, makeFolder(own, 0700));
+    return { own, makeFolder(own, 0700) ? Refusal {} : creationRefusal() };
+}
+
+// A Trash folder held open, checked through the handle, so a folder swapped after the check
+// is never the one used. A link or someone else's folder is never used; one that others may
+// only read is made private through the same handle.
+struct HeldTrashFolder {
+    Descriptor fd;
+    Refusal refusal;
+    QString notice;
+};
+
+HeldTrashFolder holdTrashFolder(const QString& folder)
+{
+    Descriptor fd(::open(
+        QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd)
+        return { {}, openingRefusal(folder), {} };
+    struct stat info {
+    };
+    if (::fstat(fd.get(), &info) != 0)
+        return { {}, openingRefusal(folder), {} };
+    if (Refusal refusal = statusRefusal(info, folder); refusal.problem != TrashFolderProblem::none)
+        return { {}, refusal, {} };
+    QString notice;
+    if ((info.st_mode & 077) != 0) {
+        if (::fchmod(fd.get(), 0700) != 0)
+            return { {},
+                { TrashFolderProblem::unavailable,
+                    QStringLiteral("cannot make the Trash folder private: ") + errorText(errno) },
+                {} };
+        notice = QStringLiteral("the Trash folder was readable by other users (mode %1), made "
+                                "private: ")
+                     .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'))
+            + folder;
+    }
+    return { std::move(fd), {}, notice };
+}
+
+TrashResult failed(int error)
+{
+    TrashResult result { std::nullopt, errorText(error) };
+    result.failure
+        = error == EACCES || error == EPERM ? TrashFailure::accessDenied : TrashFailure::other;
+    return result;
+}
+
+TrashResult failed(QString error)
+{
+    TrashResult result { std::nullopt, std::move(error) };
+    result.failure = TrashFailure::other;
+    return result;
+}
+
+TrashResult refused(const Refusal& refusal, const QString& folder)
+{
+    TrashResult result { std::nullopt, refusal.text };
+    result.failure = TrashFailure::trashFolderRefused;
+    result.folderProblem = refusal.problem;
+    result.folder = folder;
+    return result;
 }
 
 } // namespace
+
+QByteArray nameWithinLimit(QByteArray stem, const QByteArray& insertion, const QByteArray& tail)
+{
+    const qsizetype room = NAME_MAX - insertion.size() - tail.size();
+    if (room < 1)
+        return {};
+    if (stem.size() > room) {
+        qsizetype cut = room;
+        while (cut > 0 && (uchar(stem.at(cut)) & 0xC0) == 0x80)
+            --cut;
+        stem.truncate(cut);
+    }
+    return stem + insertion + tail;
+}
 
 QString trashFolderRefusal(const QString& folder)
 {
     const auto info = folderStatus(folder);
     if (!info)
-        return openingRefusal(folder);
-    if (info->st_uid != ::getuid())
-        return QStringLiteral("the Trash folder belongs to another user: ") + folder;
-    if ((info->st_mode & 077) != 0)
-        return QStringLiteral("the Trash folder is open to other users: ") + folder;
-    return {};
+        return openingRefusal(folder).text;
+    return statusRefusal(*info, folder).text;
 }
 
-std::optional<QString> homeTrashFolder()
+TrashFolderProblem trashFolderProblem(const QString& folder)
 {
-    return trashFolderFor({}, true).path;
+    const auto info = folderStatus(folder);
+    if (!info)
+        return openingRefusal(folder).problem;
+    return statusRefusal(*info, folder).problem;
+}
+
+HomeTrashFolder homeTrashFolder()
+{
+    const TrashFolder folder = trashFolderFor({}, true);
+    if (folder.refusal.problem != TrashFolderProblem::none)
+        return { std::nullopt, folder.refusal.problem, folder.refusal.text, {} };
+    const HeldTrashFolder held = holdTrashFolder(folder.path);
+    if (!held.fd)
+        return { std::nullopt, held.refusal.problem, held.refusal.text, {} };
+    return { folder.path, TrashFolderProblem::none, {}, held.notice };
 }
 
 LinuxTrash::LinuxTrash(VolumeRoot volumeRoot)
@@ -222,10 +309,10 @@ QString LinuxTrash::mountPointOf(const QString& path)
 TrashResult LinuxTrash::moveItemToTrash(const QByteArray& nativePath)
 {
     if (!nativePath.startsWith('/'))
-        return { std::nullopt, QStringLiteral("not an absolute path") };
+        return failed(QStringLiteral("not an absolute path"));
     const std::optional<QByteArray> item = cleanedPath(nativePath);
     if (!item || item->isEmpty())
-        return { std::nullopt, errorText(ENOENT) };
+        return failed(ENOENT);
     const qsizetype slash = item->lastIndexOf('/');
     const QByteArray name = item->mid(slash + 1);
     const QByteArray parentPath = slash == 0 ? QByteArray("/") : item->left(slash);
@@ -238,28 +325,22 @@ TrashResult LinuxTrash::moveItemToTrash(const QByteArray& nativePath)
                                                            : QByteArray("/");
     const Descriptor parentFolder = FileSystem::openParentWithoutLinks(*item, trusted);
     if (!parentFolder)
-        return { std::nullopt, errorText(errno) };
+        return failed(errno);
     const int parent = parentFolder.get();
     struct stat own {
     };
     if (::fstatat(parent, name.constData(), &own, AT_SYMLINK_NOFOLLOW) != 0)
-        return { std::nullopt, errorText(errno) };
+        return failed(errno);
 
     const bool onHomeVolume = volume == volumeRoot_(home);
     const TrashFolder chosen = trashFolderFor(volume, onHomeVolume);
-    if (!chosen.path)
-        return { std::nullopt, chosen.error };
-    const QByteArray nativeFolder = QFile::encodeName(*chosen.path);
-    const int trashFolder
-        = ::open(nativeFolder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (trashFolder < 0)
-        return { std::nullopt, errorText(errno) };
-    const auto closeTrash = qScopeGuard([trashFolder] { ::close(trashFolder); });
-    // The folder checked above may have been swapped since; the one held now is what counts.
-    struct stat held {
-    };
-    if (::fstat(trashFolder, &held) != 0 || held.st_uid != ::getuid() || (held.st_mode & 077))
-        return { std::nullopt, QStringLiteral("the Trash folder changed while it was opened") };
+    if (chosen.refusal.problem != TrashFolderProblem::none)
+        return refused(chosen.refusal, chosen.path);
+    const HeldTrashFolder held = holdTrashFolder(chosen.path);
+    if (!held.fd)
+        return refused(held.refusal, chosen.path);
+    const QByteArray nativeFolder = QFile::encodeName(chosen.path);
+    const int trashFolder = held.fd.get();
 
     for (int number = 1; number < 100000; ++number) {
         const QByteArray candidate = numberedName(name, number);
@@ -268,12 +349,19 @@ TrashResult LinuxTrash::moveItemToTrash(const QByteArray& nativePath)
         if (FileSystem::moveWithoutReplacingAt(
                 parent, name.constData(), trashFolder, candidate.constData())) {
             const QByteArray moved = nativeFolder + '/' + candidate;
-            return { QFile::decodeName(moved), {}, moved };
+            TrashResult result { QFile::decodeName(moved), {}, moved };
+            result.notice = held.notice;
+            return result;
         }
-        if (errno != EEXIST && errno != ENOTEMPTY)
-            return { std::nullopt, errorText(errno) };
+        if (errno != EEXIST && errno != ENOTEMPTY) {
+            TrashResult result = failed(errno);
+            result.notice = held.notice;
+            return result;
+        }
     }
-    return { std::nullopt, errorText(EEXIST) };
+    TrashResult result = failed(EEXIST);
+    result.notice = held.notice;
+    return result;
 }
 
 } // namespace Platform

@@ -12,6 +12,28 @@
 namespace Platform
 {
 
+// What is wrong with a folder that may not serve as a Trash, for the user to mend.
+enum class TrashFolderProblem {
+    none,
+    // It cannot be made or opened.
+    unavailable,
+    link,
+    notAFolder,
+    otherOwner,
+    // Others may put things in it, or take them out.
+    writableByOthers,
+};
+
+// Why an item was not moved, as far as the user can do something about it.
+enum class TrashFailure {
+    none,
+    // The Trash folder may not be used (see `TrashFolderProblem`).
+    trashFolderRefused,
+    // The item or its folder may not be changed by this user.
+    accessDenied,
+    other,
+};
+
 struct TrashResult {
     // Where the item lies now; none when it was not moved.
     std::optional<QString> location;
@@ -19,13 +41,22 @@ struct TrashResult {
     QString error;
     // Where it lies now as the file system spells it; `location` is that path to show.
     std::optional<QByteArray> nativeLocation = std::nullopt;
+    TrashFailure failure = TrashFailure::none;
+    // When the Trash folder was refused: what is wrong with it, and which folder it is.
+    TrashFolderProblem folderProblem = TrashFolderProblem::none;
+    QString folder = {};
+    // Something done to the Trash folder on the way, for the log: made private.
+    QString notice = {};
+
+    bool operator==(const TrashResult&) const = default;
 };
 
 // The Trash the whole application uses: an item goes to ~/.Trash when it lies on the home
 // folder's volume, else to <volume>/.Trashes/<uid>, as on macOS. Items are only ever
 // renamed, never copied and deleted, so a move either happens whole or not at all; a name
 // already taken in the Trash gets " 2", " 3", … before its extension, its stem shortened
-// where the number would not fit in a name.
+// where the number would not fit in a name. A Trash folder that only others may read (as
+// some tools make it) is made private and used.
 class Trash
 {
 public:
@@ -58,14 +89,30 @@ private:
     VolumeRoot volumeRoot_;
 };
 
-// The home folder's Trash (~/.Trash), made private when missing; none when it cannot be
-// made or may not be used.
-std::optional<QString> homeTrashFolder();
+struct HomeTrashFolder {
+    // None when it cannot be made or may not be used.
+    std::optional<QString> path;
+    TrashFolderProblem problem = TrashFolderProblem::none;
+    // Why it may not be used, or what was done to it on the way, for the log.
+    QString refusal;
+    QString notice;
+};
+
+// The home folder's Trash (~/.Trash), made when missing and made private when others may
+// only read it.
+HomeTrashFolder homeTrashFolder();
 
 // Why a folder may not serve as a Trash, for the log; empty when it may: a real folder, not
-// a link, owned by this user and closed to everybody else. Anything else could send the
-// user's items, or a permanent emptying, wherever its owner chose.
+// a link, owned by this user and writable by nobody else. Anything else could send the
+// user's items, or a permanent emptying, wherever its owner or the others chose. Others
+// reading it do not change what it holds; it is made private when it is used.
 QString trashFolderRefusal(const QString& folder);
+// The same as what the user can mend.
+TrashFolderProblem trashFolderProblem(const QString& folder);
+
+// The name `stem + insertion + tail`, the stem shortened so that the whole fits in a file
+// name, never inside a UTF-8 character; empty when even no stem would leave room.
+QByteArray nameWithinLimit(QByteArray stem, const QByteArray& insertion, const QByteArray& tail);
 
 inline Trash& trash()
 {

@@ -1,4 +1,6 @@
 #include "Platform/Trash.h"
+#include "support/AsNobody.h"
+#include "support/FakePaths.h"
 #include "support/MacHomeBuilder.h"
 #include "support/TestFiles.h"
 #include "support/UnfitFolders.h"
@@ -145,11 +147,70 @@ TEST_F(TrashTest, AHomeTrashThatIsALinkForeignOrOpenIsNeverUsed)
         EXPECT_FALSE(moved.location);
         EXPECT_TRUE(moved.error.contains(QStringLiteral("Trash folder")))
             << moved.error.toStdString();
+        EXPECT_EQ(moved.failure, Platform::TrashFailure::trashFolderRefused);
+        EXPECT_NE(moved.folderProblem, Platform::TrashFolderProblem::none);
+        EXPECT_EQ(moved.folder, trash());
         EXPECT_EQ(TestFiles::read(item), "notatki");
         EXPECT_EQ(UnfitFolders::contents(trash()), QStringList());
         EXPECT_EQ(UnfitFolders::contents(elsewhere), QStringList());
-        EXPECT_EQ(Platform::homeTrashFolder(), std::nullopt);
+        const Platform::HomeTrashFolder home = Platform::homeTrashFolder();
+        EXPECT_EQ(home.path, std::nullopt);
+        EXPECT_EQ(home.problem, moved.folderProblem);
     }
+}
+
+TEST_F(TrashTest, AHomeTrashOthersMayOnlyReadIsMadePrivateAndUsed)
+{
+    for (const mode_t mode : { 0755, 0750, 0704 }) {
+        SCOPED_TRACE(mode);
+        QDir(trash()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(trash()));
+        ASSERT_EQ(::chmod(QFile::encodeName(trash()).constData(), mode), 0);
+        const QString item = mac.file(QStringLiteral("Run%1/notes.txt").arg(mode), "notatki");
+
+        const auto moved = LinuxTrash().moveToTrash(item);
+        ASSERT_TRUE(moved.location) << moved.error.toStdString();
+        EXPECT_EQ(*moved.location, trash() + QStringLiteral("/notes.txt"));
+        EXPECT_EQ(TestFiles::read(*moved.location), "notatki");
+        EXPECT_EQ(TestFiles::permissions(trash()), 0700);
+        EXPECT_TRUE(moved.notice.contains(trash())) << moved.notice.toStdString();
+
+        // Private now, so the next move has nothing to tell.
+        const QString next = mac.file(QStringLiteral("Run%1/more.txt").arg(mode), "więcej");
+        const auto again = LinuxTrash().moveToTrash(next);
+        ASSERT_TRUE(again.location) << again.error.toStdString();
+        EXPECT_EQ(again.notice, QString());
+    }
+    // The administrator fallback's way to the folder makes it private as well.
+    ASSERT_EQ(::chmod(QFile::encodeName(trash()).constData(), 0755), 0);
+    const Platform::HomeTrashFolder home = Platform::homeTrashFolder();
+    EXPECT_EQ(home.path, trash());
+    EXPECT_TRUE(home.notice.contains(trash()));
+    EXPECT_EQ(TestFiles::permissions(trash()), 0700);
+}
+
+TEST_F(TrashTest, AnItemTheUserMayNotMoveIsAnAccessDenied)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "a child that gives up root shows the refusal";
+    // A home of nobody's own, with its Trash; the item lies in a folder only root may change.
+    const QString home = mac.folder(QStringLiteral("/Users/nobody"));
+    const QString locked = mac.folder(QStringLiteral("/Users/nobody/Locked"));
+    const QString item = mac.file(QStringLiteral("/Users/nobody/Locked/notes.txt"), "notatki");
+    ASSERT_EQ(::chown(QFile::encodeName(home).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0755), 0);
+    AsNobody::openPathForOthers(home);
+    auto nobodyPaths = std::make_shared<FakePaths>(*mac.paths());
+    nobodyPaths->homeFolder = home;
+    ScopedSeam<Platform::Paths> nobodyHome { nobodyPaths };
+
+    const auto failure = AsNobody::run([&] {
+        const auto moved = LinuxTrash().moveToTrash(item);
+        return moved.location ? QByteArray("moved") : QByteArray::number(int(moved.failure));
+    });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(*failure, QByteArray::number(int(Platform::TrashFailure::accessDenied)));
+    EXPECT_EQ(TestFiles::read(item), "notatki");
 }
 
 TEST_F(TrashTest, AVolumeTrashMadeOrOpenedBySomeoneElseIsNeverUsed)

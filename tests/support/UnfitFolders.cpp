@@ -39,8 +39,8 @@ const std::vector<Case>& cases()
             } },
         { "open to its group",
             [](const QString& folder, const QString&) { return privateFolder(folder, 0770); } },
-        { "open to others",
-            [](const QString& folder, const QString&) { return privateFolder(folder, 0705); } },
+        { "writable by others",
+            [](const QString& folder, const QString&) { return privateFolder(folder, 0703); } },
         { "writable by everybody",
             [](const QString& folder, const QString&) { return privateFolder(folder, 0777); } },
     };

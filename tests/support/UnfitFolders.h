@@ -7,7 +7,7 @@
 #include <vector>
 
 // The ways a folder the program must own alone (a Trash) can be unfit: a link to another
-// folder, a folder of someone else's, one open to others. Each case makes `folder` so,
+// folder, a folder of someone else's, one others may write in. Each case makes `folder` so,
 // putting what it needs at `elsewhere`, and says whether it could: a folder of another user
 // needs root, which CI has.
 namespace UnfitFolders

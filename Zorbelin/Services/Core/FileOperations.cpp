@@ -73,34 +73,64 @@ void logAdminResult(bool ok, const QString& path, int exitCode)
 // How many names made unique with the time the script may try before it gives up.
 constexpr int kStampedNames = 50;
 
+// What the script's exit status says beyond success.
+constexpr int kNoFreeName = 9;
+constexpr int kLeftInHeldFolder = 10;
+
 // The script for the administrator fallback. Everything it is given arrives as a positional
 // parameter: $1 the item's folder, $2 the item's name, $3 the Trash folder, $4 the new owner,
 // then the names to try in the Trash. Before the prompt is answered the user's own programs
 // may change the Trash or a folder of the user's on the way to the item, so the script holds
 // both folders open once the shell has found them where they were checked (no link on the
-// way) and works through those handles. The item first goes into a folder the script makes
-// for it, private to the administrator, where nothing else can be put; only what lies in
-// there is given to the user, and it then takes the first name free in the Trash, never
-// replacing anything. A name the script did not make is never touched.
+// way) and works through those handles. Nothing is taken while no name is free. The item
+// first goes into a folder the script makes for it, private to the administrator, where
+// nothing else can be put; only what lies in there is given to the user, and it then takes
+// the first name free in the Trash, never replacing anything, and the script prints that
+// name. When no name takes it, it goes back where it was; a name the script did not make is
+// never touched.
 QString adminTrashScript(
     const QString& mv, const QString& mkdir, const QString& rmdir, const QString& chown)
 {
-    return QStringLiteral("cd -P -- \"$1\" && [ \"$(pwd -P)\" = \"$1\" ] && exec 3<. || exit 3\n"
-                          "cd -P -- \"$3\" && [ \"$(pwd -P)\" = \"$3\" ] && exec 4<. || exit 4\n"
-                          "held=.zorbelin-$$\n"
-                          "'%2' -m 700 -- \"$held\" && cd -P -- \"$held\" && [ -O . ] "
-                          "&& [ \"$(pwd -P)\" = \"$3/$held\" ] || exit 5\n"
-                          "'%1' -T -- \"/dev/fd/3/$2\" item || exit 6\n"
-                          "owner=$4\n"
-                          "'%4' -R -- \"$owner\" item || exit 7\n"
-                          "shift 4\n"
-                          "for name do\n"
-                          "  '%1' -n -T -- item \"/dev/fd/4/$name\"\n"
-                          "  [ -e item ] || [ -L item ] || exec '%3' -- \"/dev/fd/4/$held\"\n"
-                          "done\n"
-                          "'%4' -- \"$owner\" .\n"
-                          "exit 8\n")
+    return QStringLiteral(
+        "cd -P -- \"$1\" && [ \"$(pwd -P)\" = \"$1\" ] && exec 3<. || exit 3\n"
+        "cd -P -- \"$3\" && [ \"$(pwd -P)\" = \"$3\" ] && exec 4<. || exit 4\n"
+        "from=$2 trash=$3 owner=$4\n"
+        "shift 4\n"
+        "taken() { [ -e \"/dev/fd/4/$1\" ] || [ -L \"/dev/fd/4/$1\" ]; }\n"
+        "free=\n"
+        "for name do taken \"$name\" || { free=1; break; }; done\n"
+        "[ -n \"$free\" ] || exit 9\n"
+        "held=.zorbelin-$$\n"
+        "'%2' -m 700 -- \"$held\" && cd -P -- \"$held\" && [ -O . ] "
+        "&& [ \"$(pwd -P)\" = \"$trash/$held\" ] || exit 5\n"
+        "back() {\n"
+        "  '%1' -n -T -- item \"/dev/fd/3/$from\"\n"
+        "  if [ -e item ] || [ -L item ]; then\n"
+        "    '%4' -- \"$owner\" .\n"
+        "    printf '%s' \"$held\"\n"
+        "    exit 10\n"
+        "  fi\n"
+        "  '%3' -- \"/dev/fd/4/$held\"\n"
+        "  exit $1\n"
+        "}\n"
+        "'%1' -T -- \"/dev/fd/3/$from\" item || { '%3' -- \"/dev/fd/4/$held\"; exit 6; }\n"
+        "'%4' -R -- \"$owner\" item || back 7\n"
+        "for name do\n"
+        "  taken \"$name\" && continue\n"
+        "  '%1' -n -T -- item \"/dev/fd/4/$name\"\n"
+        "  if ! { [ -e item ] || [ -L item ]; }; then\n"
+        "    '%3' -- \"/dev/fd/4/$held\"\n"
+        "    printf '%s' \"$name\"\n"
+        "    exit 0\n"
+        "  fi\n"
+        "done\n"
+        "back 8\n")
         .arg(mv, mkdir, rmdir, chown);
+}
+
+void logAdmin(const QString& message)
+{
+    AppLogger::shared().write(QStringLiteral("INFO"), kCategory, message);
 }
 
 // Moves the item into the home folder's Trash as root and gives it back to the user.
@@ -112,38 +142,52 @@ bool recycleWithAdminPrivileges(const QString& item)
     const auto mkdir = tools.tool(QStringLiteral("/bin/mkdir"));
     const auto rmdir = tools.tool(QStringLiteral("/bin/rmdir"));
     const auto chown = tools.tool(QStringLiteral("/usr/sbin/chown"));
-    const auto trash = Platform::homeTrashFolder();
-    const QString trashFolder = trash ? QFileInfo(*trash).canonicalFilePath() : QString();
-    if (!trash)
-        AppLogger::shared().write(QStringLiteral("INFO"), kCategory,
-            QStringLiteral("Trash (admin) refused: ")
-                + Platform::trashFolderRefusal(Platform::paths().inHome(QStringLiteral(".Trash"))));
+    const Platform::HomeTrashFolder trash = Platform::homeTrashFolder();
+    const QString trashFolder = trash.path ? QFileInfo(*trash.path).canonicalFilePath() : QString();
+    if (!trash.notice.isEmpty())
+        logAdmin(QStringLiteral("Trash (admin): ") + trash.notice);
+    if (!trash.path)
+        logAdmin(QStringLiteral("Trash (admin) refused: ") + trash.refusal);
     if (!shell || !mv || !mkdir || !rmdir || !chown || trashFolder.isEmpty()) {
         logAdminResult(false, item, -1);
         return false;
     }
     const QFileInfo info(item);
     const QString name = info.fileName();
-    QStringList arguments { QStringLiteral("-c"), adminTrashScript(*mv, *mkdir, *rmdir, *chown),
-        QStringLiteral("sh"), info.path(), name, trashFolder,
-        QStringLiteral("%1:%2").arg(::getuid()).arg(::getgid()), name };
+    QStringList candidates { name };
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (int number = 1; number <= kStampedNames; ++number)
-        arguments << timestampedTrashName(name, now, number);
+        if (const QString stamped = timestampedTrashName(name, now, number); !stamped.isEmpty())
+            candidates << stamped;
+    const QStringList arguments = QStringList { QStringLiteral("-c"),
+        adminTrashScript(*mv, *mkdir, *rmdir, *chown), QStringLiteral("sh"), info.path(), name,
+        trashFolder, QStringLiteral("%1:%2").arg(::getuid()).arg(::getgid()) }
+        + candidates;
     const QString prompt = QStringLiteral("Zorbelin chce przenieść „") + name
         + QStringLiteral("” do Kosza. Ten program zainstalowano z uprawnieniami administratora.");
 
     const AdminRunner::Result result = AdminRunner::run(*shell, arguments, prompt).result();
     if (result.cancelled)
         return false;
-    const bool ok = !Platform::FileSystem::exists(item);
+    // Only the script's own word and the item found under the name it gave count: an item
+    // gone from its place may as well lie half-way.
+    const QString finalName = result.standardOutput;
+    const bool ok = result.exitCode == 0 && candidates.contains(finalName)
+        && Platform::FileSystem::exists(trashFolder + u'/' + finalName)
+        && !Platform::FileSystem::exists(item);
     logAdminResult(ok, item, result.exitCode);
+    if (result.exitCode == kLeftInHeldFolder)
+        logAdmin(QStringLiteral("Trash (admin) could not put back: ") + item
+            + QStringLiteral(", left at ") + trashFolder + u'/' + finalName
+            + QStringLiteral("/item"));
+    else if (result.exitCode == kNoFreeName)
+        logAdmin(QStringLiteral("Trash (admin) no free name in the Trash for: ") + item);
     return ok;
 }
 
 bool recycleNow(const QString& path)
 {
-    const Platform::TrashResult moved = Platform::trash().moveToTrash(path);
+    const Platform::TrashResult moved = moveToTrash(QFile::encodeName(path));
     if (moved.location)
         return true;
     AppLogger::shared().write(QStringLiteral("INFO"), kCategory,
@@ -254,14 +298,22 @@ DuplicateDeletion deleteFromGroups(
 
 } // namespace
 
+Platform::TrashResult moveToTrash(const QByteArray& nativePath)
+{
+    Platform::TrashResult result = Platform::trash().moveItemToTrash(nativePath);
+    if (!result.notice.isEmpty())
+        AppLogger::shared().write(QStringLiteral("INFO"), QStringLiteral("trash"), result.notice);
+    return result;
+}
+
 std::optional<QString> moveToTrashReturningURL(const QString& path)
 {
-    return Platform::trash().moveToTrash(path).location;
+    return moveToTrash(QFile::encodeName(path)).location;
 }
 
 std::optional<QByteArray> moveToTrashReturningURL(const QByteArray& nativePath)
 {
-    Platform::TrashResult result = Platform::trash().moveItemToTrash(nativePath);
+    Platform::TrashResult result = moveToTrash(nativePath);
     if (!result.location)
         return std::nullopt;
     return result.nativeLocation ? *result.nativeLocation : QFile::encodeName(*result.location);
@@ -281,7 +333,8 @@ QString timestampedTrashName(const QString& name, const QDateTime& now, int numb
     QString stamp = now.toUTC().toString(Qt::ISODate);
     stamp.replace(u':', u'-');
     const QString counter = number > 1 ? QStringLiteral(" %1").arg(number) : QString();
-    return base + u' ' + stamp + counter + u'.' + extension;
+    return QFile::decodeName(Platform::nameWithinLimit(QFile::encodeName(base),
+        QFile::encodeName(u' ' + stamp + counter), QFile::encodeName(u'.' + extension)));
 }
 
 DuplicateDeletion deleteDuplicates(const QList<DuplicateGroupPtr>& groups,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/DuplicateGroup.h"
+#include "Platform/Trash.h"
 
 #include <QFuture>
 #include <QList>
@@ -13,6 +14,10 @@
 // The ways of getting something to the Trash so that it can be put back.
 namespace FileOperations
 {
+
+// The application's one way into the Trash: the move, with what it did to the Trash folder
+// on the way written to the log.
+Platform::TrashResult moveToTrash(const QByteArray& nativePath);
 
 // Where the item now lies in the Trash; none when it could not be moved.
 std::optional<QString> moveToTrashReturningURL(const QString& path);
@@ -42,7 +47,8 @@ DuplicateDeletion deleteDuplicates(const QList<DuplicateGroupPtr>& groups,
 DuplicateDeletion deleteDuplicates(const QList<DuplicateGroupPtr>& groups,
     const QSet<QByteArray>& selectedPaths, const std::function<bool(const DuplicateFile&)>& trash);
 
-// The name the administrator fallback gives an item whose name is taken in the Trash.
+// The name the administrator fallback gives an item whose name is taken in the Trash, the
+// stem shortened as the Trash shortens it so the name fits; empty when even that does not.
 QString timestampedTrashName(const QString& name, const QDateTime& now, int number = 1);
 
 } // namespace FileOperations

@@ -1,7 +1,7 @@
 #include "Services/Junk/JunkEnvironment.h"
 
-#include "Platform/Trash.h"
 #include "Services/Core/AppLogger.h"
+#include "Services/Core/FileOperations.h"
 #include "Services/Core/LogAppNameMapper.h"
 #include "Services/Core/PermissionsService.h"
 #include "Services/Core/TCCPromptGuard.h"
@@ -16,9 +16,7 @@ JunkEnvironment JunkEnvironment::standard()
     environment.isProtected = TCCPromptGuard::isProtected;
     environment.isSandboxed = PermissionsService::isSandboxed;
     environment.friendlyName = LogAppNameMapper::friendlyName;
-    environment.moveToTrash
-        = [trash = Platform::Seam<Platform::Trash>::current()](
-              const QByteArray& path) { return trash->moveItemToTrash(path).nativeLocation; };
+    environment.moveToTrash = &FileOperations::moveToTrash;
     environment.logError = [](const QString& message) {
         AppLogger::shared().error(message, QStringLiteral("trash"));
     };

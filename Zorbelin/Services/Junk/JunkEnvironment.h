@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Paths.h"
+#include "Platform/Trash.h"
 #include "Platform/Volumes.h"
 
 #include <QByteArray>
@@ -22,9 +23,9 @@ struct JunkEnvironment {
     std::function<bool()> isSandboxed;
     // The name to show for a folder of the user's log folder.
     std::function<QString(const QString& folderName)> friendlyName;
-    // Moves an item, named by the file system's bytes, to the Trash and gives its new
-    // location, or nothing when it did not move.
-    std::function<std::optional<QByteArray>(const QByteArray& path)> moveToTrash;
+    // Moves an item, named by the file system's bytes, to the Trash: its new location
+    // (`nativeLocation`), or why it did not move.
+    std::function<Platform::TrashResult(const QByteArray& path)> moveToTrash;
     // An error line of the cleaner's log category.
     std::function<void(const QString& message)> logError;
     uid_t userId = 0;

@@ -1,5 +1,6 @@
 #include "Services/Junk/SafeTrashCleaner.h"
 
+#include "Platform/Trash.h"
 #include "Services/FileWalk/EntryFacts.h"
 #include "Services/FileWalk/RawPath.h"
 #include "Services/FileWalk/TreeMeasure.h"
@@ -50,6 +51,19 @@ void logRefusedHardDelete(const JunkEnvironment& environment, const QString& url
         + url);
 }
 
+// A Trash folder not emptied because it may not be used tells the user why.
+void noteRefusedTrash(SafeTrashCleanResult& result, const QString& url)
+{
+    const Platform::TrashFolderProblem problem = Platform::trashFolderProblem(url);
+    if (problem == Platform::TrashFolderProblem::none)
+        return;
+    Platform::TrashResult refused { std::nullopt, Platform::trashFolderRefusal(url) };
+    refused.failure = Platform::TrashFailure::trashFolderRefused;
+    refused.folderProblem = problem;
+    refused.folder = url;
+    result.noteFailure(refused);
+}
+
 } // namespace
 
 QFuture<SafeTrashCleanResult> SafeTrashCleaner::clean(std::optional<QSet<QString>> targetPaths,
@@ -71,6 +85,7 @@ SafeTrashCleanResult SafeTrashCleaner::cleanBlocking(
     // the first report.
     std::vector<WorkItem> work;
     int total = 0;
+    SafeTrashCleanResult result;
     for (const Target& target : shared_->targets) {
         if (targetPaths && !targetPaths->contains(target.id()))
             continue;
@@ -78,8 +93,10 @@ SafeTrashCleanResult SafeTrashCleaner::cleanBlocking(
         if (JunkFileSystem::probe(url) != JunkFileSystem::ProbeResult::exists) {
             // A Trash folder swapped for a link could name any folder: refused aloud, as
             // any other folder that is no Trash.
-            if (target.hardDelete && FileWalk::factsOf(url).isSymlink)
+            if (target.hardDelete && FileWalk::factsOf(url).isSymlink) {
                 logRefusedHardDelete(environment, target.url);
+                noteRefusedTrash(result, target.url);
+            }
             continue;
         }
         QList<QByteArray> items = shared_->selection.itemsToRemove(target);
@@ -88,7 +105,6 @@ SafeTrashCleanResult SafeTrashCleaner::cleanBlocking(
         total += int(work.back().items.size());
     }
 
-    SafeTrashCleanResult result;
     const auto report = [&](const QByteArray& path) {
         if (onProgress)
             onProgress({ result.removed, total, FileWalk::RawPath::display(path) });
@@ -97,7 +113,8 @@ SafeTrashCleanResult SafeTrashCleaner::cleanBlocking(
         const Target& target = *entry.target;
         if (!target.hardDelete) {
             for (const QByteArray& item : entry.items) {
-                if (const std::optional<QByteArray> trashed = environment.moveToTrash(item)) {
+                const Platform::TrashResult moved = environment.moveToTrash(item);
+                if (const std::optional<QByteArray>& trashed = moved.nativeLocation) {
                     // Measured where it arrived: what moved, not what the listing saw.
                     result.bytes += FileWalk::measure(*trashed).bytes;
                     const qint64 files = entry.unitsIn.value(item);
@@ -106,6 +123,8 @@ SafeTrashCleanResult SafeTrashCleaner::cleanBlocking(
                     ++result.removed;
                     if (onTrashed)
                         onTrashed(item, *trashed);
+                } else {
+                    result.noteFailure(moved);
                 }
                 report(item);
             }
@@ -116,6 +135,7 @@ SafeTrashCleanResult SafeTrashCleaner::cleanBlocking(
             = shared_->builders.isUserTrash(root) || shared_->builders.isExternalVolumeTrash(root);
         if (!isTrash) {
             logRefusedHardDelete(environment, target.url);
+            noteRefusedTrash(result, target.url);
             continue;
         }
         // A folder that cannot be opened as the one approved deletes nothing, silently.

@@ -3,7 +3,6 @@
 #include "Services/FileWalk/RawPath.h"
 #include "Services/FileWalk/TreeMeasure.h"
 #include "Services/FileWalk/TreeRemoval.h"
-#include "Services/Junk/JunkFileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,8 +25,7 @@ std::optional<TrashFolderDeletion> TrashFolderDeletion::open(
     if (::fstat(fd.get(), &opened) != 0 || opened.st_dev != approved.st_dev
         || opened.st_ino != approved.st_ino)
         return std::nullopt;
-    return TrashFolderDeletion(
-        std::move(fd), QFile::encodeName(root), QFile::encodeName(QDir::cleanPath(folder)));
+    return TrashFolderDeletion(std::move(fd), QFile::encodeName(QDir::cleanPath(folder)));
 }
 
 QByteArray TrashFolderDeletion::ownName(const QByteArray& listedPath) const
@@ -63,10 +61,6 @@ bool TrashFolderDeletion::remove(const QByteArray& listedPath) const
         return false;
     if (S_ISDIR(st.st_mode))
         return FileWalk::removeTreeAt(fd_.get(), name.constData());
-    if (S_ISLNK(st.st_mode)) {
-        const QByteArray target = JunkFileSystem::resolved(FileWalk::RawPath::join(root_, name));
-        if (!target.startsWith(root_ + '/'))
-            return false;
-    }
+    // A link goes itself, wherever it points: what it names is never reached.
     return ::unlinkat(fd_.get(), name.constData(), 0) == 0;
 }

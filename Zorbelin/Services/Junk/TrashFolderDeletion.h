@@ -26,8 +26,8 @@ public:
     TrashFolderDeletion& operator=(TrashFolderDeletion&&) = delete;
 
     // Removes one listed item of the folder (a folder with everything in it). A link is
-    // removed itself, and only when what it points to lies inside the folder; otherwise it
-    // stays. True when the item is gone.
+    // removed itself, never what it points to: emptying a Trash that holds a link to the
+    // user's documents removes the link and leaves the documents. True when the item is gone.
     bool remove(const QByteArray& listedPath) const;
     // What removing that item would free, read through the same handle; 0 for a path that
     // is not one of the folder's own entries.
@@ -37,15 +37,13 @@ private:
     // The item's name inside the folder; empty for any path that is not an entry of it.
     QByteArray ownName(const QByteArray& listedPath) const;
 
-    TrashFolderDeletion(FileWalk::Descriptor fd, QByteArray root, QByteArray listed)
+    TrashFolderDeletion(FileWalk::Descriptor fd, QByteArray listed)
         : fd_(std::move(fd))
-        , root_(std::move(root))
         , listed_(std::move(listed))
     {
     }
 
     FileWalk::Descriptor fd_;
-    // The folder with its links resolved, and as the table names it.
-    QByteArray root_;
+    // The folder as the table names it.
     QByteArray listed_;
 };

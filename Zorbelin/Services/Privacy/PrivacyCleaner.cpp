@@ -4,6 +4,7 @@
 #include "Foundation/WorkerPool.h"
 #include "Platform/Paths.h"
 #include "Platform/Trash.h"
+#include "Services/Core/FileOperations.h"
 #include "Services/Core/PermissionsService.h"
 #include "Services/FileWalk/RawPath.h"
 #include "Services/Privacy/OldDownloads.h"
@@ -115,7 +116,7 @@ CleanResult cleanBlocking(const QList<QByteArray>& paths)
     CleanResult result;
     for (const QByteArray& path : paths) {
         const PrivacyMeasure::SizeResult size = PrivacyMeasure::sizeOf(path);
-        if (!Platform::trash().moveItemToTrash(path).location)
+        if (!FileOperations::moveToTrash(path).location)
             continue;
         ++result.deleted;
         result.freed += size.bytes;

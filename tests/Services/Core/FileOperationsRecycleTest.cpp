@@ -1,3 +1,4 @@
+#include "Platform/ToolPaths.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/FileOperations.h"
 #include "support/FakePrivilegedExecutor.h"
@@ -12,6 +13,8 @@
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -278,6 +281,114 @@ TEST_F(RecycleTest, WhatChangesWhileThePromptIsUpIsNeverMovedOrGivenAway)
     }
 }
 
+TEST_F(RecycleTest, ALongNameTakenInTheTrashIsShortenedToFitAndReachesTheTrash)
+{
+    trash->refuseAll = true;
+    // 247 bytes: one byte, then two-byte letters, so a plain cut would split a letter.
+    const QChar z(0x17C);
+    const QString name = QStringLiteral("a") + QString(120, z) + QStringLiteral(".plist");
+    ASSERT_EQ(name.toUtf8().size(), 247);
+    mac.file(QStringLiteral(".Trash/") + name, "earlier");
+    const QString item = mac.file(QStringLiteral("/Library/") + name, "later");
+
+    EXPECT_TRUE(recycle(item));
+    EXPECT_FALSE(QFileInfo::exists(item));
+    // Nothing is left half-way in a folder of the script's own.
+    QStringList names = UnfitFolders::contents(homeTrash());
+    ASSERT_TRUE(names.removeOne(name)) << names.join(u' ').toStdString();
+    ASSERT_EQ(names.size(), 1) << names.join(u' ').toStdString();
+    const QString stamped = names[0];
+    EXPECT_LE(QFile::encodeName(stamped).size(), NAME_MAX);
+    // The stem gives way up to a whole letter; the time and the extension stay whole.
+    EXPECT_TRUE(QRegularExpression(
+        QStringLiteral("^a%1 \\d{4}-\\d\\d-\\d\\dT\\d\\d-\\d\\d-\\d\\dZ\\.plist$")
+            .arg(QString(113, z)))
+                    .match(stamped)
+                    .hasMatch())
+        << stamped.toStdString();
+    EXPECT_EQ(TestFiles::read(homeTrash() + u'/' + stamped), "later");
+    EXPECT_EQ(TestFiles::read(homeTrash() + u'/' + name), "earlier");
+    EXPECT_TRUE(
+        log().contains(QStringLiteral("Trash (admin) ok: ") + item + QStringLiteral(" exit=0")));
+}
+
+namespace
+{
+
+// The system's tools, but a mv of the test's own in front of the real one.
+class ToolsWithOwnMv : public Platform::LinuxToolPaths
+{
+public:
+    QString mv;
+    std::optional<QString> tool(const QString& macPath) const override
+    {
+        return macPath == QStringLiteral("/bin/mv") ? std::optional(mv)
+                                                    : LinuxToolPaths::tool(macPath);
+    }
+};
+
+} // namespace
+
+TEST_F(RecycleTest, WhenNoNameInTheTrashTakesTheItemTheMoveFailsAndTheItemIsInItsPlace)
+{
+    trash->refuseAll = true;
+    const QString realMv = Platform::LinuxToolPaths().tool(QStringLiteral("/bin/mv")).value();
+    // Another program takes each name in the Trash just before the script tries it.
+    const QString racingMv = mac.file(QStringLiteral("/opt/bin/mv"),
+        QStringLiteral("#!/bin/sh\n"
+                       "[ \"$1\" = -n ] && case \"$5\" in /dev/fd/4/*) : > \"$5\" ;; esac\n"
+                       "exec '%1' \"$@\"\n")
+            .arg(realMv)
+            .toUtf8());
+    ASSERT_EQ(::chmod(QFile::encodeName(racingMv).constData(), 0755), 0);
+    auto racingTools = std::make_shared<ToolsWithOwnMv>();
+    racingTools->mv = racingMv;
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+        std::shared_ptr<Platform::ToolPaths> tools;
+        int exitCode;
+    };
+    const Case cases[] = {
+        { "every name taken while the prompt is up",
+            [&] {
+                // The names the script was given: everything after the owner.
+                const QStringList arguments = executor->calls().last().arguments;
+                for (const QString& taken : arguments.mid(7))
+                    TestFiles::write(homeTrash() + u'/' + taken, "planted");
+            },
+            std::make_shared<Platform::LinuxToolPaths>(), 9 },
+        { "each name taken just before it is tried", {}, racingTools, 8 },
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(homeTrash()).removeRecursively();
+        mac.folder(QStringLiteral(".Trash"));
+        const QString item
+            = mac.file(QStringLiteral("/Library/Run%1/Foo.plist").arg(++run), "item");
+        struct stat before {
+        };
+        ASSERT_EQ(::lstat(QFile::encodeName(item).constData(), &before), 0);
+        ScopedSeam<Platform::ToolPaths> toolSeam { c.tools };
+        executor->whilePrompting = c.meanwhile;
+
+        EXPECT_FALSE(recycle(item));
+        executor->whilePrompting = {};
+        EXPECT_EQ(TestFiles::read(item), "item");
+        struct stat after {
+        };
+        ASSERT_EQ(::lstat(QFile::encodeName(item).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        for (const QString& name : UnfitFolders::contents(homeTrash())) {
+            EXPECT_FALSE(name.startsWith(u'.')) << name.toStdString();
+            EXPECT_NE(TestFiles::read(homeTrash() + u'/' + name), "item") << name.toStdString();
+        }
+        EXPECT_TRUE(log().contains(QStringLiteral("Trash (admin) failed: ") + item
+            + QStringLiteral(" exit=%1\n").arg(c.exitCode)));
+    }
+}
+
 TEST(TimestampedTrashName, PutsTheTimeBeforeTheExtensionAndAlwaysADot)
 {
     const QDateTime at(QDate(2025, 3, 14), QTime(10, 26, 53), QTimeZone("Europe/Warsaw"));
@@ -297,6 +408,15 @@ TEST(TimestampedTrashName, PutsTheTimeBeforeTheExtensionAndAlwaysADot)
     for (const Case& c : cases)
         EXPECT_EQ(FileOperations::timestampedTrashName(QString::fromUtf8(c.name), at, c.number),
             QString::fromUtf8(c.expected));
+    // Near the limit the stem gives way, by whole letters; the time and the extension stay.
+    const QChar z(0x17C);
+    EXPECT_EQ(FileOperations::timestampedTrashName(
+                  QStringLiteral("a") + QString(120, z) + QStringLiteral(".plist"), at, 2),
+        QStringLiteral("a") + QString(112, z) + QStringLiteral(" 2025-03-14T09-26-53Z 2.plist"));
+    // An extension that leaves no room for a stem gives no name at all.
+    EXPECT_EQ(
+        FileOperations::timestampedTrashName(QStringLiteral("x.") + QString(240, u'e'), at, 1),
+        QString());
 }
 
 TEST_F(RecycleTest, TheResultLineShowsPercentSignsOfTheNameAsTheyAre)
@@ -327,4 +447,26 @@ TEST_F(RecycleTest, ADismissedPromptMovesNothingAndLogsNoResult)
     EXPECT_FALSE(recycle(item));
     EXPECT_TRUE(log().contains(
         QStringLiteral("Trash (admin) failed: ") + item + QStringLiteral(" exit=127")));
+}
+
+TEST_F(RecycleTest, ATrashOthersMayReadIsMadePrivateUsedAndTheLogSaysSo)
+{
+    const QString made = QStringLiteral("the Trash folder was readable by other users (mode 0755), "
+                                        "made private: ")
+        + homeTrash();
+    mac.folder(QStringLiteral(".Trash"));
+    ASSERT_EQ(::chmod(QFile::encodeName(homeTrash()).constData(), 0755), 0);
+    const QString own = mac.file(QStringLiteral("Documents/a.txt"), "a");
+    EXPECT_EQ(FileOperations::moveToTrashReturningURL(own), homeTrash() + QStringLiteral("/a.txt"));
+    EXPECT_EQ(TestFiles::permissions(homeTrash()), 0700);
+    EXPECT_TRUE(log().contains(QStringLiteral("[trash] ") + made));
+
+    // The administrator fallback finds the folder its own way, and mends it the same.
+    trash->refuseAll = true;
+    ASSERT_EQ(::chmod(QFile::encodeName(homeTrash()).constData(), 0755), 0);
+    const QString system = mac.file(QStringLiteral("/Library/b.plist"), "b");
+    EXPECT_TRUE(recycle(system));
+    EXPECT_EQ(TestFiles::read(homeTrash() + QStringLiteral("/b.plist")), "b");
+    EXPECT_EQ(TestFiles::permissions(homeTrash()), 0700);
+    EXPECT_TRUE(log().contains(QStringLiteral("[Uninstaller] Trash (admin): ") + made));
 }

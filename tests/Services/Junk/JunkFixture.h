@@ -53,9 +53,9 @@ protected:
                                                                : name;
         };
         // Moves by rename into ~/.Trash, a free name on collision, as the Trash does.
-        env.moveToTrash = [this](const QByteArray& path) -> std::optional<QByteArray> {
+        env.moveToTrash = [this](const QByteArray& path) -> Platform::TrashResult {
             if (realTrash)
-                return realTrash->moveItemToTrash(path).nativeLocation;
+                return realTrash->moveItemToTrash(path);
             const QByteArray trash = QFile::encodeName(mac.folder(QStringLiteral(".Trash")));
             const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
             QByteArray target = trash + '/' + name;
@@ -63,9 +63,9 @@ protected:
             for (int n = 2; ::lstat(target.constData(), &st) == 0; ++n)
                 target = trash + '/' + name + ' ' + QByteArray::number(n);
             if (std::rename(path.constData(), target.constData()) != 0)
-                return std::nullopt;
+                return { std::nullopt, QStringLiteral("rename failed") };
             moves.emplace_back(QFile::decodeName(path), QFile::decodeName(target));
-            return target;
+            return { QFile::decodeName(target), {}, target };
         };
         env.logError = [this](const QString& message) { errors << message; };
         env.userId = uid;

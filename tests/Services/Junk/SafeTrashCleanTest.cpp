@@ -137,30 +137,31 @@ TEST_F(SafeTrashCleanTest, NoMatchingIdMeansNoWorkAndNoCallbacks)
     EXPECT_TRUE(reported.empty());
 }
 
-TEST_F(SafeTrashCleanTest, TheUserTrashIsEmptiedPermanentlyButALinkOutOfItStays)
+TEST_F(SafeTrashCleanTest, TheUserTrashIsEmptiedPermanentlyLinksGoneAndWhatTheyNameKept)
 {
+    const QString documents = mac.folder("Documents");
     const QString outside = mac.fileOfSize("Documents/keep.txt", 100);
     mac.trashItem("old/inner/file", 100);
     const QString file = mac.trashItem("photo.jpg", 100);
+    // A link to the user's documents folder, one to a file beside it, one to an item inside.
+    const QString linkToFolder = mac.symlink(".Trash/Documents", documents);
     const QString linkOut = mac.symlink(".Trash/to-documents", outside);
     const QString linkIn = mac.symlink(".Trash/to-photo", file);
     const QString trash = mac.inHome(".Trash");
-    const qint64 freed
-        = allocatedTree(mac.inHome(".Trash/old")) + allocated(file) + allocated(linkIn);
+    const qint64 freed = allocatedTree(mac.inHome(".Trash/old")) + allocated(file)
+        + allocated(linkIn) + allocated(linkOut) + allocated(linkToFolder);
 
     const SafeTrashCleanResult result = clean(QSet<QString> { id(trash, "entireContents") });
-    // Three items, holding the file inside "old", the photo and the link in: the files the
-    // Trash row counted, in the estimate's unit.
-    EXPECT_EQ(result, (SafeTrashCleanResult { 3, freed, 1, 3 })) << "the link out stays";
+    // Five items, every link among them removed as a link: the files the Trash row counted,
+    // in the estimate's unit.
+    EXPECT_EQ(result, (SafeTrashCleanResult { 5, freed, 0, 5 }));
     EXPECT_TRUE(reported.empty());
-    EXPECT_FALSE(exists(mac.inHome(".Trash/old")));
-    EXPECT_FALSE(exists(file));
-    EXPECT_FALSE(exists(linkIn));
-    EXPECT_TRUE(exists(linkOut));
-    EXPECT_TRUE(exists(outside));
-    ASSERT_EQ(progress.size(), 4u);
-    EXPECT_EQ(progress.back().total, 4);
-    EXPECT_EQ(progress.back().deletedCount, 3);
+    EXPECT_EQ(UnfitFolders::contents(trash), QStringList()) << "emptied, links and all";
+    EXPECT_EQ(UnfitFolders::contents(documents), QStringList({ "keep.txt" }));
+    EXPECT_EQ(QFileInfo(outside).size(), 100);
+    ASSERT_EQ(progress.size(), 5u);
+    EXPECT_EQ(progress.back().total, 5);
+    EXPECT_EQ(progress.back().deletedCount, 5);
 }
 
 TEST_F(SafeTrashCleanTest, AUserTrashThatIsALinkForeignOrOpenIsNeverEmptied)

@@ -7,6 +7,7 @@
 #include "Platform/Paths.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"
+#include "Services/Core/TrashFailureText.h"
 #include "Services/Core/TrashedCollector.h"
 #include "Services/FileWalk/RawPath.h"
 #include "Views3/Screens/Junk/JunkDisplayRows.h"
@@ -42,16 +43,36 @@ QString failedCountText(qint64 n)
         n, QStringLiteral("elementu"), QStringLiteral("elementów"), QStringLiteral("elementów"));
 }
 
-QString notMovedText(qint64 n)
+// The cause, when known, stands between what failed and what the user may do about the rest.
+QString withCause(const QString& cause)
 {
-    return QStringLiteral("Nie udało się przenieść ") + failedCountText(n)
-        + QStringLiteral(". Pozostałe pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz je "
+    return cause.isEmpty() ? QString() : u' ' + cause;
+}
+
+QString notMovedText(qint64 n, const QString& cause)
+{
+    return QStringLiteral("Nie udało się przenieść ") + failedCountText(n) + u'.' + withCause(cause)
+        + QStringLiteral(" Pozostałe pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz je "
                          "stamtąd.");
 }
 
-QString notDeletedText(qint64 n)
+QString notDeletedText(qint64 n, const QString& cause)
 {
-    return QStringLiteral("Nie udało się usunąć ") + failedCountText(n) + u'.';
+    return QStringLiteral("Nie udało się usunąć ") + failedCountText(n) + u'.' + withCause(cause);
+}
+
+QString causeText(const SafeTrashCleanResult& result)
+{
+    return result.knownCause ? TrashFailureText::describe(*result.knownCause) : QString();
+}
+
+// The failures' line for the log, with the cause the Trash gave when it is known. Joined,
+// not arg()-filled: a path may hold "%1".
+QString failedLine(const QString& verb, const SafeTrashCleanResult& result)
+{
+    return QStringLiteral("junk3: nie ") + verb + u' ' + QString::number(result.failed)
+        + QStringLiteral(" elementów")
+        + (result.knownCause ? QStringLiteral(" - ") + result.knownCause->error : QString());
 }
 
 // What a flow's ending touches beyond the screen: these objects live as long as the main
@@ -379,16 +400,17 @@ void JunkScreenState::clean()
                 sinks.log(QStringLiteral("junk3: zakończono - przeniesiono do Kosza %1 elementów")
                               .arg(removed));
                 if (result.failed > 0)
-                    sinks.log(
-                        QStringLiteral("junk3: nie przeniesiono %1 elementów").arg(result.failed));
+                    sinks.log(failedLine(QStringLiteral("przeniesiono"), result));
+                const QString cause = causeText(result);
                 if (self) {
                     self->cleaning_ = false;
                     Q_EMIT self->changed();
                 }
                 if (removed < 1) {
                     sinks.toast(OV3ToastItem(QStringLiteral("Nic nie zostało przeniesione."),
-                        QStringLiteral("Pliki mogły zniknąć między skanem a sprzątaniem. Uruchom "
-                                       "skan ponownie.")));
+                        !cause.isEmpty() ? cause
+                                         : QStringLiteral("Pliki mogły zniknąć między skanem a "
+                                                          "sprzątaniem. Uruchom skan ponownie.")));
                 } else {
                     CleanupEntry entry;
                     entry.id = QUuid::createUuid();
@@ -418,7 +440,7 @@ void JunkScreenState::clean()
                     sinks.toast(OV3ToastItem(QStringLiteral("Gotowe. Zwolniono ")
                             + OV3::Format::fileSize(result.bytes) + u'.',
                         result.failed > 0
-                            ? notMovedText(result.failed)
+                            ? notMovedText(result.failed, cause)
                             : QStringLiteral(
                                 "Pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz "
                                 "je stamtąd."),
@@ -448,11 +470,13 @@ void JunkScreenState::emptyTrash(const JunkDisplayRow& row)
                 // Joined, not arg()-filled: a title read from disk may hold "%2".
                 sinks.log(QStringLiteral("junk3: ") + title + QStringLiteral(" opróżniony - ")
                     + QString::number(removed) + QStringLiteral(" elementów na stałe"));
+                if (result.failed > 0)
+                    sinks.log(failedLine(QStringLiteral("usunięto"), result));
                 const QString gone = home ? QStringLiteral("Nie ma ich w Koszu.")
                                           : QStringLiteral("Nie ma ich już w koszu tego dysku.");
                 sinks.toast(OV3ToastItem(QStringLiteral("Usunięto ") + filesText(result.files)
                         + QStringLiteral(" na stałe."),
-                    result.failed > 0 ? notDeletedText(result.failed) : gone));
+                    result.failed > 0 ? notDeletedText(result.failed, causeText(result)) : gone));
                 if (self)
                     self->runEstimate(false);
             });

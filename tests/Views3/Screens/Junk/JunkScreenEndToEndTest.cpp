@@ -216,3 +216,55 @@ TEST_F(JunkScreenEndToEndTest, ACleanCutShortByASwapTellsAndJournalsOnlyWhatMove
     for (const char* victim : { "/com.other/data/blob", "/com.spotify.client/data/blob" })
         EXPECT_EQ(TestFiles::read(elsewhere + victim), "keep me");
 }
+
+TEST_F(JunkScreenEndToEndTest, ACleanTheTrashRefusesSaysWhyAndWhatToDoAndMovesNothing)
+{
+    const Platform::ScopedSeam<Platform::Paths> paths { mac.paths() };
+    realTrash = std::make_shared<Platform::LinuxTrash>();
+    const QString trash = mac.inHome(".Trash");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        QString message;
+        QString logged;
+    };
+    const Case cases[] = {
+        { "writable by everybody",
+            [&] { ASSERT_EQ(::chmod(QFile::encodeName(trash).constData(), 0777), 0); },
+            QStringLiteral("Do Kosza (") + trash
+                + QStringLiteral(") mogą zapisywać inni użytkownicy, więc Zorbelin go nie używa. "
+                                 "Odbierz im prawo zapisu (chmod 700) i spróbuj ponownie."),
+            QStringLiteral("the Trash folder is writable by other users: ") + trash },
+        { "a link to another folder",
+            [&] {
+                ASSERT_TRUE(QDir(trash).removeRecursively());
+                ASSERT_TRUE(QFile::link(mac.folder("Documents/Elsewhere"), trash));
+            },
+            QStringLiteral("Kosz (") + trash
+                + QStringLiteral(") jest dowiązaniem do innego folderu, więc Zorbelin go nie "
+                                 "używa. Usuń to dowiązanie - przy następnym sprzątaniu "
+                                 "powstanie nowy, prywatny Kosz."),
+            QStringLiteral("the Trash folder is a link: ") + trash },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        state->appeared();
+        waitForEstimate();
+        state->setRowSelected(rowTitled(QStringLiteral("Pamięć podręczna aplikacji")), true);
+        state->clean();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !state->cleaning() && !state->scanning(); }, kWaitMs));
+
+        EXPECT_TRUE(QFileInfo::exists(cache));
+        EXPECT_TRUE(journal.entries().isEmpty());
+        ASSERT_TRUE(toasts.current());
+        EXPECT_EQ(toasts.current()->title, "Nic nie zostało przeniesione.");
+        EXPECT_EQ(toasts.current()->message, c.message);
+        logger.flush();
+        EXPECT_TRUE(
+            QString::fromUtf8(TestFiles::read(logger.logPath()))
+                .contains(QStringLiteral("junk3: nie przeniesiono 1 elementów - ") + c.logged));
+        toasts.dismiss();
+    }
+}

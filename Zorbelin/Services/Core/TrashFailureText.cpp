@@ -1,0 +1,58 @@
+#include "Services/Core/TrashFailureText.h"
+
+namespace TrashFailureText
+{
+
+namespace
+{
+
+QString refusedFolderText(Platform::TrashFolderProblem problem, const QString& folder)
+{
+    using Platform::TrashFolderProblem;
+    const QString named = QStringLiteral(" (") + folder + u')';
+    switch (problem) {
+    case TrashFolderProblem::link:
+        return QStringLiteral("Kosz") + named
+            + QStringLiteral(" jest dowiązaniem do innego folderu, więc Zorbelin go nie używa. "
+                             "Usuń to dowiązanie - przy następnym sprzątaniu powstanie nowy, "
+                             "prywatny Kosz.");
+    case TrashFolderProblem::notAFolder:
+        return QStringLiteral("W miejscu Kosza") + named
+            + QStringLiteral(" jest plik, a nie folder. Przenieś lub usuń ten plik - przy "
+                             "następnym sprzątaniu powstanie nowy Kosz.");
+    case TrashFolderProblem::otherOwner:
+        return QStringLiteral("Kosz") + named
+            + QStringLiteral(" należy do innego użytkownika, więc Zorbelin go nie używa. Zmień "
+                             "jego właściciela na siebie albo usuń ten folder - powstanie nowy.");
+    case TrashFolderProblem::writableByOthers:
+        return QStringLiteral("Do Kosza") + named
+            + QStringLiteral(" mogą zapisywać inni użytkownicy, więc Zorbelin go nie używa. "
+                             "Odbierz im prawo zapisu (chmod 700) i spróbuj ponownie.");
+    case TrashFolderProblem::unavailable:
+        return QStringLiteral("Nie można utworzyć ani otworzyć Kosza") + named
+            + QStringLiteral(". Sprawdź, czy masz prawo zapisu w folderze domowym, i spróbuj "
+                             "ponownie.");
+    case TrashFolderProblem::none:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+QString describe(const Platform::TrashResult& failure)
+{
+    switch (failure.failure) {
+    case Platform::TrashFailure::trashFolderRefused:
+        return refusedFolderText(failure.folderProblem, failure.folder);
+    case Platform::TrashFailure::accessDenied:
+        return QStringLiteral("System odmówił dostępu do plików. Sprawdź uprawnienia do ich "
+                              "folderów i spróbuj ponownie.");
+    case Platform::TrashFailure::none:
+    case Platform::TrashFailure::other:
+        break;
+    }
+    return {};
+}
+
+} // namespace TrashFailureText
