@@ -33,7 +33,8 @@ public:
     QPointF parallax() const { return parallax_; }
     // The offset drawn now, on its way to parallax().
     QPointF shownParallax() const { return { parallaxX_.value(), parallaxY_.value() }; }
-    // The float's current lift in points (0 at rest, −9 at the top).
+    // The float's current lift in points (0 at rest, −9 at the top), in the half-point steps
+    // it is drawn at.
     qreal floatOffset() const;
     bool isFloating() const { return floatUp_ && animating(); }
 
