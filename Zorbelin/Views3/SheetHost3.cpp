@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QShortcut>
 
 #include <algorithm>
@@ -120,8 +121,9 @@ QList<QWidget*> SheetHost3::focusables() const
         return found;
     for (QWidget* widget = sheet_->nextInFocusChain(); widget && widget != sheet_;
          widget = widget->nextInFocusChain()) {
+        // Controls the sheet adds later sit at the window's end of the chain, past others.
         if (!sheet_->isAncestorOf(widget))
-            break;
+            continue;
         if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isVisible()
             && widget->isEnabled() && !widget->focusProxy())
             found << widget;
@@ -134,7 +136,7 @@ void SheetHost3::focusSheet()
     // Typing goes into the sheet's first text field; a sheet without one holds the focus
     // itself, and Tab starts at its first control.
     for (QWidget* widget : focusables()) {
-        if (qobject_cast<QLineEdit*>(widget) || widget->testAttribute(Qt::WA_InputMethodEnabled)) {
+        if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)) {
             widget->setFocus(Qt::OtherFocusReason);
             return;
         }

@@ -4,6 +4,7 @@
 #include "Services/Core/ErrorReportCenter.h"
 #include "Views3/MainWindow3.h"
 #include "Views3/Screens/BugReportSheet3.h"
+#include "Views3/Screens/Onboarding/OBStepIndicator.h"
 #include "Views3/Screens/Onboarding/Onboarding3.h"
 #include "Views3/SheetHost3.h"
 #include "Views3/ShellWindow3.h"
@@ -12,6 +13,7 @@
 #include "support/FakeReportSender.h"
 #include "support/ShellHarness.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -33,8 +33,7 @@ public:
     QPointF parallax() const { return parallax_; }
     // The offset drawn now, on its way to parallax().
     QPointF shownParallax() const { return { parallaxX_.value(), parallaxY_.value() }; }
-    // The float's current lift in points (0 at rest, −9 at the top), in the half-point steps
-    // it is drawn at.
+    // The float's current lift in points (0 at rest, −9 at the top).
     qreal floatOffset() const;
     bool isFloating() const { return floatUp_ && animating(); }
 
