@@ -2,6 +2,7 @@
 
 #include "App/AppState.h"
 #include "App/MainWindowState.h"
+#include "DesignSystem3/Focus/OV3FocusRing.h"
 #include "DesignSystem3/Graphics/OV3Ambient.h"
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "DesignSystem3/Overlays/OV3ToastHost.h"
@@ -145,6 +146,8 @@ void MainWindow3::showScreen()
     screenArea_->layout()->addWidget(screen_);
     logNav(app_, QStringLiteral("screen appeared: ") + OV3Screens::rawValue(app_.screen3()));
     ambient_->setTheme(ScreenThemes::of(app_.screen3()));
+    // Focus rings take the screen's colours, in the sheets and the sidebar too.
+    OV3FocusRing::setTheme(this, ScreenThemes::of(app_.screen3()));
 }
 
 void MainWindow3::stackOverlays()

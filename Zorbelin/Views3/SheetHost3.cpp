@@ -1,7 +1,13 @@
 #include "Views3/SheetHost3.h"
 
+#include "DesignSystem3/Focus/OV3DefaultButton.h"
+
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QShortcut>
 
 #include <algorithm>
@@ -17,6 +23,8 @@ SheetHost3::SheetHost3(QWidget* parent)
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &SheetHost3::dismissCurrent);
+    connect(qApp, &QApplication::focusChanged, this,
+        [this](QWidget*, QWidget* now) { keepFocusInside(now); });
 }
 
 void SheetHost3::request(
@@ -75,8 +83,20 @@ void SheetHost3::showFront()
         sheet_ = nullptr;
     }
     if (entries_.empty()) {
+        // Back where the user was, before the host goes: hiding a focused host would hand the
+        // focus to whatever follows it.
+        QWidget* back = returnFocus_;
+        returnFocus_ = nullptr;
+        if (back && back->isVisible() && back->isEnabled())
+            back->setFocus(Qt::OtherFocusReason);
+        else if (hasFocus() || isAncestorOf(QApplication::focusWidget()))
+            clearFocus();
         hide();
         return;
+    }
+    if (isHidden()) {
+        QWidget* before = QApplication::focusWidget();
+        returnFocus_ = before && before != this && !isAncestorOf(before) ? before : nullptr;
     }
     QWidget* content = entries_.front().build ? entries_.front().build() : nullptr;
     if (content) {
@@ -90,8 +110,78 @@ void SheetHost3::showFront()
     place();
     show();
     raise();
-    setFocus();
+    focusSheet();
     Q_EMIT sheetShown(entries_.front().slot);
+}
+
+QList<QWidget*> SheetHost3::focusables() const
+{
+    QList<QWidget*> found;
+    if (!sheet_)
+        return found;
+    for (QWidget* widget = sheet_->nextInFocusChain(); widget && widget != sheet_;
+         widget = widget->nextInFocusChain()) {
+        // Controls the sheet adds later sit at the window's end of the chain, past others.
+        if (!sheet_->isAncestorOf(widget))
+            continue;
+        if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isVisible()
+            && widget->isEnabled() && !widget->focusProxy())
+            found << widget;
+    }
+    return found;
+}
+
+void SheetHost3::focusSheet()
+{
+    // Typing goes into the sheet's first text field; a sheet without one holds the focus
+    // itself, and Tab starts at its first control.
+    for (QWidget* widget : focusables()) {
+        if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)) {
+            widget->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+void SheetHost3::keepFocusInside(QWidget* now)
+{
+    if (!now || isHidden() || !sheet_ || now == this || isAncestorOf(now))
+        return;
+    // Only what lies under the sheet is kept out; other windows are not the host's to guard.
+    QWidget* covered = parentWidget();
+    if (!covered || !covered->isAncestorOf(now) || now->window() != window())
+        return;
+    focusSheet();
+}
+
+bool SheetHost3::focusNextPrevChild(bool next)
+{
+    const QList<QWidget*> chain = focusables();
+    if (chain.isEmpty())
+        return true;
+    const qsizetype at = chain.indexOf(QApplication::focusWidget());
+    qsizetype to;
+    if (at < 0)
+        to = next ? 0 : chain.size() - 1;
+    else
+        to = (at + (next ? 1 : chain.size() - 1)) % chain.size();
+    chain.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void SheetHost3::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || !sheet_ || event->modifiers() & ~Qt::KeypadModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Return in a one-line field is the field's: it sends nothing by itself.
+    if (!qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+        OV3DefaultButton::press(*sheet_);
+    // Nothing under the sheet hears it either.
+    event->accept();
 }
 
 void SheetHost3::place()

@@ -9,7 +9,9 @@
 
 // Shows the window's sheets over its content, one at a time: a sheet due while another is
 // shown waits until that one closes. Escape closes the sheet on screen through its own
-// dismissal, so the state that asked for it is cleared.
+// dismissal, so the state that asked for it is cleared. A sheet is modal: the keyboard focus
+// stays inside it (Tab goes round its controls), Return presses its default button, and the
+// focus goes back where it was once the last sheet closes.
 class SheetHost3 : public QWidget
 {
     Q_OBJECT
@@ -31,6 +33,8 @@ Q_SIGNALS:
     void sheetShown(const QString& slot);
 
 protected:
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,7 +48,13 @@ private:
 
     void showFront();
     void place();
+    // The sheet's controls that Tab reaches, in their focus order.
+    QList<QWidget*> focusables() const;
+    void focusSheet();
+    void keepFocusInside(QWidget* now);
 
     std::vector<Entry> entries_;
     QPointer<QWidget> sheet_;
+    // Where the focus was before the first sheet came.
+    QPointer<QWidget> returnFocus_;
 };

@@ -2,6 +2,7 @@
 
 #include "App/AppState.h"
 #include "App/PowiadomieniaHandlers.h"
+#include "DesignSystem3/Focus/OV3DefaultButton.h"
 #include "Foundation/OVResourceBundle.h"
 #include "Models/AppVersion.h"
 #include "Platform/Settings.h"
@@ -14,10 +15,13 @@
 #include "Views3/TitleBar3.h"
 #include "Views3/WindowControlsBar.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QShortcut>
@@ -176,4 +180,20 @@ void ShellWindow3::mousePressEvent(QMouseEvent* event)
     const Qt::Edges edges = edgesAt(event->position().toPoint(), size());
     if (event->button() == Qt::LeftButton && edges && windowHandle())
         windowHandle()->startSystemResize(edges);
+}
+
+void ShellWindow3::keyPressEvent(QKeyEvent* event)
+{
+    // Return, when nothing focused took it, presses the default button of what the window
+    // shows: the current screen, or the onboarding. Sheets answer it themselves.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier)
+        && !qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+        QWidget* shown = main_ ? main_->currentScreen() : content_.data();
+        if (shown && OV3DefaultButton::press(*shown)) {
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }

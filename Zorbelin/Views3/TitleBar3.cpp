@@ -3,8 +3,10 @@
 #include "App/AppState.h"
 #include "App/MainWindowState.h"
 #include "DesignSystem3/Controls/OV3Badge.h"
+#include "DesignSystem3/Focus/OV3FocusRing.h"
 #include "DesignSystem3/Graphics/OV3BrandLogo.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
+#include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Models/AppVersion.h"
@@ -45,6 +47,7 @@ public:
         , symbolWeight_(symbolWeight)
     {
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
         setFont(OV3Fonts::system(13, QFont::DemiBold).font);
     }
 
@@ -63,6 +66,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QColor ink = OV3::Palette::ink2();
         const QSizeF glyph = Platform::Symbols::size(symbolSize_);
+        OV3FocusRing::paint(painter, *this,
+            OV3Shapes::continuousRect(QRectF(rect()).adjusted(1.25, 1.25, -1.25, -1.25), 5));
         if (text().isEmpty()) {
             Platform::Symbols::draw(
                 painter, symbol_, QRectF(rect()), symbolSize_, symbolWeight_, ink);

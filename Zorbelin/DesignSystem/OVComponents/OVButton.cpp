@@ -1,5 +1,7 @@
 #include "DesignSystem/OVComponents/OVButton.h"
 
+#include "DesignSystem3/Focus/OV3FocusRing.h"
+
 #include "DesignSystem/OVDesignTokens.h"
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Painting/OV3Material.h"
@@ -187,7 +189,6 @@ void OVButton::paintEvent(QPaintEvent*)
     painter.setPen(ink);
     OV3Text::draw(painter, QRectF(x, body.top(), body.right() - x, body.height()),
         Qt::AlignLeft | Qt::AlignVCenter, valuesFor(size_).font, text());
-    if (hasFocus())
-        painter.strokePath(OV3Shapes::continuousRect(body.adjusted(1, 1, -1, -1), cornerRadius),
-            QPen(QColor(10, 132, 255, 160), 2));
+    OV3FocusRing::paint(painter, *this,
+        OV3Shapes::continuousRect(body.adjusted(1.5, 1.5, -1.5, -1.5), cornerRadius - 1.5));
 }

@@ -1,5 +1,6 @@
 #include "DesignSystem3/Controls/OV3Button.h"
 
+#include "DesignSystem3/Focus/OV3FocusRing.h"
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Painting/OV3Blur.h"
 #include "DesignSystem3/Painting/OV3ImageEffects.h"
@@ -145,12 +146,9 @@ void OV3Button::paintButton(QPainter& painter, const QRectF& body)
         OV3ImageEffects::addBrightness(layer, look.brightness);
         painter.drawImage(body.topLeft(), layer);
     }
-    if (hasFocus()) {
-        painter.setPen(QPen(QColor(10, 132, 255, 160), 3));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(
-            OV3Shapes::continuousRect(body.adjusted(-2, -2, 2, 2), look.cornerRadius + 2));
-    }
+    const qreal gap = OV3FocusRing::kGap;
+    OV3FocusRing::paint(painter, *this,
+        OV3Shapes::continuousRect(body.adjusted(-gap, -gap, gap, gap), look.cornerRadius + gap));
 }
 
 void OV3Button::paintBody(QPainter& painter, const OV3ButtonLook& look, const QRectF& body)

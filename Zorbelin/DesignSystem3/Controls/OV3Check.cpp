@@ -1,5 +1,7 @@
 #include "DesignSystem3/Controls/OV3Check.h"
 
+#include "DesignSystem3/Focus/OV3FocusRing.h"
+
 #include "DesignSystem3/Controls/OV3SystemColors.h"
 #include "DesignSystem3/Painting/OV3OffscreenLayer.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
@@ -75,8 +77,7 @@ void OV3Check::paintCheck(QPainter& painter) const
         painter.strokePath(OV3Shapes::continuousRect(OV3Shapes::insetForStroke(box, 1), 3),
             QPen(OV3SystemColors::controlBorder(), 1));
     }
-    if (hasFocus()) {
-        painter.strokePath(OV3Shapes::continuousRect(box.adjusted(-2, -2, 2, 2), 5),
-            QPen(OV3SystemColors::focusRing(), 3));
-    }
+    const qreal gap = OV3FocusRing::kGap;
+    OV3FocusRing::paint(
+        painter, *this, OV3Shapes::continuousRect(box.adjusted(-gap, -gap, gap, gap), 3.5 + gap));
 }

@@ -1,5 +1,7 @@
 #include "DesignSystem3/Controls/OV3Chip.h"
 
+#include "DesignSystem3/Focus/OV3FocusRing.h"
+
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Painting/OV3Text.h"
@@ -97,4 +99,7 @@ void OV3Chip::paintEvent(QPaintEvent*)
     }
     painter.setPen(ink);
     OV3Text::draw(painter, body, Qt::AlignCenter, font(), text());
+    // Inside the chip: a row of chips leaves no room around them.
+    OV3FocusRing::paint(
+        painter, *this, OV3Shapes::capsule(body.adjusted(1.25, 1.25, -1.25, -1.25)));
 }

@@ -3,7 +3,7 @@
 #include <QColor>
 
 // The system's own control colours in the dark appearance, for the controls drawn as the
-// system would draw them (checkbox, switch, focus ring).
+// system would draw them (checkbox, switch).
 namespace OV3SystemColors
 {
 
@@ -27,10 +27,6 @@ inline QColor switchOff()
 inline QColor knob()
 {
     return { 236, 236, 236 };
-}
-inline QColor focusRing()
-{
-    return { 10, 132, 255, 160 };
 }
 
 } // namespace OV3SystemColors

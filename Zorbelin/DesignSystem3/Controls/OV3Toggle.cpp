@@ -1,5 +1,7 @@
 #include "DesignSystem3/Controls/OV3Toggle.h"
 
+#include "DesignSystem3/Focus/OV3FocusRing.h"
+
 #include "DesignSystem3/Controls/OV3SystemColors.h"
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Painting/OV3Blur.h"
@@ -58,7 +60,5 @@ void OV3Toggle::paintEvent(QPaintEvent*)
     circle.addEllipse(knob);
     OV3Blur::drawShadow(painter, circle, QColor(0, 0, 0, 70), 2, QPointF(0, 0.5));
     painter.fillPath(circle, OV3SystemColors::knob());
-    if (hasFocus())
-        painter.strokePath(OV3Shapes::capsule(track.adjusted(1, 1, -1, -1)),
-            QPen(OV3SystemColors::focusRing(), 2));
+    OV3FocusRing::paint(painter, *this, OV3Shapes::capsule(track.adjusted(1.5, 1.5, -1.5, -1.5)));
 }

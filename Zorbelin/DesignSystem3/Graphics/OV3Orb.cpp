@@ -128,8 +128,17 @@ OV3Orb::OV3Orb(OV3::OrbStyle style, qreal size, const QString& systemImage, qrea
               paint(painter, body.translated(0, floatOffset()), style_, systemImage_, iconScale_,
                   shownParallax(), parallaxOn());
           });
+    // The float rises 9 pt in 2.5 s: drawn in half-point steps it needs a frame only every
+    // few ticks, and a frame costs the whole area around the orb.
     frames_ = new OV3FrameTimer(
-        this, [this] { return floatUp_ && floating_; }, [this] { overflow_->update(); });
+        this, [this] { return floatUp_ && animating(); },
+        [this, drawn = qreal(0)]() mutable {
+            const qreal lift = floatOffset();
+            if (lift == drawn)
+                return;
+            drawn = lift;
+            overflow_->update();
+        });
 }
 
 void OV3Orb::setClock(Clock clock)
@@ -189,7 +198,7 @@ qreal OV3Orb::floatOffset() const
         return 0;
     // Up in one leg, down in the next, for as long as the orb is shown.
     static const OV3Loop loop { OV3Animation::easeInOut(2500), true };
-    return -kFloatLift * loop.progressAt(clock_() - floatStart_);
+    return -std::round(2 * kFloatLift * loop.progressAt(clock_() - floatStart_)) / 2;
 }
 
 void OV3Orb::paint(QPainter& painter, const QRectF& rect, OV3::OrbStyle style,

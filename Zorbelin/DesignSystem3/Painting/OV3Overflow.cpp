@@ -105,6 +105,11 @@ bool OV3Overflow::eventFilter(QObject* watched, QEvent* event)
         case QEvent::ZOrderChange:
             follow();
             break;
+        // The layer draws the owner's focus ring too.
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            update();
+            break;
         default:
             break;
         }

@@ -1,5 +1,8 @@
 #include "DesignSystem3/Surfaces/OV3SymbolButton.h"
 
+#include "DesignSystem3/Focus/OV3FocusRing.h"
+#include "DesignSystem3/Painting/OV3Shapes.h"
+
 #include "Platform/Symbols.h"
 
 #include <QPainter>
@@ -37,4 +40,7 @@ void OV3SymbolButton::paintEvent(QPaintEvent*)
     QRectF area(QPointF(0, 0), box);
     area.moveCenter(QRectF(rect()).center());
     Platform::Symbols::draw(painter, symbol_, area, pointSize_, weight_, color_);
+    const QRectF inside = QRectF(rect()).adjusted(1.25, 1.25, -1.25, -1.25);
+    OV3FocusRing::paint(
+        painter, *this, disc_ ? OV3Shapes::capsule(inside) : OV3Shapes::continuousRect(inside, 6));
 }

@@ -1,5 +1,7 @@
 #include "DesignSystem3/Surfaces/OV3TaskCard.h"
 
+#include "DesignSystem3/Focus/OV3FocusRing.h"
+
 #include "DesignSystem3/Controls/OV3CtaPressStyle.h"
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Painting/OV3Overflow.h"
@@ -153,4 +155,7 @@ void OV3TaskCard::paintCard(QPainter& painter, const QRectF& body)
         painter.restore();
     }
     glass.paintBorder(painter, body, radius_);
+    const qreal gap = OV3FocusRing::kGap;
+    OV3FocusRing::paint(painter, *this,
+        OV3Shapes::continuousRect(body.adjusted(-gap, -gap, gap, gap), radius_ + gap));
 }

@@ -86,6 +86,8 @@ BugReportSheet3::BugReportSheet3(const ErrorReportRequest& request, ErrorReportC
     description_ = new QPlainTextEdit(editorBox);
     description_->setObjectName(QStringLiteral("bug-report-description"));
     description_->setFrameShape(QFrame::NoFrame);
+    // Tab moves to the next field, as in every form; a tab character has no place here.
+    description_->setTabChangesFocus(true);
     description_->setFont(OV3Fonts::system(14).font);
     description_->setStyleSheet(
         QStringLiteral("QPlainTextEdit { background: transparent; color: %1; }")

@@ -1,5 +1,6 @@
 #include "Views3/Screens/Onboarding/OBStepIndicator.h"
 
+#include "DesignSystem3/Focus/OV3FocusRing.h"
 #include "DesignSystem3/Motion/OV3Animation.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
@@ -18,6 +19,8 @@ public:
     {
         setCheckable(true);
         setCursor(Qt::PointingHandCursor);
+        // A click moves the step, not the focus: Space must not press the dash clicked last.
+        setFocusPolicy(Qt::TabFocus);
     }
 
 protected:
@@ -38,6 +41,9 @@ protected:
                 float(faint.blueF() + (full.blueF() - faint.blueF()) * fill),
                 float(faint.alphaF() + (full.alphaF() - faint.alphaF()) * fill));
         painter.fillPath(OV3Shapes::continuousRect(bar, 2), colour);
+        const qreal gap = OV3FocusRing::kGap + 1;
+        OV3FocusRing::paint(
+            painter, *this, OV3Shapes::continuousRect(bar.adjusted(-gap, -gap, gap, gap), 2 + gap));
     }
 
 private:

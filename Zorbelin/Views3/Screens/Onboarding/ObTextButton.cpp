@@ -1,5 +1,8 @@
 #include "Views3/Screens/Onboarding/ObTextButton.h"
 
+#include "DesignSystem3/Focus/OV3FocusRing.h"
+#include "DesignSystem3/Painting/OV3Shapes.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -15,6 +18,7 @@ ObTextButton::ObTextButton(
     setFont(font);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QSize ObTextButton::sizeHint() const
@@ -34,4 +38,6 @@ void ObTextButton::paintEvent(QPaintEvent*)
     painter.setPen(ink);
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());
+    OV3FocusRing::paint(painter, *this,
+        OV3Shapes::continuousRect(QRectF(rect()).adjusted(1.25, 1.25, -1.25, -1.25), 5));
 }

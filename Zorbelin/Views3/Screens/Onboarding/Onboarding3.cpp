@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Controls/OV3Check.h"
+#include "DesignSystem3/Focus/OV3DefaultButton.h"
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipHost.h"
@@ -131,6 +132,8 @@ Onboarding3::Onboarding3(AppState& app, std::function<void()> onFinish, QWidget*
     forward_ = new OV3Button(
         QStringLiteral("Dalej"), std::nullopt, OV3ButtonStyleKind::dark(), false,
         [this] { forward(); }, right);
+    // Return goes forward, as the button does.
+    OV3DefaultButton::set(*static_cast<OV3Button*>(forward_), true);
     content->addWidget(forward_, 0, Qt::AlignLeft);
 
     connect(consents_.get(), &OnboardingState::changed, this, [this] {
@@ -205,6 +208,18 @@ void Onboarding3::showStep()
             : QStringLiteral("Dalej"));
     forward_->updateGeometry();
     updateForward();
+    // A step's own controls are made after the button; Tab still reaches them first, as they
+    // are read.
+    QWidget* lastOfStep = nullptr;
+    for (QWidget* block : { accessBlock_, termsBlock_, statisticsBlock_ }) {
+        if (!block)
+            continue;
+        for (QWidget* widget : block->findChildren<QWidget*>())
+            if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+                lastOfStep = widget;
+    }
+    if (lastOfStep)
+        QWidget::setTabOrder(lastOfStep, forward_);
 }
 
 void Onboarding3::rebuildAccessBlock()

@@ -3,9 +3,11 @@
 #include "DesignSystem3/Controls/OV3Badge.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Controls/OV3Check.h"
+#include "DesignSystem3/Focus/OV3FocusRing.h"
 #include "DesignSystem3/Graphics/OV3Icon3D.h"
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
+#include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Surfaces/OV3Stack.h"
 #include "DesignSystem3/Surfaces/OV3SymbolButton.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
@@ -62,6 +64,7 @@ public:
     SortSwitch()
     {
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
         setFont(OV3Fonts::system(12, QFont::DemiBold).font);
     }
     void showOrder(bool sortBySize)
@@ -90,6 +93,8 @@ protected:
         painter.setFont(font());
         painter.drawText(QRectF(box.right() + 4, 0, width() - box.right() - 4, height()),
             Qt::AlignLeft | Qt::AlignVCenter, text());
+        OV3FocusRing::paint(painter, *this,
+            OV3Shapes::continuousRect(QRectF(rect()).adjusted(1.25, 1.25, -1.25, -1.25), 5));
     }
 
 private:

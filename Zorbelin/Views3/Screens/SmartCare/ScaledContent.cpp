@@ -15,7 +15,8 @@ ScaledContent::ScaledContent(QWidget* content, QWidget* parent)
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setRenderHints(
         QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    // Only what changed is drawn again: a floating orb must not repaint every tile with it.
+    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     // The window's ambient background shows through.
     setStyleSheet(QStringLiteral("background: transparent"));
     viewport()->setAutoFillBackground(false);

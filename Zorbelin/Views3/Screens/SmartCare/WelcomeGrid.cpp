@@ -2,6 +2,7 @@
 
 #include "DesignSystem3/Surfaces/OV3StatTile.h"
 
+#include <algorithm>
 #include <cmath>
 
 WelcomeGrid::WelcomeGrid(Open open, QWidget* parent)
@@ -19,20 +20,41 @@ void WelcomeGrid::setTiles(const QList<WelcomeTiles::Tile>& tiles)
 {
     if (tiles == tiles_)
         return;
-    tiles_ = tiles;
-    qDeleteAll(views_);
-    views_.clear();
-    for (const auto& tile : tiles_) {
-        const OV3Screen target = tile.opens;
-        auto* view = new OV3StatTile(
-            tile.style, tile.systemImage, tile.title, tile.value, tile.tone, tile.accessibility,
-            [open = open_, target] { open(target); }, this);
-        view->setObjectName(QStringLiteral("tile-") + tile.id);
-        view->show();
-        views_ << view;
+    const bool sameSet = tiles.size() == tiles_.size()
+        && std::equal(tiles.begin(), tiles.end(), tiles_.begin(),
+            [](const WelcomeTiles::Tile& a, const WelcomeTiles::Tile& b) { return a.id == b.id; });
+    if (!sameSet) {
+        qDeleteAll(views_);
+        views_.clear();
+        for (const auto& tile : tiles)
+            views_ << make(tile);
+    } else {
+        // The readings change a tile or two every few seconds: only those are made again, and
+        // one that had the focus keeps it.
+        for (qsizetype i = 0; i < tiles.size(); ++i) {
+            if (tiles.at(i) == tiles_.at(i))
+                continue;
+            OV3StatTile* old = views_.at(i);
+            views_[i] = make(tiles.at(i));
+            if (old->hasFocus())
+                views_.at(i)->setFocus(Qt::OtherFocusReason);
+            delete old;
+        }
     }
+    tiles_ = tiles;
     updateGeometry();
     place();
+}
+
+OV3StatTile* WelcomeGrid::make(const WelcomeTiles::Tile& tile)
+{
+    const OV3Screen target = tile.opens;
+    auto* view = new OV3StatTile(
+        tile.style, tile.systemImage, tile.title, tile.value, tile.tone, tile.accessibility,
+        [open = open_, target] { open(target); }, this);
+    view->setObjectName(QStringLiteral("tile-") + tile.id);
+    view->show();
+    return view;
 }
 
 int WelcomeGrid::columnsFor(int width) const

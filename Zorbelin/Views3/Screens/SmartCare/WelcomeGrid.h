@@ -19,7 +19,7 @@ public:
 
     explicit WelcomeGrid(Open open, QWidget* parent = nullptr);
 
-    // Builds the tiles anew when what they say changed.
+    // Builds anew the tiles whose content changed.
     void setTiles(const QList<WelcomeTiles::Tile>& tiles);
     QList<OV3StatTile*> tileViews() const { return views_; }
     int columns() const;
@@ -33,6 +33,7 @@ protected:
 
 private:
     void place();
+    OV3StatTile* make(const WelcomeTiles::Tile& tile);
     int columnsFor(int width) const;
 
     Open open_;

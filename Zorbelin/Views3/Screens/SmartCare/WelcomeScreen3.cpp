@@ -269,12 +269,28 @@ void WelcomeScreen3::refresh()
     const auto history = WelcomeHero::historyLine(now);
     history_->setRuns(history.value_or(OV3TextRuns {}));
     history_->setVisible(history.has_value());
+    // Tab reads the screen as the eye does: the hero's buttons, then the tiles row by row.
+    QList<QWidget*> order(buttons_.begin(), buttons_.end());
+    for (OV3StatTile* tile : grid_->tileViews())
+        order << tile;
+    QWidget* previous = nullptr;
+    for (QWidget* control : std::as_const(order)) {
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
     fit();
 }
 
 void WelcomeScreen3::rebuildButtons(const WelcomeFacts& facts)
 {
     const auto kind = WelcomeHero::buttons(facts.verdict());
+    if (buttonsShown_ == kind) {
+        if (kind == WelcomeHero::Buttons::review)
+            buttons_.last()->setEnabled(WelcomeHero::cleanEnabled(facts));
+        return;
+    }
+    buttonsShown_ = kind;
     qDeleteAll(buttons_);
     buttons_.clear();
     auto* layout = static_cast<QHBoxLayout*>(buttonRow_->layout());

@@ -2,6 +2,7 @@
 
 #include "Models/BatteryHealthInfo.h"
 #include "Views3/Screens/SmartCare/WelcomeFacts.h"
+#include "Views3/Screens/SmartCare/WelcomeHero.h"
 
 #include <QList>
 #include <QPointer>
@@ -81,6 +82,8 @@ private:
     OV3StyledText* lead_ = nullptr;
     QWidget* buttonRow_ = nullptr;
     QList<OV3Button*> buttons_;
+    // The set of buttons shown; kept while it stays the same, so the focus stays on them.
+    std::optional<WelcomeHero::Buttons> buttonsShown_;
     OV3TextBlock* footnote_ = nullptr;
     WelcomeGrid* grid_ = nullptr;
     OV3StyledText* history_ = nullptr;

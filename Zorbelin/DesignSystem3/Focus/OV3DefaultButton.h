@@ -1,0 +1,20 @@
+#pragma once
+
+class OV3Button;
+class QWidget;
+
+// The button Return presses in a sheet or a screen. Unless a button is told otherwise, the one
+// primary button of what is shown is the default; a destructive one never is by itself, and
+// two primary buttons side by side leave the choice to the user.
+namespace OV3DefaultButton
+{
+
+void set(OV3Button& button, bool isDefault);
+// The default among what scope shows now, a scaled scene's content included; none when
+// there is none.
+OV3Button* in(const QWidget& scope);
+// Presses scope's default when it is enabled; true when scope has a default at all, so that
+// Return goes nowhere else.
+bool press(const QWidget& scope);
+
+} // namespace OV3DefaultButton

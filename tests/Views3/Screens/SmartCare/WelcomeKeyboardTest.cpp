@@ -1,0 +1,134 @@
+#include "Views3/Screens/SmartCare/WelcomeScreen3.h"
+
+#include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Graphics/OV3Orb.h"
+#include "DesignSystem3/Surfaces/OV3StatTile.h"
+#include "SmartCareWindowFixture.h"
+#include "Views3/Screens/SmartCare/ScaledContent.h"
+#include "Views3/Screens/SmartCare/WelcomeGrid.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace
+{
+
+// Counts the paintings of every widget it watches.
+class PaintCounter : public QObject
+{
+public:
+    void watch(QWidget* root)
+    {
+        root->installEventFilter(this);
+        for (QWidget* child : root->findChildren<QWidget*>())
+            child->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class WelcomeKeyboardTest : public SmartCareWindowFixture
+{
+protected:
+    WelcomeScreen3* home() const { return screen<WelcomeScreen3>(); }
+
+    void openChecked()
+    {
+        open(QSize(1360, 850));
+        answerHealthyRun();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void tab()
+    {
+        QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+        settle();
+    }
+
+    // The tile as the grid draws it, its surroundings included.
+    QImage drawn(OV3StatTile* tile) const
+    {
+        return tile->parentWidget()->grab(tile->geometry().adjusted(-8, -8, 8, 8)).toImage();
+    }
+};
+
+TEST_F(WelcomeKeyboardTest, TabReadsTheHeroButtonsFirstThenTheTilesRowByRow)
+{
+    openChecked();
+    const auto buttons = home()->heroButtons();
+    const auto tiles = home()->tiles();
+    ASSERT_EQ(buttons.size(), 2);
+    ASSERT_GE(tiles.size(), 9);
+    buttons.first()->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> expected;
+    expected << buttons.last();
+    for (auto* tile : tiles)
+        expected << tile;
+    for (QWidget* next : expected) {
+        tab();
+        ASSERT_EQ(QApplication::focusWidget(), next)
+            << "after " << next->objectName().toStdString();
+    }
+}
+
+TEST_F(WelcomeKeyboardTest, AFocusedTileDrawsItsRing)
+{
+    openChecked();
+    OV3StatTile* tile = home()->tiles().at(4);
+    const QImage still = drawn(tile);
+    tile->setFocus(Qt::TabFocusReason);
+    settle();
+    const QImage focused = drawn(tile);
+    ASSERT_EQ(still.size(), focused.size());
+    // The ring lies round the card: the band just outside its body changes.
+    int changed = 0;
+    const int ratio = int(still.devicePixelRatio());
+    for (int x = 0; x < still.width(); ++x)
+        for (int y : { 6 * ratio, 7 * ratio })
+            changed += still.pixel(x, y) != focused.pixel(x, y);
+    EXPECT_GT(changed, still.width() / 2);
+}
+
+TEST_F(WelcomeKeyboardTest, TheFocusStaysPutWhileTheHomeRefreshes)
+{
+    openChecked();
+    QPointer<OV3Button> focused = home()->heroButtons().last();
+    focused->setFocus(Qt::TabFocusReason);
+    settle();
+    // New readings arrive every few seconds; the screen redraws from them.
+    Q_EMIT orchestrator().resultChanged();
+    settle();
+    ASSERT_FALSE(focused.isNull()) << "the button was made anew under the user";
+    EXPECT_EQ(QApplication::focusWidget(), focused.data());
+    EXPECT_EQ(home()->heroButtons().last(), focused.data());
+}
+
+TEST_F(WelcomeKeyboardTest, AFrameOfTheOrbRepaintsNoTile)
+{
+    openChecked();
+    auto* orb
+        = home()->scaledContent()->content()->findChild<OV3Orb*>(QStringLiteral("welcome-orb"));
+    ASSERT_NE(orb, nullptr);
+    PaintCounter tiles;
+    for (auto* tile : home()->tiles())
+        tiles.watch(tile->parentWidget());
+    PaintCounter hero;
+    hero.watch(orb->parentWidget());
+    settle();
+    tiles.count = hero.count = 0;
+    // One step of the orb's motion, as the float or the pointer makes it.
+    orb->setParallax(QPointF(0.4, 0.2));
+    settle();
+    EXPECT_GT(hero.count, 0) << "the orb was drawn again";
+    EXPECT_EQ(tiles.count, 0) << "only what moved is drawn again";
+}
+
+} // namespace

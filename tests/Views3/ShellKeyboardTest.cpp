@@ -1,0 +1,287 @@
+#include "App/AppState.h"
+#include "DesignSystem3/Controls/OV3Button.h"
+#include "Models/OnboardingState.h"
+#include "Services/Core/ErrorReportCenter.h"
+#include "Views3/MainWindow3.h"
+#include "Views3/Screens/BugReportSheet3.h"
+#include "Views3/Screens/Onboarding/OBStepIndicator.h"
+#include "Views3/Screens/Onboarding/Onboarding3.h"
+#include "Views3/SheetHost3.h"
+#include "Views3/ShellWindow3.h"
+#include "support/FakeAccessibility.h"
+#include "support/FakeFullDiskAccessGuide.h"
+#include "support/FakeReportSender.h"
+#include "support/ShellHarness.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// Keys as the user types them: through the window, to whatever has the focus.
+void press(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::keyClick(window.windowHandle(), key, modifiers);
+    QCoreApplication::processEvents();
+}
+
+void type(QWidget& window, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window.windowHandle(), c.toLatin1());
+    QCoreApplication::processEvents();
+}
+
+void activate(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+// A window with a control of its own and a sheet host over it; the sheet holds a field and
+// two buttons of kinds the test chooses.
+class SheetKeyboardTest : public ::testing::Test
+{
+protected:
+    SheetKeyboardTest()
+    {
+        accessibility->reduce = true;
+        window.resize(900, 600);
+        auto* column = new QVBoxLayout(&window);
+        behind = new OV3Button(
+            QStringLiteral("Za arkuszem"), std::nullopt, OV3ButtonStyleKind::ghost(), false,
+            [this] { ++behindPresses; }, &window);
+        column->addWidget(behind);
+        second = new OV3Button(
+            QStringLiteral("Też za arkuszem"), std::nullopt, OV3ButtonStyleKind::ghost(), false,
+            [this] { ++behindPresses; }, &window);
+        column->addWidget(second);
+        host = new SheetHost3(&window);
+    }
+
+    void SetUp() override
+    {
+        activate(window);
+        behind->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), behind);
+    }
+
+    void open(OV3ButtonStyleKind cancelKind, OV3ButtonStyleKind confirmKind)
+    {
+        host->request(
+            QStringLiteral("sheet"),
+            [this, cancelKind, confirmKind] {
+                auto* sheet = new QWidget;
+                sheet->resize(400, 240);
+                auto* column = new QVBoxLayout(sheet);
+                field = new QLineEdit(sheet);
+                column->addWidget(field);
+                cancel = new OV3Button(
+                    QStringLiteral("Nie teraz"), std::nullopt, cancelKind, false,
+                    [this] { ++cancelPresses; }, sheet);
+                column->addWidget(cancel);
+                confirm = new OV3Button(
+                    QStringLiteral("Wyślij"), std::nullopt, confirmKind, false,
+                    [this] { ++confirmPresses; }, sheet);
+                column->addWidget(confirm);
+                return sheet;
+            },
+            [this] { host->withdraw(QStringLiteral("sheet")); });
+        QCoreApplication::processEvents();
+    }
+
+    bool focusInSheet() const { return host->isAncestorOf(QApplication::focusWidget()); }
+
+    std::shared_ptr<FakeAccessibility> accessibility = std::make_shared<FakeAccessibility>();
+    Platform::ScopedSeam<Platform::Accessibility> motion { accessibility };
+    QWidget window;
+    OV3Button* behind = nullptr;
+    OV3Button* second = nullptr;
+    SheetHost3* host = nullptr;
+    QLineEdit* field = nullptr;
+    OV3Button* cancel = nullptr;
+    OV3Button* confirm = nullptr;
+    int behindPresses = 0;
+    int cancelPresses = 0;
+    int confirmPresses = 0;
+};
+
+TEST_F(SheetKeyboardTest, TypingGoesIntoTheSheetAndTabNeverLeavesIt)
+{
+    open(OV3ButtonStyleKind::ghost(), OV3ButtonStyleKind::primary(OV3::Theme::settings));
+    type(window, QStringLiteral("abc"));
+    EXPECT_EQ(field->text(), QStringLiteral("abc")) << "what is typed goes into the sheet";
+
+    // Round and round, both ways: every control of the sheet, nothing behind it.
+    QList<QWidget*> forward;
+    for (int i = 0; i < 7; ++i) {
+        press(window, Qt::Key_Tab);
+        ASSERT_TRUE(focusInSheet()) << "Tab " << i + 1 << " left the sheet";
+        forward << QApplication::focusWidget();
+    }
+    const QList<QWidget*> round { cancel, confirm, field };
+    EXPECT_EQ(forward.mid(0, 3), round);
+    EXPECT_EQ(forward.mid(3, 3), round);
+    for (int i = 0; i < 4; ++i) {
+        press(window, Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_TRUE(focusInSheet()) << "Shift+Tab " << i + 1 << " left the sheet";
+    }
+    press(window, Qt::Key_Space);
+    EXPECT_EQ(behindPresses, 0);
+}
+
+TEST_F(SheetKeyboardTest, TheFocusGoesBackWhereItWasWhenTheSheetCloses)
+{
+    open(OV3ButtonStyleKind::ghost(), OV3ButtonStyleKind::primary(OV3::Theme::settings));
+    ASSERT_TRUE(focusInSheet());
+    // A screen behind that grabs the focus while the sheet is up does not get it.
+    second->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(focusInSheet());
+    press(window, Qt::Key_Escape);
+    EXPECT_FALSE(host->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), behind);
+}
+
+TEST_F(SheetKeyboardTest, ReturnPressesTheSheetsPrimaryButtonButNeverADestructiveOne)
+{
+    const struct {
+        OV3ButtonStyleKind confirmKind;
+        int confirmPresses;
+    } cases[] = {
+        { OV3ButtonStyleKind::primary(OV3::Theme::junk), 1 },
+        { OV3ButtonStyleKind::danger(), 0 },
+    };
+    for (const auto& c : cases) {
+        confirmPresses = cancelPresses = 0;
+        open(OV3ButtonStyleKind::ghost(), c.confirmKind);
+        // Return in the one-line field is the field's own: it sends nothing.
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        press(window, Qt::Key_Return);
+        EXPECT_EQ(confirmPresses, 0);
+        press(window, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), cancel);
+        press(window, Qt::Key_Return);
+        EXPECT_EQ(confirmPresses, c.confirmPresses);
+        EXPECT_EQ(cancelPresses, 0) << "Return presses the default, not the focused button";
+        EXPECT_EQ(behindPresses, 0);
+        host->withdraw(QStringLiteral("sheet"));
+        QCoreApplication::processEvents();
+    }
+}
+
+// The bug-report sheet over the main window, as a crash of the previous run leaves it.
+class BugReportKeyboardTest : public ::testing::Test
+{
+protected:
+    BugReportKeyboardTest()
+    {
+        accessibility->reduce = true;
+        shell.completeOnboarding();
+        shell.settings->setValue(WhatsNewService::lastSeenKey, QStringLiteral("2.1.9"));
+        shell.gate->state = FakePrivacyGate::State::granted;
+        reports.setPending(ErrorReportRequest::make(
+            ErrorReportRequest::Source::crash, QStringLiteral("SIGSEGV"), "crash"));
+        app = shell.makeState();
+        window = std::make_unique<MainWindow3>(*app, reports);
+        window->resize(1280, 820);
+    }
+
+    BugReportSheet3* sheet() const
+    {
+        return qobject_cast<BugReportSheet3*>(window->sheets()->currentSheet());
+    }
+
+    std::shared_ptr<FakeAccessibility> accessibility = std::make_shared<FakeAccessibility>();
+    Platform::ScopedSeam<Platform::Accessibility> motion { accessibility };
+    ShellHarness shell;
+    FakeReportSender sender;
+    ErrorReportCenter reports { shell.logger(), sender.dependencies() };
+    std::unique_ptr<AppState> app;
+    std::unique_ptr<MainWindow3> window;
+};
+
+TEST_F(BugReportKeyboardTest, TabLeavesTheDescriptionForTheAddressInsteadOfTypingATab)
+{
+    activate(*window);
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_TRUE(window->sheets()->isAncestorOf(QApplication::focusWidget()));
+    sheet()->descriptionEditor()->setFocus(Qt::TabFocusReason);
+    type(*window, QStringLiteral("Skan"));
+    press(*window, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), sheet()->emailField());
+    press(*window, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), sheet()->descriptionEditor());
+    EXPECT_EQ(sheet()->descriptionEditor()->toPlainText(), QStringLiteral("Skan"));
+}
+
+// The first run's onboarding, in the application's window.
+class OnboardingKeyboardTest : public ::testing::Test
+{
+protected:
+    OnboardingKeyboardTest()
+    {
+        accessibility->reduce = true;
+        shell.gate->state = FakePrivacyGate::State::denied;
+        app = shell.makeState();
+        window = std::make_unique<ShellWindow3>(*app);
+        window->resize(1360, 850);
+    }
+
+    Onboarding3* flow() const { return qobject_cast<Onboarding3*>(window->content()); }
+
+    std::shared_ptr<FakeAccessibility> accessibility = std::make_shared<FakeAccessibility>();
+    Platform::ScopedSeam<Platform::Accessibility> motion { accessibility };
+    ShellHarness shell;
+    std::shared_ptr<FakeFullDiskAccessGuide> guide = std::make_shared<FakeFullDiskAccessGuide>();
+    Platform::ScopedSeam<FullDiskAccessGuide> guideSeam { guide };
+    std::unique_ptr<AppState> app;
+    std::unique_ptr<ShellWindow3> window;
+};
+
+TEST_F(OnboardingKeyboardTest, ReturnGoesForwardAndWaitsForTheTermsOnTheLastStep)
+{
+    activate(*window);
+    ASSERT_NE(flow(), nullptr);
+    for (int step = 1; step <= 4; ++step) {
+        press(*window, Qt::Key_Return);
+        EXPECT_EQ(flow()->stepIndex(), step);
+    }
+    // The last step's button waits for the terms; Return presses nothing else meanwhile.
+    press(*window, Qt::Key_Return);
+    EXPECT_EQ(flow()->stepIndex(), 4);
+    EXPECT_FALSE(flow()->consents().acceptedTerms());
+    ASSERT_NE(qobject_cast<Onboarding3*>(window->content()), nullptr) << "not finished";
+}
+
+TEST_F(OnboardingKeyboardTest, TabFollowsTheColumnDownToTheForwardButton)
+{
+    activate(*window);
+    flow()->setStepIndex(3);
+    QCoreApplication::processEvents();
+    QAbstractButton* access = nullptr;
+    for (auto* button : flow()->accessBlock()->findChildren<QAbstractButton*>())
+        access = button;
+    ASSERT_NE(access, nullptr);
+    // From the last dash, the step's own button comes before "Dalej", as the column reads.
+    const auto dashes = flow()->indicator()->findChildren<QAbstractButton*>();
+    ASSERT_EQ(dashes.size(), 5);
+    dashes.last()->setFocus(Qt::TabFocusReason);
+    press(*window, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), access);
+    press(*window, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), flow()->forwardButton());
+    // A click on a dash moves the step and leaves the focus where it was.
+    QTest::mouseClick(dashes.first(), Qt::LeftButton);
+    EXPECT_EQ(flow()->stepIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), flow()->forwardButton());
+}
+
+} // namespace
