@@ -551,18 +551,23 @@ TEST_F(DirectoryScannerTest, ADeepTreeCostsOpensInProportionToItsFoldersWithFewD
     const QByteArray unlimited = walk(1, true);
     ASSERT_FALSE(unlimited.isEmpty());
     const QByteArray tree = unlimited.mid(unlimited.indexOf('\n'));
-    for (int workers : { 1, 4 }) {
-        SCOPED_TRACE(workers);
-        const QByteArray output = walk(workers, false);
+    const struct {
+        int workers;
+        // Opens per folder at most. One worker takes up next a child of the folder it has
+        // just listed, or a side folder two levels up; several take up each other's, a
+        // few levels away. From the root every time it would be about 150 per folder.
+        int opensPerFolder;
+    } cases[] = { { 1, 3 }, { 4, 16 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.workers);
+        const QByteArray output = walk(c.workers, false);
         ASSERT_FALSE(output.isEmpty());
         const QList<QByteArray> figures = output.left(output.indexOf('\n')).split(' ');
         ASSERT_EQ(figures.size(), 7);
         EXPECT_EQ(figures.mid(0, 4).join(' '), expected.text());
         EXPECT_EQ(figures[4], QByteArray::number(expected.bytes));
         EXPECT_EQ(figures[5], "0");
-        // Each folder once, and a few steps up and down between neighbours; from the root
-        // every time it would be about levels² opens.
-        EXPECT_LE(figures[6].toLongLong(), 4 * expected.folders) << figures[6].toStdString();
+        EXPECT_LE(figures[6].toLongLong(), c.opensPerFolder * expected.folders);
         EXPECT_EQ(output.mid(output.indexOf('\n')), tree);
     }
 }

@@ -106,12 +106,13 @@ protected:
                 EXPECT_FALSE(leadsBehind(path))
                     << item->name().toStdString() << ": " << path.data();
         }
-        for (const PrivacyTarget& target : PrivacyCleaner::targets())
-            if (target.category == PrivacyCategory::firefox
-                || target.category == PrivacyCategory::chrome)
-                for (const QByteArray& path : target.paths)
-                    EXPECT_FALSE(leadsBehind(path))
-                        << target.name.toStdString() << ": " << path.data();
+        for (const PrivacyTarget& target : PrivacyCleaner::targets()) {
+            if (target.category != PrivacyCategory::firefox
+                && target.category != PrivacyCategory::chrome)
+                continue;
+            for (const QByteArray& path : target.paths)
+                EXPECT_FALSE(leadsBehind(path)) << target.name.toStdString() << ": " << path.data();
+        }
         return lines;
     }
 };
