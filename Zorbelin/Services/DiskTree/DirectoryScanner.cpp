@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -54,25 +55,40 @@ struct Entry {
     struct stat status;
 };
 
-struct Scratch {
-    std::vector<char> buffer = std::vector<char>(64 * 1024);
-    std::string names;
-    std::vector<Entry> entries;
-};
-
+// A folder's descriptor, closed with its last user. One kept for subfolders counts against
+// the walk's budget; a worker's own (its cursor, a step on its way) does not.
 struct DirHandle {
-    explicit DirHandle(int descriptor, std::atomic<int>& open)
+    DirHandle(int descriptor, std::atomic<int>* budgeted)
         : fd(descriptor)
-        , openCount(open)
+        , openCount(budgeted)
     {
     }
     ~DirHandle()
     {
         ::close(fd);
-        openCount.fetch_sub(1, std::memory_order_relaxed);
+        if (openCount)
+            openCount->fetch_sub(1, std::memory_order_relaxed);
     }
+    DirHandle(const DirHandle&) = delete;
+    DirHandle& operator=(const DirHandle&) = delete;
     int fd;
-    std::atomic<int>& openCount;
+    std::atomic<int>* openCount;
+};
+
+// The last folder a worker listed, kept open: the next folder it takes up is most often
+// a child of it, or near it, so it is reached from here in a step or two, however deep.
+// The path and depth mean something only while the folder is held.
+struct Cursor {
+    std::shared_ptr<DirHandle> folder;
+    std::string path;
+    int depth = 0;
+};
+
+struct Scratch {
+    std::vector<char> buffer = std::vector<char>(64 * 1024);
+    std::string names;
+    std::vector<Entry> entries;
+    Cursor cursor;
 };
 
 struct FolderTask {
@@ -80,6 +96,13 @@ struct FolderTask {
     FolderTask* parent = nullptr;
     std::string path;
     std::size_t nameOffset = 0;
+    // 0 for the root.
+    int depth = 0;
+    // Read when the folder turns out to have subfolders, so that a way up to it through
+    // ".." can be checked to have reached this very folder.
+    bool identified = false;
+    dev_t device = 0;
+    ino_t inode = 0;
     std::shared_ptr<DirHandle> parentDir;
     // Set before the subfolders are queued when this folder's descriptor is kept for them;
     // a descendant beyond the descriptor budget starts its descent from it.
@@ -138,38 +161,11 @@ template <typename Open> int retryingOpen(Open open)
 
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW;
 
-// Opens the folder at relative ("a/b/c") below the open folder base one name at a time,
-// never following a link and never handing the kernel more than one name, so depth alone
-// never fails an open (a full path stops at PATH_MAX). An owned base is closed as soon as
-// the next folder is open, so at most two descriptors are held at a time.
-int openBelow(int base, bool ownsBase, std::string_view relative)
-{
-    // Separated by NULs, so each name goes to openat in place.
-    std::string names(relative);
-    std::replace(names.begin(), names.end(), '/', '\0');
-    int current = base;
-    bool owned = ownsBase;
-    for (std::size_t from = 0; from < names.size(); from += std::strlen(names.c_str() + from) + 1) {
-        const char* name = names.c_str() + from;
-        if (!*name)
-            continue;
-        const int next = retryingOpen([&] { return ::openat(current, name, folderFlags); });
-        const int error = errno;
-        if (owned)
-            ::close(current);
-        if (next < 0) {
-            errno = error;
-            return -1;
-        }
-        current = next;
-        owned = true;
-    }
-    return owned ? current : ::fcntl(base, F_DUPFD_CLOEXEC, 0);
-}
-
 // Folder descriptors kept open for their subfolders, beyond those the process already
-// holds and those the workers need for their own listings; a folder beyond the budget is
-// reached again from its nearest ancestor still open, or from the root.
+// holds and those the workers need for their own listings (two each: the one a worker
+// keeps, and one more on its way to the next folder). A folder beyond the budget is reached
+// again from its worker's last folder or from its nearest ancestor still open, whichever
+// is nearer, else from the root.
 int descriptorBudget(int workers)
 {
     rlimit limit {};
@@ -202,6 +198,7 @@ public:
     std::shared_ptr<Platform::Paths> paths;
     QString home;
     int workers = 1;
+    std::shared_ptr<std::atomic<quint64>> folderOpens;
 
     std::atomic<bool> aborted { false };
     std::function<void()> onWalkDone;
@@ -223,7 +220,11 @@ private:
     void process(FolderTask* task, Scratch& scratch);
     bool list(int fd, Scratch& scratch);
     void typeEntries(int fd, const FolderTask& task, Scratch& scratch);
-    int openFolder(const FolderTask& task);
+    int openFolder(const FolderTask& task, Cursor& cursor);
+    int openRoot(const std::string& path);
+    int openAt(int folder, const char* name);
+    int openBelow(std::shared_ptr<DirHandle> base, std::string_view relative);
+    int climb(std::shared_ptr<DirHandle> from, int levels, const FolderTask& to);
     void finishTask(FolderTask* task);
     void push(const Event& event);
     void enqueue(std::vector<FolderTask*>& tasks);
@@ -301,23 +302,138 @@ bool DirectoryScanner::Walk::shouldStop()
     return false;
 }
 
-int DirectoryScanner::Walk::openFolder(const FolderTask& task)
+int DirectoryScanner::Walk::openRoot(const std::string& path)
 {
+    folderOpens->fetch_add(1, std::memory_order_relaxed);
     // The root may be a link the user chose; nothing below it is followed.
-    if (!task.parent)
-        return retryingOpen([&] { return ::open(task.path.c_str(), folderFlags & ~O_NOFOLLOW); });
-    if (task.parentDir)
-        return retryingOpen([&] {
-            return ::openat(task.parentDir->fd, task.path.c_str() + task.nameOffset, folderFlags);
-        });
+    return retryingOpen([&] { return ::open(path.c_str(), folderFlags & ~O_NOFOLLOW); });
+}
+
+int DirectoryScanner::Walk::openAt(int folder, const char* name)
+{
+    folderOpens->fetch_add(1, std::memory_order_relaxed);
+    return retryingOpen([&] { return ::openat(folder, name, folderFlags); });
+}
+
+// Opens the folder at relative ("a/b/c", or "../.." to go up) below base one name at a
+// time, never following a link and never handing the kernel more than one name, so depth
+// alone never fails an open (a full path stops at PATH_MAX). The base is let go as soon as
+// the next folder is open, so at most two descriptors are held at a time.
+int DirectoryScanner::Walk::openBelow(std::shared_ptr<DirHandle> base, std::string_view relative)
+{
+    // Separated by NULs, so each name goes to openat in place.
+    std::string names(relative);
+    std::replace(names.begin(), names.end(), '/', '\0');
+    int current = -1;
+    for (std::size_t from = 0; from < names.size(); from += std::strlen(names.c_str() + from) + 1) {
+        const char* name = names.c_str() + from;
+        if (!*name)
+            continue;
+        const int next = openAt(current >= 0 ? current : base->fd, name);
+        const int error = errno;
+        if (current >= 0)
+            ::close(current);
+        else
+            base.reset();
+        if (next < 0) {
+            errno = error;
+            return -1;
+        }
+        current = next;
+    }
+    return current >= 0 ? current : ::fcntl(base->fd, F_DUPFD_CLOEXEC, 0);
+}
+
+// Goes `levels` folders up from `from` through "..", and gives the folder reached only when
+// it is `to` (the same device and inode): a folder moved since it was listed leads
+// elsewhere, and is then not used.
+int DirectoryScanner::Walk::climb(std::shared_ptr<DirHandle> from, int levels, const FolderTask& to)
+{
+    std::string up;
+    for (int level = 0; level < levels; ++level)
+        up += "../";
+    const int fd = openBelow(std::move(from), up);
+    if (fd < 0)
+        return -1;
+    struct stat status;
+    if (!to.identified || ::fstat(fd, &status) != 0 || status.st_dev != to.device
+        || status.st_ino != to.inode) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+namespace
+{
+
+// The deepest folder above task that also holds the cursor's folder, or is it.
+const FolderTask* commonAncestor(const FolderTask& task, const Cursor& cursor)
+{
+    // Every folder above task has a path that begins task's; one that the cursor's path
+    // also begins with, up to a whole name, holds both.
+    const std::string& own = task.path;
+    const std::string& other = cursor.path;
+    const std::size_t shared = static_cast<std::size_t>(
+        std::mismatch(own.begin(), own.begin() + std::min(own.size(), other.size()), other.begin())
+            .first
+        - own.begin());
+    for (const FolderTask* folder = task.parent; folder; folder = folder->parent) {
+        const std::size_t length = folder->path.size();
+        if (length < shared
+            || (length == shared
+                && (other.size() == length || other[length] == '/' || folder->path.back() == '/')))
+            return folder;
+    }
+    return nullptr;
+}
+
+std::string_view below(const FolderTask& task, const FolderTask& ancestor)
+{
+    return std::string_view(task.path).substr(ancestor.path.size());
+}
+
+} // namespace
+
+int DirectoryScanner::Walk::openFolder(const FolderTask& task, Cursor& cursor)
+{
+    if (!task.parent) {
+        cursor.folder.reset();
+        return openRoot(task.path);
+    }
+    if (task.parentDir) {
+        cursor.folder.reset();
+        return openAt(task.parentDir->fd, task.path.c_str() + task.nameOffset);
+    }
+    // Either way costs one open per folder on it: up from the cursor to the folder both lie
+    // in, then down; or down from the nearest ancestor still open.
+    const FolderTask* common = cursor.folder ? commonAncestor(task, cursor) : nullptr;
+    const int viaCursor = common ? cursor.depth + task.depth - 2 * common->depth : INT_MAX;
     const FolderTask* anchor = task.parent;
     std::shared_ptr<DirHandle> base;
-    while (!(base = anchor->ownHandle.lock()) && anchor->parent)
+    while (!(base = anchor->ownHandle.lock()) && anchor->parent
+        && task.depth - anchor->parent->depth <= viaCursor)
         anchor = anchor->parent;
-    const int baseFd = base ? base->fd : openFolder(*anchor);
-    if (baseFd < 0)
-        return -1;
-    return openBelow(baseFd, !base, std::string_view(task.path).substr(anchor->path.size()));
+    if (!base && common) {
+        std::shared_ptr<DirHandle> from = std::move(cursor.folder);
+        const int levels = cursor.depth - common->depth;
+        cursor.folder.reset();
+        if (levels == 0)
+            return openBelow(std::move(from), below(task, *common));
+        const int fd = climb(std::move(from), levels, *common);
+        if (fd >= 0)
+            return openBelow(std::make_shared<DirHandle>(fd, nullptr), below(task, *common));
+    }
+    cursor.folder.reset();
+    while (!base && !(base = anchor->ownHandle.lock()) && anchor->parent)
+        anchor = anchor->parent;
+    if (!base) {
+        const int fd = openRoot(anchor->path);
+        if (fd < 0)
+            return -1;
+        base = std::make_shared<DirHandle>(fd, nullptr);
+    }
+    return openBelow(std::move(base), below(task, *anchor));
 }
 
 bool DirectoryScanner::Walk::list(int fd, Scratch& scratch)
@@ -414,7 +530,7 @@ void DirectoryScanner::Walk::process(FolderTask* task, Scratch& scratch)
     }
 
     semaphore->acquire();
-    int fd = openFolder(*task);
+    int fd = openFolder(*task, scratch.cursor);
     int error = fd < 0 ? errno : 0;
     if (fd >= 0 && !list(fd, scratch)) {
         error = errno;
@@ -460,6 +576,7 @@ void DirectoryScanner::Walk::process(FolderTask* task, Scratch& scratch)
             child->parent = task;
             child->path = childPath(*task, name, entry.nameLength).toStdString();
             child->nameOffset = child->path.size() - entry.nameLength;
+            child->depth = task->depth + 1;
             folders.push_back(child);
             continue;
         }
@@ -485,16 +602,25 @@ void DirectoryScanner::Walk::process(FolderTask* task, Scratch& scratch)
 
     task->pending.fetch_add(static_cast<int>(folders.size()));
     push({ Event::Listed, count, task->node, made.order, bytes });
+    struct stat own;
+    if (!folders.empty() && ::fstat(fd, &own) == 0) {
+        task->identified = true;
+        task->device = own.st_dev;
+        task->inode = own.st_ino;
+    }
     if (!folders.empty() && openHandles_.fetch_add(1, std::memory_order_relaxed) < handleBudget_) {
-        auto handle = std::make_shared<DirHandle>(fd, openHandles_);
+        auto handle = std::make_shared<DirHandle>(fd, &openHandles_);
         task->ownHandle = handle;
         for (FolderTask* child : folders)
             child->parentDir = handle;
+        scratch.cursor.folder = std::move(handle);
     } else {
         if (!folders.empty())
             openHandles_.fetch_sub(1, std::memory_order_relaxed);
-        ::close(fd);
+        scratch.cursor.folder = std::make_shared<DirHandle>(fd, nullptr);
     }
+    scratch.cursor.path.assign(task->path);
+    scratch.cursor.depth = task->depth;
     enqueue(folders);
 
     if (lastMeasured && onProgress && throttle->shouldReport()) {
@@ -631,6 +757,7 @@ DirectoryScanner::DirectoryScanner(std::shared_ptr<CancellationToken> token, Opt
     , semaphore_(std::make_shared<AsyncSemaphore>())
     , counter_(std::make_shared<ScanCounter>())
     , throttle_(std::make_shared<ProgressThrottle>())
+    , folderOpens_(std::make_shared<std::atomic<quint64>>(0))
 {
 }
 
@@ -668,6 +795,9 @@ std::shared_ptr<DirectoryScanner::Walk> DirectoryScanner::prepare(
     walk->paths = Platform::Seam<Platform::Paths>::current();
     walk->home = walk->paths->withoutSystemRoot(walk->paths->home());
     walk->workers = options_.workers > 0 ? options_.workers : defaultWorkers();
+    // Its own, so a walk still winding down after a new one began counts only to itself.
+    folderOpens_ = std::make_shared<std::atomic<quint64>>(0);
+    walk->folderOpens = folderOpens_;
     walk_ = walk;
     return walk;
 }

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -52,6 +53,9 @@ public:
     const ProgressThrottle& progressThrottle() const { return *throttle_; }
     // Filled at the start of each walk; empty unless the root is the whole disk.
     const QSet<QByteArray>& hardSkipPaths() const { return hardSkipPaths_; }
+    // The folder opens of the last walk, each name on a way up or down counted: with few
+    // descriptors to spare, what a deep tree costs.
+    quint64 folderOpens() const { return folderOpens_->load(std::memory_order_relaxed); }
 
     class Walk;
 
@@ -64,5 +68,6 @@ private:
     std::shared_ptr<ScanCounter> counter_;
     std::shared_ptr<ProgressThrottle> throttle_;
     QSet<QByteArray> hardSkipPaths_;
+    std::shared_ptr<std::atomic<quint64>> folderOpens_;
     std::shared_ptr<Walk> walk_;
 };

@@ -11,11 +11,10 @@ namespace OldDownloads
 PrivacyItemPtr item(const QByteArray& home, int days, const QDateTime& now)
 {
     const QByteArray folder = FileWalk::RawPath::join(home, "Downloads");
-    if (!PrivacyMeasure::exists(folder))
-        return nullptr;
-    const FileWalk::Descriptor open = FileWalk::openFolder(folder, FileWalk::RootLink::follow);
+    // A Downloads folder that is a link leads elsewhere, where the Trash would refuse them.
+    const std::optional<Platform::HeldFolder> open = PrivacyMeasure::openFolder(folder);
     FileWalk::FolderListing listing;
-    if (!open || !listing.read(open.get()))
+    if (!open || !listing.read(open->descriptor()))
         return nullptr;
 
     const qint64 cutOffMs = now.toMSecsSinceEpoch() - qint64(days) * 86'400'000;
@@ -24,7 +23,7 @@ PrivacyItemPtr item(const QByteArray& home, int days, const QDateTime& now)
         const QByteArrayView name = listing.name(i);
         if (name.startsWith('.'))
             continue;
-        const FileWalk::EntryFacts facts = FileWalk::factsAt(open.get(), listing.cName(i));
+        const FileWalk::EntryFacts facts = FileWalk::factsAt(open->descriptor(), listing.cName(i));
         if (!facts.readable || !facts.isRegular || facts.modifiedMs >= cutOffMs)
             continue;
         const QByteArray path = FileWalk::RawPath::join(folder, name);

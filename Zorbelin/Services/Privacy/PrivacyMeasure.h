@@ -1,9 +1,17 @@
 #pragma once
 
+#include "Platform/HeldFolder.h"
+
 #include <QByteArray>
+
+#include <optional>
 
 // How privacy cleaning sees one location: whether it is there, and how many bytes it
 // holds. Sizes are logical file sizes, not the blocks a file occupies.
+//
+// A location counts only where it lies below the home folder (or, for the system's own
+// places, below the system root) with no link on the way: a Library folder that is a link,
+// or was swapped for one, would lead to the user's documents, which are no trace.
 namespace PrivacyMeasure
 {
 
@@ -14,9 +22,17 @@ struct SizeResult {
     bool operator==(const SizeResult&) const = default;
 };
 
-// The file manager's existence check: a link is followed, so one that leads nowhere is
-// missing, and so is an item the system does not let this process see.
+// The folder at path, itself no link and reached without following one below the home
+// folder or the system root; nothing when it cannot be reached so.
+std::optional<Platform::HeldFolder> openFolder(const QByteArray& path);
+
+// The file manager's existence check, on the location's last component: a link there is
+// followed, so one that leads nowhere is missing, and so is an item the system does not let
+// this process see.
 bool exists(const QByteArray& path);
+
+// Whether a folder is at path, not a link to one.
+bool isFolder(const QByteArray& path);
 
 // A file or a link counts as itself; a folder is the sum of every file below it, hidden
 // ones included and packages not entered. A folder on the way that cannot be opened,

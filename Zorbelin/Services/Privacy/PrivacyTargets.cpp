@@ -9,8 +9,6 @@
 
 #include <algorithm>
 
-#include <sys/stat.h>
-
 namespace PrivacyCleaner
 {
 
@@ -19,6 +17,7 @@ namespace
 
 using FileWalk::RawPath::join;
 using PrivacyMeasure::exists;
+using PrivacyMeasure::isFolder;
 
 struct Row {
     PrivacyCategory category;
@@ -196,10 +195,13 @@ QList<QByteArray> profilePaths(const QByteArray& dataFolder, const QByteArray& p
     return found;
 }
 
-bool existsAsFolder(const QByteArray& path)
+// A folder of profiles that is a link, or lies behind one, holds none of this browser's.
+QList<QByteArray> namesIn(const QByteArray& folder)
 {
-    struct stat st;
-    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    const std::optional<Platform::HeldFolder> held = PrivacyMeasure::openFolder(folder);
+    if (!held)
+        return {};
+    return FileWalk::listNames(held->descriptor(), true).value_or(QList<QByteArray> {});
 }
 
 bool isChromiumProfileName(const QByteArray& name)
@@ -216,8 +218,7 @@ QList<PrivacyTarget> chromiumProfiles(const Platform::Paths& paths, const Chromi
     const bool hasCache = exists(cacheFolder);
 
     QList<QByteArray> names;
-    for (const QByteArray& name : FileWalk::listNames(dataFolder, FileWalk::RootLink::follow, true)
-                                      .value_or(QList<QByteArray> {}))
+    for (const QByteArray& name : namesIn(dataFolder))
         if (isChromiumProfileName(name))
             names << name;
     std::sort(names.begin(), names.end());
@@ -263,8 +264,7 @@ QList<PrivacyTarget> firefoxProfiles(const Platform::Paths& paths)
     const QByteArray caches = located(paths, "Library/Caches/Firefox/Profiles");
     QSet<QByteArray> unique;
     for (const QByteArray& folder : { support, caches })
-        for (const QByteArray& name : FileWalk::listNames(folder, FileWalk::RootLink::follow, true)
-                                          .value_or(QList<QByteArray> {}))
+        for (const QByteArray& name : namesIn(folder))
             unique.insert(name);
     QList<QByteArray> names(unique.begin(), unique.end());
     std::sort(names.begin(), names.end());
@@ -273,9 +273,10 @@ QList<PrivacyTarget> firefoxProfiles(const Platform::Paths& paths)
     for (const QByteArray& name : names) {
         QList<QByteArray> found;
         // The cache location is the profile's folder: a stray file beside the profiles is
-        // none, as it is none under Application Support, where no entry lies inside it.
+        // none, as it is none under Application Support, where no entry lies inside it; nor
+        // is a link, which leads to a folder of someone else's choosing.
         const QByteArray cache = join(caches, name);
-        if (existsAsFolder(cache))
+        if (isFolder(cache))
             found << cache;
         const QByteArray profile = join(support, name);
         for (const char* entry : firefoxProfileEntries) {

@@ -4,6 +4,7 @@
 #include "Services/Core/ScanLogger.h"
 #include "support/AsNobody.h"
 #include "support/FakeWholeDisk.h"
+#include "support/ForkedChild.h"
 #include "support/MacHomeBuilder.h"
 
 #include <QCoreApplication>
@@ -499,6 +500,75 @@ TEST_F(DirectoryScannerTest, PathsBeyondTheLongestPathAreWalkedWithFewDescriptor
             expected.text() + ' ' + QByteArray::number(expected.files) + ' '
                 + QByteArray::number(expected.bytes) + " 0")
             << c.workers << ' ' << c.spare;
+    }
+}
+
+// Every node as "depth name size", children in the tree's order, so two walks of the same
+// folder can be compared whole.
+void describeTree(const FileNode* folder, int depth, QByteArray& text)
+{
+    for (const FileNode* node : folder->children()) {
+        text += QByteArray::number(depth) + ' ' + node->nameBytes().toByteArray() + ' '
+            + QByteArray::number(node->sizeBytes()) + '\n';
+        if (node->isDirectory())
+            describeTree(node, depth + 1, text);
+    }
+}
+
+TEST_F(DirectoryScannerTest, ADeepTreeCostsOpensInProportionToItsFoldersWithFewDescriptors)
+{
+    // 300 levels, each with a side folder, so every level is still wanted while the chain
+    // below it is walked: with no descriptor to spare, each folder is reached again from
+    // somewhere, and from the root that would be 300 opens for the deepest one.
+    const int levels = 300;
+    const QString top = mac.folder(QStringLiteral("/deep-comb"));
+    const DeepChain chain(top, levels, 20);
+    const DeepChain::Tally expected = chain.reference();
+    ASSERT_EQ(expected.folders, 2 * levels + 1);
+
+    const auto walk = [&](int workers, bool free) -> QByteArray {
+        // In a child, so the lowered limit stays there.
+        const auto output = ForkedChild::run(
+            [&] {
+                if (free)
+                    return true;
+                const rlim_t allowed = rlim_t(openDescriptorCount() + 2 * workers + 1);
+                const rlimit limit { allowed, allowed };
+                return ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+            },
+            [&] {
+                DirectoryScanner scanner(std::make_shared<CancellationToken>(), { workers, 16 });
+                const ScanResult result = scanner.scanBlocking(top);
+                QByteArray text = DeepChain::tallyOf(result.root.get()).text() + ' '
+                    + QByteArray::number(scanner.counter().bytes()) + ' '
+                    + QByteArray::number(result.permissionDenials + result.ignoredSystemDenials)
+                    + ' ' + QByteArray::number(scanner.folderOpens()) + '\n';
+                describeTree(result.root.get(), 1, text);
+                return text;
+            });
+        return output.value_or(QByteArray());
+    };
+    const QByteArray unlimited = walk(1, true);
+    ASSERT_FALSE(unlimited.isEmpty());
+    const QByteArray tree = unlimited.mid(unlimited.indexOf('\n'));
+    const struct {
+        int workers;
+        // Opens per folder at most. One worker takes up next a child of the folder it has
+        // just listed, or a side folder two levels up; several take up each other's, a
+        // few levels away. From the root every time it would be about 150 per folder.
+        int opensPerFolder;
+    } cases[] = { { 1, 3 }, { 4, 16 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.workers);
+        const QByteArray output = walk(c.workers, false);
+        ASSERT_FALSE(output.isEmpty());
+        const QList<QByteArray> figures = output.left(output.indexOf('\n')).split(' ');
+        ASSERT_EQ(figures.size(), 7);
+        EXPECT_EQ(figures.mid(0, 4).join(' '), expected.text());
+        EXPECT_EQ(figures[4], QByteArray::number(expected.bytes));
+        EXPECT_EQ(figures[5], "0");
+        EXPECT_LE(figures[6].toLongLong(), c.opensPerFolder * expected.folders);
+        EXPECT_EQ(output.mid(output.indexOf('\n')), tree);
     }
 }
 
