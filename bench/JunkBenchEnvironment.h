@@ -23,7 +23,7 @@ inline JunkEnvironment junkBenchEnvironment(const QString& root, const QString& 
     env.isProtected = [](const QString&) { return false; };
     env.isSandboxed = [] { return false; };
     env.friendlyName = [](const QString& name) { return name; };
-    env.moveToTrash = [](const QByteArray&) { return std::nullopt; };
+    env.moveToTrash = [](const QByteArray&) { return Platform::TrashResult {}; };
     env.logError = [](const QString&) {};
     env.userId = ::getuid();
     return env;
