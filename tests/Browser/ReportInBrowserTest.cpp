@@ -33,7 +33,7 @@ class ReportTree
 {
 public:
     ReportTree()
-        : root(FileTree::create(QByteArray("/Users/tester/Raport & <b>pogrubiony</b>")))
+        : root(FileTree::create(QByteArray("/Users/tester/Raport & <b>gruby")))
     {
         FileTree::ensureChildrenList(root.get());
         FileNode* many = folder(root.get(), "wiele");
@@ -217,9 +217,9 @@ TEST_F(ReportInBrowserTest, ABigDeepTreeWithHostileNamesShowsItsTopLevelsAsTextW
         QStringLiteral("CONSOLE.*(Uncaught|Error)"), QRegularExpression::CaseInsensitiveOption);
     EXPECT_FALSE(scriptError.match(run.log).hasMatch()) << run.log.toStdString();
     EXPECT_TRUE(run.dom.contains(QStringLiteral(
-        "<title>Raport drzewa katalogów — Raport &amp; &lt;b&gt;pogrubiony&lt;/b&gt;</title>")));
+        "<title>Raport drzewa katalogów — Raport &amp; &lt;b&gt;gruby</title>")));
     EXPECT_FALSE(run.dom.contains(QStringLiteral("<img src=\"x\"")));
-    EXPECT_FALSE(run.dom.contains(QStringLiteral("<b>pogrubiony</b>")));
+    EXPECT_FALSE(run.dom.contains(QStringLiteral("<b>gruby")));
 
     // The root's listing: folders largest first with their sizes and file counts, then files.
     const QString replaced = QString::fromUtf8(brokenName);
