@@ -18,3 +18,23 @@ void SpaceScanStore::refreshDiskFigures()
     const DiskSpaceInfo disk = DiskSpaceService::get();
     state_->setDiskFigures(disk.total, disk.used, disk.free);
 }
+
+void SpaceScanStore::setDeniedPathCount(int count)
+{
+    deniedPathCount_ = count;
+    Q_EMIT changed();
+}
+
+QUuid SpaceScanStore::beginScan(bool wholeDisk)
+{
+    scanGeneration_ = QUuid::createUuid();
+    deniedPathCount_ = 0;
+    lastScanWasWholeDisk_ = wholeDisk;
+    Q_EMIT changed();
+    return scanGeneration_;
+}
+
+void SpaceScanStore::dropLateResults()
+{
+    scanGeneration_ = QUuid::createUuid();
+}

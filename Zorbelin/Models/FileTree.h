@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QObject>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -61,6 +62,12 @@ public:
     // Announces the changes made since the last announcement.
     void commit();
 
+    // A tree grows until whoever builds it says it is settled: after that nothing changes
+    // its nodes any more, so they may be read from any thread. A tree built by hand never
+    // settles unless told to.
+    bool isSettled() const { return settled_.load(std::memory_order_acquire); }
+    void markSettled() { settled_.store(true, std::memory_order_release); }
+
     // Bytes held by the arena, for memory measurements.
     qsizetype arenaBytes() const;
 
@@ -75,6 +82,7 @@ private:
     QByteArray rootPath_;
     QHash<const FileNode*, QImage> thumbnails_;
     quint64 version_ = 0;
+    std::atomic<bool> settled_ { false };
 
     mutable std::mutex arenaMutex_;
     std::vector<std::unique_ptr<std::byte[]>> blocks_;

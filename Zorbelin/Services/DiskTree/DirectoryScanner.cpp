@@ -772,6 +772,8 @@ std::shared_ptr<DirectoryScanner::Walk> DirectoryScanner::prepare(
 {
     if (walk_)
         walk_->aborted = true;
+    // Readers of a settled tree rely on it never changing again.
+    Q_ASSERT(!rootNode->tree().isSettled());
     const QString rootPath = rootNode->path();
     ScanLogger::shared().log(QStringLiteral("scan start: ") + rootPath);
     counter_->reset();
@@ -827,6 +829,8 @@ void DirectoryScanner::scan(
                     auto events = self->takeBatch();
                     self->apply(events);
                 }
+                // Cancelled or abandoned, the walk writes nothing more into its tree either.
+                self->rootHolder->tree().markSettled();
                 delete receiver->findChild<QTimer*>();
             },
             Qt::QueuedConnection);
@@ -861,6 +865,7 @@ ScanResult DirectoryScanner::scanBlocking(
     }
     auto events = walk->takeBatch();
     walk->apply(events);
+    walk->rootHolder->tree().markSettled();
     walk->reportFinal();
     ScanResult result = walk->result();
     walk_.reset();

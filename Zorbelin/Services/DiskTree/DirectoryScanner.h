@@ -38,7 +38,8 @@ public:
 
     // Called on a thread with an event loop, where the tree grows and onFinished runs.
     // onProgress runs on a worker; the last batch is applied before the final report is
-    // made, and the final report before onFinished.
+    // made, and the final report before onFinished. Once the walk has ended, also cancelled
+    // or abandoned, the tree is settled; a settled tree is never walked again.
     void scan(std::shared_ptr<FileNode> rootNode, ProgressCallback onProgress,
         FinishedCallback onFinished);
     void scan(const QString& root, ProgressCallback onProgress, FinishedCallback onFinished);

@@ -412,6 +412,7 @@ TEST_F(DirectoryScannerTest, PausedWalkReadsNothingUntilResumedAndCancelEndsIt)
         loop.exec();
         EXPECT_FALSE(result.has_value());
         EXPECT_TRUE(root->children().empty());
+        EXPECT_FALSE(root->tree().isSettled()) << "the walk may still write into it";
         if (cancelInstead)
             token->cancel();
         else
@@ -420,6 +421,8 @@ TEST_F(DirectoryScannerTest, PausedWalkReadsNothingUntilResumedAndCancelEndsIt)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         EXPECT_EQ(result->cancelled, cancelInstead);
         EXPECT_EQ(scanner.counter().files(), cancelInstead ? 0 : 1);
+        // Finished or cancelled, nothing writes into the tree once its walk has answered.
+        EXPECT_TRUE(root->tree().isSettled());
     }
 }
 
@@ -436,10 +439,17 @@ TEST_F(DirectoryScannerTest, EveryAppliedBatchLeavesSizesRolledUp)
     int checks = 0;
     QObject::connect(&root->tree(), &FileTree::changed, [&] {
         ++checks;
+        EXPECT_FALSE(root->tree().isSettled()) << "a settled tree changed";
         expectConsistent(root.get(), false);
     });
     runScan(scanner, root);
     EXPECT_GE(checks, 1);
+    EXPECT_TRUE(root->tree().isSettled());
+    // A walk that blocks its caller settles its tree as well.
+    auto again = FileTree::create(top);
+    scanner.scanBlocking(again);
+    EXPECT_TRUE(again->tree().isSettled());
+    EXPECT_EQ(again->fileCount(), 600);
     expectConsistent(root.get(), true);
     EXPECT_EQ(root->fileCount(), 600);
 }

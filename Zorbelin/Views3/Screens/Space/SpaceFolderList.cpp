@@ -43,9 +43,9 @@ SpaceFolderList::SpaceFolderList(SpaceScreenModel& model, QWidget* parent)
     SpaceFolderListAccessible::install();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     clock_ = [] { return QDateTime::currentMSecsSinceEpoch(); };
-    // Only the placeholder's spinner moves, and only while a scan has nothing to list yet.
-    frames_ = new OV3FrameTimer(
-        this, [this] { return rowCount_ == 0 && model_.scanState().isScanning(); });
+    // Only the placeholder's spinner moves, and only while a scan or a search has nothing to
+    // list yet.
+    frames_ = new OV3FrameTimer(this, [this] { return rowCount_ == 0 && waiting(); });
     refresh();
 }
 
@@ -135,7 +135,7 @@ void SpaceFolderList::paintPlaceholder(QPainter& painter)
     const qreal left = (width() - total) / 2;
     const qreal mid = height() / 2.0;
     const QRectF symbolBox(left, mid - symbol / 2, symbol, symbol);
-    if (model_.scanState().isScanning())
+    if (waiting())
         SpaceSpinner::paint(painter, symbolBox, OV3::Palette::cyan(), spinnerAngle());
     else
         Platform::Symbols::draw(painter,
@@ -146,6 +146,11 @@ void SpaceFolderList::paintPlaceholder(QPainter& painter)
         QRectF(symbolBox.right() + 12, mid - textSize.height() / 2, textSize.width() + 1,
             textSize.height()),
         Qt::AlignLeft | Qt::AlignVCenter, font, text);
+}
+
+bool SpaceFolderList::waiting() const
+{
+    return model_.scanState().isScanning() || (model_.searchActive() && model_.searching());
 }
 
 void SpaceFolderList::setHovered(int index)

@@ -47,6 +47,8 @@ protected:
 
 private:
     void paintPlaceholder(QPainter& painter);
+    // Rows are on their way: a scan runs or a search has not answered yet.
+    bool waiting() const;
     void setHovered(int index);
 
     SpaceScreenModel& model_;

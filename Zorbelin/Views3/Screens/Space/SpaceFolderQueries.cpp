@@ -77,30 +77,37 @@ bool isActive(const QString& typed)
     return query(typed).size() >= 2;
 }
 
-std::vector<FileNode*> search(const FileNode* folder, const QString& typed)
+Found search(
+    const FileNode* folder, const QString& typed, int visitBudget, const std::atomic<bool>* stop)
 {
     const QString needle = query(typed);
     if (!folder || needle.size() < 2)
         return {};
     const auto children = folder->children();
     std::vector<const FileNode*> stack(children.begin(), children.end());
-    std::vector<FileNode*> results;
-    int budget = searchVisitBudget;
+    Found found;
+    std::vector<FileNode*> matches;
+    int visited = 0;
     while (!stack.empty()) {
+        if ((visitBudget > 0 && visited >= visitBudget)
+            || (stop && visited % 4096 == 0 && stop->load(std::memory_order_relaxed))) {
+            found.wholeTree = false;
+            break;
+        }
         const FileNode* node = stack.back();
         stack.pop_back();
-        if (budget <= 0)
-            break;
-        --budget;
-        if (int(results.size()) >= searchResultLimit)
-            break;
+        ++visited;
         if (node->name().contains(needle, Qt::CaseInsensitive))
-            results.push_back(const_cast<FileNode*>(node));
+            matches.push_back(const_cast<FileNode*>(node));
         const auto below = node->children();
         stack.insert(stack.end(), below.begin(), below.end());
     }
-    std::stable_sort(results.begin(), results.end(), largerFirst);
-    return results;
+    std::stable_sort(matches.begin(), matches.end(), largerFirst);
+    found.matches = qint64(matches.size());
+    if (matches.size() > std::size_t(searchResultLimit))
+        matches.resize(searchResultLimit);
+    found.nodes = std::move(matches);
+    return found;
 }
 
 QString relativeLocation(const QString& basePath, const FileNode& node)

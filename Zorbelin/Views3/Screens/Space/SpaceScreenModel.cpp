@@ -4,8 +4,10 @@
 #include "App/SpaceScanStore.h"
 #include "Foundation/ByteCountText.h"
 #include "Foundation/CancellationToken.h"
+#include "Foundation/MainThread.h"
 #include "Foundation/OV3Format.h"
 #include "Foundation/OV3Plural.h"
+#include "Foundation/WorkerPool.h"
 #include "Models/FileTree.h"
 #include "Models/ScanState.h"
 #include "Platform/FileDialogs.h"
@@ -25,6 +27,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 
 namespace
 {
@@ -34,6 +37,18 @@ const QString kCategory = QStringLiteral("space");
 std::shared_ptr<FileNode> currentHolder(const ScanState& state)
 {
     return state.selectedFolder() ? state.selectedFolder() : state.rootNode();
+}
+
+// A whole-tree search may take a while on a disk of millions of files; it must not wait
+// behind the walks of the global pool.
+QThreadPool& searchPool()
+{
+    return WorkerPool::named(QStringLiteral("space-search"), { .maxThreads = 1 });
+}
+
+AppLogger& loggerOf(const AppState& app)
+{
+    return app.services().logger ? *app.services().logger : AppLogger::shared();
 }
 
 QString lastComponent(QString path)
@@ -66,9 +81,21 @@ SpaceScreenModel::SpaceScreenModel(AppState& app, Services services, QObject* pa
     // Queued: the rescan is a task of its own, after whatever granted the access is done.
     connect(&app_, &AppState::fullDiskAccessChanged, this, &SpaceScreenModel::accessChanged,
         Qt::QueuedConnection);
+    connect(&app_.spaceScan(), &SpaceScanStore::changed, this, &SpaceScreenModel::changed);
 }
 
-SpaceScreenModel::~SpaceScreenModel() = default;
+// One whole-tree search off the main thread. It holds the tree, so the nodes it hands back
+// outlive a new scan; stop ends it early once nobody wants its answer.
+struct SpaceScreenModel::SearchTask {
+    std::shared_ptr<FileNode> folder;
+    QString query;
+    std::atomic<bool> stop { false };
+};
+
+SpaceScreenModel::~SpaceScreenModel()
+{
+    stopSearch();
+}
 
 ScanState& SpaceScreenModel::scanState() const
 {
@@ -77,7 +104,22 @@ ScanState& SpaceScreenModel::scanState() const
 
 AppLogger& SpaceScreenModel::logger() const
 {
-    return app_.services().logger ? *app_.services().logger : AppLogger::shared();
+    return loggerOf(app_);
+}
+
+int SpaceScreenModel::deniedPathCount() const
+{
+    return app_.spaceScan().deniedPathCount();
+}
+
+const QUuid& SpaceScreenModel::scanGeneration() const
+{
+    return app_.spaceScan().scanGeneration();
+}
+
+bool SpaceScreenModel::lastScanWasWholeDisk() const
+{
+    return app_.spaceScan().lastScanWasWholeDisk();
 }
 
 void SpaceScreenModel::log(const QString& message) const
@@ -99,9 +141,9 @@ void SpaceScreenModel::setSzukaneSlowo(const QString& text)
 
 bool SpaceScreenModel::needsAccessBanner() const
 {
-    if (deniedPathCount_ > 0)
+    if (deniedPathCount() > 0)
         return true;
-    return lastScanWasWholeDisk_ && !PermissionsService::isSandboxed()
+    return lastScanWasWholeDisk() && !PermissionsService::isSandboxed()
         && !PermissionsService::hasFullDiskAccess();
 }
 
@@ -109,7 +151,7 @@ QString SpaceScreenModel::usageTitle() const
 {
     const auto& root = scanState().rootNode();
     const qint64 rootSize = root ? root->sizeBytes() : 0;
-    if (lastScanWasWholeDisk_) {
+    if (lastScanWasWholeDisk()) {
         const qint64 used = scanState().diskUsed() >= 1 ? scanState().diskUsed() : rootSize;
         return wholeDiskName + QStringLiteral(" · ") + OV3::Format::fileSize(used)
             + QStringLiteral(" zajęte");
@@ -122,7 +164,7 @@ OV3StorageSegments SpaceScreenModel::usageSegments() const
 {
     const ScanState& state = scanState();
     return SpaceUsage::segments(
-        { state.rootNode().get(), state.diskTotal(), state.diskFree(), lastScanWasWholeDisk_ });
+        { state.rootNode().get(), state.diskTotal(), state.diskFree(), lastScanWasWholeDisk() });
 }
 
 QString SpaceScreenModel::countsText() const
@@ -139,7 +181,7 @@ QString SpaceScreenModel::progressText() const
 
 QString SpaceScreenModel::friendlyName(const FileNode* node) const
 {
-    if (node && lastScanWasWholeDisk_ && node == scanState().rootNode().get())
+    if (node && lastScanWasWholeDisk() && node == scanState().rootNode().get())
         return wholeDiskName;
     return node ? node->name() : QString();
 }
@@ -185,9 +227,60 @@ const std::vector<FileNode*>& SpaceScreenModel::listedChildren()
 const std::vector<FileNode*>& SpaceScreenModel::znalezione()
 {
     const QString query = SpaceFolderQueries::query(szukaneSlowo_);
-    if (!cacheFits(found_, query))
-        fill(found_, query, SpaceFolderQueries::search(currentFolder(), query));
+    const FileNode* folder = currentFolder();
+    const bool settled = folder && folder->tree().isSettled();
+    // A part searched while the tree grew is searched again whole once it has settled.
+    if (cacheFits(found_, query) && (foundOutcome_.wholeTree || !settled))
+        return found_.nodes;
+    if (searchTask_ && searchTask_->query == query
+        && searchTask_->folder == currentHolder(scanState()))
+        return found_.nodes;
+    stopSearch();
+    if (!settled || !SpaceFolderQueries::isActive(query)) {
+        foundOutcome_ = SpaceFolderQueries::search(folder, query);
+        fill(found_, query, foundOutcome_.nodes);
+        return found_.nodes;
+    }
+    startSearch(query);
     return found_.nodes;
+}
+
+void SpaceScreenModel::startSearch(const QString& query)
+{
+    auto task = std::make_shared<SearchTask>();
+    task->folder = currentHolder(scanState());
+    task->query = query;
+    searchTask_ = task;
+    foundOutcome_ = {};
+    found_.nodes.clear();
+    found_.valid = false;
+    QPointer<SpaceScreenModel> self(this);
+    searchPool().start([self, task]() mutable {
+        auto found = std::make_shared<SpaceFolderQueries::Found>(
+            SpaceFolderQueries::search(task->folder.get(), task->query, 0, &task->stop));
+        // The task's hold on the tree goes back with the answer: a tree is let go of on the
+        // main thread, where it lives.
+        onMainThread([self, task = std::move(task), found] {
+            if (!self || self->searchTask_ != task || task->stop.load())
+                return;
+            self->searchTask_.reset();
+            // The user moved on while it ran: the next drawing searches the new folder.
+            if (task->folder != currentHolder(self->scanState())) {
+                Q_EMIT self->changed();
+                return;
+            }
+            self->foundOutcome_ = std::move(*found);
+            self->fill(self->found_, task->query, self->foundOutcome_.nodes);
+            Q_EMIT self->changed();
+        });
+    });
+}
+
+void SpaceScreenModel::stopSearch()
+{
+    if (searchTask_)
+        searchTask_->stop = true;
+    searchTask_.reset();
 }
 
 bool SpaceScreenModel::searchActive() const
@@ -219,17 +312,29 @@ QString SpaceScreenModel::rowSubtitle(const FileNode& node) const
 
 QString SpaceScreenModel::resultCountText()
 {
-    return ov3Plural(qint64(znalezione().size()), QStringLiteral("wynik"), QStringLiteral("wyniki"),
-        QStringLiteral("wyników"));
+    const qint64 shown = qint64(znalezione().size());
+    if (searching())
+        return QStringLiteral("Szukam…");
+    const QString count = ov3Plural(foundOutcome_.matches, QStringLiteral("wynik"),
+        QStringLiteral("wyniki"), QStringLiteral("wyników"));
+    if (!foundOutcome_.wholeTree)
+        return count + QStringLiteral(" · przeszukano tylko część");
+    if (foundOutcome_.matches > shown)
+        return count + QStringLiteral(" · widać ") + OV3::Format::count(shown)
+            + QStringLiteral(" największych");
+    return count;
 }
 
 QString SpaceScreenModel::placeholderText() const
 {
     if (scanState().isScanning())
         return QStringLiteral("Sprawdzam zawartość…");
+    if (searchActive() && searching())
+        return QStringLiteral("Szukam w całym folderze…");
     if (searchActive())
         return QStringLiteral("Nic nie pasuje do „") + szukaneSlowo_
-            + QStringLiteral("” w tym miejscu.");
+            + (foundOutcome_.wholeTree ? QStringLiteral("” w tym miejscu.")
+                                       : QStringLiteral("” w sprawdzonej dotąd części."));
     return QStringLiteral("Ten folder jest pusty albo nie mamy do niego dostępu.");
 }
 
@@ -254,10 +359,7 @@ void SpaceScreenModel::startScan()
     if (!wholeDisk && !selectedScanFolder_)
         return;
     const QString root = wholeDisk ? Platform::wholeDisk().rootPath() : *selectedScanFolder_;
-    const QUuid generation = QUuid::createUuid();
-    scanGeneration_ = generation;
-    deniedPathCount_ = 0;
-    lastScanWasWholeDisk_ = wholeDisk;
+    const QUuid generation = app_.spaceScan().beginScan(wholeDisk);
     app_.setLastScanPath(root);
     log(QStringLiteral("Foldery i rozmiary: start scope=")
         + (wholeDisk ? QStringLiteral("disk") : QStringLiteral("folder")));
@@ -266,32 +368,35 @@ void SpaceScreenModel::startScan()
         = ScanOrchestrator::create(&scanState(), app_.spaceScan().token(), services_.scan);
     Q_EMIT changed();
 
-    QPointer<SpaceScreenModel> self(this);
-    auto denied = [self, generation](const QStringList& paths) {
-        if (!self || self->scanGeneration_ != generation)
+    // What the scan reports lands in the store, also once this showing is gone, so that the
+    // next showing finds the result as this one would have shown it.
+    QPointer<AppState> app(&app_);
+    auto denied = [app, generation](const QStringList& paths) {
+        if (!app || app->spaceScan().scanGeneration() != generation)
             return;
-        self->logger().error(
+        loggerOf(*app).error(
             QStringLiteral("Analiza miejsca: brak dostępu do %1 ścieżek").arg(paths.size()),
             kCategory);
-        self->deniedPathCount_ = int(paths.size());
-        Q_EMIT self->changed();
+        app->spaceScan().setDeniedPathCount(int(paths.size()));
     };
-    auto finished = [self, generation] {
-        if (!self)
-            return;
-        if (self->scanGeneration_ == generation)
-            self->log(
+    QPointer<SpaceScreenModel> self(this);
+    auto finished = [self, app, generation] {
+        if (app && app->spaceScan().scanGeneration() == generation) {
+            const ScanState& state = app->spaceScan().state();
+            loggerOf(*app).write(QStringLiteral("INFO"), kCategory,
                 QStringLiteral("Foldery i rozmiary: skan zakończony (plików: %1, folderów: %2)")
-                    .arg(self->scanState().filesProcessed())
-                    .arg(self->scanState().foldersProcessed()));
-        Q_EMIT self->scanReturned();
+                    .arg(state.filesProcessed())
+                    .arg(state.foldersProcessed()));
+        }
+        if (self)
+            Q_EMIT self->scanReturned();
     };
     orchestrator_->startScan(root, false, denied, finished);
 }
 
 void SpaceScreenModel::cancelScan()
 {
-    scanGeneration_ = QUuid::createUuid();
+    app_.spaceScan().dropLateResults();
     log(QStringLiteral("Analiza miejsca: skan przerwany przez użytkownika"));
     // The orchestrator of a scan started here runs on the application's token and state
     // too, so one path stops both a scan of this showing and one of an earlier showing.
@@ -353,7 +458,8 @@ void SpaceScreenModel::reveal(const FileNode& node)
 
 void SpaceScreenModel::accessChanged()
 {
-    if (app_.hasFullDiskAccess() && lastScanWasWholeDisk_ && scanState().rootNode()
+    // The scope of a showing made after the scan starts as a folder; the result is the disk's.
+    if (app_.hasFullDiskAccess() && lastScanWasWholeDisk() && scanState().rootNode()
         && !scanState().isScanning())
-        startScan();
+        scanWholeDisk();
 }

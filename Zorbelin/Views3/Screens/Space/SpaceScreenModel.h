@@ -3,6 +3,7 @@
 #include "DesignSystem3/Measures/OV3StorageSegment.h"
 #include "Services/DiskTree/ScanOrchestrator.h"
 #include "Views3/Screens/Space/SpaceBreadcrumb.h"
+#include "Views3/Screens/Space/SpaceFolderQueries.h"
 #include "Views3/Screens/Space/SpaceScanScope.h"
 
 #include <QObject>
@@ -19,9 +20,9 @@ class FileNode;
 class ScanState;
 
 // The space-map screen's own state while it is shown, and everything the screen derives
-// from it, from the process's scan state and from the platform's probes. Made anew each
-// time the screen is shown; the tree and the navigation live on in the scan state. Main
-// thread only.
+// from it, from the process's scan store and from the platform's probes. Made anew each
+// time the screen is shown; the tree, the navigation and what the last scan was live on in
+// the scan store. Main thread only.
 class SpaceScreenModel : public QObject
 {
     Q_OBJECT
@@ -46,13 +47,14 @@ public:
     AppState& app() const { return app_; }
     ScanState& scanState() const;
 
+    // What the last scan was, from the scan store: a showing made after it shows it alike.
+    int deniedPathCount() const;
+    const QUuid& scanGeneration() const;
+    bool lastScanWasWholeDisk() const;
     // The view state, with the values every showing starts from.
-    int deniedPathCount() const { return deniedPathCount_; }
-    const QUuid& scanGeneration() const { return scanGeneration_; }
     SpaceScanScope scanScope() const { return scanScope_; }
     void setScanScope(SpaceScanScope scope);
     const std::optional<QString>& selectedScanFolder() const { return selectedScanFolder_; }
-    bool lastScanWasWholeDisk() const { return lastScanWasWholeDisk_; }
     const QString& szukaneSlowo() const { return szukaneSlowo_; }
     void setSzukaneSlowo(const QString& text);
 
@@ -70,6 +72,9 @@ public:
     const std::vector<FileNode*>& listedChildren();
     const std::vector<FileNode*>& znalezione();
     bool searchActive() const;
+    // A settled tree is searched whole off the main thread; this is true until its results
+    // are in, and changed() announces them.
+    bool searching() const { return searchTask_ != nullptr; }
     // The rows of the folder list: search results while searching, else the folder's items.
     const std::vector<FileNode*>& rows();
     // The size every row's share is measured against.
@@ -105,8 +110,11 @@ private:
         std::vector<FileNode*> nodes;
         bool valid = false;
     };
+    struct SearchTask;
     bool cacheFits(const Cache& cache, const QString& query) const;
     void fill(Cache& cache, const QString& query, std::vector<FileNode*> nodes) const;
+    void startSearch(const QString& query);
+    void stopSearch();
     void accessChanged();
     void log(const QString& message) const;
     AppLogger& logger() const;
@@ -114,12 +122,12 @@ private:
     AppState& app_;
     Services services_;
     std::shared_ptr<ScanOrchestrator> orchestrator_;
-    int deniedPathCount_ = 0;
-    QUuid scanGeneration_ = QUuid::createUuid();
     SpaceScanScope scanScope_ = SpaceScanScope::folder;
     std::optional<QString> selectedScanFolder_;
-    bool lastScanWasWholeDisk_ = false;
     QString szukaneSlowo_;
     Cache listed_;
     Cache found_;
+    // How the search in found_ went: whether it saw the whole tree, how many matched.
+    SpaceFolderQueries::Found foundOutcome_;
+    std::shared_ptr<SearchTask> searchTask_;
 };

@@ -16,6 +16,13 @@ inline QColor neutralGrey(qreal opacity)
     return OV3::rgb(120, 120, 128, opacity);
 }
 
+// The used space the walk could not attribute: lighter than the free space and the track,
+// so it reads as taken.
+inline QColor unattributed()
+{
+    return neutralGrey(0.8);
+}
+
 // One colour per named usage segment, largest folder first.
 inline std::array<QColor, 5> segmentColors()
 {

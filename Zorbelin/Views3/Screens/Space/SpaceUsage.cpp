@@ -52,6 +52,16 @@ OV3StorageSegments segments(const Figures& figures)
     if (rest > 0)
         result.append(segment(
             rest, denominator, SpaceScreenStyle::neutralGrey(0.45), QStringLiteral("Inne")));
+    // What the volume uses beyond what the walk found (the system's own data, folders that
+    // could not be read, what a running scan has not reached yet) gets a part and a name of
+    // its own, so no stretch of the bar is left unexplained.
+    if (figures.wholeDisk && figures.diskTotal > 0) {
+        const qint64 unattributed
+            = figures.diskTotal - std::max<qint64>(figures.diskFree, 0) - figures.root->sizeBytes();
+        if (unattributed > 0)
+            result.append(segment(unattributed, denominator, SpaceScreenStyle::unattributed(),
+                QStringLiteral("Pozostałe")));
+    }
     if (figures.wholeDisk && figures.diskFree >= 1)
         result.append(segment(figures.diskFree, denominator, SpaceScreenStyle::neutralGrey(0.22),
             QStringLiteral("Wolne")));

@@ -7,7 +7,8 @@
 class FileNode;
 
 // How the usage card divides the measured space: the largest items of the root in colour,
-// the rest as one grey part and, for the whole disk, the free space. Pure: the same figures
+// the rest as one grey part and, for the whole disk, the space used elsewhere and the free
+// space. Pure: the same figures
 // give the same segments, so the card is tested without widgets.
 namespace SpaceUsage
 {
@@ -23,8 +24,9 @@ struct Figures {
     bool wholeDisk = false;
 };
 
-// Shares are of the volume's capacity for a whole-disk scan (what the walk could not
-// attribute stays empty), else of the root's own size.
+// Shares are of the volume's capacity for a whole-disk scan, else of the root's own size.
+// For the whole disk, the used space the walk could not attribute is "Pozostałe", between
+// the items and the free space.
 OV3StorageSegments segments(const Figures& figures);
 
 } // namespace SpaceUsage

@@ -16,6 +16,11 @@ QStringList names(const std::vector<FileNode*>& nodes)
     return list;
 }
 
+QStringList names(const SpaceFolderQueries::Found& found)
+{
+    return names(found.nodes);
+}
+
 } // namespace
 
 TEST(SpaceFolderQueriesTest, ListsLargestFirstAndEqualSizesInFileManagerOrder)
@@ -63,7 +68,7 @@ TEST(SpaceFolderQueriesTest, SearchMatchesBelowTheFolderOnlyFromTwoTrimmedCharac
     // The folder searched in is not a result of its own search.
     EXPECT_EQ(names(SpaceFolderQueries::search(photos, QStringLiteral("photos"))),
         QStringList({ "Old photos" }));
-    EXPECT_TRUE(SpaceFolderQueries::search(nullptr, QStringLiteral("photo")).empty());
+    EXPECT_TRUE(SpaceFolderQueries::search(nullptr, QStringLiteral("photo")).nodes.empty());
 }
 
 TEST(SpaceFolderQueriesTest, EqualSizedResultsKeepTheOrderTheWalkMetThem)
@@ -86,10 +91,12 @@ TEST(SpaceFolderQueriesTest, SearchStopsAtItsResultLimitAndVisitBudget)
     for (int i = 0; i < 600; ++i)
         many.file(nullptr, QByteArray("hit-") + QByteArray::number(i), i);
     const auto found = SpaceFolderQueries::search(many.root.get(), QStringLiteral("hit"));
-    ASSERT_EQ(found.size(), std::size_t(SpaceFolderQueries::searchResultLimit));
-    // The last 500 children are walked first; the largest of them leads.
-    EXPECT_EQ(found.front()->name(), QStringLiteral("hit-599"));
-    EXPECT_EQ(found.back()->name(), QStringLiteral("hit-100"));
+    ASSERT_EQ(found.nodes.size(), std::size_t(SpaceFolderQueries::searchResultLimit));
+    // Every match is counted and the largest are kept, wherever the walk met them.
+    EXPECT_EQ(found.matches, 600);
+    EXPECT_TRUE(found.wholeTree);
+    EXPECT_EQ(found.nodes.front()->name(), QStringLiteral("hit-599"));
+    EXPECT_EQ(found.nodes.back()->name(), QStringLiteral("hit-100"));
 
     // Three matches are the first children, so the walk reaches them last: inside the
     // budget when the other children leave room for them, not when they use it up.
@@ -100,10 +107,33 @@ TEST(SpaceFolderQueriesTest, SearchStopsAtItsResultLimitAndVisitBudget)
             wide.file(nullptr, name, 1);
         for (int i = 0; i < others; ++i)
             wide.file(nullptr, "hay", 1);
+        const bool fits = others == SpaceFolderQueries::searchVisitBudget - 3;
         const auto hits = SpaceFolderQueries::search(wide.root.get(), QStringLiteral("needle"));
-        EXPECT_EQ(hits.size(), others == SpaceFolderQueries::searchVisitBudget - 3 ? 3u : 2u)
-            << others;
+        EXPECT_EQ(hits.nodes.size(), fits ? 3u : 2u) << others;
+        EXPECT_EQ(hits.matches, fits ? 3 : 2) << others;
+        // A search cut short by its budget says so.
+        EXPECT_EQ(hits.wholeTree, fits) << others;
+        // Without a budget the whole tree is searched.
+        const auto whole = SpaceFolderQueries::search(wide.root.get(), QStringLiteral("needle"), 0);
+        EXPECT_EQ(whole.nodes.size(), 3u) << others;
+        EXPECT_TRUE(whole.wholeTree) << others;
     }
+}
+
+TEST(SpaceFolderQueriesTest, AStoppedSearchEndsEarlyAsOneThatDidNotSeeTheWholeTree)
+{
+    SpaceTestTree t;
+    for (int i = 0; i < 10000; ++i)
+        t.file(nullptr, "match", 1);
+    const std::atomic<bool> stopped { true };
+    const auto found
+        = SpaceFolderQueries::search(t.root.get(), QStringLiteral("match"), 0, &stopped);
+    EXPECT_FALSE(found.wholeTree);
+    EXPECT_LT(found.matches, 10000);
+    const std::atomic<bool> running { false };
+    const auto all = SpaceFolderQueries::search(t.root.get(), QStringLiteral("match"), 0, &running);
+    EXPECT_TRUE(all.wholeTree);
+    EXPECT_EQ(all.matches, 10000);
 }
 
 TEST(SpaceFolderQueriesTest, RelativeLocationNamesTheFoldersBetween)

@@ -2,6 +2,7 @@
 #include "SpaceTestTree.h"
 
 #include "Foundation/CancellationToken.h"
+#include "Views3/Screens/Space/SpaceFolderQueries.h"
 
 #include <QDir>
 
@@ -25,6 +26,27 @@ protected:
         for (const auto& node : app->spaceScan().state().breadcrumb())
             names << node->name();
         return names;
+    }
+
+    // Grants Full Disk Access; the rescan it starts must run, and runs to its end.
+    void grantAccessAndRescan()
+    {
+        shell.gate->state = FakePrivacyGate::State::granted;
+        ++running;
+        app->setHasFullDiskAccess(true);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(scanState().isScanning());
+        finishRunningScans();
+    }
+
+    // Draws the list until the search running off the main thread has answered.
+    void waitForSearch()
+    {
+        model->rows();
+        while (model->searching()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+            model->rows();
+        }
     }
 
     QStringList rowNames()
@@ -56,15 +78,51 @@ TEST_F(SpaceScreenModelTest, FirstShowingScansTheWholeDiskOnceAndAShowingWithATr
     EXPECT_EQ(model->friendlyName(scanState().rootNode().get()), QStringLiteral("Macintosh HD"));
     EXPECT_EQ(model->breadcrumbEntries().size(), 1u);
 
-    // A new showing has fresh fields: the same tree now reads as after a folder scan.
+    // A new showing starts nothing and finds the disk's result as it was left.
     model = makeModel();
     model->appeared();
     QCoreApplication::processEvents();
     EXPECT_FALSE(scanState().isScanning());
     EXPECT_EQ(spaceLog().size(), 2);
+    EXPECT_TRUE(model->lastScanWasWholeDisk());
+    EXPECT_EQ(model->friendlyName(scanState().rootNode().get()), QStringLiteral("Macintosh HD"));
+}
+
+TEST_F(SpaceScreenModelTest, AShowingMadeAfterAWholeDiskScanShowsItsResultAsItWasLeft)
+{
+    diskFigures = { 500'000'000'000, 236'590'000'000, 263'410'000'000 };
+    scanWholeDisk();
+    const QString title = model->usageTitle();
+    const OV3StorageSegments segments = model->usageSegments();
+    ASSERT_EQ(title, QStringLiteral("Macintosh HD · 236,59 GB zajęte"));
+    ASSERT_TRUE(model->needsAccessBanner());
+
+    for (int showing = 0; showing < 2; ++showing) {
+        model = makeModel();
+        model->appeared();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(scanState().isScanning()) << "coming back starts no scan";
+        EXPECT_EQ(model->usageTitle(), title);
+        EXPECT_EQ(model->usageSegments(), segments);
+        EXPECT_EQ(model->breadcrumbEntries().front().node->name(), QStringLiteral("disk"));
+        EXPECT_EQ(model->friendlyName(model->breadcrumbEntries().front().node.get()),
+            QStringLiteral("Macintosh HD"));
+        EXPECT_TRUE(model->needsAccessBanner());
+    }
+
+    // Access granted on a later showing rescans the disk, as the first showing would have.
+    grantAccessAndRescan();
+    EXPECT_EQ(spaceLog().count(QStringLiteral("Foldery i rozmiary: start scope=disk")), 2);
+    EXPECT_TRUE(model->lastScanWasWholeDisk());
+
+    // A folder scan is what a later showing then finds.
+    dialogs->openAnswer = QStringList { mac.system(QStringLiteral("/disk/Users")) };
+    ++running;
+    model->chooseFolderInline();
+    finishRunningScans();
+    model = makeModel();
     EXPECT_FALSE(model->lastScanWasWholeDisk());
-    EXPECT_EQ(model->friendlyName(scanState().rootNode().get()), QStringLiteral("disk"));
-    EXPECT_TRUE(model->usageTitle().startsWith(QStringLiteral("disk · ")));
+    EXPECT_TRUE(model->usageTitle().startsWith(QStringLiteral("Users · ")));
 }
 
 TEST_F(SpaceScreenModelTest, CancelKeepsTheTreeAndDropsTheCancelledScansCompletionLine)
@@ -164,12 +222,7 @@ TEST_F(SpaceScreenModelTest, BannerShowsForAWholeDiskWithoutFullDiskAccessOnly)
 TEST_F(SpaceScreenModelTest, GrantedAccessRescansAnIdleWholeDiskResultOnly)
 {
     scanWholeDisk();
-    shell.gate->state = FakePrivacyGate::State::granted;
-    ++running;
-    app->setHasFullDiskAccess(true);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(scanState().isScanning());
-    finishRunningScans();
+    grantAccessAndRescan();
     EXPECT_EQ(spaceLog().count(QStringLiteral("Foldery i rozmiary: start scope=disk")), 2);
 
     // Losing access does nothing; regaining it while a scan runs starts no second one.
@@ -307,6 +360,64 @@ TEST_F(SpaceScreenModelTest, RowsFollowTheSearchTheFolderAndTheGrowingTree)
     model->setSzukaneSlowo({});
     EXPECT_EQ(rowNames(), QStringList({ "trip-2.jpg", "trip.jpg" }));
     EXPECT_EQ(model->rowSubtitle(*model->rows()[0]), QStringLiteral("Obraz"));
+}
+
+TEST_F(
+    SpaceScreenModelTest, ASettledTreeIsSearchedWholeOffTheMainThreadAndAGrowingOneSaysItIsPartial)
+{
+    // More nodes than one drawing looks at, and the file looked for is met after them all.
+    SpaceTestTree tree(QStringLiteral("/Users/tester"));
+    FileNode* movies = tree.folder(nullptr, "Movies");
+    tree.file(movies, "Wakacje 2025.mov", 4'000'000);
+    tree.file(movies, "cache-podgląd.jpg", 2);
+    FileNode* library = tree.folder(nullptr, "Library");
+    for (int i = 0; i < SpaceFolderQueries::searchVisitBudget; ++i)
+        tree.file(library, "cache", 1);
+    show(tree);
+
+    // While a walk still writes the tree, a drawing looks at part of it and says so.
+    model->setSzukaneSlowo(QStringLiteral("Wakacje"));
+    EXPECT_FALSE(model->searching());
+    EXPECT_TRUE(rowNames().isEmpty());
+    EXPECT_EQ(model->resultCountText(), QStringLiteral("0 wyników · przeszukano tylko część"));
+    EXPECT_EQ(model->placeholderText(),
+        QStringLiteral("Nic nie pasuje do „Wakacje” w sprawdzonej dotąd części."));
+
+    // Once it has settled, the whole tree is searched, and not on the main thread: nothing is
+    // found before the event loop has run.
+    tree.tree().markSettled();
+    EXPECT_TRUE(rowNames().isEmpty());
+    EXPECT_TRUE(model->searching());
+    EXPECT_EQ(model->resultCountText(), QStringLiteral("Szukam…"));
+    EXPECT_EQ(model->placeholderText(), QStringLiteral("Szukam w całym folderze…"));
+    waitForSearch();
+    EXPECT_EQ(rowNames(), QStringList({ "Wakacje 2025.mov" }));
+    EXPECT_EQ(model->resultCountText(), QStringLiteral("1 wynik"));
+    EXPECT_EQ(model->rowSubtitle(*model->rows()[0]), QStringLiteral("Movies"));
+
+    // Opening a folder while a search runs: the answer for the folder left is dropped.
+    model->setSzukaneSlowo(QStringLiteral("cache"));
+    EXPECT_TRUE(rowNames().isEmpty());
+    model->navigate(movies);
+    while (model->searching())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    waitForSearch();
+    EXPECT_EQ(rowNames(), QStringList({ "cache-podgląd.jpg" }));
+    EXPECT_EQ(model->rowSubtitle(*model->rows()[0]), QStringLiteral("tutaj"));
+
+    // More matches than the list holds: all are counted, the largest are listed.
+    model->navigate(tree.root.get());
+    waitForSearch();
+    EXPECT_EQ(model->rows().size(), std::size_t(SpaceFolderQueries::searchResultLimit));
+    EXPECT_EQ(model->rows().front()->name(), QStringLiteral("cache-podgląd.jpg"));
+    EXPECT_EQ(
+        model->resultCountText(), QStringLiteral("200\u00a0001 wyników · widać 500 największych"));
+
+    // Leaving the screen mid-search drops the answer without harm.
+    model->setSzukaneSlowo(QStringLiteral("ch"));
+    EXPECT_TRUE(rowNames().isEmpty());
+    model.reset();
+    QCoreApplication::processEvents();
 }
 
 TEST_F(SpaceScreenModelTest, PlaceholderSaysScanningNoMatchOrEmptyAndQuotesTheSearchAsTyped)

@@ -91,6 +91,15 @@ protected:
         return list.rowRect(index).center().toPoint() - QPoint(200, 0);
     }
 
+    // A scanned tree is searched off the main thread: redraws until the answer is shown.
+    static void waitForSearch(SpaceScreen3& screen)
+    {
+        screen.refresh();
+        while (screen.model().searching())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        screen.refresh();
+    }
+
     SpaceScreenModel& shown() { return screen_->model(); }
 
     SpaceScreen3* screen_ = nullptr;
@@ -190,14 +199,14 @@ TEST_F(SpaceScreenViewTest, RowsOpenFoldersThePathLeadsBackAndSearchFiltersTheLi
     SpaceSearchBar* search = screen->searchBar();
     EXPECT_FALSE(search->count()->isVisible());
     QTest::keyClicks(search->field(), QStringLiteral("no"));
-    screen->refresh();
+    waitForSearch(*screen);
     EXPECT_EQ(search->count()->text(), QStringLiteral("1 wynik"));
     ASSERT_EQ(list->rowCount(), 1);
     EXPECT_EQ(list->row(0).subtitle, QStringLiteral("Users/tester"));
     screenshot(*screen, QStringLiteral("search"));
 
     QTest::keyClicks(search->field(), QStringLiteral("pe"));
-    screen->refresh();
+    waitForSearch(*screen);
     EXPECT_EQ(list->rowCount(), 0);
     EXPECT_EQ(shown().placeholderText(), QStringLiteral("Nic nie pasuje do „nope” w tym miejscu."));
     screenshot(*screen, QStringLiteral("search-empty"));
@@ -254,7 +263,7 @@ TEST_F(SpaceScreenViewTest, AGeneratedDiskIsMeasuredBrowsedSearchedAndExportedFr
 
     // A search below Users finds the pictures two folders down.
     QTest::keyClicks(screen->searchBar()->field(), QStringLiteral("cie 1"));
-    screen->refresh();
+    waitForSearch(*screen);
     EXPECT_EQ(screen->searchBar()->count()->text(), QStringLiteral("3 wyniki"));
     ASSERT_EQ(list->rowCount(), 3);
     EXPECT_EQ(list->row(0).subtitle, QStringLiteral("tester/Zdjęcia"));
