@@ -94,13 +94,32 @@ void SheetHost3::showFront()
     Q_EMIT sheetShown(entries_.front().slot);
 }
 
+void SheetHost3::keepClearOf(QWidget* bar)
+{
+    bar_ = bar;
+    place();
+}
+
+QRect SheetHost3::room() const
+{
+    constexpr int margin = 8;
+    QRect room = rect().adjusted(0, margin, 0, -margin);
+    if (bar_ && bar_->isVisible())
+        room.setTop(
+            std::max(room.top(), bar_->mapTo(this, QPoint(0, bar_->height())).y() + margin));
+    return room;
+}
+
 void SheetHost3::place()
 {
     if (!sheet_)
         return;
-    const QSize size = sheet_->sizeHint().expandedTo(sheet_->minimumSize()).boundedTo(this->size());
-    sheet_->setGeometry(
-        QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+    const QRect room = this->room();
+    const QSize size = sheet_->sizeHint().expandedTo(sheet_->minimumSize()).boundedTo(room.size());
+    // Centred in the window, moved down only as far as the bar needs.
+    const int top = std::clamp((height() - size.height()) / 2, room.top(),
+        std::max(room.top(), room.bottom() + 1 - size.height()));
+    sheet_->setGeometry(QRect(QPoint((width() - size.width()) / 2, top), size));
 }
 
 void SheetHost3::paintEvent(QPaintEvent*)
