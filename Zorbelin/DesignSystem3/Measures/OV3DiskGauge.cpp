@@ -232,4 +232,3 @@ void OV3DiskGauge::paintCentre(QPainter& painter, const QRectF& square)
         drawWrapped(painter, centre.caption, centre.captionFont, caption_);
     }
 }
-}

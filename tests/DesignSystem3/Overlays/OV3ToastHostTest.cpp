@@ -11,6 +11,7 @@
 #include "support/WidgetStage.h"
 
 #include <QCoreApplication>
+#include <QLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -92,20 +93,22 @@ TEST_F(ToastHostTest, WithAnAreaTheCardStaysInsideItAboveTheFooterShownThere)
 
 TEST_F(ToastHostTest, AFailureCarriesItsOwnSymbolNotTheCheck)
 {
-    const auto badgeAt = [&](const OV3ToastItem& item) {
-        center.show(item);
-        OV3ToastView* card = host->card();
-        EXPECT_TRUE(card);
-        QImage shot(card->size(), QImage::Format_ARGB32_Premultiplied);
+    const auto badgeAt = [](const OV3ToastItem& item) {
+        OV3ToastView card(
+            item, [] {}, [](bool) {});
+        card.resize(OV3ToastView::kMaxWidth, card.heightForWidth(OV3ToastView::kMaxWidth));
+        // Not shown, the card lays itself out only when asked.
+        for (QLayout* layout : card.findChildren<QLayout*>())
+            layout->activate();
+        if (card.layout())
+            card.layout()->activate();
+        QImage shot(card.size(), QImage::Format_ARGB32_Premultiplied);
         shot.fill(Qt::transparent);
-        card->render(&shot);
-        center.dismiss();
-        settle();
-        // The badge is the first thing in the row, 26 pt round, 18 pt in; its colour at its
-        // rim, away from the mark.
-        for (QWidget* child : card->findChildren<QWidget*>())
+        card.render(&shot);
+        // The badge is the row's one 26-pt round; its colour at its rim, away from the mark.
+        for (QWidget* child : card.findChildren<QWidget*>())
             if (child->size() == QSize(26, 26))
-                return shot.pixelColor(child->mapTo(card, QPoint(4, 13)));
+                return shot.pixelColor(child->mapTo(&card, QPoint(4, 13)));
         return QColor();
     };
     const QColor success
