@@ -104,9 +104,11 @@ QRect SheetHost3::room() const
 {
     constexpr int margin = 8;
     QRect room = rect().adjusted(0, margin, 0, -margin);
-    if (bar_ && bar_->isVisible())
-        room.setTop(
-            std::max(room.top(), bar_->mapTo(this, QPoint(0, bar_->height())).y() + margin));
+    // The bar is a sibling, not a child: its foot is mapped through the screen.
+    if (bar_ && bar_->isVisible()) {
+        const int barBottom = mapFromGlobal(bar_->mapToGlobal(QPoint(0, bar_->height()))).y();
+        room.setTop(std::max(room.top(), barBottom + margin));
+    }
     return room;
 }
 

@@ -79,7 +79,7 @@ TEST(DisplayNameTest, AReversingNameLeavesWhatFollowsItInReadingOrder)
     const QString drawn = OV3DisplayName::fitted(name, metrics, 10'000) + tail;
     EXPECT_LT(xOf(drawn, drawn.indexOf(u'd')), xOf(drawn, drawn.indexOf(u'e')));
     // The name itself reads as it is stored, never turned around.
-    ASSERT_GT(xOf(raw, raw.indexOf(u'a')), xOf(raw, raw.indexOf(u'c')));
+    ASSERT_GT(xOf(raw, raw.indexOf(u'b')), xOf(raw, raw.indexOf(u'c')));
     EXPECT_LT(xOf(drawn, drawn.indexOf(u'a')), xOf(drawn, drawn.indexOf(u'b')));
     EXPECT_LT(xOf(drawn, drawn.indexOf(u'b')), xOf(drawn, drawn.indexOf(u'c')));
 

@@ -138,10 +138,12 @@ TEST_F(BugReportSheetViewTest, AFailedSendInTheSmallestWindowStaysBelowTheTitleB
     // Nothing in it is squeezed to make it fit: what the room cannot show scrolls into view.
     for (const QWidget* box : sheet()->findChildren<OV3InfoBox*>())
         EXPECT_GE(box->height(), box->heightForWidth(box->width()));
-    for (const OV3TextBlock* text : sheet()->findChildren<OV3TextBlock*>())
-        if (text->isVisible())
+    for (const OV3TextBlock* text : sheet()->findChildren<OV3TextBlock*>()) {
+        if (text->isVisible()) {
             EXPECT_GE(text->height(), text->heightForWidth(text->width()))
                 << text->text().toStdString();
+        }
+    }
     auto* scroller = sheet()->findChild<QScrollArea*>(QStringLiteral("bug-report-form-scroller"));
     ASSERT_TRUE(scroller);
     scroller->verticalScrollBar()->setValue(scroller->verticalScrollBar()->maximum());

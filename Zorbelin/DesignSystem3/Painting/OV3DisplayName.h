@@ -12,7 +12,7 @@ namespace OV3DisplayName
 
 // Every line break (LF, CR, CR LF, NEL, U+2028, U+2029) as "⏎", every other control
 // character (a tab, an escape) as a space, and every direction control shown by its name
-// ("⟨RLO⟩"): a name that reverses itself would read as something it is not ("txt.exe").
+// ("⟨RLO⟩"): a name that reverses itself would read as something it is not.
 QString oneLine(const QString& text);
 
 // The text between U+2068 and U+2069, so its direction stays inside: isolates the text

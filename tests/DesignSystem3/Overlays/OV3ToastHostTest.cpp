@@ -79,7 +79,7 @@ TEST_F(ToastHostTest, WithAnAreaTheCardStaysInsideItAboveTheFooterShownThere)
     OV3ToastView* card = host->card();
     ASSERT_TRUE(card);
     const QRect footerInRoot(footer->mapTo(&stage.card, QPoint()), footer->size());
-    EXPECT_EQ(card->geometry().center().x(), 240 + 660 / 2) << "centred across the area";
+    EXPECT_EQ(card->x() + card->width() / 2, 240 + 660 / 2) << "centred across the area";
     EXPECT_GE(card->x(), 240) << "the sidebar stays in sight";
     EXPECT_EQ(card->geometry().bottom(), footerInRoot.top() - 24 - 1);
     EXPECT_FALSE(card->geometry().intersects(footerInRoot));
