@@ -131,12 +131,13 @@ std::optional<BlockDisk> readDisk(const QString& sysRoot, const QString& name)
         disk.serial = readText(device + QStringLiteral("/serial"));
         break;
     default: {
-        // SATA disks are listed under the vendor "ATA", which names nobody.
+        // SATA disks are listed under the vendor "ATA", which names nobody, and virtual
+        // disks under a bus number ("0x1af4"), which names nobody a reader knows.
         const QString vendor = readText(device + QStringLiteral("/vendor"));
         const QString model = readText(device + QStringLiteral("/model"));
-        disk.model = vendor.isEmpty() || vendor == QStringLiteral("ATA")
-            ? model
-            : (vendor + u' ' + model).trimmed();
+        const bool named = !vendor.isEmpty() && vendor != QStringLiteral("ATA")
+            && !vendor.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive);
+        disk.model = named ? (vendor + u' ' + model).trimmed() : model;
         disk.revision = readText(device + QStringLiteral("/rev"));
         disk.serial = unitSerial(device);
     }

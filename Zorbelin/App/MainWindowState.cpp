@@ -30,7 +30,7 @@ public:
     void tell(const QString& title, const QString& message) override
     {
         if (state_)
-            Q_EMIT state_->toastRequested({ title, message, std::nullopt, {} });
+            Q_EMIT state_->toastRequested({ title, message, std::nullopt, {}, true });
     }
 
 private:
@@ -183,7 +183,7 @@ void MainWindowState::onFullDiskAccessChanged()
         app_.setActiveSheet(std::nullopt);
     Q_EMIT toastRequested({ QStringLiteral("Dostęp przyznany."),
         QStringLiteral("Zorbelin widzi już cały dysk. Możesz sprawdzić Maca jeszcze raz."),
-        std::nullopt, {} });
+        std::nullopt, {}, false });
 }
 
 void MainWindowState::runtimeHintChanged(bool present, std::function<void()> openReport)
@@ -193,7 +193,7 @@ void MainWindowState::runtimeHintChanged(bool present, std::function<void()> ope
     Q_EMIT toastRequested({ QStringLiteral("Zorbelin napotkał błąd."),
         QStringLiteral(
             "Możesz wysłać nam zgłoszenie z dziennikiem aplikacji. To pomaga naprawić problem."),
-        QStringLiteral("Zgłoś błąd"), std::move(openReport) });
+        QStringLiteral("Zgłoś błąd"), std::move(openReport), true });
 }
 
 void MainWindowState::setSidebarCollapsed(bool collapsed)

@@ -21,6 +21,8 @@ struct ToastRequest {
     QString message;
     std::optional<QString> actionTitle;
     std::function<void()> action;
+    // Tells of something that went wrong, not of something done.
+    bool failure = false;
 };
 
 // The main window's reactions, apart from its widgets: the Full Disk Access demand 3 s

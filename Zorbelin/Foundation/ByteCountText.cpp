@@ -77,7 +77,7 @@ Measure measure(qint64 bytes)
 std::optional<QString> belowKilobyte(qint64 bytes)
 {
     if (bytes == 0)
-        return QStringLiteral("Zero KB");
+        return QStringLiteral("0 KB");
     if (std::fabs(double(bytes)) < 1000.0)
         return ov3Plural(
             bytes, QStringLiteral("bajt"), QStringLiteral("bajty"), QStringLiteral("bajtów"));

@@ -10,7 +10,7 @@ namespace OV3::Format
 
 // A size as file managers write it: decimal units (1 KB = 1000 bytes) from bytes up to
 // terabytes, larger sizes staying in terabytes; whole kilobytes, one fraction digit for
-// megabytes, two for gigabytes and terabytes, trailing zeros dropped. Zero is "Zero KB",
+// megabytes, two for gigabytes and terabytes, trailing zeros dropped. Zero is "0 KB",
 // sizes under a kilobyte count bytes in Polish ("1 bajt", "3 bajty", "5 bajtów"). The
 // decimal separator follows the given locale (the user's by default).
 QString fileSize(qint64 bytes, const QLocale& locale = QLocale());

@@ -76,8 +76,11 @@ MainWindow3::MainWindow3(AppState& app, ErrorReportCenter& reports, QWidget* par
     column->addLayout(row, 1);
 
     sheets_ = new SheetHost3(this);
-    // The queue's cards go over the whole window, the sheets included.
+    sheets_->keepClearOf(titleBar_);
+    // The queue's cards go over the whole window, the sheets included, placed in the screen's
+    // area above its footer.
     toastHost_ = new OV3ToastHost(*toasts_, this);
+    toastHost_->setArea(screenArea_);
     // While an export runs, nothing under it can be reached.
     exportHud_ = new TreeMapExportHUD(TreeMapExportState::shared(), this);
     // Outermost: every screen, sheet and toast below finds the window's tooltip centre here.
@@ -89,8 +92,10 @@ MainWindow3::MainWindow3(AppState& app, ErrorReportCenter& reports, QWidget* par
         state_.get(), &MainWindowState::sidebarCollapsedChanged, sidebar_, &Sidebar3::setCollapsed);
     connect(
         state_.get(), &MainWindowState::toastRequested, this, [this](const ToastRequest& toast) {
-            toasts_->show(
-                OV3ToastItem(toast.title, toast.message, toast.actionTitle, toast.action));
+            OV3ToastItem item(toast.title, toast.message, toast.actionTitle, toast.action);
+            if (toast.failure)
+                item.outcome = OV3ToastItem::Outcome::failure;
+            toasts_->show(std::move(item));
         });
     connect(&CleanupJournal::shared(), &CleanupJournal::entriesChanged, this,
         [this, count = CleanupJournal::shared().entries().size()]() mutable {
@@ -144,6 +149,7 @@ void MainWindow3::showScreen()
     }
     screen_ = ScreenCatalog::make(app_.screen3(), screenContext(), screenArea_);
     screenArea_->layout()->addWidget(screen_);
+    toastHost_->relayout();
     logNav(app_, QStringLiteral("screen appeared: ") + OV3Screens::rawValue(app_.screen3()));
     ambient_->setTheme(ScreenThemes::of(app_.screen3()));
     // Focus rings take the screen's colours, in the sheets and the sidebar too.

@@ -184,13 +184,34 @@ void SheetHost3::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
+void SheetHost3::keepClearOf(QWidget* bar)
+{
+    bar_ = bar;
+    place();
+}
+
+QRect SheetHost3::room() const
+{
+    constexpr int margin = 8;
+    QRect room = rect().adjusted(0, margin, 0, -margin);
+    // The bar is a sibling, not a child: its foot is mapped through the screen.
+    if (bar_ && bar_->isVisible()) {
+        const int barBottom = mapFromGlobal(bar_->mapToGlobal(QPoint(0, bar_->height()))).y();
+        room.setTop(std::max(room.top(), barBottom + margin));
+    }
+    return room;
+}
+
 void SheetHost3::place()
 {
     if (!sheet_)
         return;
-    const QSize size = sheet_->sizeHint().expandedTo(sheet_->minimumSize()).boundedTo(this->size());
-    sheet_->setGeometry(
-        QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+    const QRect room = this->room();
+    const QSize size = sheet_->sizeHint().expandedTo(sheet_->minimumSize()).boundedTo(room.size());
+    // Centred in the window, moved down only as far as the bar needs.
+    const int top = std::clamp((height() - size.height()) / 2, room.top(),
+        std::max(room.top(), room.bottom() + 1 - size.height()));
+    sheet_->setGeometry(QRect(QPoint((width() - size.width()) / 2, top), size));
 }
 
 void SheetHost3::paintEvent(QPaintEvent*)

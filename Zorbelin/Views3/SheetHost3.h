@@ -28,6 +28,11 @@ public:
     QWidget* currentSheet() const { return sheet_; }
     bool isWaiting(const QString& slot) const;
     void dismissCurrent();
+    // A bar at the top of the window (the title bar) that sheets stay below, however tall
+    // they grow; a sheet taller than the room left is given that room.
+    void keepClearOf(QWidget* bar);
+    // The room a sheet is placed in, in this widget's coordinates.
+    QRect room() const;
 
 Q_SIGNALS:
     void sheetShown(const QString& slot);
@@ -57,4 +62,5 @@ private:
     QPointer<QWidget> sheet_;
     // Where the focus was before the first sheet came.
     QPointer<QWidget> returnFocus_;
+    QPointer<QWidget> bar_;
 };

@@ -187,7 +187,7 @@ Sidebar3::Sidebar3(
     scrollIndicator_ = new OV3ScrollIndicator(scroller_, 3, this);
     scrollIndicator_->setObjectName(QStringLiteral("sidebar-scroll-indicator"));
     QScrollBar* inner = scroller_->verticalScrollBar();
-    connect(inner, &QScrollBar::rangeChanged, this, &Sidebar3::placeScrollHints);
+    connect(inner, &QScrollBar::rangeChanged, this, &Sidebar3::refreshScrollHints);
     connect(inner, &QScrollBar::valueChanged, this, &Sidebar3::refreshScrollHints);
     moreAbove_ = new SidebarScrollHint3(false, inner, this);
     moreBelow_ = new SidebarScrollHint3(true, inner, this);
@@ -218,7 +218,11 @@ Sidebar3::Sidebar3(
         add(item, entries, list);
     list->addStretch(1);
     scroller_->setWidget(entries);
+    // The hints take a band of their own above and below the entries while they show, so the
+    // chevron never lies over an entry.
+    column->addWidget(moreAbove_);
     column->addWidget(scroller_, 1);
+    column->addWidget(moreBelow_);
 
     disk_ = new SidebarDiskWidget3(app_, this);
     column->addWidget(disk_);
@@ -236,17 +240,8 @@ Sidebar3::Sidebar3(
 bool Sidebar3::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == scroller_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        placeScrollHints();
+        refreshScrollHints();
     return QWidget::eventFilter(watched, event);
-}
-
-void Sidebar3::placeScrollHints()
-{
-    const QRect area = scroller_->geometry();
-    const int hint = SidebarScrollHint3::height;
-    moreAbove_->setGeometry(area.left(), area.top(), area.width(), hint);
-    moreBelow_->setGeometry(area.left(), area.bottom() + 1 - hint, area.width(), hint);
-    refreshScrollHints();
 }
 
 void Sidebar3::refreshScrollHints()

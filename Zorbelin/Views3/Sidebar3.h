@@ -63,7 +63,6 @@ protected:
 
 private:
     void refreshHighlight();
-    void placeScrollHints();
     void refreshScrollHints();
     void paintPanel(QPainter& painter, const QRectF& body) const;
 

@@ -130,6 +130,7 @@ TEST_F(MainWindowStateTest, ReprobeEveryTwoSecondsUntilAccessThenToastAndCloseDe
     EXPECT_EQ(toasts[0].message,
         QStringLiteral("Zorbelin widzi już cały dysk. Możesz sprawdzić Maca jeszcze raz."));
     EXPECT_FALSE(toasts[0].actionTitle);
+    EXPECT_FALSE(toasts[0].failure) << "a grant is good news";
 
     // With access there is no more probing.
     deny();
@@ -238,6 +239,7 @@ TEST_F(MainWindowStateTest, RuntimeHintToastOffersTheReport)
     window->runtimeHintChanged(true, [&] { ++opened; });
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts[0].title, QStringLiteral("Zorbelin napotkał błąd."));
+    EXPECT_TRUE(toasts[0].failure) << "an error is told as a failure";
     EXPECT_EQ(toasts[0].actionTitle, QStringLiteral("Zgłoś błąd"));
     toasts[0].action();
     EXPECT_EQ(opened, 1);

@@ -216,8 +216,8 @@ TEST_F(ReportInBrowserTest, ABigDeepTreeWithHostileNamesShowsItsTopLevelsAsTextW
     static const QRegularExpression scriptError(
         QStringLiteral("CONSOLE.*(Uncaught|Error)"), QRegularExpression::CaseInsensitiveOption);
     EXPECT_FALSE(scriptError.match(run.log).hasMatch()) << run.log.toStdString();
-    EXPECT_TRUE(run.dom.contains(QStringLiteral(
-        "<title>Raport drzewa katalogów — Raport &amp; &lt;b&gt;gruby</title>")));
+    EXPECT_TRUE(run.dom.contains(
+        QStringLiteral("<title>Raport drzewa katalogów — Raport &amp; &lt;b&gt;gruby</title>")));
     EXPECT_FALSE(run.dom.contains(QStringLiteral("<img src=\"x\"")));
     EXPECT_FALSE(run.dom.contains(QStringLiteral("<b>gruby")));
 

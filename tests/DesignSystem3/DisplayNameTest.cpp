@@ -47,13 +47,18 @@ TEST(DisplayNameTest, ANameIsDrawnOnOneLineWithItsDirectionKeptInside)
             fsi + QStringLiteral("a") + lineBreak + QStringLiteral("b") + lineBreak
                 + QStringLiteral("c") + lineBreak + QStringLiteral("d") + pdi },
         { QStringLiteral("tab\there\x1b"), fsi + QStringLiteral("tab here ") + pdi },
-        { rlo + QStringLiteral("gnp.exe"), fsi + rlo + QStringLiteral("gnp.exe") + pdi },
-        // A closing mark the name did not open would end the outer isolate early.
-        { pdi + rlo + QStringLiteral("x"), fsi + rlo + QStringLiteral("x") + pdi },
-        // One the name opened and never closed is closed inside.
-        { rli + QStringLiteral("abc"), fsi + rli + QStringLiteral("abc") + pdi + pdi },
+        // Direction controls are shown by name, never obeyed: none of them reaches the
+        // drawn text, so none can open or close an isolate either.
+        { rlo + QStringLiteral("gnp.exe"), fsi + QStringLiteral("⟨RLO⟩gnp.exe") + pdi },
+        { pdi + rlo + QStringLiteral("x"), fsi + QStringLiteral("⟨PDI⟩⟨RLO⟩x") + pdi },
+        { rli + QStringLiteral("abc"), fsi + QStringLiteral("⟨RLI⟩abc") + pdi },
         { rli + QStringLiteral("a") + pdi + QStringLiteral("b"),
-            fsi + rli + QStringLiteral("a") + pdi + QStringLiteral("b") + pdi },
+            fsi + QStringLiteral("⟨RLI⟩a⟨PDI⟩b") + pdi },
+        { QString(QChar(0x200F)) + QChar(0x202A) + QChar(0x202B) + QChar(0x202C) + QChar(0x202D)
+                + QChar(0x2066) + QChar(0x2068) + QChar(0x200E) + QChar(0x061C),
+            fsi + QStringLiteral("⟨RLM⟩⟨LRE⟩⟨RLE⟩⟨PDF⟩⟨LRO⟩⟨LRI⟩⟨FSI⟩⟨LRM⟩⟨ALM⟩") + pdi },
+        // Right-to-left letters keep their own direction, inside the isolate.
+        { QStringLiteral("שלום.txt"), fsi + QStringLiteral("שלום.txt") + pdi },
         { QString(), fsi + pdi },
     };
     const QFontMetricsF metrics(OV3Fonts::system(13).font);
@@ -73,6 +78,10 @@ TEST(DisplayNameTest, AReversingNameLeavesWhatFollowsItInReadingOrder)
     const QFontMetricsF metrics(OV3Fonts::system(13).font);
     const QString drawn = OV3DisplayName::fitted(name, metrics, 10'000) + tail;
     EXPECT_LT(xOf(drawn, drawn.indexOf(u'd')), xOf(drawn, drawn.indexOf(u'e')));
+    // The name itself reads as it is stored, never turned around.
+    ASSERT_GT(xOf(raw, raw.indexOf(u'b')), xOf(raw, raw.indexOf(u'c')));
+    EXPECT_LT(xOf(drawn, drawn.indexOf(u'a')), xOf(drawn, drawn.indexOf(u'b')));
+    EXPECT_LT(xOf(drawn, drawn.indexOf(u'b')), xOf(drawn, drawn.indexOf(u'c')));
 
     // In a path every folder's name is kept apart from the names after it.
     const QString rawPath = QStringLiteral("/Users/tester/") + rlo + QStringLiteral("evil/qx/jk");

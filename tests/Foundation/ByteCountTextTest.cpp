@@ -19,7 +19,7 @@ TEST(ByteCountText, SizesSideBySideShareTheirFractionDigitsWithinOneUnit)
         { 1'500'000'000'000, 2'000'000'000'000, "1,5 TB", "2,0 TB" },
         // Across units, or below a kilobyte, each keeps its own writing.
         { 980'000'000, 270'550'000'000, "980 MB", "270,55 GB" },
-        { 0, 270'550'000'000, "Zero KB", "270,55 GB" },
+        { 0, 270'550'000'000, "0 KB", "270,55 GB" },
         { 999, 1'000, "999 bajtów", "1 KB" },
     };
     for (const auto& c : cases) {

@@ -10,7 +10,7 @@ TEST(ByteCountText, WritesDecimalUnitsWithTheirFractionDigits)
         qint64 bytes;
         const char* text;
     } cases[] = {
-        { 0, "Zero KB" },
+        { 0, "0 KB" },
         { 1, "1 bajt" },
         { 3, "3 bajty" },
         { 999, "999 bajtów" },
@@ -71,7 +71,7 @@ TEST(OVConfirmCopy, PermanentWordingWinsOverMixed)
 {
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     const auto hard = OVConfirmCopy::make(3, 0, true, true);
-    EXPECT_EQ(hard.title, QStringLiteral("Usunąć trwale 3 pliki (Zero KB)?"));
+    EXPECT_EQ(hard.title, QStringLiteral("Usunąć trwale 3 pliki (0 KB)?"));
     EXPECT_EQ(hard.message,
         QStringLiteral("Te pliki zostaną usunięte TRWALE i NIE da się ich przywrócić - "
                        "opróżnienie Kosza jest nieodwracalne."));

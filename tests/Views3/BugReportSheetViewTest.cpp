@@ -8,6 +8,7 @@
 #include "Views3/MainWindow3.h"
 #include "Views3/Screens/BugReportSheet3.h"
 #include "Views3/SheetHost3.h"
+#include "Views3/TitleBar3.h"
 #include "support/FakeAccessibility.h"
 #include "support/FakeReportSender.h"
 #include "support/Screenshots.h"
@@ -16,6 +17,8 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -114,6 +117,43 @@ TEST_F(BugReportSheetViewTest, APendingCrashOpensTheSheetAndItsStatesShowInIt)
     QTest::mouseClick(sheet()->closeButton(), Qt::LeftButton);
     EXPECT_FALSE(reports.pending());
     EXPECT_NE(window->sheets()->currentSlot(), QStringLiteral("report"));
+}
+
+TEST_F(BugReportSheetViewTest, AFailedSendInTheSmallestWindowStaysBelowTheTitleBar)
+{
+    window->resize(1024, 700);
+    QCoreApplication::processEvents();
+    ASSERT_NE(sheet(), nullptr);
+    QTest::mouseClick(sheet()->sendButton(), Qt::LeftButton);
+    sender.refuse(QStringLiteral("Serwer odrzucił zgłoszenie, bo nie odpowiada od kilku minut "
+                                 "i nie wiadomo, kiedy wróci."));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(sheet()->failureBox()->isVisible());
+    const QWidget* bar = window->titleBar();
+    const int barBottom = bar->mapTo(window.get(), QPoint(0, bar->height())).y();
+    const QRect at(sheet()->mapTo(window.get(), QPoint()), sheet()->size());
+    EXPECT_GE(at.top(), barBottom) << "the sheet reaches over the title bar";
+    EXPECT_LE(at.bottom(), window->height() - 1);
+    // Nothing in it is squeezed to make it fit: what the room cannot show scrolls into view.
+    for (const QWidget* box : sheet()->findChildren<OV3InfoBox*>())
+        EXPECT_GE(box->height(), box->heightForWidth(box->width()));
+    for (const OV3TextBlock* text : sheet()->findChildren<OV3TextBlock*>()) {
+        if (text->isVisible()) {
+            EXPECT_GE(text->height(), text->heightForWidth(text->width()))
+                << text->text().toStdString();
+        }
+    }
+    auto* scroller = sheet()->findChild<QScrollArea*>(QStringLiteral("bug-report-form-scroller"));
+    ASSERT_TRUE(scroller);
+    scroller->verticalScrollBar()->setValue(scroller->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const QWidget* failure = sheet()->failureBox();
+    EXPECT_LE(failure->mapTo(scroller->viewport(), QPoint(0, failure->height())).y(),
+        scroller->viewport()->height())
+        << "the failure notice can be scrolled into sight";
+    EXPECT_TRUE(sheet()->sendButton()->isVisible());
+    screenshot(QStringLiteral("sheet-bug-report-failed-1024x700"));
 }
 
 TEST_F(BugReportSheetViewTest, NotNowClosesEvenWhileSendingAndTheReportStillGoesOut)

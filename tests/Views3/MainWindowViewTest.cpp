@@ -303,12 +303,20 @@ TEST_F(MainWindowViewTest, ALoggedErrorOffersAReportThroughAToast)
         QStringLiteral(
             "Możesz wysłać nam zgłoszenie z dziennikiem aplikacji. To pomaga naprawić problem."));
     EXPECT_EQ(toast->actionTitle, QStringLiteral("Zgłoś błąd"));
-    // The card lies over the window, centred 24 pt above its bottom edge.
+    EXPECT_TRUE(toast->isFailure());
+    // The card lies over the window, in the screen's area beside the sidebar: centred across
+    // it, 24 pt above its foot.
     OV3ToastView* card = window->toastHost()->card();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->parentWidget(), window.get());
-    EXPECT_EQ(card->geometry().bottom() + 1, window->height() - OV3ToastHost::kBottomPadding);
-    EXPECT_EQ(card->geometry().center().x(), window->rect().center().x());
+    const QWidget* screen = window->currentScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area(screen->mapTo(window.get(), QPoint()), screen->size());
+    EXPECT_EQ(card->geometry().bottom() + 1, area.bottom() + 1 - OV3ToastHost::kBottomPadding);
+    EXPECT_NEAR(card->geometry().center().x(), area.center().x(), 1);
+    const QWidget* sidebar = window->sidebar();
+    EXPECT_GT(card->x(), sidebar->mapTo(window.get(), QPoint(sidebar->width(), 0)).x())
+        << "the sidebar stays in sight";
     screenshot(QStringLiteral("toast-error-report"));
 
     window->toasts().triggerAction();
@@ -330,6 +338,7 @@ TEST_F(MainWindowViewTest, AFileTheDesktopCannotOpenIsNamedInAToast)
     const auto& shown = window->toasts().current();
     ASSERT_TRUE(shown.has_value());
     EXPECT_EQ(shown->title, QStringLiteral("Nie udało się otworzyć pliku"));
+    EXPECT_TRUE(shown->isFailure()) << "a failure carries no success check";
     EXPECT_EQ(shown->message,
         QStringLiteral("Żaden program nie otworzył pliku. Znajdziesz go tutaj: ") + report);
     screenshot(QStringLiteral("main-window-open-failed"));
@@ -402,9 +411,14 @@ TEST_F(MainWindowViewTest, NoEntryIsCoveredByTheDiskWidgetAndHiddenOnesAreSignal
             EXPECT_FALSE(sidebar->moreAboveHint()->isVisible()) << at;
             if (!overflows)
                 continue;
+            // The hint has a band of its own right below the entries: its chevron lies over
+            // none of them, at either end.
             const QRect below = inside(sidebar, sidebar->moreBelowHint());
-            EXPECT_TRUE(region.contains(below)) << at;
-            EXPECT_EQ(below.bottom(), region.bottom()) << at;
+            EXPECT_GT(below.top(), region.bottom()) << at;
+            EXPECT_LE(below.top(), region.bottom() + 8) << at;
+            for (SidebarButton3* entry : entries)
+                EXPECT_FALSE(seenPart(*sidebar, entry).intersects(below))
+                    << at << " " << entry->objectName().toStdString();
             while (sidebar->moreBelowHint()->isVisible()) {
                 const int before = bar->value();
                 QTest::mouseClick(sidebar->moreBelowHint(), Qt::LeftButton);
@@ -412,6 +426,12 @@ TEST_F(MainWindowViewTest, NoEntryIsCoveredByTheDiskWidgetAndHiddenOnesAreSignal
             }
             EXPECT_EQ(bar->value(), bar->maximum()) << at;
             EXPECT_TRUE(sidebar->moreAboveHint()->isVisible()) << at;
+            const QRect above = inside(sidebar, sidebar->moreAboveHint());
+            const QRect scrolled = inside(sidebar, sidebar->entryScroller()->viewport());
+            EXPECT_LT(above.bottom(), scrolled.top()) << at;
+            for (SidebarButton3* entry : entries)
+                EXPECT_FALSE(seenPart(*sidebar, entry).intersects(above))
+                    << at << " " << entry->objectName().toStdString();
             SidebarButton3* last = sidebar->button(OV3Screen::temps);
             ASSERT_NE(last, nullptr);
             EXPECT_EQ(seenPart(*sidebar, last), inside(sidebar, last))

@@ -6,6 +6,7 @@
 #include "DesignSystem3/Painting/OV3Overflow.h"
 #include "DesignSystem3/Painting/OV3ScaledAlpha.h"
 #include "DesignSystem3/Painting/OV3Text.h"
+#include "DesignSystem3/Painting/OV3Typography.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Foundation/OV3Format.h"
 #include "Platform/Symbols.h"
@@ -16,6 +17,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -36,7 +38,8 @@ qreal wrappedHeight(const OV3Font& font, const QString& text, qreal width)
 {
     const QFontMetricsF metrics(font.font);
     return metrics
-        .boundingRect(QRectF(0, 0, width, 10000), int(Qt::AlignHCenter | Qt::TextWordWrap), text)
+        .boundingRect(QRectF(0, 0, width, 10000), int(Qt::AlignHCenter | Qt::TextWordWrap),
+            OV3Typography::withPolishBreaks(text))
         .height();
 }
 
@@ -47,7 +50,8 @@ void drawWrapped(QPainter& painter, const QRectF& rect, const OV3Font& font, con
         return;
     }
     painter.setFont(font.font);
-    painter.drawText(rect, int(Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap), text);
+    painter.drawText(rect, int(Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap),
+        OV3Typography::withPolishBreaks(text));
 }
 
 // The font made smaller, down to half its size, until the text's widest word fits the width:
@@ -173,27 +177,58 @@ void OV3DiskGauge::paintGauge(QPainter& painter, const QRectF& body)
     Platform::Symbols::draw(painter, symbol_, symbolBox, symbolPoints, QFont::DemiBold, color_);
 }
 
+OV3DiskGauge::Centre OV3DiskGauge::centreAt(const QRectF& square) const
+{
+    const QString value = centreText();
+    // The text stays inside the ring's inner edge: a rectangle as wide as the ring would put
+    // its corners on the stroke, so the width is the chord at the block's top and bottom.
+    const qreal inner = square.width() / 2 - lineWidth / 2 - centrePadding;
+    qreal width = 2 * inner;
+    Centre centre;
+    for (int pass = 0; pass < 6; ++pass) {
+        centre.valueFont = fittingWords(
+            OV3Fonts::system(label_ ? 22 : 38, QFont::ExtraBold, true), value, width);
+        const qreal valueHeight = std::max(
+            OV3Text::lineHeight(centre.valueFont), wrappedHeight(centre.valueFont, value, width));
+        centre.captionFont = fittingWords(captionFont(), caption_, width);
+        const qreal captionHeight = caption_.isEmpty()
+            ? 0
+            : std::max(OV3Text::lineHeight(centre.captionFont),
+                wrappedHeight(centre.captionFont, caption_, width));
+        const qreal total = valueHeight + (caption_.isEmpty() ? 0 : lineSpacing + captionHeight);
+        const qreal top = square.center().y() - total / 2;
+        const qreal left = square.center().x() - width / 2;
+        centre.value = QRectF(left, top, width, valueHeight);
+        centre.caption = QRectF(left, top + valueHeight + lineSpacing, width, captionHeight);
+        const qreal half = std::min(total / 2, inner);
+        const qreal chord = 2 * std::sqrt(inner * inner - half * half);
+        if (chord >= width - 0.5)
+            break;
+        width = std::max(chord, inner / 2);
+    }
+    return centre;
+}
+
+QList<QRectF> OV3DiskGauge::centreInk() const
+{
+    const Centre centre = centreAt(ringBlock());
+    const auto inked = [](const QRectF& box, const OV3Font& font, const QString& text) {
+        const qreal width = std::min(box.width(), OV3Text::size(font, text).width());
+        return QRectF(box.center().x() - width / 2, box.top(), width, box.height());
+    };
+    QList<QRectF> ink { inked(centre.value, centre.valueFont, centreText()) };
+    if (!caption_.isEmpty())
+        ink << inked(centre.caption, centre.captionFont, caption_);
+    return ink;
+}
+
 void OV3DiskGauge::paintCentre(QPainter& painter, const QRectF& square)
 {
-    const qreal width = square.width() - 2 * centrePadding;
-    const QString value = centreText();
-    const OV3Font valueFont
-        = fittingWords(OV3Fonts::system(label_ ? 22 : 38, QFont::ExtraBold, true), value, width);
-    const qreal valueHeight
-        = std::max(OV3Text::lineHeight(valueFont), wrappedHeight(valueFont, value, width));
-    const qreal captionHeight = caption_.isEmpty()
-        ? 0
-        : std::max(
-            OV3Text::lineHeight(captionFont()), wrappedHeight(captionFont(), caption_, width));
-    const qreal total = valueHeight + (caption_.isEmpty() ? 0 : lineSpacing + captionHeight);
-    const qreal top = square.center().y() - total / 2;
-    const qreal left = square.left() + centrePadding;
-
+    const Centre centre = centreAt(square);
     painter.setPen(OV3::Palette::ink());
-    drawWrapped(painter, QRectF(left, top, width, valueHeight), valueFont, value);
+    drawWrapped(painter, centre.value, centre.valueFont, centreText());
     if (!caption_.isEmpty()) {
         painter.setPen(OV3::Palette::ink2());
-        drawWrapped(painter, QRectF(left, top + valueHeight + lineSpacing, width, captionHeight),
-            captionFont(), caption_);
+        drawWrapped(painter, centre.caption, centre.captionFont, caption_);
     }
 }

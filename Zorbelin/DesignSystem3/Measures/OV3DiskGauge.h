@@ -1,6 +1,10 @@
 #pragma once
 
+#include "DesignSystem3/Theme/OV3Fonts.h"
+
 #include <QColor>
+#include <QList>
+#include <QRectF>
 #include <QWidget>
 
 #include <optional>
@@ -27,6 +31,8 @@ public:
     QString centreText() const;
     // The ring block's square, centred at the top of the gauge.
     QRectF ringBlock() const;
+    // Where the centre's texts are drawn, as wide as their ink, in the gauge's coordinates.
+    QList<QRectF> centreInk() const;
     static constexpr qreal ringSide = 168;
     static constexpr qreal lineWidth = 14;
 
@@ -37,6 +43,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct Centre {
+        QRectF value;
+        QRectF caption;
+        OV3Font valueFont;
+        OV3Font captionFont;
+    };
+    Centre centreAt(const QRectF& square) const;
     void paintGauge(QPainter& painter, const QRectF& body);
     void paintCentre(QPainter& painter, const QRectF& square);
     void refresh();

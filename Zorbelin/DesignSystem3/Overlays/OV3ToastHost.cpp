@@ -4,6 +4,7 @@
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "DesignSystem3/Overlays/OV3ToastView.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipHost.h"
+#include "DesignSystem3/Surfaces/OV3FooterBar.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -79,15 +80,46 @@ void OV3ToastHost::leave(OV3ToastView* card)
     motion->change(0, OV3Motion::toastIn());
 }
 
+void OV3ToastHost::setArea(QWidget* area)
+{
+    if (area_)
+        area_->removeEventFilter(this);
+    area_ = area;
+    if (area_)
+        area_->installEventFilter(this);
+    relayout();
+}
+
+QRect OV3ToastHost::placeFor(int height) const
+{
+    QRect area = root_->rect();
+    if (area_ && area_->isVisible())
+        area = QRect(area_->mapTo(root_, QPoint()), area_->size()).intersected(area);
+    // The lowest footer bar in sight at the area's foot: the card stands above it.
+    int bottom = area.bottom() + 1;
+    if (area_) {
+        for (const OV3FooterBar* footer : area_->findChildren<OV3FooterBar*>()) {
+            if (!footer->isVisible())
+                continue;
+            const int top = footer->mapTo(root_, QPoint()).y();
+            if (top > area.center().y())
+                bottom = std::min(bottom, top);
+        }
+    }
+    const int width = std::min(OV3ToastView::kMaxWidth, area.width());
+    return { area.left() + (area.width() - width) / 2, bottom - kBottomPadding - height, width,
+        height };
+}
+
 void OV3ToastHost::place(OV3ToastView* card) const
 {
-    const int width = std::min(OV3ToastView::kMaxWidth, root_->width());
-    const int height = card->heightForWidth(width);
-    const int rest = root_->height() - kBottomPadding - height;
+    const int width = std::min(
+        OV3ToastView::kMaxWidth, area_ && area_->isVisible() ? area_->width() : root_->width());
+    QRect at = placeFor(card->heightForWidth(width));
     const qreal progress = slide(card) ? slide(card)->value() : 1;
     const int below = root_->height();
-    const int y = int(std::lround(below + (rest - below) * progress));
-    card->setGeometry((root_->width() - width) / 2, y, width, height);
+    at.moveTop(int(std::lround(below + (at.top() - below) * progress)));
+    card->setGeometry(at);
 }
 
 void OV3ToastHost::relayout()
@@ -98,7 +130,9 @@ void OV3ToastHost::relayout()
 
 bool OV3ToastHost::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == root_ && event->type() == QEvent::Resize)
+    if ((watched == root_ || watched == area_)
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Move
+            || event->type() == QEvent::LayoutRequest))
         relayout();
     return QObject::eventFilter(watched, event);
 }

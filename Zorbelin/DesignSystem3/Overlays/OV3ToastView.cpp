@@ -11,7 +11,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-// The check badge every toast carries; the mark grows in from 0.4 as it is drawn.
+// The badge every toast carries, a check for a success and a cross for a failure; the mark
+// grows in from 0.4 as it is drawn.
 class OV3ToastView::Badge : public QWidget
 {
 public:
@@ -29,7 +30,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(OV3::Palette::toggleOn());
+        const bool failure = card_->item().isFailure();
+        painter.setBrush(failure ? OV3::Palette::vBad() : OV3::Palette::toggleOn());
         painter.drawEllipse(QRectF(rect()));
         const qreal progress = std::clamp<qreal>(card_->checkProgress(), 0, 1);
         if (progress <= 0)
@@ -41,8 +43,9 @@ protected:
         painter.setOpacity(progress);
         QRectF box(QPointF(0, 0), Platform::Symbols::size(12));
         box.moveCenter(QPointF(0, 0));
-        Platform::Symbols::draw(painter, QStringLiteral("checkmark"), box, 12, QFont::ExtraBold,
-            OV3::Palette::onAccent());
+        Platform::Symbols::draw(painter,
+            failure ? QStringLiteral("xmark") : QStringLiteral("checkmark"), box, 12,
+            QFont::ExtraBold, OV3::Palette::onAccent());
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "DesignSystem3/Painting/OV3Blur.h"
 #include "DesignSystem3/Painting/OV3Material.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
+#include "DesignSystem3/Painting/OV3Typography.h"
 #include "DesignSystem3/Theme/OV3Fonts.h"
 
 #include <QFontMetricsF>
@@ -49,7 +50,8 @@ int margin()
 
 QRectF textRect(const QFont& font, const QString& text, double width)
 {
-    return QFontMetricsF(font).boundingRect(QRectF(0, 0, width, 1e6), kTextFlags, text);
+    return QFontMetricsF(font).boundingRect(
+        QRectF(0, 0, width, 1e6), kTextFlags, OV3Typography::withPolishBreaks(text));
 }
 
 } // namespace
@@ -113,12 +115,12 @@ void OVInstantTooltipBubble::paintEvent(QPaintEvent*)
     title.moveTopLeft(bubble.topLeft() + QPointF(kPaddingX, kPaddingY));
     painter.setFont(titleFont());
     painter.setPen(primaryLabel());
-    painter.drawText(title, kTextFlags, tooltip_.title);
+    painter.drawText(title, kTextFlags, OV3Typography::withPolishBreaks(tooltip_.title));
     if (!hasMessage())
         return;
     QRectF message = textRect(messageFont(), *tooltip_.message, inner);
     message.moveTopLeft(QPointF(title.left(), title.bottom() + kSpacing));
     painter.setFont(messageFont());
     painter.setPen(secondaryLabel());
-    painter.drawText(message, kTextFlags, *tooltip_.message);
+    painter.drawText(message, kTextFlags, OV3Typography::withPolishBreaks(*tooltip_.message));
 }

@@ -5,12 +5,14 @@
 
 // Names and paths that come from outside, made safe to draw on one line. A line break in a
 // name would start a second line inside a one-line row, and a direction control (U+202E)
-// would turn everything drawn after it around; neither belongs to what the row shows.
+// would turn the name and everything drawn after it around; neither belongs to what the row
+// shows. Every view that draws an outside name goes through here.
 namespace OV3DisplayName
 {
 
 // Every line break (LF, CR, CR LF, NEL, U+2028, U+2029) as "⏎", every other control
-// character (a tab, an escape) as a space.
+// character (a tab, an escape) as a space, and every direction control shown by its name
+// ("⟨RLO⟩"): a name that reverses itself would read as something it is not.
 QString oneLine(const QString& text);
 
 // The text between U+2068 and U+2069, so its direction stays inside: isolates the text

@@ -107,6 +107,28 @@ QFont shrunkToFit(const QFont& font, const QString& text, qreal width, qreal min
     return smaller;
 }
 
+QString elidedAtWord(const QFontMetricsF& metrics, const QString& text, qreal width)
+{
+    const QString cut = metrics.elidedText(text, Qt::ElideRight, width);
+    if (cut == text || !cut.endsWith(QChar(0x2026)))
+        return cut;
+    const qsizetype kept = cut.size() - 1;
+    if (kept < text.size() && text.at(kept).isSpace())
+        return text.left(kept).trimmed() + QChar(0x2026);
+    // Cut within a word: step back to the space before it.
+    if (kept < text.size()) {
+        for (qsizetype at = kept; at > 0; --at) {
+            if (text.at(at - 1).isSpace()) {
+                const QString words = text.left(at).trimmed();
+                if (!words.isEmpty())
+                    return words + QChar(0x2026);
+                break;
+            }
+        }
+    }
+    return cut;
+}
+
 void drawFittedLine(QPainter& painter, const QRectF& rect, const QFont& font, const QString& text)
 {
     const QFont fitted = shrunkToFit(font, text, rect.width(), 0.85);

@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QString>
 
+class QFontMetricsF;
 class QPainter;
 
 // One line of text in a design font. Fonts with tabular digits set every digit in a cell as
@@ -23,6 +24,9 @@ qreal lineHeight(const OV3Font& font);
 // The font made smaller, down to minimumScale of its size, until text fits width; a text
 // that still does not fit is elided by whoever draws it.
 QFont shrunkToFit(const QFont& font, const QString& text, qreal width, qreal minimumScale);
+// The text cut to width at the end of a word, with an ellipsis; a single word too long for
+// the width is cut where it must.
+QString elidedAtWord(const QFontMetricsF& metrics, const QString& text, qreal width);
 // Draws one line leading-aligned and centred across rect's height, shrunk to 85 % at most
 // and elided at the end beyond that.
 void drawFittedLine(QPainter& painter, const QRectF& rect, const QFont& font, const QString& text);

@@ -41,6 +41,7 @@ OV3Row::OV3Row(const QString& title, std::optional<QString> detail, bool showsDi
     if (detail) {
         detail_ = new OV3TextBlock(*detail, OV3::Font2::rowDetail(), OV3::Palette::ink2());
         detail_->setMaxLines(2);
+        detail_->setWholeTextTooltip(true);
         texts->addWidget(detail_);
     }
     row->addLayout(texts);

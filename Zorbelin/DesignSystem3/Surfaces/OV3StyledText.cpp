@@ -1,5 +1,7 @@
 #include "DesignSystem3/Surfaces/OV3StyledText.h"
 
+#include "DesignSystem3/Painting/OV3Typography.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -60,7 +62,8 @@ void OV3StyledText::setAlignment(Qt::Alignment alignment)
 
 void OV3StyledText::layOut(Layout& layout, qreal width) const
 {
-    layout.text = std::make_unique<QTextLayout>(text(), font_.font);
+    layout.text
+        = std::make_unique<QTextLayout>(OV3Typography::withPolishBreaks(text()), font_.font);
     QList<QTextLayout::FormatRange> formats;
     int start = 0;
     for (const auto& run : runs_) {

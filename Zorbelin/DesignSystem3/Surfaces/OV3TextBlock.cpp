@@ -1,6 +1,8 @@
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 
+#include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Painting/OV3Text.h"
+#include "DesignSystem3/Painting/OV3Typography.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -28,6 +30,41 @@ void OV3TextBlock::changed()
     naturalWidth_.reset();
     updateGeometry();
     update();
+    refreshTooltip();
+}
+
+void OV3TextBlock::setWholeTextTooltip(bool shows)
+{
+    wholeTextTooltip_ = shows;
+    refreshTooltip();
+}
+
+void OV3TextBlock::refreshTooltip()
+{
+    const bool cut = wholeTextTooltip_ && isTruncated();
+    if (cut && !tooltip_) {
+        // Hovering must reach the block for its tooltip; clicks still go to what holds it.
+        setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        tooltip_ = ovInstantTooltip(this, text_, std::nullopt, 320);
+    } else if (cut) {
+        tooltip_->setTexts(text_, std::nullopt);
+    } else if (tooltip_) {
+        delete tooltip_;
+        tooltip_ = nullptr;
+        setAccessibleDescription({});
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+}
+
+QString OV3TextBlock::wholeTextTooltip() const
+{
+    return tooltip_ ? tooltip_->source().title() : QString();
+}
+
+void OV3TextBlock::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    refreshTooltip();
 }
 
 void OV3TextBlock::setText(const QString& text)
@@ -115,6 +152,14 @@ const OV3TextBlock::Wrapped& OV3TextBlock::wrappedAt(qreal width) const
     return wrapped_.back();
 }
 
+QString OV3TextBlock::elided(const QFontMetricsF& metrics, const QString& text, qreal width) const
+{
+    width = std::max<qreal>(width, 1);
+    // A text cut at its end is cut after a whole word.
+    return elide_ == Qt::ElideRight ? OV3Text::elidedAtWord(metrics, text, width)
+                                    : metrics.elidedText(text, elide_, width);
+}
+
 OV3TextBlock::Wrapped OV3TextBlock::wrap(qreal width) const
 {
     Wrapped wrapped { width, {}, false, fontAt(width) };
@@ -124,20 +169,32 @@ OV3TextBlock::Wrapped OV3TextBlock::wrap(qreal width) const
     const QStringList paragraphs = text_.split(QLatin1Char('\n'));
     for (qsizetype p = 0; p < paragraphs.size(); ++p) {
         const QString& paragraph = paragraphs.at(p);
-        QTextLayout layout(paragraph, font);
+        // The breaks come from the bound text; the lines are cut from the text as it was.
+        QTextLayout layout(OV3Typography::withPolishBreaks(paragraph), font);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
+        // Under a limit, a line break of the text is kept: each later paragraph keeps a line
+        // of its own while the limit has room for it, so "a\nb" in two lines stays a / b.
+        const qsizetype later = paragraphs.size() - 1 - p;
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(std::max<qreal>(width, 1));
+            const qsizetype left = maxLines_ - result.size();
+            if (maxLines_ > 0 && later > 0 && left > 1 && later >= left - 1) {
+                const QString rest = paragraph.mid(line.textStart());
+                const QString kept = elided(metrics, rest, width);
+                wrapped.cut = wrapped.cut || kept != rest;
+                result << kept.trimmed();
+                break;
+            }
             if (maxLines_ > 0 && result.size() == maxLines_ - 1) {
                 // The last line allowed takes the rest of the text, elided when it is cut.
                 QString rest = paragraph.mid(line.textStart());
                 for (qsizetype q = p + 1; q < paragraphs.size(); ++q)
                     rest += QLatin1Char(' ') + paragraphs.at(q);
-                const QString kept = metrics.elidedText(rest, elide_, std::max<qreal>(width, 1));
-                wrapped.cut = kept != rest;
+                const QString kept = elided(metrics, rest, width);
+                wrapped.cut = wrapped.cut || kept != rest;
                 result << kept;
                 layout.endLayout();
                 return wrapped;

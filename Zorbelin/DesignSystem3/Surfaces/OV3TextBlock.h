@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+class OVInstantTooltipBinding;
+class QFontMetricsF;
+
 // A run of plain text in a design font that wraps at word boundaries, with optional extra
 // space between lines and an optional line limit (the last line kept then ends with an
 // ellipsis). Text from outside is never read as markup.
@@ -43,6 +46,10 @@ public:
     QStringList linesForWidth(qreal width) const;
     QStringList lines() const { return linesForWidth(width()); }
     bool isTruncated() const;
+    // While the text is cut, hovering it shows the whole text in a tooltip.
+    void setWholeTextTooltip(bool shows);
+    // The tooltip's text while one is shown for a cut text, else empty.
+    QString wholeTextTooltip() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -51,9 +58,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void changed();
+    void refreshTooltip();
+    QString elided(const QFontMetricsF& metrics, const QString& text, qreal width) const;
     qreal naturalWidth() const;
     struct Wrapped {
         qreal width = 0;
@@ -79,4 +89,6 @@ private:
     // shapes the whole text; the answers are kept until the text or its font changes.
     mutable std::vector<Wrapped> wrapped_;
     mutable std::optional<qreal> naturalWidth_;
+    bool wholeTextTooltip_ = false;
+    OVInstantTooltipBinding* tooltip_ = nullptr;
 };

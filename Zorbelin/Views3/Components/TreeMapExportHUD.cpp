@@ -8,6 +8,7 @@
 #include "DesignSystem3/Painting/OV3Text.h"
 #include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
+#include "Platform/Symbols.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -87,11 +88,13 @@ TreeMapExportHUDContent TreeMapExportHUDContent::of(const TreeMapExportState::Ph
     case Kind::done:
         content.title = QStringLiteral("Gotowe");
         content.subtitle = QStringLiteral("Raport: ") + QFileInfo(phase.url).fileName();
+        content.symbol = TreeMapExportHUDContent::Symbol::done;
         break;
     case Kind::failed:
         content.title = QStringLiteral("Błąd");
         content.subtitle = phase.message;
         content.showsClose = true;
+        content.symbol = TreeMapExportHUDContent::Symbol::failed;
         break;
     }
     return content;
@@ -205,6 +208,12 @@ void TreeMapExportHUD::refresh()
     close_->setVisible(content_.showsClose);
     for (OVButton* button : { cancel_, close_ })
         button->setGeometry(l.button.toAlignedRect());
+    const bool spins
+        = content_.symbol == TreeMapExportHUDContent::Symbol::spinner && state_.isActive();
+    if (spins && !spin_.isActive())
+        spin_.start();
+    else if (!spins)
+        spin_.stop();
     update();
 }
 
@@ -216,7 +225,7 @@ void TreeMapExportHUD::activeChanged()
         raise();
         show();
         setFocus();
-        spin_.start();
+        refresh();
         fade_.change(1, OV3Animation::easeInOut(200));
     } else {
         fade_.change(0, OV3Animation::easeInOut(200));
@@ -287,7 +296,15 @@ void TreeMapExportHUD::paintEvent(QPaintEvent*)
     painter.fillPath(card, OV3Material::regularTint());
     painter.restore();
 
-    paintSpinner(painter, l.spinner);
+    if (content_.symbol == TreeMapExportHUDContent::Symbol::spinner) {
+        paintSpinner(painter, l.spinner);
+    } else {
+        const bool done = content_.symbol == TreeMapExportHUDContent::Symbol::done;
+        Platform::Symbols::draw(painter,
+            done ? QStringLiteral("checkmark.circle.fill")
+                 : QStringLiteral("exclamationmark.triangle.fill"),
+            l.spinner, 26, QFont::Bold, done ? OV3::Palette::vOK() : OV3::Palette::vBad());
+    }
     painter.setPen(OV3::Palette::ink());
     OV3Text::draw(painter, l.title, Qt::AlignCenter, headline(), content_.title);
     if (!l.subtitle.isEmpty()) {

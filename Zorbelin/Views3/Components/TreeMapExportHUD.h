@@ -20,6 +20,10 @@ struct TreeMapExportHUDContent {
     bool showsCancel = false;
     // After a failed write nothing else hides the overlay, so it offers its own way back.
     bool showsClose = false;
+    // What stands above the texts: a turning spinner while work goes on, a mark once it has
+    // ended, so a finished export never looks as if it were still running.
+    enum class Symbol { spinner, done, failed };
+    Symbol symbol = Symbol::spinner;
 
     static TreeMapExportHUDContent of(const TreeMapExportState::Phase& phase);
     bool operator==(const TreeMapExportHUDContent&) const = default;
@@ -39,6 +43,7 @@ public:
     OV3Transition& fade() { return fade_; }
     OVButton* cancelButton() const { return cancel_; }
     OVButton* closeButton() const { return close_; }
+    bool isSpinning() const { return spin_.isActive(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -14,7 +14,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -30,6 +33,35 @@ OV3FilledCard* filledBox(bool bordered, int padding, QWidget* parent)
     inner->setContentsMargins(padding, padding, padding, padding);
     return box;
 }
+
+// The form in a window too low for it scrolls inside the sheet, instead of the sheet
+// growing over the title bar or its texts being squeezed. It asks for the form's whole
+// height and gives way below it.
+class FormScroller : public QScrollArea
+{
+public:
+    explicit FormScroller(QWidget* form)
+    {
+        setObjectName(QStringLiteral("bug-report-form-scroller"));
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidgetResizable(true);
+        setWidget(form);
+        viewport()->setAutoFillBackground(false);
+        form->setAutoFillBackground(false);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+
+    QSize sizeHint() const override
+    {
+        const int width = std::max(viewport()->width(), 1);
+        QWidget* form = widget();
+        const int height
+            = form->hasHeightForWidth() ? form->heightForWidth(width) : form->sizeHint().height();
+        return { form->sizeHint().width(), height };
+    }
+    QSize minimumSizeHint() const override { return { widget()->minimumSizeHint().width(), 80 }; }
+};
 
 OV3TextBlock* fieldLabel(const QString& text)
 {
@@ -64,7 +96,7 @@ BugReportSheet3::BugReportSheet3(const ErrorReportRequest& request, ErrorReportC
     header->addLayout(headerTexts, 1);
     column->addLayout(header);
 
-    form_ = new QWidget(this);
+    form_ = new QWidget;
     auto* form = new QVBoxLayout(form_);
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(18);
@@ -120,7 +152,8 @@ BugReportSheet3::BugReportSheet3(const ErrorReportRequest& request, ErrorReportC
         std::nullopt, {}, form_);
     failure_->setObjectName(QStringLiteral("bug-report-failure"));
     form->addWidget(failure_);
-    column->addWidget(form_);
+    formScroller_ = new FormScroller(form_);
+    column->addWidget(formScroller_, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
@@ -158,7 +191,7 @@ void BugReportSheet3::refresh()
         sent ? QStringLiteral("checkmark") : QStringLiteral("exclamationmark.bubble.fill"));
     title_->setText(state_.title());
     message_->setText(state_.message());
-    form_->setVisible(state_.showsForm());
+    formScroller_->setVisible(state_.showsForm());
     summary_->setVisible(state_.showsSummary());
     failure_->setVisible(state_.errorMessage().has_value());
     failure_->messageText()->setText(state_.failureText());

@@ -51,6 +51,7 @@ private:
     OV3TextBlock* title_ = nullptr;
     OV3TextBlock* message_ = nullptr;
     QWidget* form_ = nullptr;
+    QWidget* formScroller_ = nullptr;
     QWidget* summary_ = nullptr;
     QPlainTextEdit* description_ = nullptr;
     QLineEdit* email_ = nullptr;

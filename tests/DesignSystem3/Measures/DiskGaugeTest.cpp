@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace
@@ -174,6 +175,36 @@ TEST(DiskGauge, LongTextsWrapEightPointsInsideTheSquare)
     EXPECT_GE(ink.left(), square.left() + 8 - 1);
     EXPECT_LE(ink.right(), square.right() - 8 + 1);
     EXPECT_GT(ink.height(), 2 * 22) << "the label and the caption wrap onto more lines";
+}
+
+TEST(DiskGauge, AWordInTheCentreStaysInsideTheRingsInnerEdge)
+{
+    // The health ring's words, at the share it draws for a disk that reports no metrics.
+    for (const char* word : { "Nieobsługiwany", "Nieznany", "Sprawny", "Awaria" }) {
+        GaugeStage g(0.3, QString::fromUtf8(word), QStringLiteral("stan dysku"));
+        const QImage shot = g.shot();
+        const QRectF square = g.gauge->ringBlock().translated(g.gauge->pos());
+        const QRect ink = inkBounds(shot, square.toRect(), 100);
+        ASSERT_FALSE(ink.isEmpty()) << word;
+        // Every pixel of the text lies inside the stroke's inner edge.
+        const qreal inner = OV3DiskGauge::ringSide / 2 - OV3DiskGauge::lineWidth / 2;
+        qreal farthest = 0;
+        for (int y = ink.top(); y <= ink.bottom(); ++y)
+            for (int x = ink.left(); x <= ink.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.lightness() > 100 && std::abs(c.red() - c.green()) < 24)
+                    farthest = std::max(
+                        farthest, std::hypot(x + 0.5 - g.centre().x(), y + 0.5 - g.centre().y()));
+            }
+        EXPECT_LT(farthest, inner) << word << " reaches the ring's stroke";
+        for (const QRectF& block : g.gauge->centreInk())
+            for (const QPointF& corner :
+                { block.topLeft(), block.topRight(), block.bottomLeft(), block.bottomRight() })
+                EXPECT_LE(std::hypot(corner.x() - g.gauge->ringBlock().center().x(),
+                              corner.y() - g.gauge->ringBlock().center().y()),
+                    inner)
+                    << word;
+    }
 }
 
 TEST(DiskGauge, TakesTheOfferedWidthAndPutsTheSymbolUnderTheRing)

@@ -3,6 +3,7 @@
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "DesignSystem3/Overlays/OV3ToastView.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipHost.h"
+#include "DesignSystem3/Surfaces/OV3FooterBar.h"
 #include "DesignSystem3/Surfaces/OV3SymbolButton.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3.h"
@@ -10,6 +11,7 @@
 #include "support/WidgetStage.h"
 
 #include <QCoreApplication>
+#include <QLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -62,6 +64,63 @@ TEST_F(ToastHostTest, CardSitsBottomCentreAtMostFiveHundredTwentyWide)
     // Only the card takes the pointer: the rest of the window is not covered.
     EXPECT_EQ(stage.card.childAt(450, 100), nullptr);
     EXPECT_EQ(stage.card.childAt(card->geometry().center())->window(), stage.card.window());
+}
+
+TEST_F(ToastHostTest, WithAnAreaTheCardStaysInsideItAboveTheFooterShownThere)
+{
+    // A screen area right of a 240-pt sidebar, with a footer bar along its foot.
+    auto* area = new QWidget(&stage.card);
+    area->setGeometry(240, 40, 660, 560);
+    auto* footer = new OV3FooterBar(area);
+    footer->setGeometry(20, 560 - 14 - 70, 620, 70);
+    area->show();
+    host->setArea(area);
+    center.show(OV3ToastItem(QStringLiteral("Gotowe"), QStringLiteral("Usunięto 12 plików.")));
+    OV3ToastView* card = host->card();
+    ASSERT_TRUE(card);
+    const QRect footerInRoot(footer->mapTo(&stage.card, QPoint()), footer->size());
+    EXPECT_EQ(card->x() + card->width() / 2, 240 + 660 / 2) << "centred across the area";
+    EXPECT_GE(card->x(), 240) << "the sidebar stays in sight";
+    EXPECT_EQ(card->geometry().bottom(), footerInRoot.top() - 24 - 1);
+    EXPECT_FALSE(card->geometry().intersects(footerInRoot));
+
+    // A narrow area gives the card its width; without a footer the card sits at its foot.
+    area->setGeometry(500, 40, 400, 560);
+    footer->hide();
+    host->relayout();
+    EXPECT_EQ(card->geometry(), QRect(500, 600 - 24 - card->height(), 400, card->height()));
+}
+
+TEST_F(ToastHostTest, AFailureCarriesItsOwnSymbolNotTheCheck)
+{
+    const auto badgeAt = [](const OV3ToastItem& item) {
+        OV3ToastView card(
+            item, [] {}, [](bool) {});
+        card.resize(OV3ToastView::kMaxWidth, card.heightForWidth(OV3ToastView::kMaxWidth));
+        // Not shown, the card lays itself out only when asked.
+        for (QLayout* layout : card.findChildren<QLayout*>())
+            layout->activate();
+        if (card.layout())
+            card.layout()->activate();
+        QImage shot(card.size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(Qt::transparent);
+        card.render(&shot);
+        // The badge is the row's one 26-pt round; its colour at its rim, away from the mark.
+        for (QWidget* child : card.findChildren<QWidget*>())
+            if (child->size() == QSize(26, 26))
+                return shot.pixelColor(child->mapTo(&card, QPoint(4, 13)));
+        return QColor();
+    };
+    const QColor success
+        = badgeAt(OV3ToastItem(QStringLiteral("Gotowe"), QStringLiteral("Usunięto 12 plików.")));
+    const QColor failure = badgeAt(OV3ToastItem::failure(
+        QStringLiteral("Nie udało się otworzyć pliku"), QStringLiteral("Plik zniknął.")));
+    ASSERT_TRUE(success.isValid() && failure.isValid());
+    EXPECT_GT(success.green(), success.red()) << "a success is green";
+    EXPECT_GT(failure.red(), failure.green() + 60)
+        << "a failure is not: " << failure.name().toStdString();
+    EXPECT_TRUE(OV3ToastItem::failure(QString(), QString()).isFailure());
+    EXPECT_FALSE(OV3ToastItem(QString(), QString()).isFailure());
 }
 
 TEST_F(ToastHostTest, CardGoesAfterTwentySecondsAndTheQueueFollows)

@@ -136,6 +136,33 @@ TEST(TextBlockTest, WrapsEveryLineOrElidesAtItsLimit)
     EXPECT_GT(block.sizeHint().width(), narrow) << "spaced letters need more room";
 }
 
+TEST(TextBlockTest, UnderALimitEachLaterParagraphKeepsALineOfItsOwn)
+{
+    struct Case {
+        const char* text;
+        int maxLines;
+        QStringList starts; // how each line drawn begins
+    };
+    const Case cases[] = {
+        { "usuń programy, których nie używasz\nznajdź duplikaty i największe pliki", 2,
+            { "usuń", "znajdź" } },
+        { "pliki znikają od razu, bez pytania o nic\nz pominięciem Kosza\nna zawsze", 3,
+            { "pliki", "z pominięciem", "na zawsze" } },
+        // More paragraphs than lines: the last line takes the rest, as before.
+        { "jeden\ndwa\ntrzy", 2, { "jeden", "dwa trzy" } },
+    };
+    for (const Case& c : cases) {
+        OV3TextBlock block(
+            QString::fromUtf8(c.text), OV3::Font2::rowDetail(), OV3::Palette::ink2());
+        block.setMaxLines(c.maxLines);
+        const QStringList lines = block.linesForWidth(110);
+        ASSERT_EQ(lines.size(), c.starts.size()) << c.text;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            EXPECT_TRUE(lines.at(i).startsWith(c.starts.at(i)))
+                << c.text << ": line " << i << " is " << lines.at(i).toStdString();
+    }
+}
+
 TEST(TextBlockTest, ASingleLineShrinksToItsMinimumBeforeItIsCut)
 {
     const QString text = QStringLiteral("SPRAWDZONE DZIŚ O 10:00 · DYSK, MIEJSCE, PRYWATNOŚĆ");
@@ -256,6 +283,36 @@ TEST_F(RowTest, LongTitleIsElidedAndTheEndViewStaysAtTheTrailingEdge)
     EXPECT_GE(end->geometry().left() - titleRight - 1, 14 + 8 + 14)
         << "the flexible space keeps its 8 pt between the row's spacings";
     EXPECT_EQ(row->titleText()->geometry().left(), 18 + 24 + 14);
+}
+
+TEST_F(RowTest, ACutDetailEndsAfterAWholeWordAndShowsItselfWholeOnHover)
+{
+    const QString detail = QStringLiteral(
+        "Pomocnik aplikacji Google Drive, który synchronizuje pliki w tle i sprawdza "
+        "aktualizacje; usunięcie aplikacji go odinstalowuje.");
+    auto* row
+        = put(stage, new OV3Row(QStringLiteral("Google Drive"), detail, false, nullptr, nullptr),
+            QRect(0, 0, 300, 80));
+    QCoreApplication::processEvents();
+    OV3TextBlock* text = row->detailText();
+    for (const int width : { 160, 200, 240, 300 }) {
+        const QStringList lines = text->linesForWidth(width);
+        ASSERT_EQ(lines.size(), 2) << width;
+        const QString& last = lines.last();
+        ASSERT_TRUE(last.endsWith(QChar(0x2026))) << width;
+        // What the two lines keep is the start of the text, ending where a word ends.
+        const QString kept = lines.first() + QLatin1Char(' ') + last.chopped(1);
+        ASSERT_TRUE(detail.startsWith(kept)) << width << ": " << kept.toStdString();
+        EXPECT_TRUE(detail.at(kept.size()).isSpace())
+            << width << ": cut in a word: \"" << last.toStdString() << "\"";
+    }
+    EXPECT_TRUE(text->isTruncated());
+    EXPECT_EQ(text->wholeTextTooltip(), detail);
+    EXPECT_FALSE(text->testAttribute(Qt::WA_TransparentForMouseEvents)) << "hover reaches it";
+    row->resize(2000, 80);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(text->isTruncated());
+    EXPECT_TRUE(text->wholeTextTooltip().isEmpty()) << "a whole text needs no tooltip";
 }
 
 TEST_F(RowTest, HoverFillsTheBodyButNotTheDividerAtOnceUnderReduceMotion)

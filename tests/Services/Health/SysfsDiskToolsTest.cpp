@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -62,6 +64,17 @@ public:
 
         disk("devices/virtual/block/loop0", "409600", "0", "1", "4096");
         link("block/loop0", "../devices/virtual/block/loop0");
+    }
+
+    // A virtual machine's disk, whose device gives the bus's vendor number and no model.
+    void addVirtualDisk()
+    {
+        const QString virtio = QStringLiteral("devices/pci0000:00/0000:00:04.0/virtio1");
+        write(virtio + "/vendor", "0x1af4\n");
+        write(virtio + "/device", "0x0002\n");
+        disk(virtio + "/block/vda", "536870912", "0", "1", "512");
+        link(virtio + "/block/vda/device", "../../../virtio1");
+        link("block/vda", "../" + virtio + "/block/vda");
     }
 
     QString path() const { return root_.path(); }
@@ -148,6 +161,20 @@ TEST(SysfsDiskToolsTest, AScanOverTheKernelsDisksReadsEachDisksFacts)
     EXPECT_TRUE(disks[2].isRemovable);
     EXPECT_FALSE(disks[2].isSolidState);
     EXPECT_EQ(disks[2].trimSupport, false);
+}
+
+TEST(SysfsDiskToolsTest, AVirtualDiskIsNotNamedByItsBusNumber)
+{
+    FakeSys sys;
+    sys.addVirtualDisk();
+    const QList<DiskHealthInfo> disks
+        = DiskHealthService::scanSync(Platform::SysfsDiskTools(sys.path()));
+    const auto vda = std::find_if(disks.begin(), disks.end(),
+        [](const DiskHealthInfo& d) { return d.deviceNode == QStringLiteral("/dev/vda"); });
+    ASSERT_NE(vda, disks.end());
+    for (const QString& shown : { vda->mediaName, vda->model.value_or(QString()) })
+        EXPECT_FALSE(shown.contains(QStringLiteral("0x"))) << shown.toStdString();
+    EXPECT_FALSE(vda->mediaName.isEmpty());
 }
 
 TEST(SysfsDiskToolsTest, ReportsGroupDisksUnderTheirControllers)

@@ -235,7 +235,7 @@ TEST(SmartCareTilesTest, SpaceShowsUsedBytesAndTheirRoundedShare)
         { { 500'000'000'000, 400'000'000'000, 100'000'000'000 }, 80, "100 GB wolne z 500 GB" },
         { { 1'000'000'000, 5'000'000, 995'000'000 }, 1, "995 MB wolne z 1 GB" },
         { { 1'000'000'000, 4'000'000, 996'000'000 }, 0, "996 MB wolne z 1 GB" },
-        { { 0, 0, 0 }, 0, "Zero KB wolne z Zero KB" },
+        { { 0, 0, 0 }, 0, "0 KB wolne z 0 KB" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.summary.toStdString());

@@ -75,24 +75,26 @@ TEST(TreeMapExportHUDContent, EachPhaseHasItsTextsAndButtons)
         { Phase::cancelled(), {} },
         { Phase::scanning(QStringLiteral("/Users/tester/Zdjęcia/2024"), 1234),
             { QStringLiteral("Skanuję katalog…"),
-                QStringLiteral("1234 plików - /Users/tester/Zdjęcia/2024"), {}, true, false } },
+                QStringLiteral("1234 plików - /Users/tester/Zdjęcia/2024"), {}, true, false,
+                Content::Symbol::spinner } },
         { Phase::thumbnails(3, 8),
             { QStringLiteral("Generuję miniatury…"), QStringLiteral("Miniatury: 3 / 8"),
-                std::pair { 3, 8 }, true, false } },
+                std::pair { 3, 8 }, true, false, Content::Symbol::spinner } },
         { Phase::thumbnails(0, 0),
             { QStringLiteral("Generuję miniatury…"), QStringLiteral("Miniatury: 0 / 0"), {}, true,
-                false } },
+                false, Content::Symbol::spinner } },
         { Phase::writing(),
             { QStringLiteral("Zapisuję raport HTML…"),
-                QStringLiteral("Eksport danych do pliku HTML…"), {}, false, false } },
+                QStringLiteral("Eksport danych do pliku HTML…"), {}, false, false,
+                Content::Symbol::spinner } },
         { Phase::finished(
               QStringLiteral("/Users/tester/Desktop/Zorbelin-TreeMap-Zdjęcia-1767225600.html")),
             { QStringLiteral("Gotowe"),
                 QStringLiteral("Raport: Zorbelin-TreeMap-Zdjęcia-1767225600.html"), {}, false,
-                false } },
+                false, Content::Symbol::done } },
         { Phase::failed(QStringLiteral("Zapis nieudany: Permission denied")),
             { QStringLiteral("Błąd"), QStringLiteral("Zapis nieudany: Permission denied"), {},
-                false, true } },
+                false, true, Content::Symbol::failed } },
     };
     for (const Case& c : cases)
         EXPECT_EQ(Content::of(c.phase), c.content) << c.content.title.toStdString();
@@ -118,6 +120,28 @@ TEST_F(TreeMapExportHUDTest, ShownOnlyWhileActiveAndAnulujCancels)
     EXPECT_FALSE(state.isActive());
     settle();
     EXPECT_TRUE(fadedOut());
+}
+
+TEST_F(TreeMapExportHUDTest, TheSpinnerTurnsOnlyWhileTheExportWorks)
+{
+    struct Step {
+        Phase phase;
+        bool spins;
+    };
+    const Step steps[] = {
+        { Phase::scanning(QStringLiteral("/Users/tester/Zdjęcia"), 10), true },
+        { Phase::thumbnails(1, 4), true },
+        { Phase::writing(), true },
+        { Phase::finished(QStringLiteral("/Users/tester/Desktop/raport.html")), false },
+    };
+    activate(steps[0].phase);
+    for (const Step& step : steps) {
+        state.setPhase(step.phase);
+        EXPECT_EQ(hud->isSpinning(), step.spins) << Content::of(step.phase).title.toStdString();
+    }
+    screenshot(QStringLiteral("done"));
+    state.setPhase(Phase::failed(QStringLiteral("Zapis nieudany: Brak dostępu")));
+    EXPECT_FALSE(hud->isSpinning()) << "a failure is not work going on";
 }
 
 TEST_F(TreeMapExportHUDTest, ThumbnailProgressWidensTheCard)

@@ -437,7 +437,7 @@ void DupScreenState::deleteSelected()
         selected, [self, toasts, journal](const DupRemovalStore::Outcome& outcome) {
             const auto& deletion = outcome.deletion;
             if (toasts && deletion.count == 0 && deletion.skipped > 0)
-                toasts->show(OV3ToastItem(QStringLiteral("Nie przeniesiono plików."),
+                toasts->show(OV3ToastItem::failure(QStringLiteral("Nie przeniesiono plików."),
                     QStringLiteral("Zmieniła się zawartość albo brakuje zachowanej kopii. Uruchom "
                                    "skan ponownie.")));
             if (toasts && outcome.entry) {

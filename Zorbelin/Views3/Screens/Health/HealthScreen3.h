@@ -36,7 +36,9 @@ public:
         ScanState* volume = nullptr;
         // The start-up volume's display name, for the head of a fixed disk.
         QString startupVolumeName;
-        QLocale locale = QLocale::system();
+        // The program's own locale (Polish unless the user chose another), never the C locale
+        // of a bare environment: the sidebar writes its figures in it too.
+        QLocale locale = QLocale();
     };
 
     HealthScreen3(

@@ -238,8 +238,9 @@ QString screenTitle(const std::optional<DiskHealthInfo>& disk, const QString& st
 {
     if (!disk)
         return QStringLiteral("Stan dysku");
-    const QString name = disk->model.value_or(disk->mediaName);
-    if (disk->isRemovable)
+    const QString name = disk->model && !disk->model->isEmpty() ? *disk->model : disk->mediaName;
+    // A volume without a name of its own adds nothing: its mount point is no name.
+    if (disk->isRemovable || startupVolumeName.isEmpty() || startupVolumeName == u'/')
         return name;
     return name + QStringLiteral(" - ") + startupVolumeName;
 }

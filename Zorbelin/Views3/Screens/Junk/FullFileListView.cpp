@@ -9,12 +9,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 FullFileListView::FullFileListView(FullFileListModel& model, QWidget* parent)
     : QAbstractScrollArea(parent)
@@ -33,9 +35,44 @@ FullFileListView::FullFileListView(FullFileListModel& model, QWidget* parent)
     updateScrollRange();
 }
 
+namespace
+{
+
+// How far the font's glyphs really reach above and below the baseline. Some faces draw the
+// underscore or an accent past the descent or ascent they declare, and a row cut at those
+// would hide "_" in "Cache_Data".
+struct InkLine {
+    int ascent;
+    int height;
+};
+
+InkLine measureInk(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const QRectF ink = metrics.tightBoundingRect(QStringLiteral("_|ÅŚÇgjpqy()[]{}"));
+    const qreal ascent = std::max(metrics.ascent(), -ink.top());
+    const qreal descent = std::max(metrics.descent(), ink.bottom());
+    // A pixel more on either side for antialiasing.
+    const int up = int(std::ceil(ascent)) + 1;
+    return { up, up + int(std::ceil(descent)) + 1 };
+}
+
+// Rows ask for their height at every scroll and click; a font is measured once.
+InkLine inkLine(const QFont& font)
+{
+    static QHash<QString, InkLine> measured;
+    const QString key = font.key();
+    auto found = measured.constFind(key);
+    if (found == measured.cend())
+        found = measured.insert(key, measureInk(font));
+    return *found;
+}
+
+} // namespace
+
 int FullFileListView::rowHeight() const
 {
-    return fontMetrics().height() + 2 * rowInsetY;
+    return inkLine(font()).height + 2 * rowInsetY;
 }
 
 int FullFileListView::rowCount() const
@@ -119,14 +156,18 @@ void FullFileListView::paintEvent(QPaintEvent* event)
     const int first = std::max(0, (event->rect().top() + offset) / height);
     const int end = std::min(rowCount(), (event->rect().bottom() + offset) / height + 1);
     const QPalette& colors = palette();
+    const InkLine ink = inkLine(font());
+    painter.setFont(font());
     for (int row = first; row < end; ++row) {
         const QRect line = rowRect(row);
         const bool chosen = isSelected(row);
         if (chosen)
             painter.fillRect(line, colors.color(QPalette::Highlight));
         painter.setPen(colors.color(chosen ? QPalette::HighlightedText : QPalette::Text));
-        painter.drawText(line.adjusted(rowInsetX, rowInsetY, -rowInsetX, -rowInsetY),
-            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, displayedText(row));
+        // Drawn from its baseline, the text is not clipped to a box of the font's declared
+        // height; the row is tall enough for all its ink.
+        painter.drawText(QPointF(line.left() + rowInsetX, line.top() + rowInsetY + ink.ascent),
+            displayedText(row));
     }
 }
 

@@ -407,7 +407,8 @@ void JunkScreenState::clean()
                     Q_EMIT self->changed();
                 }
                 if (removed < 1) {
-                    sinks.toast(OV3ToastItem(QStringLiteral("Nic nie zostało przeniesione."),
+                    sinks.toast(OV3ToastItem::failure(
+                        QStringLiteral("Nic nie zostało przeniesione."),
                         !cause.isEmpty() ? cause
                                          : QStringLiteral("Pliki mogły zniknąć między skanem a "
                                                           "sprzątaniem. Uruchom skan ponownie.")));

@@ -7,6 +7,7 @@
 #include "DesignSystem3/Graphics/OV3Orb.h"
 #include "DesignSystem3/Graphics/OV3ScanProgress.h"
 #include "DesignSystem3/Measures/OV3StorageBar.h"
+#include "DesignSystem3/Surfaces/OV3FlowLayout.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
 #include "DesignSystem3/Surfaces/OV3InfoBox.h"
 #include "DesignSystem3/Surfaces/OV3ListCard.h"
@@ -27,7 +28,6 @@
 #include "Views3/SheetHost3.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -215,10 +215,10 @@ QWidget* LargeScreen3::makeResults()
     accessBanner_ = access;
     column->addWidget(access);
 
+    // The chips wrap onto a second row in a narrow window, so none of them is out of sight.
     auto* chipsRow = new QWidget;
-    auto* chips = new QHBoxLayout(chipsRow);
-    chips->setContentsMargins(0, 0, 0, 0);
-    chips->setSpacing(8);
+    chipsRow->setObjectName(QStringLiteral("chips"));
+    auto* chips = new OV3FlowLayout(8, chipsRow);
     for (LargeFileFilter filter : allLargeFileFilters) {
         auto* chip = new OV3Chip(LargeFileFilters::rawValue(filter), state_->filter() == filter,
             [this, filter] { state_->setFilter(filter); });
@@ -226,18 +226,7 @@ QWidget* LargeScreen3::makeResults()
         chips_.append(chip);
         chips->addWidget(chip);
     }
-    chips->addStretch(1);
-    auto* chipsScroll = new QScrollArea;
-    chipsScroll->setObjectName(QStringLiteral("chips"));
-    chipsScroll->setFrameShape(QFrame::NoFrame);
-    chipsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipsScroll->setWidgetResizable(true);
-    chipsScroll->setWidget(chipsRow);
-    chipsScroll->viewport()->setAutoFillBackground(false);
-    chipsRow->setAutoFillBackground(false);
-    chipsScroll->setFixedHeight(chipsRow->sizeHint().height());
-    column->addWidget(chipsScroll);
+    column->addWidget(chipsRow);
 
     auto* partial = new FDABanner(QStringLiteral("Nie udało się zajrzeć do części folderów, więc "
                                                  "wynik jest niepełny. Kliknij poniżej, włącz "

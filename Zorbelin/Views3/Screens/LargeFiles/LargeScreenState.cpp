@@ -453,9 +453,9 @@ void LargeScreenState::deleteSelected()
             if (!toasts)
                 return;
             if (!outcome.entry) {
-                toasts->show(
-                    OV3ToastItem(QStringLiteral("Nie udało się przenieść plików do Kosza."),
-                        failedMessage(BugReportState::supportEmail())));
+                toasts->show(OV3ToastItem::failure(
+                    QStringLiteral("Nie udało się przenieść plików do Kosza."),
+                    failedMessage(BugReportState::supportEmail())));
                 return;
             }
             const auto undo = [toasts, journal, scan, id = outcome.entry->id] {

@@ -1,5 +1,6 @@
 #include "Views3/Screens/Onboarding/GuideInstructionText.h"
 
+#include "DesignSystem3/Painting/OV3Typography.h"
 #include "DesignSystem3/Theme/OV3Fonts.h"
 
 #include <QFontMetricsF>
@@ -30,7 +31,7 @@ QFont GuideInstructionText::fontAt(double points) const
 
 QStringList GuideInstructionText::wrap(const QFont& font, double width) const
 {
-    QTextLayout layout(text_, font);
+    QTextLayout layout(OV3Typography::withPolishBreaks(text_), font);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);

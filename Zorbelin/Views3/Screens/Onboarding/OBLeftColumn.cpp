@@ -2,8 +2,8 @@
 
 #include "DesignSystem3/Graphics/OV3Orb.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
+#include "DesignSystem3/Surfaces/OV3FlowLayout.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "Views3/Screens/Onboarding/OBFlowLayout.h"
 #include "Views3/Screens/Onboarding/OBModulePill.h"
 
 #include <QPainter>
@@ -58,7 +58,7 @@ OBLeftColumn::OBLeftColumn(double cornerRadius, QWidget* parent)
     column->setSpacing(0);
     cloud_ = new QWidget(this);
     cloud_->setMaximumWidth(430);
-    auto* flow = new OBFlowLayout(14, cloud_);
+    auto* flow = new OV3FlowLayout(14, cloud_);
     for (const OBPill& pill : pills())
         flow->addWidget(new OBModulePill(pill.style, pill.symbol, pill.label, cloud_));
     column->addWidget(cloud_, 0, Qt::AlignLeft | Qt::AlignTop);

@@ -243,9 +243,17 @@ qreal columnWidth(qreal gridWidth, int columns)
     return std::max<qreal>(0, (gridWidth - (columns - 1) * kGap) / columns);
 }
 
-int columns(qreal gridWidth)
+qreal narrowestTileWidth(const QList<Tile>& tiles, bool compact)
 {
-    return columnWidth(gridWidth, 3) >= OV3StatTile::kNarrowestWidth ? 3 : 2;
+    qreal needed = compact ? 0 : OV3StatTile::kNarrowestWidth;
+    for (const Tile& tile : tiles)
+        needed = std::max(needed, OV3StatTile::widthForWholeTitle(tile.title, compact));
+    return needed;
+}
+
+int columns(qreal gridWidth, qreal narrowestTile)
+{
+    return columnWidth(gridWidth, 3) >= narrowestTile ? 3 : 2;
 }
 
 } // namespace WelcomeTiles

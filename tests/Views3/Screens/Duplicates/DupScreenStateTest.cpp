@@ -224,7 +224,7 @@ TEST_F(DupScreenStateTest, GroupRowsSayHowManyCopiesWhereAndOfWhatKind)
             "1 × 2,1 MB", "Zaznacz kopie: Budget.numbers" },
         { { "/a/README", "/b/README" }, "README", "2 kopie · ", "PLIK", "×2", "1 × 2,1 MB",
             "Zaznacz kopie: README" },
-        { {}, "Plik", "0 kopii · ", "PLIK", "×0", "-1 × Zero KB", "Zaznacz kopie: grupa" },
+        { {}, "Plik", "0 kopii · ", "PLIK", "×0", "-1 × 0 KB", "Zaznacz kopie: grupa" },
     };
     for (const Case& c : cases) {
         const auto g = group(c.files, 2 * MiB);

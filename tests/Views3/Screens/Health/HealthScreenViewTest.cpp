@@ -7,6 +7,7 @@
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
+#include "Foundation/ByteCountText.h"
 #include "Models/ScanState.h"
 #include "Services/SmartCare/SmartCareOrchestrator.h"
 #include "Views3/Screens/Health/HealthScreen3.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -324,6 +326,11 @@ TEST(HealthScreenMade, ScansTheDiskToolsAndNamesTheStartupVolume)
         FakeProcessRunner::fixture(
             QStringLiteral("system_profiler/SPSerialATADataType-intel-sata.json")));
     Platform::ScopedSeam<Platform::DiskTools> toolsSeam(tools);
+    // The program's locale is Polish whatever the environment's (a bare "C" here): the
+    // screen's figures follow the program's.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
     ShellHarness shell;
     shell.completeOnboarding();
     Platform::MountedVolume root;
@@ -352,6 +359,13 @@ TEST(HealthScreenMade, ScansTheDiskToolsAndNamesTheStartupVolume)
     EXPECT_EQ(screen->subtitle(),
         disk.model.value_or(disk.mediaName) + QStringLiteral(" - Macintosh HD"));
     EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("health-cards")));
+    const QString capacity = QStringLiteral("Pojemność ")
+        + OV3::Format::fileSize(disk.capacityBytes, QLocale(QLocale::Polish));
+    ASSERT_TRUE(capacity.contains(u',')) << "a size with a fraction, written the Polish way";
+    bool shown = false;
+    for (const QLabel* label : screen->findChildren<QLabel*>())
+        shown = shown || label->text().startsWith(capacity);
+    EXPECT_TRUE(shown) << "no line reads " << capacity.toStdString();
 }
 
 } // namespace

@@ -166,6 +166,10 @@ TEST(HealthTextsTest, TitlesAndSubtitlesName)
         QStringLiteral("Stan dysku"));
     EXPECT_EQ(HealthTexts::screenTitle(disk, QStringLiteral("Macintosh HD")),
         QStringLiteral("APPLE SSD - Macintosh HD"));
+    // A volume known only by its mount point, or not at all, adds nothing to the disk's name.
+    for (const QString& unnamed : { QStringLiteral("/"), QString() })
+        EXPECT_EQ(HealthTexts::screenTitle(disk, unnamed), QStringLiteral("APPLE SSD"))
+            << unnamed.toStdString();
     disk.model = QStringLiteral("APPLE SSD AP0512Q");
     disk.isRemovable = true;
     EXPECT_EQ(HealthTexts::screenTitle(disk, QStringLiteral("Macintosh HD")),

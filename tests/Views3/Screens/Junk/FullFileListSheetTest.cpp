@@ -4,6 +4,7 @@
 #include "Views3/Screens/Junk/FullFileListModel.h"
 #include "Views3/Screens/Junk/FullFileListView.h"
 
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "Services/Junk/JunkFixture.h"
 #include "support/Screenshots.h"
 
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 
@@ -266,6 +268,49 @@ TEST_F(FullFileListViewTest, LongPathsAreShortenedInTheMiddle)
     EXPECT_EQ(withoutIsolates(view.displayedText(1)), "/short");
 }
 
+// How much dark ink an image holds, summed over its pixels.
+qint64 inkIn(const QImage& image, const QRect& area)
+{
+    qint64 ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ink += 255 - qGray(image.pixel(x, y));
+    return ink;
+}
+
+TEST_F(FullFileListViewTest, ARowShowsEveryGlyphWhole)
+{
+    for (const QFont& font : { OV3Fonts::monospaced(11).font, OV3Fonts::system(13).font }) {
+        view.setFont(font);
+        QPalette colors = view.palette();
+        colors.setColor(QPalette::Text, Qt::black);
+        view.setPalette(colors);
+        model.clear();
+        model.appendBatch({ QStringLiteral("/____/Cache_Data/f_00008"), QStringLiteral("/Śjg_") });
+        view.resize(400, view.rowHeight() * 4);
+        for (int row = 0; row < 2; ++row) {
+            QImage shot(view.viewport()->size(), QImage::Format_RGB32);
+            shot.fill(Qt::white);
+            view.viewport()->render(&shot);
+            const qint64 shown = inkIn(shot, view.rowRect(row));
+            // The same text drawn with room all round, nothing to cut it.
+            QImage free(view.viewport()->width(), 200, QImage::Format_RGB32);
+            free.fill(Qt::white);
+            {
+                QPainter painter(&free);
+                painter.setFont(font);
+                painter.setPen(Qt::black);
+                painter.drawText(
+                    QPointF(FullFileListView::rowInsetX, 100), view.displayedText(row));
+            }
+            const qint64 whole = inkIn(free, free.rect());
+            ASSERT_GT(whole, 0);
+            EXPECT_GE(shown, whole * 99 / 100) << font.family().toStdString() << " row " << row
+                                               << ": " << shown << " of " << whole << " drawn";
+        }
+    }
+}
+
 TEST_F(FullFileListViewTest, HostileNamesAreDrawnOnOneLineInTheirOwnDirection)
 {
     const QString fsi(QChar(0x2068));
@@ -281,7 +326,8 @@ TEST_F(FullFileListViewTest, HostileNamesAreDrawnOnOneLineInTheirOwnDirection)
         { QStringLiteral("/tmp/two\r\nlines.log"),
             u'/' + part("tmp") + u'/' + part("two" + lineBreak + "lines.log") },
         { QStringLiteral("/tmp/") + rlo + QStringLiteral("gpj.exe/after"),
-            u'/' + part("tmp") + u'/' + part(rlo + "gpj.exe") + u'/' + part("after") },
+            u'/' + part("tmp") + u'/' + part(QStringLiteral("⟨RLO⟩gpj.exe")) + u'/'
+                + part("after") },
         { QStringLiteral("/var/log/app.log"),
             u'/' + part("var") + u'/' + part("log") + u'/' + part("app.log") },
     };

@@ -221,6 +221,31 @@ TEST_F(LargeScreenViewTest, AFilterThatHidesEveryFileShowsItsNoticeAndKeepsTheCh
     snap(QStringLiteral("filter-notice"));
 }
 
+TEST_F(LargeScreenViewTest, EveryChipStaysInSightInANarrowWindow)
+{
+    seed();
+    build();
+    show();
+    scanToEnd();
+    // The content of the smallest window, 1024 pt less the sidebar, and narrower still.
+    for (const int width : { 1100, 780, 560 }) {
+        window->resize(width, 820);
+        settle();
+        const QWidget* row = named(QStringLiteral("chips"));
+        ASSERT_TRUE(row);
+        const QRect inSight(row->mapTo(screen, QPoint()), row->size());
+        const auto chips = screen->findChildren<QWidget*>(QStringLiteral("chip"));
+        ASSERT_EQ(chips.size(), 7);
+        for (const QWidget* chip : chips) {
+            const QRect at(chip->mapTo(screen, QPoint()), chip->size());
+            EXPECT_TRUE(inSight.contains(at))
+                << width << " pt: a chip at " << at.x() << ".." << at.right() << " outside "
+                << inSight.x() << ".." << inSight.right();
+        }
+        snap(QStringLiteral("chips-%1").arg(width));
+    }
+}
+
 TEST_F(LargeScreenViewTest, AnEmptyResultNamesWhetherEverythingCouldBeRead)
 {
     build();

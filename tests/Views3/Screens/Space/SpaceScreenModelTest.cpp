@@ -249,7 +249,7 @@ TEST_F(SpaceScreenModelTest, GrantedAccessRescansAnIdleWholeDiskResultOnly)
 
 TEST_F(SpaceScreenModelTest, UsageTitleNamesTheDiskWithItsUsedSpaceOrTheFolderWithItsSize)
 {
-    EXPECT_EQ(model->usageTitle(), QStringLiteral("Folder · Zero KB"));
+    EXPECT_EQ(model->usageTitle(), QStringLiteral("Folder · 0 KB"));
     SpaceTestTree tree(QStringLiteral("/Users/tester/Pobrane"));
     tree.file(nullptr, "a.zip", 3000);
     show(tree);

@@ -9,7 +9,7 @@
 
 // Lays its items out in rows, left to right, each at its ideal size; an item that would
 // not fit starts a new row, unless it is first in its row, where it stays and overflows.
-class OBFlowLayout : public QLayout
+class OV3FlowLayout : public QLayout
 {
     Q_OBJECT
 public:
@@ -23,8 +23,8 @@ public:
     // The layout's rule on its own, without widgets.
     static Placement place(const QList<QSizeF>& sizes, double availableWidth, double spacing);
 
-    explicit OBFlowLayout(double spacing, QWidget* parent = nullptr);
-    ~OBFlowLayout() override;
+    explicit OV3FlowLayout(double spacing, QWidget* parent = nullptr);
+    ~OV3FlowLayout() override;
 
     double flowSpacing() const { return spacing_; }
 

@@ -1,11 +1,11 @@
-#include "Views3/Screens/Onboarding/OBFlowLayout.h"
+#include "DesignSystem3/Surfaces/OV3FlowLayout.h"
 
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 
-OBFlowLayout::Placement OBFlowLayout::place(
+OV3FlowLayout::Placement OV3FlowLayout::place(
     const QList<QSizeF>& sizes, double availableWidth, double spacing)
 {
     Placement placement;
@@ -25,34 +25,34 @@ OBFlowLayout::Placement OBFlowLayout::place(
     return placement;
 }
 
-OBFlowLayout::OBFlowLayout(double spacing, QWidget* parent)
+OV3FlowLayout::OV3FlowLayout(double spacing, QWidget* parent)
     : QLayout(parent)
     , spacing_(spacing)
 {
     setContentsMargins(0, 0, 0, 0);
 }
 
-OBFlowLayout::~OBFlowLayout()
+OV3FlowLayout::~OV3FlowLayout()
 {
     qDeleteAll(items_);
 }
 
-void OBFlowLayout::addItem(QLayoutItem* item)
+void OV3FlowLayout::addItem(QLayoutItem* item)
 {
     items_.append(item);
 }
 
-QLayoutItem* OBFlowLayout::itemAt(int index) const
+QLayoutItem* OV3FlowLayout::itemAt(int index) const
 {
     return index >= 0 && index < items_.size() ? items_.at(index) : nullptr;
 }
 
-QLayoutItem* OBFlowLayout::takeAt(int index)
+QLayoutItem* OV3FlowLayout::takeAt(int index)
 {
     return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
 }
 
-QList<QSizeF> OBFlowLayout::idealSizes() const
+QList<QSizeF> OV3FlowLayout::idealSizes() const
 {
     QList<QSizeF> sizes;
     for (const QLayoutItem* item : items_)
@@ -60,17 +60,17 @@ QList<QSizeF> OBFlowLayout::idealSizes() const
     return sizes;
 }
 
-int OBFlowLayout::heightForWidth(int width) const
+int OV3FlowLayout::heightForWidth(int width) const
 {
     return int(std::ceil(place(idealSizes(), width, spacing_).size.height()));
 }
 
-QSize OBFlowLayout::sizeHint() const
+QSize OV3FlowLayout::sizeHint() const
 {
     return place(idealSizes(), std::numeric_limits<double>::infinity(), spacing_).size.toSize();
 }
 
-QSize OBFlowLayout::minimumSize() const
+QSize OV3FlowLayout::minimumSize() const
 {
     // Any width will do: an item wider than the row overflows instead of pushing back.
     double tallest = 0;
@@ -79,7 +79,7 @@ QSize OBFlowLayout::minimumSize() const
     return { 0, int(std::ceil(tallest)) };
 }
 
-void OBFlowLayout::setGeometry(const QRect& rect)
+void OV3FlowLayout::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
     const QList<QSizeF> sizes = idealSizes();
