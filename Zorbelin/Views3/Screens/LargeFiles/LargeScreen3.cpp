@@ -28,6 +28,7 @@
 #include "Views3/SheetHost3.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
