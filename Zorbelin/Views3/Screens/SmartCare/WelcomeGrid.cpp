@@ -20,8 +20,6 @@ void WelcomeGrid::setTiles(const QList<WelcomeTiles::Tile>& tiles)
     if (tiles == tiles_)
         return;
     tiles_ = tiles;
-    narrowestTile_ = WelcomeTiles::narrowestTileWidth(tiles_);
-    narrowestCompactTile_ = WelcomeTiles::narrowestTileWidth(tiles_, true);
     qDeleteAll(views_);
     views_.clear();
     for (const auto& tile : tiles_) {
@@ -39,7 +37,7 @@ void WelcomeGrid::setTiles(const QList<WelcomeTiles::Tile>& tiles)
 
 int WelcomeGrid::columnsFor(int width) const
 {
-    return WelcomeTiles::columns(width, narrowestCompactTile_);
+    return WelcomeTiles::columns(width);
 }
 
 int WelcomeGrid::columns() const
@@ -69,14 +67,12 @@ void WelcomeGrid::place()
 {
     const int k = columnsFor(width());
     const qreal column = WelcomeTiles::columnWidth(width(), k);
-    const bool compact = column < narrowestTile_;
     const qreal step = WelcomeTiles::kTileHeight + WelcomeTiles::kGap;
     for (int i = 0; i < views_.size(); ++i) {
         const int row = i / k;
         const int inRow = std::min<int>(k, int(views_.size()) - row * k);
         const qreal rowWidth = inRow * column + (inRow - 1) * WelcomeTiles::kGap;
         const qreal left = (width() - rowWidth) / 2 + (i % k) * (column + WelcomeTiles::kGap);
-        views_[i]->setCompact(compact);
         views_[i]->setGeometry(int(std::lround(left)), int(std::lround(row * step)),
             int(std::lround(column)), int(WelcomeTiles::kTileHeight));
     }
