@@ -247,6 +247,16 @@ bool Sidebar3::eventFilter(QObject* watched, QEvent* event)
 void Sidebar3::refreshScrollHints()
 {
     const QScrollBar* inner = scroller_->verticalScrollBar();
+    // While the entries overflow, both bands keep their room whether their chevron shows or
+    // not: a band given back at the end of the list would grow the list and move its end.
+    const bool overflows = inner->maximum() > inner->minimum();
+    for (QWidget* hint : { moreAbove_, moreBelow_ }) {
+        QSizePolicy policy = hint->sizePolicy();
+        if (policy.retainSizeWhenHidden() != overflows) {
+            policy.setRetainSizeWhenHidden(overflows);
+            hint->setSizePolicy(policy);
+        }
+    }
     moreAbove_->setVisible(inner->value() > inner->minimum());
     moreBelow_->setVisible(inner->value() < inner->maximum());
     moreAbove_->raise();

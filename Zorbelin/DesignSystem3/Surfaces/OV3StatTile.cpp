@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 
 namespace
@@ -45,14 +44,6 @@ QColor valueColorFor(OV3StatTile::Tone tone)
 class TitleLine : public QWidget
 {
 public:
-    static QString shownAt(const QString& text, qreal width)
-    {
-        const QFont fitted
-            = OV3Text::shrunkToFit(titleFont().font, text, width, OV3StatTile::kTitleMinimumScale);
-        return QFontMetricsF(fitted).elidedText(text, Qt::ElideRight, width);
-    }
-    bool isWhole() const { return shownAt(text_, width()) == text_; }
-
     explicit TitleLine(const QString& text, QWidget* parent)
         : QWidget(parent)
         , text_(text)
@@ -99,9 +90,7 @@ public:
             new OV3Orb(style, kOrbSize, systemImage, 0.44, false, {}, this), 0, Qt::AlignVCenter);
         auto* column = new QVBoxLayout;
         column->setSpacing(3);
-        auto* titleLine = new TitleLine(title, this);
-        titleLine->setObjectName(QStringLiteral("tile-title"));
-        column->addWidget(titleLine);
+        column->addWidget(new TitleLine(title, this));
         value->setParent(this);
         column->addWidget(value);
         row->addLayout(column, 1);
@@ -125,7 +114,6 @@ OV3StatTile::OV3StatTile(OV3::OrbStyle style, const QString& systemImage, const 
     , title_(title)
     , tone_(tone)
     , value_(content()->findChild<OV3TextBlock*>())
-    , titleLine_(content()->findChild<QWidget*>(QStringLiteral("tile-title")))
 {
     setAccessibleName(accessibility);
     setMinimumHeight(int(kMinHeight));
@@ -144,39 +132,4 @@ QColor OV3StatTile::valueColor() const
 QFont OV3StatTile::valueFont() const
 {
     return value_->designFont().font;
-}
-
-void OV3StatTile::setCompact(bool compact)
-{
-    if (compact == compact_)
-        return;
-    compact_ = compact;
-    auto* row = static_cast<QHBoxLayout*>(content()->layout());
-    const int side = int(compact ? kCompactPaddingX : kPaddingX);
-    row->setContentsMargins(side, int(kPaddingY), side, int(kPaddingY));
-    row->setSpacing(int(compact ? kCompactSpacing : kSpacing));
-}
-
-qreal OV3StatTile::widthForWholeTitle(const QString& title, bool compact)
-{
-    QFont smallest = titleFont().font;
-    smallest.setPointSizeF(smallest.pointSizeF() * kTitleMinimumScale);
-    qreal needed = std::ceil(QFontMetricsF(smallest).horizontalAdvance(title));
-    // The size is stepped from the ratio, and hinting does not follow it exactly: the width
-    // is widened until the title really is drawn whole there.
-    while (TitleLine::shownAt(title, needed) != title)
-        needed += 1;
-    const qreal around
-        = compact ? 2 * kCompactPaddingX + kCompactSpacing : 2 * kPaddingX + kSpacing;
-    return std::max(compact ? 0 : kNarrowestWidth, around + kOrbSize + needed);
-}
-
-bool OV3StatTile::isTitleWhole() const
-{
-    return static_cast<const TitleLine*>(titleLine_)->isWhole();
-}
-
-QStringList OV3StatTile::valueLines() const
-{
-    return value_->lines();
 }

@@ -4,7 +4,6 @@
 #include "DesignSystem3/Theme/OV3Styles.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -21,9 +20,6 @@ public:
     static constexpr qreal kOrbSize = 56;
     static constexpr qreal kSpacing = 14;
     static constexpr qreal kPaddingX = 22;
-    // A compact tile gives the title the room its side padding and spacing would take.
-    static constexpr qreal kCompactPaddingX = 12;
-    static constexpr qreal kCompactSpacing = 10;
     static constexpr qreal kPaddingY = 18;
     static constexpr qreal kMinHeight = 96;
     static constexpr qreal kTitleMinimumScale = 0.85;
@@ -43,13 +39,6 @@ public:
     // The narrowest a tile may be: its orb and paddings and, beside the orb, as much room again
     // for the title, which shrinks and then is cut short to fit.
     static constexpr qreal kNarrowestWidth = 2 * kPaddingX + kOrbSize + kSpacing + kOrbSize;
-    // The narrowest a tile may be with this title whole, shrunk as far as it may.
-    static qreal widthForWholeTitle(const QString& title, bool compact = false);
-    void setCompact(bool compact);
-    bool isCompact() const { return compact_; }
-    // The title is drawn whole at the tile's width, not cut short.
-    bool isTitleWhole() const;
-    QStringList valueLines() const;
 
 private:
     class Face;
@@ -59,6 +48,4 @@ private:
     QString title_;
     Tone tone_;
     OV3TextBlock* value_;
-    QWidget* titleLine_;
-    bool compact_ = false;
 };

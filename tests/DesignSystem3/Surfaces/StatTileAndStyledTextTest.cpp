@@ -3,12 +3,9 @@
 #include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 
-#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-
-#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -35,36 +32,6 @@ TEST(StatTileTest, ToneSetsTheValuesColourAndWeight)
         EXPECT_EQ(tile.valueFont().weight(), c.weight);
         EXPECT_EQ(tile.value(), QStringLiteral("1 ślad\n0 B"));
     }
-}
-
-TEST(StatTileTest, TheTitleIsWholeFromItsWidthOnAndTheValueKeepsItsTwoLines)
-{
-    const QString title = QStringLiteral("Największe pliki");
-    OV3StatTile tile(OV3::OrbStyle::blue, QStringLiteral("folder"), title,
-        QStringLiteral("usuń programy, których nie używasz\nznajdź duplikaty i największe pliki"),
-        OV3StatTile::Tone::neutral, title, {});
-    tile.show();
-    const int whole = int(std::ceil(OV3StatTile::widthForWholeTitle(title)));
-    EXPECT_GT(whole, OV3StatTile::kNarrowestWidth) << "this title needs more than the least";
-    tile.resize(whole, 96);
-    EXPECT_TRUE(tile.isTitleWhole());
-    EXPECT_EQ(tile.valueLines().size(), 2);
-    EXPECT_TRUE(tile.valueLines().at(1).startsWith(QStringLiteral("znajdź")))
-        << tile.valueLines().join(QStringLiteral(" / ")).toStdString();
-    tile.resize(whole - 4, 96);
-    EXPECT_FALSE(tile.isTitleWhole());
-    // A compact tile gives the title the room of its narrower sides.
-    tile.setCompact(true);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(tile.isTitleWhole());
-    const int compact = int(std::ceil(OV3StatTile::widthForWholeTitle(title, true)));
-    EXPECT_LT(compact, whole);
-    tile.resize(compact, 96);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(tile.isTitleWhole());
-    tile.resize(compact - 4, 96);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(tile.isTitleWhole());
 }
 
 TEST(StatTileTest, AClickRunsTheActionAndTheLabelIsWhatItSpeaks)

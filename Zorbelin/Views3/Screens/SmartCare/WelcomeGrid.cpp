@@ -23,8 +23,6 @@ void WelcomeGrid::setTiles(const QList<WelcomeTiles::Tile>& tiles)
     const bool sameSet = tiles.size() == tiles_.size()
         && std::equal(tiles.begin(), tiles.end(), tiles_.begin(),
             [](const WelcomeTiles::Tile& a, const WelcomeTiles::Tile& b) { return a.id == b.id; });
-    narrowestTile_ = WelcomeTiles::narrowestTileWidth(tiles);
-    narrowestCompactTile_ = WelcomeTiles::narrowestTileWidth(tiles, true);
     if (!sameSet) {
         qDeleteAll(views_);
         views_.clear();
@@ -61,7 +59,7 @@ OV3StatTile* WelcomeGrid::make(const WelcomeTiles::Tile& tile)
 
 int WelcomeGrid::columnsFor(int width) const
 {
-    return WelcomeTiles::columns(width, narrowestCompactTile_);
+    return WelcomeTiles::columns(width);
 }
 
 int WelcomeGrid::columns() const
@@ -91,14 +89,12 @@ void WelcomeGrid::place()
 {
     const int k = columnsFor(width());
     const qreal column = WelcomeTiles::columnWidth(width(), k);
-    const bool compact = column < narrowestTile_;
     const qreal step = WelcomeTiles::kTileHeight + WelcomeTiles::kGap;
     for (int i = 0; i < views_.size(); ++i) {
         const int row = i / k;
         const int inRow = std::min<int>(k, int(views_.size()) - row * k);
         const qreal rowWidth = inRow * column + (inRow - 1) * WelcomeTiles::kGap;
         const qreal left = (width() - rowWidth) / 2 + (i % k) * (column + WelcomeTiles::kGap);
-        views_[i]->setCompact(compact);
         views_[i]->setGeometry(int(std::lround(left)), int(std::lround(row * step)),
             int(std::lround(column)), int(WelcomeTiles::kTileHeight));
     }

@@ -38,9 +38,5 @@ private:
 
     Open open_;
     QList<WelcomeTiles::Tile> tiles_;
-    // A column narrower than this cuts a title short in a regular tile, and narrower than the
-    // second in a compact one too.
-    qreal narrowestTile_ = 0;
-    qreal narrowestCompactTile_ = 0;
     QList<OV3StatTile*> views_;
 };

@@ -336,8 +336,8 @@ void WelcomeScreen3::fit()
     scaled_->relayout();
     heroHeight_ = cardHeight(*hero_, std::max(heroRow_->width(), 1));
     heroRow_->setFixedHeight(int(std::ceil(std::max(heroHeight_, WelcomeTiles::kHeroMinimum))));
-    const qreal natural
-        = WelcomeTiles::naturalHeight(heroHeight_, grid_->heightForWidth(grid_->width()));
+    const qreal natural = WelcomeTiles::naturalHeight(
+        heroHeight_, WelcomeTiles::gridHeight(int(grid_->tileViews().size())));
     const qreal scale = WelcomeTiles::scale(height(), natural);
     auto* stack = static_cast<QVBoxLayout*>(grid_->parentWidget()->layout());
     const int spacing = int(std::lround(24 * scale));

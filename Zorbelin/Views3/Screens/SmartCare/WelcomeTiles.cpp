@@ -243,17 +243,9 @@ qreal columnWidth(qreal gridWidth, int columns)
     return std::max<qreal>(0, (gridWidth - (columns - 1) * kGap) / columns);
 }
 
-qreal narrowestTileWidth(const QList<Tile>& tiles, bool compact)
+int columns(qreal gridWidth)
 {
-    qreal needed = compact ? 0 : OV3StatTile::kNarrowestWidth;
-    for (const Tile& tile : tiles)
-        needed = std::max(needed, OV3StatTile::widthForWholeTitle(tile.title, compact));
-    return needed;
-}
-
-int columns(qreal gridWidth, qreal narrowestTile)
-{
-    return columnWidth(gridWidth, 3) >= narrowestTile ? 3 : 2;
+    return columnWidth(gridWidth, 3) >= OV3StatTile::kNarrowestWidth ? 3 : 2;
 }
 
 } // namespace WelcomeTiles

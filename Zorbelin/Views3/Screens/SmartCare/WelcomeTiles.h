@@ -32,20 +32,17 @@ constexpr qreal kTileHeight = 96;
 constexpr qreal kGap = 18;
 constexpr qreal kHeroMinimum = 340;
 constexpr qreal kSmallestScale = 0.62;
-// The grid's height in three columns.
+// The grid's height in three columns, which the fitting counts whatever is shown.
 qreal gridHeight(int tileCount);
 qreal rowsHeight(int rows);
 // The content's height before scaling, for a measured hero height.
 qreal naturalHeight(qreal heroHeight, qreal gridHeight);
 // How much the content is shrunk to fit an area of that height, within 0.62 … 1.
 qreal scale(qreal areaHeight, qreal naturalHeight);
-// Three columns while a column holds every tile with its title whole, compact tiles where
-// the regular ones would cut a title; two columns where even those would. The fitting counts
-// the rows of the columns shown.
-int columns(qreal gridWidth, qreal narrowestTile);
-// The narrowest a column may be with every one of these titles whole, in regular or in
-// compact tiles.
-qreal narrowestTileWidth(const QList<Tile>& tiles, bool compact = false);
+// Three columns while a column can hold the narrowest tile, else two. A long title is
+// shrunk and cut short rather than dropping a column: two columns make twice the rows, and
+// the fitting, which counts three, would leave the last of them below the window.
+int columns(qreal gridWidth);
 qreal columnWidth(qreal gridWidth, int columns);
 
 } // namespace WelcomeTiles

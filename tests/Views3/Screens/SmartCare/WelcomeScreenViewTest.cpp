@@ -204,26 +204,12 @@ TEST_P(WelcomeLayoutTest, HeroRowFollowsTheCardAndTheGridFollowsTheRow)
         const int rowBottom = row->mapTo(content, QPoint(0, rowHeight)).y();
         EXPECT_EQ(grid->mapTo(content, QPoint()).y() - rowBottom, std::lround(24 * scale));
         EXPECT_EQ(grid->height(), grid->heightForWidth(grid->width()));
-        const int k = grid->columns();
-        const int rows = (int(home()->tiles().size()) + k - 1) / k;
+        const int rows = (int(home()->tiles().size()) + 2) / 3;
         const qreal natural = rowHeight + 48 + rows * 96 + (rows - 1) * 18 + 20 + 24;
-        EXPECT_DOUBLE_EQ(scale, std::clamp((home()->height() - 24) / natural, 0.62, 1.0))
-            << "the fitting counts the rows shown";
-        // Every title whole, in whatever columns that takes, and every value that has two
-        // lines of its own shows them as two lines.
-        for (OV3StatTile* tile : home()->tiles()) {
-            EXPECT_TRUE(tile->isTitleWhole())
-                << tile->title().toStdString() << " at " << tile->width() << " pt";
-            const QStringList paragraphs = tile->value().split(QLatin1Char('\n'));
-            if (paragraphs.size() == 2) {
-                const QStringList lines = tile->valueLines();
-                ASSERT_EQ(lines.size(), 2) << tile->value().toStdString();
-                EXPECT_TRUE(paragraphs.at(1).startsWith(
-                    lines.at(1).chopped(lines.at(1).endsWith(QChar(0x2026)) ? 1 : 0)))
-                    << "second line \"" << lines.at(1).toStdString() << "\" of "
-                    << tile->value().toStdString();
-            }
-        }
+        EXPECT_DOUBLE_EQ(scale, std::clamp((home()->height() - 24) / natural, 0.62, 1.0));
+        // Three columns down to the smallest window, and fitted to them the whole content is
+        // in view: two would put their last rows below it.
+        EXPECT_EQ(grid->columns(), 3);
         const QPoint bottom = home()->scaledContent()->mapFromContent(
             grid->mapTo(content, QPoint(0, grid->height())));
         EXPECT_LE(bottom.y(), home()->scaledContent()->viewport()->height());
@@ -251,20 +237,9 @@ TEST(WelcomeGridTest, ShortLastRowIsCentredAndANarrowGridTakesTwoColumns)
     WelcomeGrid grid([&](OV3Screen screen) { opened << screen; });
     grid.setTiles(tiles);
     grid.show();
-    // Regular tiles while every title fits them whole, compact ones below that, and two
-    // columns once even those would cut a title.
-    const int roomy = int(std::ceil(3 * WelcomeTiles::narrowestTileWidth(tiles) + 36));
-    grid.resize(roomy, grid.heightForWidth(roomy));
-    EXPECT_EQ(grid.columns(), 3);
-    EXPECT_FALSE(grid.tileViews().first()->isCompact());
-    const int wide = int(std::ceil(3 * WelcomeTiles::narrowestTileWidth(tiles, true) + 36));
-    ASSERT_LT(wide, roomy);
+    const int wide = int(std::ceil(3 * OV3StatTile::kNarrowestWidth + 36));
     grid.resize(wide, grid.heightForWidth(wide));
     EXPECT_EQ(grid.columns(), 3);
-    for (OV3StatTile* view : grid.tileViews()) {
-        EXPECT_TRUE(view->isCompact());
-        EXPECT_TRUE(view->isTitleWhole()) << view->title().toStdString();
-    }
     EXPECT_EQ(grid.heightForWidth(wide), 4 * 96 + 3 * 18);
     const auto views = grid.tileViews();
     const int column = int(std::lround(WelcomeTiles::columnWidth(wide, 3)));

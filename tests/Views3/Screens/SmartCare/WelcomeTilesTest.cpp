@@ -225,20 +225,16 @@ TEST(WelcomeTilesTest, ContentShrinksToFitButNeverBelowTheFloor)
     EXPECT_EQ(WelcomeTiles::scale(24.5, 0.5), 0.62);
 }
 
-TEST(WelcomeTilesTest, ThreeColumnsWhileEveryTitleStaysWhole)
+TEST(WelcomeTilesTest, ThreeColumnsUntilAColumnCannotHoldTheNarrowestTile)
 {
-    WelcomeFacts facts;
-    const auto tiles = WelcomeTiles::tiles(facts);
-    const qreal needed = WelcomeTiles::narrowestTileWidth(tiles);
-    EXPECT_GE(needed, OV3StatTile::kNarrowestWidth);
-    for (const auto& tile : tiles)
-        EXPECT_GE(needed, OV3StatTile::widthForWholeTitle(tile.title)) << tile.id.toStdString();
+    const qreal needed = OV3StatTile::kNarrowestWidth;
     const qreal fits = 3 * needed + 2 * 18;
-    EXPECT_EQ(WelcomeTiles::columns(fits, needed), 3);
-    EXPECT_EQ(WelcomeTiles::columns(fits - 1, needed), 2);
+    EXPECT_EQ(WelcomeTiles::columns(fits), 3);
+    EXPECT_EQ(WelcomeTiles::columns(fits - 1), 2);
     EXPECT_EQ(WelcomeTiles::columnWidth(fits, 3), needed);
-    // Compact tiles hold every title in less room.
-    EXPECT_LT(WelcomeTiles::narrowestTileWidth(tiles, true), needed);
+    // The grid of the smallest window, 700 pt, keeps three columns although its longest
+    // titles are cut short there.
+    EXPECT_EQ(WelcomeTiles::columns(700), 3);
     EXPECT_EQ(WelcomeTiles::columnWidth(10, 3), 0) << "never negative";
 }
 
