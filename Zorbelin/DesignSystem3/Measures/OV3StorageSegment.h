@@ -11,6 +11,8 @@ struct OV3StorageSegment {
     QColor color;
     QString label;
     QString amount;
+
+    bool operator==(const OV3StorageSegment&) const = default;
 };
 
 using OV3StorageSegments = QList<OV3StorageSegment>;
