@@ -80,6 +80,8 @@ TEST_F(BugReportSheetViewTest, APendingCrashOpensTheSheetAndItsStatesShowInIt)
     screenshot(QStringLiteral("sheet-bug-report"));
 
     QTest::keyClicks(sheet()->descriptionEditor(), QStringLiteral("Skanowalem dysk"));
+    // The user is typing in the address field, which holds the focus.
+    sheet()->emailField()->setFocus(Qt::MouseFocusReason);
     QTest::keyClicks(sheet()->emailField(), QStringLiteral("ja@example.pl"));
     QTest::keyClick(sheet()->emailField(), Qt::Key_Return);
     EXPECT_TRUE(sender.reports.empty()) << "Return in the address field sends nothing";

@@ -215,14 +215,16 @@ void SmartCareOrchestrator::finish()
 
 void SmartCareOrchestrator::refresh(SmartCareCategory category)
 {
-    const std::optional<SmartCareTile> shown = result_.tile(category);
-    if (!shown || shown->status == TileStatus::scanning)
-        return;
+    // During a run the source may have been read before the change, whether its tile is done
+    // or still scanning: it is read again once the run has ended.
     if (run_) {
         if (!staleDuringRun_.contains(category))
             staleDuringRun_.append(category);
         return;
     }
+    const std::optional<SmartCareTile> shown = result_.tile(category);
+    if (!shown || shown->status == TileStatus::scanning)
+        return;
     refreshNow(category);
 }
 

@@ -242,7 +242,7 @@ TEST_F(SafeTrashCleanTest, AFolderSwappedForALinkAfterListingIsNeverFollowed)
     });
     ASSERT_TRUE(swapped);
     EXPECT_TRUE(exists(victim));
-    EXPECT_TRUE(exists(trashFolder));
+    EXPECT_FALSE(exists(trashFolder)) << "the link in the Trash goes as a link";
 }
 
 TEST_F(SafeTrashCleanTest, DeletionThroughTheHandleStaysInsideTheFolder)

@@ -5,6 +5,7 @@
 #include "Services/Core/CleanupJournal.h"
 #include "Views3/Screens/Junk/JunkScreenState.h"
 #include "support/ManualScheduler.h"
+#include "support/ShownToasts.h"
 #include "support/TestFiles.h"
 
 #include "Services/Junk/JunkFixture.h"
@@ -138,8 +139,9 @@ TEST_F(JunkScreenEndToEndTest, EstimateCleanUndoAndEmptyTheTrashOnAFakeMac)
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !state->emptyingTrash() && !state->scanning(); }, kWaitMs));
     EXPECT_EQ(contents(mac.inHome(".Trash")), QStringList()) << "emptied for good";
-    scheduler->advance(OV3ToastCenter::kHandOverSeconds);
-    EXPECT_EQ(toasts.current()->title, "Usunięto 3 pliki na stałe.");
+    const QList<OV3ToastItem> shown = drainToasts(toasts, *scheduler);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.back().title, "Usunięto 3 pliki na stałe.");
     EXPECT_TRUE(QFileInfo::exists(mac.inHome(".Trash")));
     for (const QString& path : { cache, chromeLog, otherLog })
         EXPECT_TRUE(QFileInfo::exists(path)) << "nothing outside the Trash goes";

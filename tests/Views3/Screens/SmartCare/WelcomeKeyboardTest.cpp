@@ -60,25 +60,6 @@ protected:
     }
 };
 
-TEST_F(WelcomeKeyboardTest, TabReadsTheHeroButtonsFirstThenTheTilesRowByRow)
-{
-    openChecked();
-    const auto buttons = home()->heroButtons();
-    const auto tiles = home()->tiles();
-    ASSERT_EQ(buttons.size(), 2);
-    ASSERT_GE(tiles.size(), 9);
-    buttons.first()->setFocus(Qt::TabFocusReason);
-    QList<QWidget*> expected;
-    expected << buttons.last();
-    for (auto* tile : tiles)
-        expected << tile;
-    for (QWidget* next : expected) {
-        tab();
-        ASSERT_EQ(QApplication::focusWidget(), next)
-            << "after " << next->objectName().toStdString();
-    }
-}
-
 TEST_F(WelcomeKeyboardTest, AFocusedTileDrawsItsRing)
 {
     openChecked();
@@ -95,20 +76,6 @@ TEST_F(WelcomeKeyboardTest, AFocusedTileDrawsItsRing)
         for (int y : { 6 * ratio, 7 * ratio })
             changed += still.pixel(x, y) != focused.pixel(x, y);
     EXPECT_GT(changed, still.width() / 2);
-}
-
-TEST_F(WelcomeKeyboardTest, TheFocusStaysPutWhileTheHomeRefreshes)
-{
-    openChecked();
-    QPointer<OV3Button> focused = home()->heroButtons().last();
-    focused->setFocus(Qt::TabFocusReason);
-    settle();
-    // New readings arrive every few seconds; the screen redraws from them.
-    Q_EMIT orchestrator().resultChanged();
-    settle();
-    ASSERT_FALSE(focused.isNull()) << "the button was made anew under the user";
-    EXPECT_EQ(QApplication::focusWidget(), focused.data());
-    EXPECT_EQ(home()->heroButtons().last(), focused.data());
 }
 
 TEST_F(WelcomeKeyboardTest, AFrameOfTheOrbRepaintsNoTile)

@@ -1,3 +1,4 @@
+#include "Foundation/ByteCountText.h"
 #include "SpaceScreenFixture.h"
 #include "SpaceTestTree.h"
 
@@ -94,7 +95,9 @@ TEST_F(SpaceScreenModelTest, AShowingMadeAfterAWholeDiskScanShowsItsResultAsItWa
     scanWholeDisk();
     const QString title = model->usageTitle();
     const OV3StorageSegments segments = model->usageSegments();
-    ASSERT_EQ(title, QStringLiteral("Macintosh HD · 236,59 GB zajęte"));
+    ASSERT_EQ(title,
+        QStringLiteral("Macintosh HD · ") + OV3::Format::fileSize(236'590'000'000)
+            + QStringLiteral(" zajęte"));
     ASSERT_TRUE(model->needsAccessBanner());
 
     for (int showing = 0; showing < 2; ++showing) {
