@@ -19,22 +19,22 @@ import tempfile
 import time
 from pathlib import Path
 
-# Sidebar rows as (screen, label, y of the row's centre in the window at 1360x850; rows further
-# down the list are out of sight there). The screen named in the log after the click proves
-# the right one opened.
+# Sidebar rows as (screen, label, y of the row's centre in the window at 1360x850, below the
+# list's upper scroll band; rows further down the list are out of sight there). The screen
+# named in the log after the click proves the right one opened.
 SCREENS = [
-    ("welcome", "Mój Mac", 93),
-    ("junk", "Niepotrzebne pliki", 156),
-    ("dup", "Duplikaty plików", 203),
-    ("large", "Największe pliki", 250),
-    ("privacy", "Wyczyść ślady", 297),
-    ("auto", "Aplikacje przy starcie", 344),
-    ("uninstaller", "Usuń aplikacje", 391),
-    ("shredder", "Usuń trwale", 438),
-    ("maintenance", "Konserwacja", 485),
-    ("ochrona", "Ochrona", 532),
-    ("space", "Foldery i rozmiary", 595),
-    ("health", "Stan dysku", 642),
+    ("welcome", "Mój Mac", 122),
+    ("junk", "Niepotrzebne pliki", 185),
+    ("dup", "Duplikaty plików", 232),
+    ("large", "Największe pliki", 279),
+    ("privacy", "Wyczyść ślady", 326),
+    ("auto", "Aplikacje przy starcie", 373),
+    ("uninstaller", "Usuń aplikacje", 420),
+    ("shredder", "Usuń trwale", 467),
+    ("maintenance", "Konserwacja", 514),
+    ("ochrona", "Ochrona", 561),
+    ("space", "Foldery i rozmiary", 624),
+    ("health", "Stan dysku", 671),
     ("settings", "Ustawienia", 799),
 ]
 SIDEBAR_X = 120
