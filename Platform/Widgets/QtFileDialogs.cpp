@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QIdentityProxyModel>
 #include <QLabel>
+#include <QLocale>
 
 namespace Platform
 {
@@ -42,12 +45,49 @@ void addMessage(QFileDialog& dialog, const QString& message)
     grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// Qt's file list writes sizes and dates in the machine's locale, which under a "C" or
+// "POSIX" environment names no language and gives English months beside Polish labels.
+// The program's own locale (QLocale's default) writes them as every other screen does.
+class ProgramLocaleFiles : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        switch (index.column()) {
+        case sizeColumn:
+            if (files->isDir(source))
+                return QIdentityProxyModel::data(index, role);
+            return QLocale().formattedDataSize(files->size(source));
+        case dateColumn: {
+            const QDateTime modified = files->lastModified(source);
+            if (!modified.isValid())
+                return QIdentityProxyModel::data(index, role);
+            return QLocale().toString(modified, QLocale::ShortFormat);
+        }
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+
+private:
+    // QFileSystemModel's columns: name, size, kind, date modified.
+    static constexpr int sizeColumn = 1;
+    static constexpr int dateColumn = 3;
+};
+
 void prepare(
     QFileDialog& dialog, const QString& title, const QString& message, const QString& startFolder)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowTitle(title);
     dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setProxyModel(new ProgramLocaleFiles(&dialog));
     if (!startFolder.isEmpty())
         dialog.setDirectory(startFolder);
     addMessage(dialog, message);

@@ -1,11 +1,17 @@
 #include "Platform/Widgets/QtFileDialogs.h"
 #include "support/TestEnvironment.h"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
+#include <QLocale>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -87,4 +93,54 @@ TEST(QtFileDialogs, TheSavePanelSuggestsTheNameAndAnswersTheChosenLocation)
     EXPECT_EQ(shown.acceptMode, QFileDialog::AcceptSave);
     EXPECT_EQ(shown.filters, QStringList { QStringLiteral("*.html") });
     EXPECT_EQ(shown.selected, QStringList { folder.filePath(request.suggestedName) });
+}
+
+TEST(QtFileDialogs, TheFileListWritesSizesAndDatesInTheProgramsLanguage)
+{
+    // The machine's locale in a test run is "C" or whatever the runner has; the program's own
+    // is what counts.
+    const QLocale before;
+    const QLocale polish(QLocale::Polish, QLocale::Poland);
+    QLocale::setDefault(polish);
+    QDir folder(TestEnvironment::home());
+    ASSERT_TRUE(folder.mkpath(QStringLiteral("Zdjęcia")));
+    folder.cd(QStringLiteral("Zdjęcia"));
+    const QString path = folder.filePath(QStringLiteral("grudzień.jpg"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1536, 'x'));
+    file.flush();
+    const QDateTime modified(QDate(2026, 12, 16), QTime(10, 30));
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+
+    Platform::OpenPanelRequest request;
+    request.title = QStringLiteral("Wybierz pliki");
+    request.startFolder = folder.absolutePath();
+    request.chooseFiles = true;
+    QString size;
+    QString date;
+    Shown shown;
+    whenOpen(shown, [&](QFileDialog& dialog) {
+        // What the list shows is what its view reads, through whatever model it is given.
+        auto* files = dialog.findChild<QFileSystemModel*>();
+        auto* view = dialog.findChild<QTreeView*>();
+        if (files && view) {
+            const QModelIndex source = files->index(path, 3);
+            // The list gathers the files' facts on its own thread.
+            QElapsedTimer waited;
+            waited.start();
+            while (!files->lastModified(source).isValid() && waited.elapsed() < 10'000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            auto* proxy = qobject_cast<QAbstractProxyModel*>(view->model());
+            const QModelIndex shownDate = proxy ? proxy->mapFromSource(source) : source;
+            date = shownDate.data().toString();
+            size = shownDate.siblingAtColumn(1).data().toString();
+        }
+        dialog.reject();
+    });
+    Platform::QtFileDialogs().open(request);
+    QLocale::setDefault(before);
+    EXPECT_EQ(date, polish.toString(modified, QLocale::ShortFormat));
+    EXPECT_EQ(size, polish.formattedDataSize(1536));
 }
