@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -50,9 +49,11 @@ constexpr std::array<const char*, 34> homeRelativePaths = {
     "Library/Group Containers/group.com.apple.calendar",
 };
 
+// One form of the rule, on paths as the file system spells them: the walkers meet raw
+// bytes, and a path given as text is encoded once to be asked the same question.
 struct ProtectedList {
-    QString homePrefix; // the home folder followed by "/", which every entry begins with
-    QStringList paths;
+    QByteArray homePrefix; // the home folder followed by "/", which every entry begins with
+    std::vector<QByteArray> paths;
 };
 
 // Built once from the process's own home folder, not from the Paths seam: a walker's
@@ -61,29 +62,20 @@ const ProtectedList& protectedList()
 {
     static const ProtectedList list = [] {
         ProtectedList built;
-        built.homePrefix = QDir::homePath() + u'/';
+        built.homePrefix = QFile::encodeName(QDir::homePath()) + '/';
         for (const char* relative : homeRelativePaths)
-            built.paths << built.homePrefix + QString::fromUtf8(relative);
+            built.paths.push_back(built.homePrefix + relative);
         return built;
     }();
     return list;
 }
 
-bool isEntryOrBelow(const QString& path, const QString& entry)
+bool isEntryOrBelow(QByteArrayView path, QByteArrayView entry)
 {
-    return path.startsWith(entry) && (path.size() == entry.size() || path[entry.size()] == u'/');
+    return path.startsWith(entry) && (path.size() == entry.size() || path[entry.size()] == '/');
 }
 
 // Library packages are protected wherever they are kept, and so is everything inside them.
-struct Package {
-    QStringView name;
-    QStringView asFolder;
-};
-constexpr Package packages[] = {
-    { u".photoslibrary", u".photoslibrary/" },
-    { u".musiclibrary", u".musiclibrary/" },
-    { u".tvlibrary", u".tvlibrary/" },
-};
 constexpr QByteArrayView packageNames[] = { ".photoslibrary", ".musiclibrary", ".tvlibrary" };
 
 bool isPackage(QByteArrayView path)
@@ -95,22 +87,31 @@ bool isPackage(QByteArrayView path)
         [&](QByteArrayView name) { return path.endsWith(name); });
 }
 
-} // namespace
+constexpr QByteArrayView packageFolders[] = { ".photoslibrary/", ".musiclibrary/", ".tvlibrary/" };
 
-bool isProtected(const QString& path)
+bool isInsidePackage(QByteArrayView path)
+{
+    return std::any_of(std::begin(packageFolders), std::end(packageFolders),
+        [&](QByteArrayView folder) { return path.contains(folder); });
+}
+
+bool isProtectedPath(QByteArrayView path)
 {
     const ProtectedList& list = protectedList();
     if (path.startsWith(list.homePrefix)) {
-        for (const QString& entry : list.paths) {
+        for (const QByteArray& entry : list.paths) {
             if (isEntryOrBelow(path, entry))
                 return true;
         }
     }
-    for (const Package& package : packages) {
-        if (path.endsWith(package.name) || path.contains(package.asFolder))
-            return true;
-    }
-    return false;
+    return isPackage(path) || isInsidePackage(path);
+}
+
+} // namespace
+
+bool isProtected(const QString& path)
+{
+    return isProtectedPath(QFile::encodeName(path));
 }
 
 } // namespace TCCPromptGuard
@@ -119,14 +120,13 @@ namespace TCCPromptGuard
 {
 
 ProtectedBelow::ProtectedBelow(const QByteArray& root)
-    : everything_(isProtected(QString::fromUtf8(root)))
+    : everything_(isProtectedPath(root))
 {
-    for (const QString& entry : protectedList().paths) {
-        QByteArray bytes = QFile::encodeName(entry);
-        if (std::size_t(bytes.size()) >= lengths_.size())
-            lengths_.resize(std::size_t(bytes.size()) + 1);
-        lengths_[std::size_t(bytes.size())] = true;
-        exact_.push_back(std::move(bytes));
+    for (const QByteArray& entry : protectedList().paths) {
+        if (std::size_t(entry.size()) >= lengths_.size())
+            lengths_.resize(std::size_t(entry.size()) + 1);
+        lengths_[std::size_t(entry.size())] = true;
+        exact_.push_back(entry);
     }
 }
 
