@@ -2,18 +2,23 @@
 
 #include "Platform/Seam.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <tuple>
+
+#include <sys/types.h>
 
 namespace Platform
 {
 
 // The two system settings that hold animations back: the user's wish for reduced motion
-// and the power saving mode. Both are read afresh on every call, so a change made while
-// the program runs takes effect at the next animation. Also the screen reader's spoken
-// announcements.
+// and the power saving mode. Both are read afresh on every call (a settings file only when
+// it changed), so a change made while the program runs takes effect at the next animation. Also the
+// screen reader's spoken announcements.
 class Accessibility
 {
 public:
@@ -52,7 +57,14 @@ public:
 private:
     std::optional<bool> animationsFromGtkSettings() const;
 
+    // What the settings file was when it was last read: its inode, size and times.
+    using GtkSettingsStamp = std::tuple<ino_t, off_t, time_t, long, long>;
+
     Sources sources_;
+    QByteArray gtkSettings_;
+    mutable std::mutex gtkMutex_;
+    mutable std::optional<GtkSettingsStamp> gtkStamp_;
+    mutable std::optional<bool> gtkAnimations_;
     std::unique_ptr<AccessibilityPortal> portal_;
     QString lastAnnouncement_;
 };
