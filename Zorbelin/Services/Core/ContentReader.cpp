@@ -27,8 +27,13 @@ qint64 systemRead(int fd, char* buffer, qint64 size)
 
 Platform::Descriptor open(const QByteArray& nativePath)
 {
+    return openAt(AT_FDCWD, nativePath.constData());
+}
+
+Platform::Descriptor openAt(int folder, const char* name)
+{
     Platform::Descriptor file(
-        ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat info {
     };
     if (!file || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))

@@ -17,6 +17,8 @@ using ReadChunk = std::function<qint64(int fd, char* buffer, qint64 size, const 
 // opened or is not a regular file: a link is not followed, and a FIFO swapped in for the file
 // is neither waited on at opening nor read.
 Platform::Descriptor open(const QByteArray& nativePath);
+// The same for the entry `name` of an open folder, as a walk meets it.
+Platform::Descriptor openAt(int folder, const char* name);
 
 // Fills `buffer` with up to `size` bytes: fewer only at the end of the file, none at its end,
 // negative on a read error. Short reads are read on from, so two files read side by side stay
