@@ -44,9 +44,11 @@ bool carriesIdentifier(const QString& bundle, const QString& identifier)
 }
 
 // A folder itself (no link, no file) that is a bundle of the application.
-bool isApplicationFolder(int folder, const char* name, const QString& path, const QString& identifier)
+bool isApplicationFolder(
+    int folder, const char* name, const QString& path, const QString& identifier)
 {
-    struct stat facts {};
+    struct stat facts {
+    };
     if (::fstatat(folder, name, &facts, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(facts.st_mode))
         return false;
     return carriesIdentifier(path, identifier);
@@ -54,7 +56,8 @@ bool isApplicationFolder(int folder, const char* name, const QString& path, cons
 
 bool entryExists(int folder, const char* name)
 {
-    struct stat facts {};
+    struct stat facts {
+    };
     return ::fstatat(folder, name, &facts, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
@@ -137,7 +140,8 @@ Result install(const QString& source, const QString& directory, const QString& i
     const QString target = inFolder(directory, kAppName);
     // The name itself is looked at, so a link there (one whose target is gone too) is
     // refused before anything is copied, rather than met by the swap at the end.
-    struct stat facts {};
+    struct stat facts {
+    };
     if (::fstatat(folder.get(), kAppName, &facts, AT_SYMLINK_NOFOLLOW) == 0) {
         if (!S_ISDIR(facts.st_mode) || !carriesIdentifier(target, identifier))
             return Error::of(Failure::unsafeDestination);
@@ -152,7 +156,8 @@ Result install(const QString& source, const QString& directory, const QString& i
     const StagingRemoval removal(folder.get(), staging);
     const QByteArray sourcePath = QFile::encodeName(source);
     const qsizetype slash = sourcePath.lastIndexOf('/');
-    const QByteArray sourceFolder = slash > 0 ? sourcePath.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+    const QByteArray sourceFolder
+        = slash > 0 ? sourcePath.left(slash) : QByteArray(slash == 0 ? "/" : ".");
     const QByteArray sourceName = sourcePath.mid(slash + 1);
     const Platform::Descriptor from(
         ::open(sourceFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -54,8 +54,8 @@ bool isWritable(const QString& folder);
 
 // The folder that holds the application (the system-wide one first), a dangling link under
 // its name included; else the system-wide folder when writable, else the user's. Reads only.
-QString preferredDirectory(const QString& system, const QString& user,
-    const IsWritable& writable = isWritable);
+QString preferredDirectory(
+    const QString& system, const QString& user, const IsWritable& writable = isWritable);
 
 // Installs the bundle at `source` as `directory`/Zorbelin.app for an application whose
 // identifier is `identifier`.

@@ -75,8 +75,10 @@ bool copyBytes(int from, int to, off_t size)
 
 bool copyFile(int fromFolder, const char* name, int toFolder, const char* toName)
 {
-    const Descriptor from(::openat(fromFolder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat facts {};
+    const Descriptor from(
+        ::openat(fromFolder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat facts {
+    };
     if (!from || ::fstat(from.get(), &facts) != 0)
         return false;
     if (!S_ISREG(facts.st_mode)) {
@@ -116,7 +118,8 @@ bool copyFolder(int fromFolder, const char* name, int toFolder, const char* toNa
         return fail(firstError);
     if (::mkdirat(toFolder, toName, S_IRWXU) != 0)
         return fail(firstError);
-    const Descriptor to(::openat(toFolder, toName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const Descriptor to(
+        ::openat(toFolder, toName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!to)
         return fail(firstError);
     FolderListing listing;
@@ -134,7 +137,8 @@ bool copyFolder(int fromFolder, const char* name, int toFolder, const char* toNa
 
 bool copyEntry(int fromFolder, const char* name, int toFolder, const char* toName, int* firstError)
 {
-    struct stat facts {};
+    struct stat facts {
+    };
     if (::fstatat(fromFolder, name, &facts, AT_SYMLINK_NOFOLLOW) != 0)
         return fail(firstError);
     if (S_ISDIR(facts.st_mode))

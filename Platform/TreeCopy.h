@@ -9,7 +9,7 @@ namespace Platform::FileSystem
 // that exists is replaced. Devices, pipes and sockets are not copied: they fail the copy
 // with ENOTSUP. True when everything was copied; false at the first failure, with its errno
 // in `firstError` when given. What was copied by then stays, for the caller to remove.
-bool copyTreeAt(int fromFolder, const char* name, int toFolder, const char* toName,
-    int* firstError = nullptr);
+bool copyTreeAt(
+    int fromFolder, const char* name, int toFolder, const char* toName, int* firstError = nullptr);
 
 } // namespace Platform::FileSystem

@@ -65,8 +65,8 @@ protected:
     }
 
     // A bundle of the application whose program says `version`.
-    QString bundle(const QString& where, const QByteArray& version,
-        const QString& identifier = kIdentifier)
+    QString bundle(
+        const QString& where, const QByteArray& version, const QString& identifier = kIdentifier)
     {
         const QString path = mac.appBundle(where, info(identifier));
         QFile program(path + QStringLiteral("/Contents/MacOS/Zorbelin"));
@@ -163,7 +163,8 @@ TEST_F(InstallEngineTest, AFirstInstallationMakesTheFolderAndCopiesTheBundleAsIt
     EXPECT_EQ(installed, (Installed { app, std::nullopt }));
     EXPECT_EQ(entries(user), QStringList { QStringLiteral("Zorbelin.app") });
     EXPECT_EQ(programOf(app), "new");
-    struct stat facts {};
+    struct stat facts {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(app + "/Contents/MacOS/Zorbelin").constData(), &facts), 0);
     EXPECT_EQ(facts.st_mode & 07777, 0750u);
     EXPECT_EQ(QFileInfo(app + "/Contents/Frameworks/Current").symLinkTarget(),
@@ -207,8 +208,7 @@ TEST_F(InstallEngineTest, SomethingElseUnderTheApplicationsNameIsRefusedBeforeAn
         std::function<void()> make;
     };
     const Case cases[] = {
-        { "a link to a real copy",
-            [&] { mac.symlink("/Applications/Zorbelin.app", elsewhere); } },
+        { "a link to a real copy", [&] { mac.symlink("/Applications/Zorbelin.app", elsewhere); } },
         { "a link whose target is gone",
             [&] { mac.symlink("/Applications/Zorbelin.app", "/nowhere"); } },
         { "a plain file", [&] { mac.file("/Applications/Zorbelin.app", "x"); } },
@@ -223,7 +223,8 @@ TEST_F(InstallEngineTest, SomethingElseUnderTheApplicationsNameIsRefusedBeforeAn
         mac.folder(QStringLiteral("/Applications/.Zorbelin-previous-OLD.app/Contents"));
         bundle(QStringLiteral("/Applications/.Zorbelin-previous-OLD.app"), "abandoned");
         const QStringList before = entries(applications);
-        EXPECT_EQ(install(accepting()), InstallEngine::Result(Error::of(Failure::unsafeDestination)));
+        EXPECT_EQ(
+            install(accepting()), InstallEngine::Result(Error::of(Failure::unsafeDestination)));
         EXPECT_EQ(entries(applications), before);
         EXPECT_EQ(programOf(elsewhere), "old");
     }
