@@ -3,8 +3,8 @@
 namespace
 {
 
-WhatsNewItem item(const char* icon, const char* title, const char* detail,
-    WhatsNewTint tint = WhatsNewTint::blue)
+WhatsNewItem item(
+    const char* icon, const char* title, const char* detail, WhatsNewTint tint = WhatsNewTint::blue)
 {
     WhatsNewItem made;
     made.icon = QString::fromUtf8(icon);
@@ -183,8 +183,9 @@ QList<WhatsNewRelease> build()
                 item("internaldrive.fill", "Miejsce na dysku na bieżąco",
                     "Wolne miejsce odświeża się samo po każdym sprzątaniu."),
             }),
-        release("3.3.6", "Temperatury w pasku, skan całego dysku, lista przed sprzątaniem i wykres "
-                         "baterii",
+        release("3.3.6",
+            "Temperatury w pasku, skan całego dysku, lista przed sprzątaniem i wykres "
+            "baterii",
             {
                 item("thermometer.medium", "Temperatury zawsze widoczne w pasku",
                     "Temperatura zostaje w pasku menu także wtedy, gdy zamkniesz okno programu."),

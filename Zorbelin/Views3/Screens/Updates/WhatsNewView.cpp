@@ -46,8 +46,9 @@ WhatsNewView::WhatsNewView(const WhatsNewRelease& release, std::function<void()>
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    frame_ = new OVModal(QStringLiteral("Co nowego"), QStringLiteral("sparkles"),
-        fixedSize.width(), fixedSize.height(), [this] { onClose_(); }, new QWidget, body);
+    frame_ = new OVModal(
+        QStringLiteral("Co nowego"), QStringLiteral("sparkles"), fixedSize.width(),
+        fixedSize.height(), [this] { onClose_(); }, new QWidget, body);
     outer->addWidget(frame_);
     // Over the content's right margin, so the column keeps its edges whether it scrolls or not.
     new OV3ScrollIndicator(scroll_, -(OV3ScrollIndicator::width + 6), body);
@@ -68,8 +69,9 @@ QWidget* WhatsNewView::content(const WhatsNewRelease& release)
 
     auto* header = new QVBoxLayout;
     header->setSpacing(8);
-    auto* badge = new OVBadge(QStringLiteral("tag.fill"), QStringLiteral("Wersja ") + release.version,
-        OVDesignTokens::Color::accent(), OVBadge::Tone::soft);
+    auto* badge
+        = new OVBadge(QStringLiteral("tag.fill"), QStringLiteral("Wersja ") + release.version,
+            OVDesignTokens::Color::accent(), OVBadge::Tone::soft);
     badge->setObjectName(QStringLiteral("version-badge"));
     badge->setAccessibleName(QStringLiteral("Wersja ") + release.version);
     header->addWidget(badge, 0, Qt::AlignLeft);
@@ -91,7 +93,8 @@ QWidget* WhatsNewView::footer()
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(24, 14, 24, 14);
     row->addStretch(1);
-    done_ = new OVButton(OVButtonStyle::primary, OVButtonSize::regular, [this] { onClose_(); },
+    done_ = new OVButton(
+        OVButtonStyle::primary, OVButtonSize::regular, [this] { onClose_(); },
         OVButtonLabel { QStringLiteral("checkmark"), QStringLiteral("Świetnie, do dzieła") });
     done_->setObjectName(QStringLiteral("whats-new-done"));
     row->addWidget(done_);

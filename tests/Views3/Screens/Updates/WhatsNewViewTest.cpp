@@ -86,11 +86,11 @@ TEST(WhatsNewViewTest, LongNotesScrollWhileTheButtonStaysInView)
     EXPECT_TRUE(view->findChild<OV3ScrollIndicator*>()->isVisible());
     bar->setValue(bar->maximum());
     QApplication::processEvents();
-    const QRect button(view->doneButton()->mapTo(view.get(), QPoint(0, 0)),
-        view->doneButton()->rect().size());
+    const QRect button(
+        view->doneButton()->mapTo(view.get(), QPoint(0, 0)), view->doneButton()->rect().size());
     EXPECT_TRUE(view->rect().contains(button));
-    EXPECT_GT(button.top(), view->scrollArea()->mapTo(view.get(), QPoint(0, 0)).y()
-            + view->scrollArea()->height() - 1);
+    EXPECT_GT(button.top(),
+        view->scrollArea()->mapTo(view.get(), QPoint(0, 0)).y() + view->scrollArea()->height() - 1);
     Screenshots::grab(*view, QStringLiteral("whats-new-scrolled"));
 }
 
