@@ -99,8 +99,7 @@ QString LinuxLoginItem::entryPath() const
 
 QString LinuxLoginItem::program() const
 {
-    return sources_.program.isEmpty() ? QCoreApplication::applicationFilePath()
-                                      : sources_.program;
+    return sources_.program.isEmpty() ? QCoreApplication::applicationFilePath() : sources_.program;
 }
 
 LoginItem::Status LinuxLoginItem::status() const
@@ -153,8 +152,8 @@ QString LinuxLoginItem::execArgument(const QString& argument)
     QString quoted = argument;
     quoted.replace(QLatin1Char('%'), QStringLiteral("%%"));
     const bool needsQuotes = argument.isEmpty()
-        || std::any_of(argument.begin(), argument.end(),
-            [](QChar c) { return reserved.contains(c); });
+        || std::any_of(
+            argument.begin(), argument.end(), [](QChar c) { return reserved.contains(c); });
     if (needsQuotes) {
         QString inside;
         for (QChar c : quoted) {

@@ -33,8 +33,8 @@ class LoginItemTest : public ::testing::Test
 protected:
     LinuxLoginItem item(QStringList arguments = { QStringLiteral("--w-tle") }) const
     {
-        return LinuxLoginItem({ config.path(), {}, QStringLiteral("pl.orvelune.zorbelin"),
-            std::move(arguments) });
+        return LinuxLoginItem(
+            { config.path(), {}, QStringLiteral("pl.orvelune.zorbelin"), std::move(arguments) });
     }
 
     QTemporaryDir config;
@@ -43,7 +43,8 @@ protected:
 TEST_F(LoginItemTest, RegisteringWritesAnAutostartEntryThatStartsThisProgramWithItsArguments)
 {
     LinuxLoginItem login = item();
-    EXPECT_EQ(login.entryPath(), config.path() + QStringLiteral("/autostart/pl.orvelune.zorbelin.desktop"));
+    EXPECT_EQ(login.entryPath(),
+        config.path() + QStringLiteral("/autostart/pl.orvelune.zorbelin.desktop"));
     EXPECT_EQ(login.status(), Status::notRegistered);
     EXPECT_FALSE(login.registerItem());
     EXPECT_EQ(login.status(), Status::enabled);
@@ -71,7 +72,8 @@ TEST_F(LoginItemTest, OnlyAnEntryNamingThisProgramAndNotHiddenCountsAsEnabled)
         QString text;
         Status status;
     } cases[] = {
-        { "ours", QStringLiteral("[Desktop Entry]\nExec=") + LinuxLoginItem::execArgument(self)
+        { "ours",
+            QStringLiteral("[Desktop Entry]\nExec=") + LinuxLoginItem::execArgument(self)
                 + QStringLiteral("\n"),
             Status::enabled },
         { "hidden by the desktop",
@@ -84,10 +86,12 @@ TEST_F(LoginItemTest, OnlyAnEntryNamingThisProgramAndNotHiddenCountsAsEnabled)
             QStringLiteral("[Desktop Entry]\nName=x\n[Desktop Action a]\nExec=")
                 + LinuxLoginItem::execArgument(self) + QStringLiteral("\n"),
             Status::notRegistered },
-        { "broken quoting", QStringLiteral("[Desktop Entry]\nExec=\"") + self + QStringLiteral("\n"),
+        { "broken quoting",
+            QStringLiteral("[Desktop Entry]\nExec=\"") + self + QStringLiteral("\n"),
             Status::notRegistered },
         { "a program that does not exist",
-            QStringLiteral("[Desktop Entry]\nExec=/nonexistent/zorbelin\n"), Status::notRegistered },
+            QStringLiteral("[Desktop Entry]\nExec=/nonexistent/zorbelin\n"),
+            Status::notRegistered },
     };
     for (const auto& c : cases) {
         LinuxLoginItem login = item();
@@ -98,11 +102,10 @@ TEST_F(LoginItemTest, OnlyAnEntryNamingThisProgramAndNotHiddenCountsAsEnabled)
 
 TEST_F(LoginItemTest, ArgumentsWithReservedCharactersSurviveTheExecQuoting)
 {
-    const QStringList hostile { QStringLiteral("/opt/Mój Program/zorbelin"),
-        QStringLiteral("a\"b"), QStringLiteral("$HOME"), QStringLiteral("back\\slash"),
-        QStringLiteral("100%"), QStringLiteral("a%%b"), QStringLiteral("`id`"),
-        QStringLiteral("line\nbreak"), QStringLiteral("tab\there"), QString(),
-        QStringLiteral("plain") };
+    const QStringList hostile { QStringLiteral("/opt/Mój Program/zorbelin"), QStringLiteral("a\"b"),
+        QStringLiteral("$HOME"), QStringLiteral("back\\slash"), QStringLiteral("100%"),
+        QStringLiteral("a%%b"), QStringLiteral("`id`"), QStringLiteral("line\nbreak"),
+        QStringLiteral("tab\there"), QString(), QStringLiteral("plain") };
     QStringList written;
     for (const QString& argument : hostile)
         written << LinuxLoginItem::execArgument(argument);
