@@ -29,9 +29,16 @@ DBusNotifications::DBusNotifications(QDBusConnection bus, QString applicationNam
         SLOT(notificationClosed(uint, uint)));
 }
 
+void DBusNotifications::authorizationStatus(std::function<void(Authorization)> done)
+{
+    QMetaObject::invokeMethod(
+        this, [done = std::move(done)] { done(Authorization::authorized); }, Qt::QueuedConnection);
+}
+
 void DBusNotifications::requestAuthorization(std::function<void(bool granted)> done)
 {
-    QMetaObject::invokeMethod(this, [done = std::move(done)] { done(true); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [done = std::move(done)] { done(true); }, Qt::QueuedConnection);
 }
 
 void DBusNotifications::add(const NotificationRequest& request, std::function<void(Failure)> done)

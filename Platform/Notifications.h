@@ -39,9 +39,11 @@ class Notifications
 {
 public:
     using Failure = std::optional<QString>;
+    enum class Authorization { notDetermined, denied, authorized, provisional };
 
     virtual ~Notifications() = default;
 
+    virtual void authorizationStatus(std::function<void(Authorization)> done) = 0;
     virtual void requestAuthorization(std::function<void(bool granted)> done) = 0;
     // done receives none once the centre took the request, else why it did not.
     virtual void add(const NotificationRequest& request, std::function<void(Failure)> done) = 0;
@@ -57,6 +59,7 @@ class DBusNotifications : public QObject, public Notifications
 public:
     DBusNotifications(QDBusConnection bus, QString applicationName, QObject* parent = nullptr);
 
+    void authorizationStatus(std::function<void(Authorization)> done) override;
     void requestAuthorization(std::function<void(bool granted)> done) override;
     void add(const NotificationRequest& request, std::function<void(Failure)> done) override;
     void setClickReceiver(std::function<void(const NotificationClick&)> receiver) override;

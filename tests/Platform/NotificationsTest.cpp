@@ -56,7 +56,8 @@ protected:
 const NotificationRequest kosz { QStringLiteral("orvelune.stan.kosz"),
     QStringLiteral("Kosz zajmuje 6 GB"),
     QStringLiteral("Opróżnij go w Zorbelin, jeśli niczego z niego nie potrzebujesz."),
-    QStringLiteral("orvelune.stan.kosz"), { { QStringLiteral("rodzaj"), QStringLiteral("orvelune.stan.kosz") } } };
+    QStringLiteral("orvelune.stan.kosz"),
+    { { QStringLiteral("rodzaj"), QStringLiteral("orvelune.stan.kosz") } } };
 
 TEST_F(NotificationsTest, ARequestReachesTheServerWithTheDefaultActionAndARepeatReplacesIt)
 {
@@ -122,8 +123,14 @@ TEST_F(NotificationsTest, NoServerOnTheBusFailsTheRequest)
     EXPECT_TRUE(post(kosz));
 }
 
-TEST_F(NotificationsTest, AuthorisationIsGrantedLater)
+TEST_F(NotificationsTest, AuthorisationIsAlwaysThereAndToldLater)
 {
+    std::optional<Platform::Notifications::Authorization> status;
+    notifications->authorizationStatus([&](auto answer) { status = answer; });
+    EXPECT_FALSE(status);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status.has_value(); }, 5000));
+    EXPECT_EQ(status, Platform::Notifications::Authorization::authorized);
+
     bool granted = false;
     bool answered = false;
     notifications->requestAuthorization([&](bool result) {
