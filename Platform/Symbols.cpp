@@ -92,6 +92,7 @@ const QHash<QString, PathMaker>& drawnSymbols()
         { QStringLiteral("sparkles"), sparkles },
         { QStringLiteral("sidebar.left"), sidebarLeft },
         { QStringLiteral("checkmark.seal.fill"), sealWithCheck },
+        { QStringLiteral("checkmark.seal"), sealWithCheck },
     };
     return table;
 }
@@ -225,6 +226,11 @@ const QHash<QString, char32_t>& glyphs()
         { QStringLiteral("photo.stack.fill"), 0xF2F9 }, // image-multiple
         { QStringLiteral("scalemass.fill"), 0xF5A1 }, // weight
         { QStringLiteral("trash.slash.fill"), 0xF1C1 }, // delete-variant
+        { QStringLiteral("trash.slash"), 0xF1C1 }, // delete-variant
+        { QStringLiteral("wand.and.sparkles"), 0xF068 }, // auto-fix
+        { QStringLiteral("envelope"), 0xF1F0 }, // email-outline
+        { QStringLiteral("exclamationmark.bubble"), 0xF17E }, // comment-alert-outline
+        { QStringLiteral("desktopcomputer"), 0xF1C4 }, // desktop-mac
         { QStringLiteral("shippingbox"), 0xF3D6 }, // package-variant
         { QStringLiteral("terminal"), 0xF18D }, // console
         { QStringLiteral("brain"), 0xF335 }, // lightbulb (the font has no brain)
@@ -246,6 +252,7 @@ const QHash<QString, char32_t>& glyphs()
         // switch, and the device kinds of the Bluetooth card.
         { QStringLiteral("globe"), 0xF59F }, // web
         { QStringLiteral("eye"), 0xF208 }, // eye
+        { QStringLiteral("eye.fill"), 0xF208 }, // eye
         { QStringLiteral("arrow.down"), 0xF045 }, // arrow-down
         { QStringLiteral("line.3.horizontal"), 0xF35C }, // menu
         { QStringLiteral("applewatch"), 0xF589 }, // watch

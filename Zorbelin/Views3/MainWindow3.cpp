@@ -21,7 +21,7 @@
 #include "Views3/Screens/ScreenCatalog.h"
 #include "Views3/Screens/ScreenThemes.h"
 #include "Views3/Screens/UpdateAvailableView.h"
-#include "Views3/Screens/WhatsNewView.h"
+#include "Views3/Screens/Updates/WhatsNewView.h"
 #include "Views3/SheetHost3.h"
 #include "Views3/Sidebar3.h"
 #include "Views3/TitleBar3.h"

@@ -149,8 +149,9 @@ TEST_F(AppStateTest, ManualReleaseNotesFallBackToTheFirstRelease)
     EXPECT_EQ(state->whatsNewRelease()->version, QStringLiteral("2.1.8"));
     EXPECT_EQ(state->activeSheet(), ActiveSheet::whatsNew);
 
+    // Below every release: no notes of its own nor older ones, so the newest.
     shell.bundle->values.insert(
-        QStringLiteral("CFBundleShortVersionString"), QStringLiteral("3.0"));
+        QStringLiteral("CFBundleShortVersionString"), QStringLiteral("1.0"));
     state->setActiveSheet(ActiveSheet::update);
     state->showWhatsNewManually();
     EXPECT_EQ(state->whatsNewRelease()->version, QStringLiteral("2.1.9"));

@@ -16,6 +16,7 @@
 #include "Views3/Screens/Junk/JunkScreen3.h"
 #include "Views3/Screens/Onboarding/Onboarding3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
+#include "Views3/Screens/Updates/WhatsNewView.h"
 #include "Views3/SheetHost3.h"
 #include "Views3/ShellWindow3.h"
 #include "Views3/Sidebar3.h"
@@ -263,9 +264,11 @@ TEST_F(StalePaintTest, ClosedSheetsTooltipsAndCardsLeaveNoTrace)
     expectNoStalePaint(QStringLiteral("file-list-closed"));
     keep(QStringLiteral("junk-after-file-list"));
 
-    app->setWhatsNewRelease(WhatsNewRelease { QStringLiteral("2.1.9"),
-        QStringLiteral("Nowości 2.1.9"),
-        { { QStringLiteral("bolt.fill"), QStringLiteral("Szybciej"), QStringLiteral("Opis.") } } });
+    app->setWhatsNewRelease(
+        WhatsNewRelease { QStringLiteral("2.1.9"), QStringLiteral("Nowości 2.1.9"),
+            { WhatsNewItem { .icon = QStringLiteral("bolt.fill"),
+                .title = QStringLiteral("Szybciej"),
+                .detail = QStringLiteral("Opis.") } } });
     app->setActiveSheet(ActiveSheet::whatsNew);
     settle();
     ASSERT_NE(main().sheets()->currentSheet(), nullptr);
@@ -316,6 +319,34 @@ TEST_F(StalePaintTest, BuiltScreensAsTheServerShowsThemAtBothSizes)
             keep(QStringLiteral("screen-") + raw(screen) + suffix);
         }
         EXPECT_GE(built, 2) << "the space map and the junk screen at least";
+        window.reset();
+    }
+}
+
+TEST_F(StalePaintTest, TheReleaseNotesSheetAtBothSizesAndScrolled)
+{
+    shell.completeOnboarding();
+    for (QSize size : { kUsual, kSmallest }) {
+        open(size);
+        const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+        for (const char* version : { "3.4.9", "2.1.9" }) {
+            app->setWhatsNewRelease(WhatsNewContent::release(QString::fromLatin1(version)));
+            app->setActiveSheet(ActiveSheet::whatsNew);
+            settle();
+            auto* sheet = qobject_cast<WhatsNewView*>(main().sheets()->currentSheet());
+            ASSERT_NE(sheet, nullptr);
+            const QString name = QStringLiteral("whats-new-") + QString::fromLatin1(version);
+            expectNoStalePaint(name + suffix);
+            keep(name + suffix);
+            QScrollBar* bar = sheet->scrollArea()->verticalScrollBar();
+            if (bar->maximum() > 0) {
+                bar->setValue(bar->maximum());
+                expectNoStalePaint(name + QStringLiteral("-scrolled") + suffix);
+                keep(name + QStringLiteral("-scrolled") + suffix);
+            }
+            app->setActiveSheet(std::nullopt);
+            settle();
+        }
         window.reset();
     }
 }

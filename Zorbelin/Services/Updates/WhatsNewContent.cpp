@@ -2,6 +2,7 @@
 
 #include "Platform/Settings.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -9,14 +10,38 @@
 namespace
 {
 
-QList<int> parts(const QString& version)
+// An optional sign and decimal digits within the 64-bit range; anything else reads as 0.
+qint64 versionPart(const QString& piece)
 {
-    QList<int> numbers;
-    for (const QString& part : version.trimmed().split(QLatin1Char('.')))
-        numbers.append(part.toInt());
-    while (!numbers.isEmpty() && numbers.last() == 0)
-        numbers.removeLast();
-    return numbers;
+    static const QRegularExpression integer(QStringLiteral(R"(^[+-]?[0-9]+$)"));
+    if (!integer.match(piece).hasMatch())
+        return 0;
+    bool ok = false;
+    const qint64 value = piece.toLongLong(&ok);
+    return ok ? value : 0;
+}
+
+QList<qint64> dottedParts(const QString& text)
+{
+    QList<qint64> parts;
+    for (const QString& piece : text.split(QLatin1Char('.'), Qt::SkipEmptyParts))
+        parts.append(versionPart(piece));
+    return parts;
+}
+
+// Lookup parts: only what comes before the first dash counts, so 3.0.6-dev is 3, 0, 6.
+QList<qint64> czesci(const QString& version)
+{
+    const QStringList pieces = version.split(QLatin1Char('-'), Qt::SkipEmptyParts);
+    if (pieces.isEmpty())
+        return {};
+    return dottedParts(pieces.first());
+}
+
+// Comparison parts: a dash is nothing special, so 3.4.9-beta is 3, 4, 0.
+QList<qint64> components(const QString& version)
+{
+    return dottedParts(version);
 }
 
 } // namespace
@@ -24,47 +49,46 @@ QList<int> parts(const QString& version)
 namespace WhatsNewContent
 {
 
-const QList<WhatsNewRelease>& releases()
-{
-    static const QList<WhatsNewRelease> builtIn {
-        { QStringLiteral("2.1.9"), QStringLiteral("Nowy wygląd i szybsze skanowanie"),
-            {
-                { QStringLiteral("sparkles"), QStringLiteral("Jeden przycisk na start"),
-                    QStringLiteral(
-                        "Mój Mac sprawdza śmieci, prywatność, autostart i dysk za jednym razem.") },
-                { QStringLiteral("folder.fill"), QStringLiteral("Foldery i rozmiary"),
-                    QStringLiteral("Mapa dysku pokazuje, co zajmuje najwięcej miejsca.") },
-            } },
-    };
-    return builtIn;
-}
-
-int compareVersions(const QString& a, const QString& b)
-{
-    const QList<int> left = parts(a);
-    const QList<int> right = parts(b);
-    for (qsizetype i = 0; i < std::max(left.size(), right.size()); ++i) {
-        const int l = i < left.size() ? left[i] : 0;
-        const int r = i < right.size() ? right[i] : 0;
-        if (l != r)
-            return l < r ? -1 : 1;
-    }
-    return 0;
-}
-
 std::optional<WhatsNewRelease> release(const QString& version, const QList<WhatsNewRelease>& from)
 {
     for (const WhatsNewRelease& candidate : from) {
-        if (compareVersions(candidate.version, version) == 0)
+        if (candidate.version == version)
             return candidate;
     }
-    return std::nullopt;
+    const QList<qint64> wanted = czesci(version);
+    const WhatsNewRelease* best = nullptr;
+    QList<qint64> bestParts;
+    for (const WhatsNewRelease& candidate : from) {
+        const QList<qint64> parts = czesci(candidate.version);
+        if (wanted < parts)
+            continue;
+        if (!best || bestParts < parts) {
+            best = &candidate;
+            bestParts = parts;
+        }
+    }
+    if (!best)
+        return std::nullopt;
+    return *best;
 }
 
 } // namespace WhatsNewContent
 
 namespace WhatsNewService
 {
+
+bool isNewer(const QString& a, const QString& than)
+{
+    const QList<qint64> left = components(a);
+    const QList<qint64> right = components(than);
+    for (qsizetype i = 0; i < std::max(left.size(), right.size()); ++i) {
+        const qint64 l = i < left.size() ? left[i] : 0;
+        const qint64 r = i < right.size() ? right[i] : 0;
+        if (l != r)
+            return l > r;
+    }
+    return false;
+}
 
 std::optional<WhatsNewRelease> releaseToAutoShow(const QString& currentVersion,
     Platform::Settings& defaults, const QList<WhatsNewRelease>& releases)
@@ -74,7 +98,7 @@ std::optional<WhatsNewRelease> releaseToAutoShow(const QString& currentVersion,
         defaults.setValue(lastSeenKey, currentVersion);
         return std::nullopt;
     }
-    if (WhatsNewContent::compareVersions(currentVersion, stored->toString()) <= 0)
+    if (!isNewer(currentVersion, stored->toString()))
         return std::nullopt;
     auto notes = WhatsNewContent::release(currentVersion, releases);
     if (!notes)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUuid>
 
 #include <optional>
 
@@ -10,10 +11,17 @@ namespace Platform
 class Settings;
 }
 
+// The colour of an item's icon and its backdrop. Engines may not know the design tokens, so the
+// sheet turns the kind into its colour.
+enum class WhatsNewTint { blue, accent, cyan, success, warning };
+
 struct WhatsNewItem {
-    QString systemImage;
+    // Made afresh for every item each time the catalogue is built: it only tells rows apart.
+    QUuid id = QUuid::createUuid();
+    QString icon;
+    WhatsNewTint tint = WhatsNewTint::blue;
     QString title;
-    QString text;
+    QString detail;
     bool operator==(const WhatsNewItem&) const = default;
 };
 
@@ -28,13 +36,13 @@ struct WhatsNewRelease {
 namespace WhatsNewContent
 {
 
-// The built-in notes, in their stored order.
+// The built-in notes, newest first.
 const QList<WhatsNewRelease>& releases();
-// The release whose version has the same parts ("2.1" matches "2.1.0").
+// The release of exactly this version, else the one with the greatest lookup parts not above
+// the version's (the part before the first dash, compared without padding: 3.4 lies below
+// 3.4.0). None when every release lies above it.
 std::optional<WhatsNewRelease> release(
     const QString& version, const QList<WhatsNewRelease>& from = releases());
-// Negative, zero or positive as a is older, the same or newer than b, part by part.
-int compareVersions(const QString& a, const QString& b);
 
 } // namespace WhatsNewContent
 
@@ -43,9 +51,14 @@ namespace WhatsNewService
 
 inline const QString lastSeenKey = QStringLiteral("orvelune.lastSeenWhatsNewVersion");
 
+// Whether a is strictly newer than b, part by part with missing parts as 0; a part that is not
+// a whole number (such as "9-beta") counts as 0.
+bool isNewer(const QString& a, const QString& than);
+
 // The notes to show by themselves once per new version: none on a first run (the version is
-// recorded), the notes of a version newer than the recorded one, or none when that version
-// has no notes (recorded then too). Returning notes records nothing: the sheet does that.
+// recorded), the notes for a version newer than the recorded one, or none when no notes lie
+// at or below that version (recorded then too). Returning notes records nothing: the sheet
+// does that.
 std::optional<WhatsNewRelease> releaseToAutoShow(const QString& currentVersion,
     Platform::Settings& defaults,
     const QList<WhatsNewRelease>& releases = WhatsNewContent::releases());

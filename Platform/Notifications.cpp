@@ -1,0 +1,100 @@
+#include "Platform/Notifications.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QMetaObject>
+#include <QStringList>
+
+namespace Platform
+{
+
+namespace
+{
+
+const QString service = QStringLiteral("org.freedesktop.Notifications");
+const QString path = QStringLiteral("/org/freedesktop/Notifications");
+const QString interface = QStringLiteral("org.freedesktop.Notifications");
+
+} // namespace
+
+DBusNotifications::DBusNotifications(QDBusConnection bus, QString applicationName, QObject* parent)
+    : QObject(parent)
+    , bus_(std::move(bus))
+    , applicationName_(std::move(applicationName))
+{
+    bus_.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
+        SLOT(actionInvoked(uint, QString)));
+    bus_.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
+        SLOT(notificationClosed(uint, uint)));
+}
+
+void DBusNotifications::authorizationStatus(std::function<void(Authorization)> done)
+{
+    QMetaObject::invokeMethod(
+        this, [done = std::move(done)] { done(Authorization::authorized); }, Qt::QueuedConnection);
+}
+
+void DBusNotifications::requestAuthorization(std::function<void(bool granted)> done)
+{
+    QMetaObject::invokeMethod(
+        this, [done = std::move(done)] { done(true); }, Qt::QueuedConnection);
+}
+
+void DBusNotifications::add(const NotificationRequest& request, std::function<void(Failure)> done)
+{
+    auto call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
+    const uint replaces = idOf_.value(request.identifier, 0);
+    call << applicationName_ << replaces << QString() << request.title << request.body
+         << QStringList { QStringLiteral("default"), QStringLiteral("Otwórz") } << QVariantMap()
+         << int(-1);
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+        [this, request, done = std::move(done)](QDBusPendingCallWatcher* finished) {
+            finished->deleteLater();
+            const QDBusPendingReply<uint> reply = *finished;
+            if (reply.isError()) {
+                done(reply.error().message().isEmpty() ? reply.error().name()
+                                                       : reply.error().message());
+                return;
+            }
+            const uint id = reply.value();
+            if (const auto old = idOf_.find(request.identifier); old != idOf_.end() && *old != id)
+                requestOf_.remove(*old);
+            idOf_.insert(request.identifier, id);
+            requestOf_.insert(id, request);
+            done(std::nullopt);
+        });
+}
+
+void DBusNotifications::setClickReceiver(std::function<void(const NotificationClick&)> receiver)
+{
+    receiver_ = std::move(receiver);
+}
+
+void DBusNotifications::actionInvoked(uint id, const QString& action)
+{
+    // Other programs' notifications share the signal: only our own ids count.
+    const auto found = requestOf_.constFind(id);
+    if (action != QLatin1String("default") || found == requestOf_.constEnd() || !receiver_)
+        return;
+    receiver_({ found->identifier, found->category, found->userInfo });
+}
+
+void DBusNotifications::notificationClosed(uint id, uint)
+{
+    const auto found = requestOf_.find(id);
+    if (found == requestOf_.end())
+        return;
+    if (idOf_.value(found->identifier) == id)
+        idOf_.remove(found->identifier);
+    requestOf_.erase(found);
+}
+
+template <> std::shared_ptr<Notifications> Seam<Notifications>::makeDefault()
+{
+    return std::make_shared<DBusNotifications>(
+        QDBusConnection::sessionBus(), QStringLiteral("Zorbelin"));
+}
+
+} // namespace Platform

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Platform/Seam.h"
+
+#include <QDBusConnection>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+namespace Platform
+{
+
+// One local notification. A later request with the same identifier takes the earlier one's
+// place on screen.
+struct NotificationRequest {
+    QString identifier;
+    QString title;
+    QString body;
+    QString category;
+    QVariantMap userInfo;
+    bool operator==(const NotificationRequest&) const = default;
+};
+
+// What a click on a notification tells: the request it came from.
+struct NotificationClick {
+    QString identifier;
+    QString category;
+    QVariantMap userInfo;
+    bool operator==(const NotificationClick&) const = default;
+};
+
+// The system's notification centre. Main thread only; every answer comes later, on the main
+// thread.
+class Notifications
+{
+public:
+    using Failure = std::optional<QString>;
+    enum class Authorization { notDetermined, denied, authorized, provisional };
+
+    virtual ~Notifications() = default;
+
+    virtual void authorizationStatus(std::function<void(Authorization)> done) = 0;
+    virtual void requestAuthorization(std::function<void(bool granted)> done) = 0;
+    // done receives none once the centre took the request, else why it did not.
+    virtual void add(const NotificationRequest& request, std::function<void(Failure)> done) = 0;
+    // Replaces the previous receiver; an empty function drops clicks.
+    virtual void setClickReceiver(std::function<void(const NotificationClick&)> receiver) = 0;
+};
+
+// The desktop's notification server over the bus connection it is given. A click is the
+// server's "default" action; nothing needs authorising.
+class DBusNotifications : public QObject, public Notifications
+{
+    Q_OBJECT
+public:
+    DBusNotifications(QDBusConnection bus, QString applicationName, QObject* parent = nullptr);
+
+    void authorizationStatus(std::function<void(Authorization)> done) override;
+    void requestAuthorization(std::function<void(bool granted)> done) override;
+    void add(const NotificationRequest& request, std::function<void(Failure)> done) override;
+    void setClickReceiver(std::function<void(const NotificationClick&)> receiver) override;
+
+private Q_SLOTS:
+    void actionInvoked(uint id, const QString& action);
+    void notificationClosed(uint id, uint reason);
+
+private:
+    QDBusConnection bus_;
+    QString applicationName_;
+    // The server's id of each identifier's notification on screen, and the way back.
+    QHash<QString, uint> idOf_;
+    QHash<uint, NotificationRequest> requestOf_;
+    std::function<void(const NotificationClick&)> receiver_;
+};
+
+inline Notifications& notifications()
+{
+    return Seam<Notifications>::get();
+}
+
+} // namespace Platform

@@ -1,0 +1,143 @@
+#include "Platform/LoginItem.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using Platform::LinuxLoginItem;
+using Status = Platform::LoginItem::Status;
+
+QString readAll(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+void write(const QString& path, const QString& text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+}
+
+class LoginItemTest : public ::testing::Test
+{
+protected:
+    LinuxLoginItem item(QStringList arguments = { QStringLiteral("--w-tle") }) const
+    {
+        return LinuxLoginItem(
+            { config.path(), {}, QStringLiteral("pl.orvelune.zorbelin"), std::move(arguments) });
+    }
+
+    QTemporaryDir config;
+};
+
+TEST_F(LoginItemTest, RegisteringWritesAnAutostartEntryThatStartsThisProgramWithItsArguments)
+{
+    LinuxLoginItem login = item();
+    EXPECT_EQ(login.entryPath(),
+        config.path() + QStringLiteral("/autostart/pl.orvelune.zorbelin.desktop"));
+    EXPECT_EQ(login.status(), Status::notRegistered);
+    EXPECT_FALSE(login.registerItem());
+    EXPECT_EQ(login.status(), Status::enabled);
+    const QString text = readAll(login.entryPath());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("[Desktop Entry]\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nType=Application\n")));
+    const auto exec = LinuxLoginItem::execArguments(
+        text.section(QStringLiteral("\nExec="), 1).section(QLatin1Char('\n'), 0, 0));
+    ASSERT_TRUE(exec);
+    EXPECT_EQ(*exec,
+        (QStringList { QCoreApplication::applicationFilePath(), QStringLiteral("--w-tle") }));
+
+    EXPECT_FALSE(login.unregisterItem());
+    EXPECT_FALSE(QFile::exists(login.entryPath()));
+    EXPECT_EQ(login.status(), Status::notRegistered);
+    // Nothing to remove is no failure.
+    EXPECT_FALSE(login.unregisterItem());
+}
+
+TEST_F(LoginItemTest, OnlyAnEntryNamingThisProgramAndNotHiddenCountsAsEnabled)
+{
+    const QString self = QCoreApplication::applicationFilePath();
+    const struct {
+        const char* name;
+        QString text;
+        Status status;
+    } cases[] = {
+        { "ours",
+            QStringLiteral("[Desktop Entry]\nExec=") + LinuxLoginItem::execArgument(self)
+                + QStringLiteral("\n"),
+            Status::enabled },
+        { "hidden by the desktop",
+            QStringLiteral("[Desktop Entry]\nExec=") + LinuxLoginItem::execArgument(self)
+                + QStringLiteral("\nHidden=true\n"),
+            Status::notRegistered },
+        { "another program", QStringLiteral("[Desktop Entry]\nExec=/usr/bin/true\n"),
+            Status::notRegistered },
+        { "Exec in another group",
+            QStringLiteral("[Desktop Entry]\nName=x\n[Desktop Action a]\nExec=")
+                + LinuxLoginItem::execArgument(self) + QStringLiteral("\n"),
+            Status::notRegistered },
+        { "broken quoting",
+            QStringLiteral("[Desktop Entry]\nExec=\"") + self + QStringLiteral("\n"),
+            Status::notRegistered },
+        { "a program that does not exist",
+            QStringLiteral("[Desktop Entry]\nExec=/nonexistent/zorbelin\n"),
+            Status::notRegistered },
+    };
+    for (const auto& c : cases) {
+        LinuxLoginItem login = item();
+        write(login.entryPath(), c.text);
+        EXPECT_EQ(login.status(), c.status) << c.name;
+    }
+}
+
+TEST_F(LoginItemTest, ArgumentsWithReservedCharactersSurviveTheExecQuoting)
+{
+    const QStringList hostile { QStringLiteral("/opt/Mój Program/zorbelin"), QStringLiteral("a\"b"),
+        QStringLiteral("$HOME"), QStringLiteral("back\\slash"), QStringLiteral("100%"),
+        QStringLiteral("a%%b"), QStringLiteral("`id`"), QStringLiteral("line\nbreak"),
+        QStringLiteral("tab\there"), QString(), QStringLiteral("plain") };
+    QStringList written;
+    for (const QString& argument : hostile)
+        written << LinuxLoginItem::execArgument(argument);
+    // The file's string escapes come off first, as a desktop reads the key.
+    QString value = written.join(QLatin1Char(' '));
+    QString unescaped;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == QLatin1Char('\\') && i + 1 < value.size()) {
+            const QChar next = value[++i];
+            unescaped += next == QLatin1Char('n') ? QChar('\n')
+                : next == QLatin1Char('t')        ? QChar('\t')
+                                                  : next;
+        } else {
+            unescaped += value[i];
+        }
+    }
+    EXPECT_FALSE(value.contains(QLatin1Char('\n')));
+    const auto back = LinuxLoginItem::execArguments(unescaped);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, hostile);
+    EXPECT_EQ(LinuxLoginItem::execArgument(QStringLiteral("plain")), QStringLiteral("plain"));
+    EXPECT_EQ(LinuxLoginItem::execArgument(QStringLiteral("a b")), QStringLiteral("\"a b\""));
+}
+
+TEST_F(LoginItemTest, AFolderThatCannotBeMadeFailsTheRegistration)
+{
+    write(config.path() + QStringLiteral("/autostart"), QStringLiteral("a file, not a folder"));
+    LinuxLoginItem login = item();
+    const auto failure = login.registerItem();
+    ASSERT_TRUE(failure);
+    EXPECT_FALSE(failure->isEmpty());
+    EXPECT_EQ(login.status(), Status::notRegistered);
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+#include "Platform/Notifications.h"
+
+#include "NotificationServerFixture.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using Platform::DBusNotifications;
+using Platform::NotificationClick;
+using Platform::NotificationRequest;
+
+class NotificationsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!bus.running())
+            GTEST_SKIP() << "dbus-daemon is not available";
+        serverBus = bus.connect(QStringLiteral("notification-server"));
+        ASSERT_TRUE(serverBus.isConnected()) << serverBus.lastError().message().toStdString();
+        ASSERT_TRUE(serverBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"),
+            &server, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+        ASSERT_TRUE(serverBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        notifications = std::make_unique<DBusNotifications>(
+            bus.connect(QStringLiteral("notifications-client")), QStringLiteral("Zorbelin"));
+        notifications->setClickReceiver(
+            [this](const NotificationClick& click) { clicks.push_back(click); });
+    }
+
+    // Waits for the answer of one request.
+    Platform::Notifications::Failure post(const NotificationRequest& request)
+    {
+        bool answered = false;
+        Platform::Notifications::Failure failure;
+        notifications->add(request, [&](Platform::Notifications::Failure result) {
+            answered = true;
+            failure = result;
+        });
+        EXPECT_FALSE(answered) << "answered inside the call";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 10'000));
+        return failure;
+    }
+
+    PrivateBus bus;
+    NotificationServer server;
+    QDBusConnection serverBus { QString() };
+    std::unique_ptr<DBusNotifications> notifications;
+    std::vector<NotificationClick> clicks;
+};
+
+const NotificationRequest kosz { QStringLiteral("orvelune.stan.kosz"),
+    QStringLiteral("Kosz zajmuje 6 GB"),
+    QStringLiteral("Opróżnij go w Zorbelin, jeśli niczego z niego nie potrzebujesz."),
+    QStringLiteral("orvelune.stan.kosz"),
+    { { QStringLiteral("rodzaj"), QStringLiteral("orvelune.stan.kosz") } } };
+
+TEST_F(NotificationsTest, ARequestReachesTheServerWithTheDefaultActionAndARepeatReplacesIt)
+{
+    EXPECT_FALSE(post(kosz));
+    ASSERT_EQ(server.calls.size(), 1u);
+    EXPECT_EQ(server.calls[0].application, QStringLiteral("Zorbelin"));
+    EXPECT_EQ(server.calls[0].replaces, 0u);
+    EXPECT_EQ(server.calls[0].title, kosz.title);
+    EXPECT_EQ(server.calls[0].body, kosz.body);
+    ASSERT_FALSE(server.calls[0].actions.isEmpty());
+    EXPECT_EQ(server.calls[0].actions.first(), QStringLiteral("default"));
+
+    NotificationRequest again = kosz;
+    again.title = QStringLiteral("Kosz zajmuje 7 GB");
+    EXPECT_FALSE(post(again));
+    ASSERT_EQ(server.calls.size(), 2u);
+    EXPECT_EQ(server.calls[1].replaces, server.calls[0].answered);
+
+    NotificationRequest other = kosz;
+    other.identifier = QStringLiteral("orvelune.stan.miejsce");
+    EXPECT_FALSE(post(other));
+    EXPECT_EQ(server.calls[2].replaces, 0u);
+}
+
+TEST_F(NotificationsTest, AClickMapsTheServersIdBackToTheRequest)
+{
+    EXPECT_FALSE(post(kosz));
+    NotificationRequest update { QStringLiteral("orvelune.update.available"),
+        QStringLiteral("Nowa wersja"), QStringLiteral("3.5.0"),
+        QStringLiteral("orvelune.update.available"), {} };
+    EXPECT_FALSE(post(update));
+    const uint koszId = server.calls[0].answered;
+
+    Q_EMIT server.ActionInvoked(koszId, QStringLiteral("default"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !clicks.empty(); }, 10'000));
+    EXPECT_EQ(clicks[0], (NotificationClick { kosz.identifier, kosz.category, kosz.userInfo }));
+
+    // Another action, another program's id, a notification already closed: no click. The
+    // server's signals arrive in order, so once the last click is in, the others were seen.
+    Q_EMIT server.ActionInvoked(koszId, QStringLiteral("inna"));
+    Q_EMIT server.ActionInvoked(7, QStringLiteral("default"));
+    Q_EMIT server.NotificationClosed(koszId, 2);
+    Q_EMIT server.ActionInvoked(koszId, QStringLiteral("default"));
+    Q_EMIT server.ActionInvoked(server.calls[1].answered, QStringLiteral("default"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clicks.size() >= 2; }, 10'000));
+    EXPECT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[1].identifier, QStringLiteral("orvelune.update.available"));
+}
+
+TEST_F(NotificationsTest, AnErrorReplyFailsTheRequest)
+{
+    NotificationRequest refused = kosz;
+    refused.title = QStringLiteral("odmowa");
+    const auto failure = post(refused);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(*failure, QStringLiteral("nie teraz"));
+    EXPECT_TRUE(server.calls.empty());
+}
+
+TEST_F(NotificationsTest, NoServerOnTheBusFailsTheRequest)
+{
+    serverBus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+    EXPECT_TRUE(post(kosz));
+}
+
+TEST_F(NotificationsTest, AuthorisationIsAlwaysThereAndToldLater)
+{
+    std::optional<Platform::Notifications::Authorization> status;
+    notifications->authorizationStatus([&](auto answer) { status = answer; });
+    EXPECT_FALSE(status);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status.has_value(); }, 5000));
+    EXPECT_EQ(status, Platform::Notifications::Authorization::authorized);
+
+    bool granted = false;
+    bool answered = false;
+    notifications->requestAuthorization([&](bool result) {
+        answered = true;
+        granted = result;
+    });
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
+    EXPECT_TRUE(granted);
+}
+
+} // namespace
