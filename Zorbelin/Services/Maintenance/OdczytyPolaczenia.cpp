@@ -185,6 +185,7 @@ OdczytyPolaczenia odczytajPolaczenie(const SrodowiskoInternetu& srodowisko)
     wynik.urzadzenie = urzadzenie;
     wynik.zarzadzany
         = tekstSekcji(wynik.kontekst, "MDM").contains(QStringLiteral("MDM enrollment: Yes"));
+    wynik.pingDostepny = narzedzie(*srodowisko.narzedzia, QStringLiteral("/sbin/ping")).has_value();
     wynik.odczyty = uruchom(skryptPolaczenia(srodowisko, usluga, urzadzenie));
     return wynik;
 }

@@ -17,6 +17,9 @@ struct OdczytyPolaczenia {
     std::optional<QString> usluga;
     std::optional<QString> urzadzenie;
     bool zarzadzany = false;
+    // False where this system has no ping that takes the check's options: its section then
+    // says nothing about the internet.
+    bool pingDostepny = true;
 };
 
 // The listings of the services and the active interface.

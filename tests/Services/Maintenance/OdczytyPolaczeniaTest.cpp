@@ -1,6 +1,7 @@
 #include "Services/Maintenance/OdczytyPolaczenia.h"
 
 #include "Services/Core/AppLogger.h"
+#include "Services/Maintenance/NaprawaInternetu.h"
 #include "Services/Maintenance/OdczytPowloki.h"
 #include "support/ConfinedProcessRunner.h"
 #include "support/FakeMacTools.h"
@@ -237,7 +238,7 @@ protected:
         tools.add("/usr/bin/dig", {}, { fixture("dig/answer.txt") });
     }
 
-    OdczytyPolaczenia read()
+    SrodowiskoInternetu environment()
     {
         tools.add("/usr/sbin/networksetup",
             { { "-listnetworkserviceorder", { serviceOrder } },
@@ -251,8 +252,10 @@ protected:
             folder.path(), QStringList { tools.realShell() });
         SrodowiskoInternetu s = srodowisko(tools.paths, runner, &logger);
         s.plikSystemowy = [this](const QString& mac) { return folder.path() + mac; };
-        return odczytajPolaczenie(s);
+        return s;
     }
+
+    OdczytyPolaczenia read() { return odczytajPolaczenie(environment()); }
 
     TemporaryFolder folder;
     TemporaryFolder logs;
@@ -323,6 +326,21 @@ TEST_F(OdczytNaNarzedziach, ANameWithAQuoteBackslashOrControlReachesNoCommand)
         for (const QString& script : runner->scripts())
             EXPECT_FALSE(script.contains(name)) << script.toStdString();
     }
+}
+
+TEST_F(OdczytNaNarzedziach, TheWholeCheckJudgesWhatTheToolsPrinted)
+{
+    const DiagnozaInternetu d = diagnoza(environment());
+    EXPECT_TRUE(d.wymagaLogowaniaWSieci);
+    EXPECT_TRUE(d.zarzadzanyPrzezFirme);
+    EXPECT_EQ(d.nazwaUslugi, "Wi-Fi");
+    EXPECT_EQ(d.wpisy.first().wynik, "Mac korzysta z internetu przez połączenie Wi-Fi.");
+    EXPECT_EQ(d.stanOgolny, StanSprawdzenia::zle);
+    // No repair tool stands in here, so no step is offered.
+    EXPECT_TRUE(d.kroki.isEmpty());
+    EXPECT_EQ(loggedLines(logger).last(),
+        "[INFO] [internet] Napraw internet: diagnoza gotowa (ping false, nazwy true, strony "
+        "false, kroki 0, ryzykowne 0)");
 }
 
 } // namespace
