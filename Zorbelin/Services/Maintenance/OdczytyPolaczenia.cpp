@@ -56,6 +56,25 @@ PozycjaSkryptu pozycja(const char* klucz, const Polecenie& polecenie)
     return { QString::fromLatin1(klucz), polecenie.done() };
 }
 
+Polecenie ping(const SrodowiskoInternetu& s)
+{
+    return Polecenie(s).tool("/sbin/ping").text(" -c 2 -t 4 1.1.1.1");
+}
+
+Polecenie dig(const SrodowiskoInternetu& s, const QString& host)
+{
+    return Polecenie(s).tool("/usr/bin/dig").text(" +short +time=2 +tries=1 ").host(host);
+}
+
+Polecenie tls(const SrodowiskoInternetu& s)
+{
+    return Polecenie(s)
+        .tool("/usr/bin/curl")
+        .text(" -sS -m 8 -o /dev/null -w '%{http_code} %{ssl_verify_result}\\n' https://")
+        .host(s.ustawienia.hostTestuTLS)
+        .text("/");
+}
+
 QString tekstSekcji(const Sekcje& sekcje, const char* klucz)
 {
     return sekcje.value(QString::fromLatin1(klucz)).tekst;
@@ -81,7 +100,7 @@ QList<PozycjaSkryptu> skryptPolaczenia(const SrodowiskoInternetu& s,
     using P = Polecenie;
     const UstawieniaInternetu& u = s.ustawienia;
     QList<PozycjaSkryptu> pozycje {
-        pozycja("PING", P(s).tool("/sbin/ping").text(" -c 2 -t 4 1.1.1.1")),
+        pozycja("PING", ping(s)),
         pozycja("HOSTS",
             P(s).tool("/usr/bin/grep")
                 .text(" -vE '^[[:space:]]*#|^[[:space:]]*$' ")
@@ -100,18 +119,10 @@ QList<PozycjaSkryptu> skryptPolaczenia(const SrodowiskoInternetu& s,
     };
     // Without dig or sntp the check is not made at all, rather than reported as failed.
     if (narzedzieWykonywalne(*s.narzedzia, QStringLiteral("/usr/bin/dig"))) {
-        pozycje.append(pozycja("DIG",
-            P(s).tool("/usr/bin/dig").text(" +short +time=2 +tries=1 ").host(u.hostTestuNazw)));
-        pozycje.append(pozycja("DIG_FALSZ",
-            P(s).tool("/usr/bin/dig")
-                .text(" +short +time=2 +tries=1 ")
-                .host(u.nazwaNieistniejaca)));
+        pozycje.append(pozycja("DIG", dig(s, u.hostTestuNazw)));
+        pozycje.append(pozycja("DIG_FALSZ", dig(s, u.nazwaNieistniejaca)));
     }
-    pozycje.append(pozycja("TLS",
-        P(s).tool("/usr/bin/curl")
-            .text(" -sS -m 8 -o /dev/null -w '%{http_code} %{ssl_verify_result}\\n' https://")
-            .host(u.hostTestuTLS)
-            .text("/")));
+    pozycje.append(pozycja("TLS", tls(s)));
     if (narzedzieWykonywalne(*s.narzedzia, QStringLiteral("/usr/bin/sntp")))
         pozycje.append(
             pozycja("ZEGAR", P(s).tool("/usr/bin/sntp").text(" -t 4 ").host(u.serwerCzasu)));
@@ -133,6 +144,15 @@ QList<PozycjaSkryptu> skryptPolaczenia(const SrodowiskoInternetu& s,
     if (urzadzenie && bezpieczneUrzadzenie(*urzadzenie))
         pozycje.append(pozycja(
             "KARTA", P(s).tool("/usr/sbin/networksetup").text(" -getMTU ").text(*urzadzenie)));
+    return pozycje;
+}
+
+QList<PozycjaSkryptu> skryptPotwierdzenia(const SrodowiskoInternetu& s)
+{
+    QList<PozycjaSkryptu> pozycje { pozycja("PING", ping(s)) };
+    if (narzedzieWykonywalne(*s.narzedzia, QStringLiteral("/usr/bin/dig")))
+        pozycje.append(pozycja("DIG", dig(s, s.ustawienia.hostTestuNazw)));
+    pozycje.append(pozycja("TLS", tls(s)));
     return pozycje;
 }
 

@@ -30,6 +30,9 @@ QList<PozycjaSkryptu> skryptPodstawowy(const SrodowiskoInternetu& srodowisko);
 QList<PozycjaSkryptu> skryptPolaczenia(const SrodowiskoInternetu& srodowisko,
     const std::optional<QString>& usluga, const std::optional<QString>& urzadzenie);
 
+// The short check after a repair: reachability, a name and a secure site.
+QList<PozycjaSkryptu> skryptPotwierdzenia(const SrodowiskoInternetu& srodowisko);
+
 // The service the check examines: the one of the active device, else the first with a
 // device; its name and device each kept only when safe.
 std::pair<std::optional<QString>, std::optional<QString>> badanePolaczenie(

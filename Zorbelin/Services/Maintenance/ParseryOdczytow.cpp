@@ -107,6 +107,15 @@ const QSet<QString>& znaneSerweryNazw()
     return adresy;
 }
 
+bool maOdpowiedzNazwy(const QString& tekst)
+{
+    for (const QString& linia : linie(tekst)) {
+        if (linia.contains(u'.') && !linia.contains(u' '))
+            return true;
+    }
+    return false;
+}
+
 bool siecZLogowaniem(const QString& tekst)
 {
     if (tekst.isEmpty() || tekst.contains(QStringLiteral("curl:")) || !tekst.contains(u'<'))

@@ -18,6 +18,9 @@ namespace NaprawaInternetu
 // Addresses of well-known public name resolvers, lower case, IPv6 compressed.
 const QSet<QString>& znaneSerweryNazw();
 
+// A name lookup's output holds an answer: a line with a dot and no space.
+bool maOdpowiedzNazwy(const QString& tekst);
+
 // The probe page was answered by a network's own login page.
 bool siecZLogowaniem(const QString& tekst);
 

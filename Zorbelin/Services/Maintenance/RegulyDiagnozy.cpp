@@ -21,16 +21,6 @@ using K = KrokNaprawy;
 const QString brakNarzedzia
     = QStringLiteral("Na tym Macu nie ma narzędzia do tego sprawdzenia - pomijamy.");
 
-// A line of a name lookup that is an address or a name: it holds a dot and no space.
-bool maOdpowiedz(const QString& tekst)
-{
-    for (const QString& linia : linie(tekst)) {
-        if (linia.contains(u'.') && !linia.contains(u' '))
-            return true;
-    }
-    return false;
-}
-
 bool znanySerwer(const QString& serwer, const UstawieniaInternetu& ustawienia)
 {
     const QString maly = serwer.toLower();
@@ -105,7 +95,7 @@ DiagnozaInternetu zloz(const OdczytyPolaczenia& o, const SrodowiskoInternetu& sr
     bool nazwyZawodza = false;
     if (!jest("DIG")) {
         wpis("nazwy", "Odnajdywanie stron", brakNarzedzia, S::nieznany);
-    } else if (maOdpowiedz(tekst("DIG"))) {
+    } else if (maOdpowiedzNazwy(tekst("DIG"))) {
         wpis("nazwy", "Odnajdywanie stron", QStringLiteral("Mac poprawnie odnajduje adresy stron."),
             S::ok);
     } else {
@@ -118,7 +108,7 @@ DiagnozaInternetu zloz(const OdczytyPolaczenia& o, const SrodowiskoInternetu& sr
     }
 
     // 4. A made-up name that got an address.
-    if (jest("DIG_FALSZ") && maOdpowiedz(tekst("DIG_FALSZ"))) {
+    if (jest("DIG_FALSZ") && maOdpowiedzNazwy(tekst("DIG_FALSZ"))) {
         wpis("podmiana", "Podmiana adresów stron",
             QStringLiteral("Nazwa, która nie istnieje, dostała adres. Coś przekierowuje Twoje "
                            "strony - zwykle to ślad programu reklamowego."),

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -20,6 +21,8 @@ struct SrodowiskoInternetu {
     // The system file at a macOS path, as this system reads it.
     std::function<QString(const QString&)> plikSystemowy;
     AppLogger* logger = nullptr;
+    // How long a repair lets the network settle before it checks again.
+    std::chrono::milliseconds przerwaPoNaprawie { 4000 };
 
     // The platform's own seams and the application log.
     static SrodowiskoInternetu systemowe();
