@@ -13,7 +13,7 @@ const UstawieniaInternetu& UstawieniaInternetu::domyslne()
         {
             QStringLiteral("dns.google"),
             QStringLiteral("cloudflare-dns.com"),
-            QStringLiteral("one.one.one.one"),
+            QStringLiteral("mozilla.cloudflare-dns.com"),
             QStringLiteral("dns.quad9.net"),
             QStringLiteral("doh.opendns.com"),
             QStringLiteral("dns.adguard-dns.com"),
