@@ -20,7 +20,7 @@ namespace
 {
 
 // The macOS tools whose Linux namesakes take the same arguments and answer the same way.
-constexpr std::array<std::pair<const char*, const char*>, 8> kSameTools { {
+constexpr std::array<std::pair<const char*, const char*>, 9> kSameTools { {
     { "/bin/sh", "sh" },
     { "/bin/mv", "mv" },
     { "/bin/mkdir", "mkdir" },
@@ -29,6 +29,8 @@ constexpr std::array<std::pair<const char*, const char*>, 8> kSameTools { {
     { "/usr/bin/grep", "grep" },
     { "/usr/bin/curl", "curl" },
     { "/usr/bin/sqlite3", "sqlite3" },
+    // Debian's dig (bind9-dnsutils), where installed, takes the same query options.
+    { "/usr/bin/dig", "dig" },
 } };
 
 } // namespace

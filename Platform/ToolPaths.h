@@ -23,7 +23,7 @@ public:
 };
 
 // On Linux only the tools that behave as on macOS: sh, mv, mkdir, rmdir, chown, grep, curl,
-// sqlite3.
+// sqlite3, dig.
 class LinuxToolPaths : public ToolPaths
 {
 public:

@@ -15,12 +15,13 @@ namespace
 
 // Dotted lower-case literals in the application's sources are symbol names, apart from the
 // few other kinds of dotted names the code writes: bundle identifiers and launchd labels
-// (reverse domains), settings keys, version numbers and file names.
+// (reverse domains), host names, settings keys, version numbers and file names.
 bool looksLikeSymbolName(const QString& literal)
 {
     static const QRegularExpression otherKinds(
         QStringLiteral(R"(^(com|pl|org|net|io|us|ru|at|homebrew|orvelune)\.|^\d|)"
-                       R"(\.(png|html|plist|json|txt|db|app|log|sqlite|ini|svg)$)"));
+                       R"(\.(png|html|plist|json|txt|db|app|log|sqlite|ini|svg)$|)"
+                       R"(\.(com|org|net|io|google)$)"));
     return literal.contains(QLatin1Char('.')) && !otherKinds.match(literal).hasMatch();
 }
 
@@ -79,6 +80,9 @@ TEST(SymbolsInUse, OtherDottedNamesAreNotTakenForSymbols)
         { "2.1.9", false },
         { "logo.png", false },
         { "help.html", false },
+        { "time.apple.com", false },
+        { "dns.quad9.net", false },
+        { "dns.google", false },
     };
     for (const auto& c : cases)
         EXPECT_EQ(looksLikeSymbolName(QString::fromLatin1(c.literal)), c.symbol) << c.literal;

@@ -19,13 +19,14 @@ TEST(ToolPaths, OnlyToolsThatBehaveTheSameAreFound)
         { "/usr/bin/grep", "grep" },
         { "/usr/bin/curl", "curl" },
         { "/usr/bin/sqlite3", "sqlite3" },
+        { "/usr/bin/dig", "dig" },
     };
     for (auto it = same.begin(); it != same.end(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
         const auto found = tools.tool(it.key());
         if (!found) {
             // Only tools the set-up may leave out are allowed to be missing here.
-            EXPECT_TRUE(it.value() == "curl" || it.value() == "sqlite3");
+            EXPECT_TRUE(it.value() == "curl" || it.value() == "sqlite3" || it.value() == "dig");
             continue;
         }
         EXPECT_TRUE(found->startsWith('/'));
@@ -33,8 +34,9 @@ TEST(ToolPaths, OnlyToolsThatBehaveTheSameAreFound)
         EXPECT_TRUE(tools.isExecutable(*found));
     }
     // Present on Linux under these very paths, but as different programs.
-    for (const char* mac : { "/usr/sbin/arp", "/sbin/route", "/usr/bin/killall",
-             "/usr/sbin/diskutil", "/bin/launchctl", "sh", "/usr/bin/sh" }) {
+    for (const char* mac :
+        { "/usr/sbin/arp", "/sbin/route", "/usr/bin/killall", "/usr/sbin/diskutil",
+            "/bin/launchctl", "/sbin/ping", "/usr/bin/sntp", "sh", "/usr/bin/sh" }) {
         SCOPED_TRACE(mac);
         EXPECT_EQ(tools.tool(QString::fromLatin1(mac)), std::nullopt);
     }

@@ -1,56 +1,12 @@
 #include "support/FakePrivilegedExecutor.h"
 
 #include "Platform/ToolPaths.h"
+#include "support/ScriptPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
-
-namespace
-{
-
-// The path with links resolved as far as it exists; the rest as written.
-QString resolvedAsFarAsItExists(const QString& path)
-{
-    QString existing = QDir::cleanPath(path);
-    QString rest;
-    while (!QFileInfo::exists(existing) && existing != QStringLiteral("/")) {
-        rest = QFileInfo(existing).fileName() + (rest.isEmpty() ? QString() : u'/' + rest);
-        existing = QFileInfo(existing).path();
-    }
-    const QString canonical = QFileInfo(existing).canonicalFilePath();
-    return rest.isEmpty() ? canonical : QDir(canonical).filePath(rest);
-}
-
-// Where a path may begin in a script: after a blank, a quote or an operator.
-bool startsWord(QChar before)
-{
-    return before.isSpace() || QStringView(u"\"'=;|&(<>`").contains(before);
-}
-
-bool endsWord(QChar c)
-{
-    return c.isSpace() || QStringView(u"\"';|&()<>`").contains(c);
-}
-
-// Every absolute path written in a script's text, as far as a word goes.
-QStringList absolutePathsIn(const QString& script)
-{
-    QStringList found;
-    for (qsizetype i = 0; i < script.size(); ++i) {
-        if (script[i] != u'/' || (i > 0 && !startsWord(script[i - 1])))
-            continue;
-        qsizetype end = i;
-        while (end < script.size() && !endsWord(script[end]))
-            ++end;
-        found << script.mid(i, end - i);
-        i = end;
-    }
-    return found;
-}
-
-} // namespace
 
 FakePrivilegedExecutor::FakePrivilegedExecutor(QString confinement)
     : confinement_(QFileInfo(confinement).canonicalFilePath())

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Platform/ToolPaths.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace NaprawaInternetu
+{
+
+// The tool a Mac has at `macPath`, as a word of a shell command: the path this system runs
+// it from, quoted when it holds anything but plain path characters. None when this system
+// has no such tool.
+std::optional<QString> narzedzie(const Platform::ToolPaths& narzedzia, const QString& macPath);
+
+// Any text as one shell word, between single quotes.
+QString slowoPowloki(const QString& tekst);
+
+// Whether the tool exists here as an executable file.
+bool narzedzieWykonywalne(const Platform::ToolPaths& narzedzia, const QString& macPath);
+
+} // namespace NaprawaInternetu
