@@ -22,11 +22,6 @@ namespace
 
 const QString category = QStringLiteral("uninstall");
 
-QByteArray standardised(const QByteArray& path)
-{
-    return QFile::encodeName(QDir::cleanPath(QFile::decodeName(path)));
-}
-
 struct Quitting {
     QuitServices services;
     QString name;
@@ -67,6 +62,11 @@ void poll(const std::shared_ptr<Quitting>& quitting)
 
 } // namespace
 
+QByteArray standardisedBundlePath(const QByteArray& path)
+{
+    return QFile::encodeName(QDir::cleanPath(QFile::decodeName(path)));
+}
+
 QuitServices QuitServices::standard()
 {
     return { Platform::workspace(), Clock::system(), AppLogger::shared() };
@@ -78,12 +78,12 @@ void quitIfRunning(const InstalledApp& app, QObject* context, std::function<void
     auto quitting
         = std::make_shared<Quitting>(Quitting { services, app.name, {}, context, std::move(done) });
     const qint32 self = static_cast<qint32>(::getpid());
-    const QByteArray bundle = standardised(app.path);
+    const QByteArray bundle = standardisedBundlePath(app.path);
     for (const Platform::RunningApplication& running : services.workspace.runningApplications()) {
         if (running.pid == self)
             continue;
         const bool fromBundle
-            = !running.bundlePath.isEmpty() && standardised(running.bundlePath) == bundle;
+            = !running.bundlePath.isEmpty() && standardisedBundlePath(running.bundlePath) == bundle;
         const bool sameIdentifier = app.bundleID && running.bundleIdentifier
             && *running.bundleIdentifier == *app.bundleID;
         if (fromBundle || sameIdentifier)

@@ -24,6 +24,9 @@ inline constexpr std::chrono::milliseconds quitPollInterval { 200 };
 inline constexpr int quitPollsBeforeForcing = 15;
 inline constexpr std::chrono::milliseconds afterForcing { 500 };
 
+// A bundle's path with "." and ".." taken out, as running applications are matched by it.
+QByteArray standardisedBundlePath(const QByteArray& path);
+
 struct QuitServices {
     Platform::Workspace& workspace;
     Clock& clock;
