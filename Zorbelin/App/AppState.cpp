@@ -5,6 +5,7 @@
 #include "App/LargeRemovalStore.h"
 #include "App/LargeScanStore.h"
 #include "App/SpaceScanStore.h"
+#include "App/UninstallRemovalStore.h"
 #include "App/WynikiSkanow.h"
 #include "Models/AppVersion.h"
 #include "Models/OnboardingState.h"
@@ -72,6 +73,10 @@ AppState::AppState(Services services, QObject* parent)
     LargeRemovalStore::Services largeRemovalServices;
     largeRemovalServices.logger = services_.logger;
     largeRemoval_ = std::make_unique<LargeRemovalStore>(*wynikiSkanow_, largeRemovalServices);
+    UninstallRemovalStore::Services uninstallServices;
+    uninstallServices.clock = services_.clock;
+    uninstallServices.logger = services_.logger;
+    uninstallRemoval_ = std::make_unique<UninstallRemovalStore>(uninstallServices);
     Platform::settings().remove(kObsoleteThemeKey);
     if (const auto stored = Platform::settings().value(lastScanPathKey))
         lastScanPath_ = stored->toString();

@@ -22,6 +22,7 @@ class DupScanStore;
 class LargeRemovalStore;
 class LargeScanStore;
 class SpaceScanStore;
+class UninstallRemovalStore;
 class WynikiSkanow;
 
 // The application's central state: navigation, the one open sheet, Full Disk Access, the
@@ -112,6 +113,7 @@ public:
     // The large-file scan and removal beside the same results.
     LargeScanStore& largeScan() const { return *largeScan_; }
     LargeRemovalStore& largeRemoval() const { return *largeRemoval_; }
+    UninstallRemovalStore& uninstallRemoval() const { return *uninstallRemoval_; }
 
 Q_SIGNALS:
     void changed();
@@ -143,5 +145,6 @@ private:
     std::unique_ptr<DupRemovalStore> dupRemoval_;
     std::unique_ptr<LargeScanStore> largeScan_;
     std::unique_ptr<LargeRemovalStore> largeRemoval_;
+    std::unique_ptr<UninstallRemovalStore> uninstallRemoval_;
     std::unique_ptr<BatteryRecorder> batteryRecorder_;
 };

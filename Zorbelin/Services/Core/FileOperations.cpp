@@ -4,6 +4,7 @@
 #include "Platform/FileSystem.h"
 
 #include "Platform/Paths.h"
+#include "Platform/ProcessRunner.h"
 #include "Platform/ToolPaths.h"
 #include "Platform/Trash.h"
 #include "Services/Core/AdminRunner.h"
@@ -185,14 +186,22 @@ bool recycleWithAdminPrivileges(const QString& item)
     return ok;
 }
 
-bool recycleNow(const QString& path)
+bool recycleNow(const QByteArray& path)
 {
-    const Platform::TrashResult moved = moveToTrash(QFile::encodeName(path));
+    const Platform::TrashResult moved = moveToTrash(path);
     if (moved.location)
         return true;
+    const QString shown = QString::fromUtf8(path);
     AppLogger::shared().write(QStringLiteral("INFO"), kCategory,
-        QStringLiteral("Trash failed: ") + path + QStringLiteral(": ") + moved.error);
-    const auto resolved = standardised(path);
+        QStringLiteral("Trash failed: ") + shown + QStringLiteral(": ") + moved.error);
+    // The administrator's script is handed text: a name that is not UTF-8 would reach it
+    // as another name (one that may exist), so such an item is not moved that way.
+    if (!Platform::decodeOutput(path, Platform::OutputDecoding::Reject)) {
+        if (wantsAdministrator(Platform::paths().macForm(shown)))
+            logAdmin(QStringLiteral("Trash (admin) skipped, name not UTF-8: ") + shown);
+        return false;
+    }
+    const auto resolved = standardised(shown);
     // A missing item would pass the "gone from its place" test without anything moved.
     if (!resolved || !Platform::FileSystem::exists(*resolved)
         || !wantsAdministrator(Platform::paths().macForm(*resolved)))
@@ -321,7 +330,12 @@ std::optional<QByteArray> moveToTrashReturningURL(const QByteArray& nativePath)
 
 QFuture<bool> recycle(const QString& path)
 {
-    return QtConcurrent::run(&recyclePool(), &recycleNow, path);
+    return recycle(QFile::encodeName(path));
+}
+
+QFuture<bool> recycle(const QByteArray& nativePath)
+{
+    return QtConcurrent::run(&recyclePool(), [nativePath] { return recycleNow(nativePath); });
 }
 
 QString timestampedTrashName(const QString& name, const QDateTime& now, int number)

@@ -28,6 +28,9 @@ std::optional<QByteArray> moveToTrashReturningURL(const QByteArray& nativePath);
 // True when the item is gone from its place. An item in the system's Applications or
 // Library folder that cannot be moved as the user is moved with the administrator right.
 QFuture<bool> recycle(const QString& path);
+// The same by the bytes the file system spells the path with. The administrator's move
+// takes only a name that is valid UTF-8.
+QFuture<bool> recycle(const QByteArray& nativePath);
 
 struct DuplicateDeletion {
     int count = 0;

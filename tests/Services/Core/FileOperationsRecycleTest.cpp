@@ -470,3 +470,30 @@ TEST_F(RecycleTest, ATrashOthersMayReadIsMadePrivateUsedAndTheLogSaysSo)
     EXPECT_EQ(TestFiles::permissions(homeTrash()), 0700);
     EXPECT_TRUE(log().contains(QStringLiteral("[Uninstaller] Trash (admin): ") + made));
 }
+
+TEST_F(RecycleTest, ANameThatIsNotUtf8MovesByItsBytesButNeverAsAdministrator)
+{
+    const QByteArray applications = QFile::encodeName(mac.system(QStringLiteral("/Applications")));
+    QDir().mkpath(mac.system(QStringLiteral("/Applications")));
+    const QByteArray moved = applications + "/Caf\xe9.app";
+    const QByteArray refused = applications + "/Na\xefve.app";
+    for (const QByteArray& bundle : { moved, refused })
+        ASSERT_EQ(::mkdir(bundle.constData(), 0755), 0);
+    trash->refused.insert(QFile::decodeName(refused));
+    // The name the script would be handed: an item of its own, which must stay.
+    const QString decoyed
+        = mac.file(QFile::decodeName(refused).mid(mac.root().size()) + "/Contents/x", "decoy");
+
+    EXPECT_TRUE(FileOperations::recycle(moved).result());
+    EXPECT_EQ(trash->nativeRequests().first(), moved);
+    struct stat st {
+    };
+    EXPECT_NE(::lstat(moved.constData(), &st), 0);
+
+    // The script would be handed another name than the one on disk.
+    EXPECT_FALSE(FileOperations::recycle(refused).result());
+    EXPECT_EQ(::lstat(refused.constData(), &st), 0);
+    EXPECT_TRUE(executor->calls().isEmpty());
+    EXPECT_EQ(TestFiles::read(decoyed), "decoy");
+    EXPECT_TRUE(log().contains(QStringLiteral("Trash (admin) skipped, name not UTF-8: ")));
+}

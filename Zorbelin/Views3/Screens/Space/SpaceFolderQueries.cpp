@@ -1,5 +1,6 @@
 #include "Views3/Screens/Space/SpaceFolderQueries.h"
 
+#include "Foundation/FinderNameOrder.h"
 #include "Foundation/OV3Plural.h"
 #include "Models/FileNode.h"
 
@@ -18,18 +19,10 @@ bool largerFirst(const FileNode* a, const FileNode* b)
     return a->sizeBytes() > b->sizeBytes();
 }
 
-// The file manager's order: letter case ignored, digit runs compared as numbers, so
-// "Zdjęcie 2" comes before "Zdjęcie 10". Polish rules, as everything the user reads is
-// Polish; the C locale of a bare session would compare code points and ignore numbers.
-QCollator finderCollator()
-{
-    QCollator collator(QLocale(QLocale::Polish, QLocale::Poland));
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
-
-// Only items of equal size need their names, so names are read for those runs alone.
+// The file manager's order (finderCollator), so "Zdjęcie 2" comes before "Zdjęcie 10".
+// Polish rules, as everything the user reads is Polish; the C locale of a bare session would
+// compare code points and ignore numbers. Only items of equal size need their names, so names are
+// read for those runs alone.
 void orderEqualSizesByName(std::vector<FileNode*>& nodes)
 {
     const QCollator collator = finderCollator();

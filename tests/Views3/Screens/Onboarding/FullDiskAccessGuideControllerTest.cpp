@@ -45,8 +45,8 @@ protected:
     GuideTest()
     {
         workspace->screenList = { { QRectF(0, 0, 1440, 900), QRectF(0, 25, 1440, 875) } };
-        workspace->running
-            = { { QStringLiteral("com.apple.finder"), 300 }, { settingsId, settingsPid } };
+        workspace->running = { { QStringLiteral("com.apple.finder"), 300, {}, 0 },
+            { settingsId, settingsPid, {}, 0 } };
         FullDiskAccessGuideController::Services services;
         services.workspace = workspace;
         services.bundle = bundle;
@@ -65,12 +65,12 @@ protected:
 
     void settingsInFront()
     {
-        workspace->frontmost = Platform::RunningApplication { settingsId, settingsPid };
+        workspace->frontmost = Platform::RunningApplication { settingsId, settingsPid, {}, 0 };
     }
     void otherInFront()
     {
         workspace->frontmost
-            = Platform::RunningApplication { QStringLiteral("com.apple.finder"), 300 };
+            = Platform::RunningApplication { QStringLiteral("com.apple.finder"), 300, {}, 0 };
     }
     void tick(std::chrono::milliseconds by = FullDiskAccessGuideController::followInterval)
     {
