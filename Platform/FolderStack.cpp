@@ -1,4 +1,4 @@
-#include "Services/FileWalk/FolderStack.h"
+#include "Platform/FolderStack.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-namespace FileWalk
+namespace Platform::FileSystem
 {
 
 namespace
@@ -59,8 +59,13 @@ bool FolderStack::push(const char* name, dev_t device, ino_t inode, qsizetype pa
             break;
         child = openChild(topDescriptor(), name);
     }
-    if (!child || !isFolder(child.get(), device, inode))
+    if (!child)
         return false;
+    if (!isFolder(child.get(), device, inode)) {
+        // Swapped since it was described: not the folder the caller meant.
+        errno = ESTALE;
+        return false;
+    }
     if (std::size_t(depth_) == levels_.size())
         levels_.emplace_back();
     Level& level = levels_[std::size_t(depth_)];
@@ -144,4 +149,4 @@ bool FolderStack::reopen(int index)
     return true;
 }
 
-} // namespace FileWalk
+} // namespace Platform::FileSystem

@@ -1,4 +1,4 @@
-#include "Services/FileWalk/FolderListing.h"
+#include "Platform/FolderListing.h"
 
 #include "Platform/FileSystem.h"
 
@@ -10,7 +10,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace FileWalk
+namespace Platform::FileSystem
 {
 
 namespace
@@ -95,4 +95,4 @@ std::optional<QList<QByteArray>> listNames(
     return listNames(folder.get(), includeHidden);
 }
 
-} // namespace FileWalk
+} // namespace Platform::FileSystem

@@ -1,8 +1,8 @@
-#include "Services/FileWalk/EntryFacts.h"
+#include "Platform/EntryFacts.h"
 
 #include <fcntl.h>
 
-namespace FileWalk
+namespace Platform::FileSystem
 {
 
 EntryFacts EntryFacts::of(const struct stat& st)
@@ -43,4 +43,4 @@ EntryFacts factsOf(const QByteArray& path)
     return EntryFacts::of(st);
 }
 
-} // namespace FileWalk
+} // namespace Platform::FileSystem

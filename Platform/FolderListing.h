@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Platform/Descriptor.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+
+#include <optional>
+#include <vector>
+
+namespace Platform::FileSystem
+{
+
+// Whether the folder a caller names may itself be a link. A folder the user chose may be;
+// a folder the program found on its own never is, and below any root nothing is followed.
+enum class RootLink { refuse, follow };
+
+Descriptor openFolder(const QByteArray& path, RootLink link);
+// The folder `name` of an open folder; a link, or anything that is not a folder, fails.
+Descriptor openChild(int folder, const char* name);
+// A folder below an open one by a relative path ("Data/Library/Caches"), each component
+// opened without following a link.
+Descriptor openBelow(int folder, QByteArrayView relative);
+
+// The entries of one folder ("." and ".." left out), read whole in the order the file
+// system gives them. Names are kept in one buffer, each ended by a NUL, so a name can be
+// passed to the *at() calls as it is.
+class FolderListing
+{
+public:
+    // Replaces the entries with those of the open folder, read from where its descriptor
+    // stands (the start, for one just opened). False when the folder cannot be read (the
+    // entries are then empty).
+    bool read(int folder);
+
+    qsizetype size() const { return qsizetype(entries_.size()); }
+    bool isEmpty() const { return entries_.empty(); }
+    QByteArrayView name(qsizetype index) const
+    {
+        const Entry& entry = entries_[std::size_t(index)];
+        return QByteArrayView(names_.constData() + entry.offset, entry.length);
+    }
+    const char* cName(qsizetype index) const
+    {
+        return names_.constData() + entries_[std::size_t(index)].offset;
+    }
+    // The type the folder reports (DT_DIR, DT_LNK, …; DT_UNKNOWN where it does not know).
+    unsigned char type(qsizetype index) const { return entries_[std::size_t(index)].type; }
+
+private:
+    struct Entry {
+        qsizetype offset;
+        qsizetype length;
+        unsigned char type;
+    };
+    QByteArray names_;
+    std::vector<Entry> entries_;
+};
+
+// The names of one folder; hidden ones (a leading dot) only when asked. Nothing when the
+// folder cannot be opened or read.
+std::optional<QList<QByteArray>> listNames(int folder, bool includeHidden);
+std::optional<QList<QByteArray>> listNames(
+    const QByteArray& path, RootLink link, bool includeHidden);
+
+} // namespace Platform::FileSystem
