@@ -4,6 +4,7 @@
 #include "App/DupScanStore.h"
 #include "App/LargeRemovalStore.h"
 #include "App/LargeScanStore.h"
+#include "App/ShredStore.h"
 #include "App/SpaceScanStore.h"
 #include "App/WynikiSkanow.h"
 #include "Models/AppVersion.h"
@@ -72,6 +73,9 @@ AppState::AppState(Services services, QObject* parent)
     LargeRemovalStore::Services largeRemovalServices;
     largeRemovalServices.logger = services_.logger;
     largeRemoval_ = std::make_unique<LargeRemovalStore>(*wynikiSkanow_, largeRemovalServices);
+    ShredStore::Services shredServices;
+    shredServices.logger = services_.logger;
+    shredder_ = std::make_unique<ShredStore>(shredServices);
     Platform::settings().remove(kObsoleteThemeKey);
     if (const auto stored = Platform::settings().value(lastScanPathKey))
         lastScanPath_ = stored->toString();

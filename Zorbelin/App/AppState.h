@@ -20,6 +20,7 @@ class AppLogger;
 class DupRemovalStore;
 class DupScanStore;
 class LargeRemovalStore;
+class ShredStore;
 class LargeScanStore;
 class SpaceScanStore;
 class WynikiSkanow;
@@ -112,6 +113,8 @@ public:
     // The large-file scan and removal beside the same results.
     LargeScanStore& largeScan() const { return *largeScan_; }
     LargeRemovalStore& largeRemoval() const { return *largeRemoval_; }
+    // The shredder's run, which goes on when its screen is left.
+    ShredStore& shredder() const { return *shredder_; }
 
 Q_SIGNALS:
     void changed();
@@ -143,5 +146,6 @@ private:
     std::unique_ptr<DupRemovalStore> dupRemoval_;
     std::unique_ptr<LargeScanStore> largeScan_;
     std::unique_ptr<LargeRemovalStore> largeRemoval_;
+    std::unique_ptr<ShredStore> shredder_;
     std::unique_ptr<BatteryRecorder> batteryRecorder_;
 };
