@@ -47,6 +47,17 @@ bool exists(const QByteArray& nativePath)
     return !nativePath.isEmpty() && ::lstat(nativePath.constData(), &info) == 0;
 }
 
+QByteArray pathOf(int descriptor)
+{
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(descriptor);
+    QByteArray buffer(4096, Qt::Uninitialized);
+    const ssize_t length = ::readlink(link.constData(), buffer.data(), std::size_t(buffer.size()));
+    if (length <= 0 || length >= buffer.size() || buffer.front() != '/')
+        return {};
+    buffer.truncate(length);
+    return buffer;
+}
+
 bool resolves(const QByteArray& nativePath)
 {
     struct stat info;

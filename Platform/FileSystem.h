@@ -18,6 +18,10 @@ bool exists(const QByteArray& nativePath);
 // nowhere counts as missing, as the file manager sees it.
 bool resolves(const QByteArray& nativePath);
 
+// The path the system keeps for an open descriptor, links resolved (where the folder really
+// is now, moved or not); empty when it gives none.
+QByteArray pathOf(int descriptor);
+
 // Moves an item by rename(2), never by copy and delete, and never over an existing item:
 // false when something is already at `to`, when the two lie on different volumes, or when
 // the move fails for another reason. errno then tells why (EEXIST for an occupied place).

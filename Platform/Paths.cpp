@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include <unistd.h>
+#include <utility>
 
 namespace Platform
 {
@@ -69,6 +70,26 @@ QString LinuxPaths::desktop() const
 {
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     return QDir(desktop).exists() ? desktop : home();
+}
+
+std::vector<UserFolder> LinuxPaths::userFolders() const
+{
+    static constexpr std::pair<UserFolderKind, QStandardPaths::StandardLocation> locations[] = {
+        { UserFolderKind::desktop, QStandardPaths::DesktopLocation },
+        { UserFolderKind::documents, QStandardPaths::DocumentsLocation },
+        { UserFolderKind::download, QStandardPaths::DownloadLocation },
+        { UserFolderKind::pictures, QStandardPaths::PicturesLocation },
+        { UserFolderKind::videos, QStandardPaths::MoviesLocation },
+        { UserFolderKind::music, QStandardPaths::MusicLocation },
+        { UserFolderKind::publicShare, QStandardPaths::PublicShareLocation },
+    };
+    std::vector<UserFolder> folders;
+    for (const auto& [kind, location] : locations) {
+        const QString path = QStandardPaths::writableLocation(location);
+        if (!path.isEmpty())
+            folders.push_back({ kind, path });
+    }
+    return folders;
 }
 
 QString LinuxPaths::temporary() const

@@ -4,8 +4,20 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace Platform
 {
+
+// The user's own folders as the desktop names them (the XDG user folders), each with the
+// kind of Mac folder it stands for. A Polish desktop calls them Pulpit, Dokumenty, Pobrane…
+enum class UserFolderKind { desktop, documents, download, pictures, videos, music, publicShare };
+
+struct UserFolder {
+    UserFolderKind kind;
+    QString path;
+    bool operator==(const UserFolder&) const = default;
+};
 
 // The folders the file manager names, and the root under which every absolute macOS
 // system path is looked up (empty on a real system; a temporary folder in tests, so a
@@ -19,6 +31,9 @@ public:
     // The first user-domain "Application Support" folder; empty when there is none.
     virtual QString applicationSupport() const = 0;
     virtual QString desktop() const = 0;
+    // Every user folder the desktop names, in the order of UserFolderKind; one it does not
+    // name is left out.
+    virtual std::vector<UserFolder> userFolders() const = 0;
     // A folder for the program's own temporary files.
     virtual QString temporary() const = 0;
     // The Mac's per-user temporary folder, in its Mac form under the system root. It never
@@ -51,6 +66,8 @@ public:
     QString home() const override;
     QString applicationSupport() const override;
     QString desktop() const override;
+    // What user-dirs.dirs names, as QStandardPaths reads it.
+    std::vector<UserFolder> userFolders() const override;
     QString temporary() const override;
     QString macTemporaryDirectory() const override;
     QString macUserCacheDirectory() const override;

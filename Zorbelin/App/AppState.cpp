@@ -4,6 +4,7 @@
 #include "App/DupScanStore.h"
 #include "App/LargeRemovalStore.h"
 #include "App/LargeScanStore.h"
+#include "App/ShredStore.h"
 #include "App/SpaceScanStore.h"
 #include "App/UninstallRemovalStore.h"
 #include "App/WynikiSkanow.h"
@@ -77,6 +78,9 @@ AppState::AppState(Services services, QObject* parent)
     uninstallServices.clock = services_.clock;
     uninstallServices.logger = services_.logger;
     uninstallRemoval_ = std::make_unique<UninstallRemovalStore>(uninstallServices);
+    ShredStore::Services shredServices;
+    shredServices.logger = services_.logger;
+    shredder_ = std::make_unique<ShredStore>(shredServices);
     Platform::settings().remove(kObsoleteThemeKey);
     if (const auto stored = Platform::settings().value(lastScanPathKey))
         lastScanPath_ = stored->toString();

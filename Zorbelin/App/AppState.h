@@ -20,6 +20,7 @@ class AppLogger;
 class DupRemovalStore;
 class DupScanStore;
 class LargeRemovalStore;
+class ShredStore;
 class LargeScanStore;
 class SpaceScanStore;
 class UninstallRemovalStore;
@@ -114,6 +115,8 @@ public:
     LargeScanStore& largeScan() const { return *largeScan_; }
     LargeRemovalStore& largeRemoval() const { return *largeRemoval_; }
     UninstallRemovalStore& uninstallRemoval() const { return *uninstallRemoval_; }
+    // The shredder's run, which goes on when its screen is left.
+    ShredStore& shredder() const { return *shredder_; }
 
 Q_SIGNALS:
     void changed();
@@ -146,5 +149,6 @@ private:
     std::unique_ptr<LargeScanStore> largeScan_;
     std::unique_ptr<LargeRemovalStore> largeRemoval_;
     std::unique_ptr<UninstallRemovalStore> uninstallRemoval_;
+    std::unique_ptr<ShredStore> shredder_;
     std::unique_ptr<BatteryRecorder> batteryRecorder_;
 };

@@ -3,6 +3,7 @@
 #include "support/MacHomeBuilder.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -20,6 +21,37 @@ TEST(Paths, LinuxPathsFollowTheTestEnvironment)
     EXPECT_TRUE(paths.macUserCacheDirectory().isEmpty());
     EXPECT_TRUE(paths.macTemporaryDirectory().startsWith(
         TestEnvironment::root() + "/private/var/folders/"));
+}
+
+TEST(Paths, UserFoldersAreTheOnesAPolishDesktopNames)
+{
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME") + "/user-dirs.dirs";
+    ASSERT_FALSE(QFile::exists(config));
+    QFile file(config);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(config).path()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("XDG_DESKTOP_DIR=\"$HOME/Pulpit\"\n"
+               "XDG_DOCUMENTS_DIR=\"$HOME/Dokumenty\"\n"
+               "XDG_DOWNLOAD_DIR=\"$HOME/Pobrane\"\n"
+               "XDG_PICTURES_DIR=\"$HOME/Obrazy\"\n"
+               "XDG_VIDEOS_DIR=\"$HOME/Wideo\"\n"
+               "XDG_MUSIC_DIR=\"$HOME/Muzyka\"\n"
+               "XDG_PUBLICSHARE_DIR=\"$HOME/Publiczny\"\n");
+    file.close();
+    const std::vector<Platform::UserFolder> folders = Platform::LinuxPaths().userFolders();
+    QFile::remove(config);
+    const QString home = TestEnvironment::home();
+    using Kind = Platform::UserFolderKind;
+    EXPECT_EQ(folders,
+        (std::vector<Platform::UserFolder> {
+            { Kind::desktop, home + "/Pulpit" },
+            { Kind::documents, home + "/Dokumenty" },
+            { Kind::download, home + "/Pobrane" },
+            { Kind::pictures, home + "/Obrazy" },
+            { Kind::videos, home + "/Wideo" },
+            { Kind::music, home + "/Muzyka" },
+            { Kind::publicShare, home + "/Publiczny" },
+        }));
 }
 
 TEST(Paths, WithoutSystemRootGivesTheMacForm)

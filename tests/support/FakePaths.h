@@ -9,6 +9,7 @@ public:
     QString homeFolder;
     QString applicationSupportFolder;
     QString desktopFolder;
+    std::vector<Platform::UserFolder> userFolderList;
     QString temporaryFolder;
     QString macTemporaryFolder;
     QString macUserCacheFolder;
@@ -17,6 +18,7 @@ public:
     QString home() const override { return homeFolder; }
     QString applicationSupport() const override { return applicationSupportFolder; }
     QString desktop() const override { return desktopFolder; }
+    std::vector<Platform::UserFolder> userFolders() const override { return userFolderList; }
     QString temporary() const override { return temporaryFolder; }
     QString macTemporaryDirectory() const override { return macTemporaryFolder; }
     QString macUserCacheDirectory() const override { return macUserCacheFolder; }

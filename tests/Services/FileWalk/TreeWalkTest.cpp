@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -174,5 +176,7 @@ TEST_F(TreeWalkTest, RemovalTakesALinkItselfAndLeavesWhatItPointsTo)
     EXPECT_TRUE(removeTreeAt(parent.get(), "top"));
     EXPECT_FALSE(TestFiles::existsRaw(at("top")));
     EXPECT_TRUE(TestFiles::existsRaw(at("outside/secret")));
-    EXPECT_FALSE(removeTreeAt(parent.get(), "missing"));
+    int error = 0;
+    EXPECT_FALSE(removeTreeAt(parent.get(), "missing", 64, &error));
+    EXPECT_EQ(error, ENOENT);
 }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Models/ShredItem.h"
+#include "Models/ShredProgress.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class AppLogger;
+
+// Permanent removal of what the user chose: no Trash, no journal, no undo. Files are
+// unlinked, not overwritten.
+namespace FileShredder
+{
+
+struct Verdict {
+    bool ok = true;
+    // One of the refusal texts, present exactly when refused.
+    std::optional<QString> reason;
+    bool operator==(const Verdict&) const = default;
+};
+
+struct Result {
+    int shredded = 0;
+    qint64 bytesFreed = 0;
+    bool operator==(const Result&) const = default;
+};
+
+struct RunOptions {
+    // The application's log when none.
+    AppLogger* logger = nullptr;
+    // Called after an item has passed its check, right before it is removed: where a test
+    // changes the disk under the run.
+    std::function<void(const ShredTarget&)> beforeRemoval;
+};
+
+// Whether a location may be shredded, judged on its real path: system locations, protected
+// system trees, volume roots, the home folder and its ancestors, and the home's standard
+// folders are refused with their reason. Any thread.
+Verdict isSafeToShred(const QByteArray& path);
+
+// Measures what is at the path and makes a selected item of it; none when nothing answers
+// there (a link to nothing included). Long for big folders: off the main thread. The item is
+// handed to the main thread's care. It does not check safety.
+ShredItemPtr makeItem(const QByteArray& path);
+
+// Checks each item again and removes it, in order; every failure is logged and the run goes
+// on. `onProgress` follows every item, on the calling thread.
+Result shred(const std::vector<ShredTarget>& items,
+    const std::function<void(const ShredProgress&)>& onProgress, const RunOptions& options = {});
+
+} // namespace FileShredder

@@ -1,0 +1,115 @@
+#include "Services/Shredder/FileShredder.h"
+
+#include "Platform/Descriptor.h"
+#include "Platform/FileSystem.h"
+#include "Platform/SystemErrorText.h"
+#include "Platform/TreeRemoval.h"
+#include "Services/Core/AppLogger.h"
+#include "Services/FileWalk/RawPath.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace FileShredder
+{
+
+namespace
+{
+
+const QString category = QStringLiteral("shredder");
+
+class ItemRun
+{
+public:
+    ItemRun(const ShredTarget& item, AppLogger& logger, const RunOptions& options)
+        : item_(item)
+        , logger_(logger)
+        , options_(options)
+        , shown_(FileWalk::RawPath::display(item.nativePath))
+    {
+    }
+
+    // True when the item is gone.
+    bool remove()
+    {
+        const QByteArray name = FileWalk::RawPath::lastComponent(item_.nativePath);
+        if (name.isEmpty() || name == "." || name == "..") {
+            const Verdict verdict = isSafeToShred(item_.nativePath);
+            return verdict.ok ? fail(EINVAL) : refuse(verdict.reason);
+        }
+        // The folder is opened once; the check and the removal both concern that very
+        // folder, so a folder swapped meanwhile cannot lead the removal elsewhere.
+        const Platform::Descriptor parent(
+            ::open(FileWalk::RawPath::parentOf(item_.nativePath).constData(),
+                O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!parent)
+            return fail(errno);
+        struct stat st;
+        if (::fstat(parent.get(), &st) != 0)
+            return fail(errno);
+        if (!item_.parent.known || quint64(st.st_dev) != item_.parent.device
+            || quint64(st.st_ino) != item_.parent.inode)
+            return fail(ESTALE);
+        const QByteArray real = Platform::FileSystem::pathOf(parent.get());
+        if (real.isEmpty())
+            return fail(ESTALE);
+        const Verdict verdict = isSafeToShred(FileWalk::RawPath::join(real, name));
+        if (!verdict.ok)
+            return refuse(verdict.reason);
+        if (options_.beforeRemoval)
+            options_.beforeRemoval(item_);
+        int error = 0;
+        if (Platform::FileSystem::removeTreeAt(parent.get(), name.constData(), 64, &error))
+            return true;
+        return fail(error);
+    }
+
+private:
+    // Always false: the item stays.
+    bool refuse(const std::optional<QString>& reason)
+    {
+        logger_.error(QStringLiteral("Niszczarka: pominięto niebezpieczną ścieżkę '") + shown_
+                + QStringLiteral("' - ") + reason.value_or(QStringLiteral("brak powodu")),
+            category);
+        return false;
+    }
+
+    bool fail(int error)
+    {
+        logger_.error(QStringLiteral("Niszczarka: nie udało się usunąć '") + shown_
+                + QStringLiteral("' - ") + Platform::systemErrorLogText(error),
+            category);
+        return false;
+    }
+
+    const ShredTarget& item_;
+    AppLogger& logger_;
+    const RunOptions& options_;
+    const QString shown_;
+};
+
+} // namespace
+
+Result shred(const std::vector<ShredTarget>& items,
+    const std::function<void(const ShredProgress&)>& onProgress, const RunOptions& options)
+{
+    AppLogger& logger = options.logger ? *options.logger : AppLogger::shared();
+    Result result;
+    const int total = int(items.size());
+    int processed = 0;
+    for (const ShredTarget& item : items) {
+        ++processed;
+        if (ItemRun(item, logger, options).remove()) {
+            ++result.shredded;
+            result.bytesFreed += item.size;
+        }
+        if (onProgress)
+            onProgress({ processed, total, FileWalk::RawPath::display(item.nativePath),
+                result.bytesFreed });
+    }
+    return result;
+}
+
+} // namespace FileShredder
