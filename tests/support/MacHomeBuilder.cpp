@@ -288,6 +288,21 @@ QString MacHomeBuilder::appBundle(const QString& path, const Platform::PlistValu
     return bundle;
 }
 
+QString MacHomeBuilder::xprotectBundle(const QString& path, const XProtectBundle& bundle)
+{
+    const QString resources = folder(path + QStringLiteral("/Contents/Resources"));
+    const std::pair<const char*, const std::optional<QByteArray>*> files[] = {
+        { "XProtect.yara", &bundle.rules },
+        { "XPScripts.yr", &bundle.scriptRules },
+        { "XProtect.meta.plist", &bundle.metadata },
+    };
+    for (const auto& [name, contents] : files) {
+        if (*contents)
+            file(path + QStringLiteral("/Contents/Resources/") + QLatin1String(name), **contents);
+    }
+    return resources.chopped(QStringLiteral("/Contents/Resources").size());
+}
+
 QStringList MacHomeBuilder::safariData(qint64 bytes)
 {
     QStringList made;

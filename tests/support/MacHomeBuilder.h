@@ -107,6 +107,16 @@ public:
     // Contents/Info.plist holding `info` unless it is a none value.
     QString appBundle(const QString& path, const Platform::PlistValue& info);
 
+    // An XProtect bundle at a macOS path ("/Library/Apple/System/Library/CoreServices/
+    // XProtect.bundle"): Contents/Resources with the rule file, the script rules and the
+    // metadata list, each written as given and left out when absent.
+    struct XProtectBundle {
+        std::optional<QByteArray> rules {};
+        std::optional<QByteArray> scriptRules {};
+        std::optional<QByteArray> metadata {};
+    };
+    QString xprotectBundle(const QString& path, const XProtectBundle& bundle);
+
     // Browser and messenger data, each file `bytes` long; every one returns what it made.
     // Safari's history, cookies, local storage and cache.
     QStringList safariData(qint64 bytes = 4096);
