@@ -1,5 +1,5 @@
-#include "Foundation/DecimalInteger.h"
 #include "Foundation/TextLines.h"
+#include "Foundation/DecimalInteger.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,8 @@ TEST(TextLines, EveryNewlineCharacterBreaksALineOfItsOwn)
         { QStringLiteral("a\r\nb"), { "a", "", "b" }, { "a", "b" } },
         { QStringLiteral("a\n"), { "a", "" }, { "a" } },
         { QStringLiteral("a\vb\fc\rd"), { "a", "b", "c", "d" }, { "a", "b", "c", "d" } },
-        { QStringLiteral("a\u0085b\u2028c\u2029d"), { "a", "b", "c", "d" }, { "a", "b", "c", "d" } },
+        { QStringLiteral("a\u0085b\u2028c\u2029d"), { "a", "b", "c", "d" },
+            { "a", "b", "c", "d" } },
         { QStringLiteral("a\tb c"), { "a\tb c" }, { "a\tb c" } },
     };
     for (const Case& c : cases) {
