@@ -14,3 +14,8 @@ struct OcenaPersystencji {
 
     bool operator==(const OcenaPersystencji&) const = default;
 };
+
+// The verdict the findings of one item make: sorted by points, highest first, with equal
+// points keeping the order they were found in; their sum; the level that sum gives. Every
+// check that scores with findings (launchd jobs, browser extensions) ends in it.
+OcenaPersystencji ocenaZUstalen(QList<PersistenceUstalenie> ustalenia);

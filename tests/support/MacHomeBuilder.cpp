@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QMap>
 
 #include <cerrno>
@@ -325,6 +326,23 @@ QStringList MacHomeBuilder::chromiumProfile(
         made << fileOfSize(files.contains(entry) ? path : path + QStringLiteral("/data_0"), bytes);
     }
     return made;
+}
+
+QString MacHomeBuilder::securePreferences(
+    const QString& dataFolder, const QString& profile, const QJsonObject& extensions)
+{
+    const QJsonObject preferences {
+        { QStringLiteral("extensions"),
+            QJsonObject { { QStringLiteral("settings"), extensions },
+                { QStringLiteral("ui"),
+                    QJsonObject { { QStringLiteral("developer_mode"), false } } } } },
+        { QStringLiteral("protection"),
+            QJsonObject { { QStringLiteral("macs"), QJsonObject {} } } },
+        { QStringLiteral("super_mac"),
+            QStringLiteral("3A5F0C1E9B7D2468ACE13579BDF02468ACE13579BDF02468ACE13579BDF0246") },
+    };
+    return file(dataFolder + u'/' + profile + QStringLiteral("/Secure Preferences"),
+        QJsonDocument(preferences).toJson(QJsonDocument::Compact));
 }
 
 QStringList MacHomeBuilder::firefoxProfile(

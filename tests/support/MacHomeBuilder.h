@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -123,6 +124,11 @@ public:
     // <dataFolder>/<profile>; a folder entry holds one file.
     QStringList chromiumProfile(const QString& dataFolder, const QString& profile,
         const QStringList& entries, qint64 bytes);
+    // The "Secure Preferences" file of a Chromium-family profile in <dataFolder>/<profile>,
+    // holding `extensions` (entries by identifier) under "extensions" → "settings", beside
+    // the integrity keys the browser keeps there.
+    QString securePreferences(
+        const QString& dataFolder, const QString& profile, const QJsonObject& extensions);
     // A Firefox profile folder: the entries ("cookies.sqlite", "storage/default", …) under
     // Application Support, and its cache folder when asked.
     QStringList firefoxProfile(

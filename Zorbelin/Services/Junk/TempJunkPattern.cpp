@@ -1,8 +1,9 @@
 #include "Services/Junk/TempJunkPattern.h"
 
+#include "Foundation/PerceivedLength.h"
+
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <array>
@@ -27,16 +28,6 @@ namespace TempJunkPatternDB
 
 namespace
 {
-
-// Characters as a reader sees them (grapheme clusters), not UTF-16 units.
-qsizetype perceivedLength(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
 
 bool isAlphanumericScalar(char32_t c)
 {

@@ -207,14 +207,7 @@ OcenaPersystencji ocen(const PersistenceFakty& fakty)
     jesli(slabyPodpis && wUkrytymKatalogu(program), Kod::ukrytyKatalog);
     jesli(slabyPodpis && rodzaj == Rodzaj::brak, Kod::bezPodpisu);
 
-    std::stable_sort(ustalenia.begin(), ustalenia.end(),
-        [](const PersistenceUstalenie& a, const PersistenceUstalenie& b) {
-            return a.punkty > b.punkty;
-        });
-    int punkty = 0;
-    for (const PersistenceUstalenie& u : ustalenia)
-        punkty += u.punkty;
-    return { poziomZPunktow(punkty), punkty, ustalenia };
+    return ocenaZUstalen(std::move(ustalenia));
 }
 
 } // namespace PersistenceHeuristics

@@ -1,5 +1,7 @@
 #include "Services/Startup/PersistenceHeuristics.h"
 
+#include "support/FindingCodes.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -28,14 +30,6 @@ PersistenceFakty facts(const Job& job)
     f.programIstnieje = job.exists;
     f.zmienneSrodowiska = job.environment;
     return f;
-}
-
-QStringList codes(const OcenaPersystencji& verdict)
-{
-    QStringList result;
-    for (const PersistenceUstalenie& finding : verdict.ustalenia)
-        result.append(finding.kod);
-    return result;
 }
 
 } // namespace
@@ -150,7 +144,7 @@ TEST(PersistenceHeuristics, FactsGiveTheirFindingsInOrderWithTheirPointsAndLevel
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const OcenaPersystencji verdict = PersistenceHeuristics::ocen(facts(c.job));
-        EXPECT_EQ(codes(verdict), c.codes);
+        EXPECT_EQ(findingCodes(verdict), c.codes);
         EXPECT_EQ(verdict.punkty, c.points);
         EXPECT_EQ(verdict.poziom, c.level);
     }

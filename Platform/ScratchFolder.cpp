@@ -1,0 +1,168 @@
+#include "Platform/ScratchFolder.h"
+
+#include "Platform/Paths.h"
+
+#include <QFile>
+#include <QList>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Platform::FileSystem
+{
+
+namespace
+{
+
+constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+constexpr int attemptsAtRandomNames = 64;
+
+bool isOneComponent(QByteArrayView name)
+{
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/')
+        && !name.contains('\0');
+}
+
+QByteArray randomName()
+{
+    static constexpr char letters[]
+        = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray name("Zorbelin-");
+    for (int i = 0; i < 12; ++i)
+        name += letters[QRandomGenerator::system()->bounded(int(sizeof letters - 1))];
+    return name;
+}
+
+// Makes the folder `name` in parent and opens it, or fails without touching what is there.
+Descriptor makeFolderAt(int parent, const QByteArray& name)
+{
+    // mkdir never reuses an existing entry, and a link at the name is an existing entry.
+    if (::mkdirat(parent, name.constData(), 0700) != 0)
+        return {};
+    Descriptor folder(::openat(parent, name.constData(), folderFlags));
+    if (!folder)
+        return {};
+    // A folder that is not ours after all (swapped in since mkdir) is left as it is.
+    struct stat info;
+    if (::fstat(folder.get(), &info) != 0 || info.st_uid != ::geteuid()) {
+        errno = EEXIST;
+        return {};
+    }
+    // The umask may have taken rights the folder needs.
+    if (::fchmod(folder.get(), 0700) != 0) {
+        const int error = errno;
+        ::unlinkat(parent, name.constData(), AT_REMOVEDIR);
+        errno = error;
+        return {};
+    }
+    return folder;
+}
+
+} // namespace
+
+std::optional<ScratchFolder> ScratchFolder::make(const QString& name)
+{
+    const QString temporary = paths().temporary();
+    const QByteArray exactName = QFile::encodeName(name);
+    if (!name.isEmpty() && !isOneComponent(exactName)) {
+        errno = EINVAL;
+        return std::nullopt;
+    }
+    // The temporary folder is the system's to place; what is made in it is ours to check.
+    Descriptor parent(
+        ::open(QFile::encodeName(temporary).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parent)
+        return std::nullopt;
+    for (int attempt = 0; attempt < attemptsAtRandomNames; ++attempt) {
+        const QByteArray chosen = name.isEmpty() ? randomName() : exactName;
+        Descriptor folder = makeFolderAt(parent.get(), chosen);
+        if (folder)
+            return ScratchFolder(std::move(parent), std::move(folder), chosen,
+                temporary + QLatin1Char('/') + QFile::decodeName(chosen));
+        if (!name.isEmpty() || errno != EEXIST)
+            break;
+    }
+    return std::nullopt;
+}
+
+ScratchFolder::ScratchFolder(Descriptor parent, Descriptor folder, QByteArray name, QString path)
+    : parent_(std::move(parent))
+    , folder_(std::move(folder))
+    , name_(std::move(name))
+    , path_(std::move(path))
+{
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    remove();
+}
+
+ScratchFolder::ScratchFolder(ScratchFolder&& other) noexcept
+    : parent_(std::move(other.parent_))
+    , folder_(std::move(other.folder_))
+    , name_(std::move(other.name_))
+    , path_(std::move(other.path_))
+{
+}
+
+ScratchFolder& ScratchFolder::operator=(ScratchFolder&& other) noexcept
+{
+    if (this != &other) {
+        remove();
+        parent_ = std::move(other.parent_);
+        folder_ = std::move(other.folder_);
+        name_ = std::move(other.name_);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+Descriptor ScratchFolder::createFile(QByteArrayView name) const
+{
+    const QByteArray file = name.toByteArray();
+    if (!folder_ || !isOneComponent(file)) {
+        errno = EINVAL;
+        return {};
+    }
+    Descriptor created(::openat(folder_.get(), file.constData(),
+        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (created && ::fchmod(created.get(), 0600) != 0) {
+        const int error = errno;
+        ::unlinkat(folder_.get(), file.constData(), 0);
+        errno = error;
+        return {};
+    }
+    return created;
+}
+
+void ScratchFolder::remove()
+{
+    if (!folder_)
+        return;
+    // The listing gets a descriptor of its own, which closedir closes.
+    if (DIR* listing = ::fdopendir(::openat(folder_.get(), ".", folderFlags & ~O_NOFOLLOW))) {
+        QList<QByteArray> names;
+        while (const dirent* entry = ::readdir(listing))
+            if (isOneComponent(entry->d_name))
+                names.append(entry->d_name);
+        ::closedir(listing);
+        // Files and links go as themselves; what the folder holds is never followed.
+        for (const QByteArray& entry : names)
+            ::unlinkat(folder_.get(), entry.constData(), 0);
+    }
+    struct stat held;
+    struct stat named;
+    if (::fstat(folder_.get(), &held) == 0
+        && ::fstatat(parent_.get(), name_.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+        && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        ::unlinkat(parent_.get(), name_.constData(), AT_REMOVEDIR);
+    folder_.reset();
+    parent_.reset();
+}
+
+} // namespace Platform::FileSystem

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Platform/Descriptor.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace Platform::FileSystem
+{
+
+// A folder of the program's own below Paths::temporary(), for copies of the user's data and
+// for downloads. The temporary folder is shared by every user, so whatever is put there
+// must be out of the others' reach: only the owner may enter the folder (0700), only the
+// owner may read what is made in it (0600), and it is never a folder or a link that was
+// there before, which someone else could have planted. It goes, with the files in it, when
+// the object ends.
+class ScratchFolder
+{
+public:
+    // Makes the folder, named "Zorbelin-" and random letters, or exactly `name` when one is
+    // given. Nothing already at the name is ever used: a folder, a file or a link there
+    // fails the call (EEXIST), as does a name that is not one plain component (EINVAL).
+    // errno tells why when none is made.
+    static std::optional<ScratchFolder> make(const QString& name = {});
+
+    ~ScratchFolder();
+    ScratchFolder(ScratchFolder&& other) noexcept;
+    ScratchFolder& operator=(ScratchFolder&& other) noexcept;
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    QString path() const { return path_; }
+    QString filePath(const QString& name) const { return path_ + QLatin1Char('/') + name; }
+    // The folder held open: a name made or moved relative to it lands in this folder
+    // whatever becomes of its path.
+    int descriptor() const { return folder_.get(); }
+
+    // A new file `name` (one component, as the file system spells it), open for writing and
+    // readable by its owner alone (0600, whatever the umask). Anything already at the name,
+    // a link included, fails the call (EEXIST).
+    Descriptor createFile(QByteArrayView name) const;
+
+private:
+    ScratchFolder(Descriptor parent, Descriptor folder, QByteArray name, QString path);
+    // Removes the files in the folder and the folder itself, if it is still the one made.
+    void remove();
+
+    Descriptor parent_;
+    Descriptor folder_;
+    QByteArray name_;
+    QString path_;
+};
+
+} // namespace Platform::FileSystem

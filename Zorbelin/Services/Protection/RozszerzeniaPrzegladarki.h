@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Services/Protection/OcenaRozszerzenia.h"
+#include "Services/Protection/RozszerzenieFakty.h"
+
+#include <QList>
+#include <QString>
+
+// The extensions of the Chromium-family browsers, read from each profile's "Secure
+// Preferences". Only reads: what cannot be read gives fewer extensions, never an error.
+namespace RozszerzeniaSkaner
+{
+
+using Znalezione = QList<OcenioneRozszerzenie<RozszerzenieFakty>>;
+
+// Every extension of every profile of every known browser of the user, browser by browser
+// in a fixed order, profiles in the order their folder lists them. Blocks on file reads.
+Znalezione znajdz();
+
+// The extensions of one profile, from its "Secure Preferences" file.
+Znalezione zProfilu(const QString& sciezka, const QString& przegladarka, const QString& profil);
+
+} // namespace RozszerzeniaSkaner
+
+// The fixed rules that score an extension. Pure: the same facts give the same assessment.
+namespace RozszerzeniaHeuristics
+{
+
+OcenaRozszerzenia ocen(const RozszerzenieFakty& fakty);
+
+} // namespace RozszerzeniaHeuristics

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Services/Protection/SladSieciowy.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class ListaZaufanych;
+
+// Settings that redirect the Mac's traffic: hosts-file entries that pin a public name, the
+// network services' proxies and name servers. Reports nothing as an error: what cannot be
+// read or does not answer in time gives fewer findings.
+namespace SladyReklamowe
+{
+
+// Hosts findings first, then the services'; with zZnanymi false, none the user trusts.
+// Blocks until every service is checked, each on the check's own pool.
+QList<SladSieciowy> sprawdz(bool zZnanymi, const ListaZaufanych& zaufane);
+
+QList<SladSieciowy> sladyHosts(const QString& sciezka);
+std::optional<SladSieciowy> ocenLinieHosts(const QString& linia, qint64 numer);
+QList<SladSieciowy> sladyUslug();
+
+std::optional<SladSieciowy> ocenProxy(const QString& usluga, const std::optional<QString>& adres,
+    std::optional<qint64> port, const std::optional<QString>& pac);
+std::optional<SladSieciowy> ocenSerweryNazw(const QString& usluga, const QStringList& adresy);
+
+bool znanySerwerNazw(const QString& adres);
+bool publicznaDomena(const QString& nazwa);
+bool blokujeOchrone(const QString& nazwa);
+bool adresPrywatny(const QString& adres);
+bool wygladaNaVPN(const QString& usluga);
+
+} // namespace SladyReklamowe

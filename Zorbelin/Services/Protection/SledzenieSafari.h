@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Services/Protection/RaportSledzenia.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Safari's tracking report, read from a copy of its observations database, never from the
+// live file. The copy lies in a private scratch folder for the length of one report.
+namespace SledzenieSafari
+{
+
+// Blocks on the copy and three runs of sqlite3. The current user's home when none is given.
+RaportSledzenia raport(const std::optional<QString>& katalogDomowy = std::nullopt);
+
+// The places the database may be, in the order they are tried.
+QStringList mozliweSciezki(const QString& katalogDomowy);
+
+// The prevalent trackers seen under the most sites, at most 8.
+extern const QString zapytanieNajczestsze;
+
+// The trackers of that query's output ("domain|sites" lines).
+QList<FirmaSledzaca> sparsuj(const QString& wyjscie);
+
+} // namespace SledzenieSafari
