@@ -2,11 +2,15 @@
 
 #include "Foundation/MainThread.h"
 #include "Foundation/WorkerPool.h"
+#include "Platform/BundleInfo.h"
+#include "Services/Core/AppLogger.h"
 #include "Services/Core/ApplicationActivation.h"
 #include "Services/Health/BatteryHealthService.h"
 #include "Services/Health/DiskHealthService.h"
 #include "Services/Monitor/LoadService.h"
 #include "Services/Monitor/MemoryService.h"
+#include "Services/Monitor/MenuBarPanelAccess.h"
+#include "Services/Monitor/StatusItemTexts.h"
 
 #include <QPointer>
 
@@ -67,7 +71,8 @@ TemperatureMonitor::Sources TemperatureMonitor::Sources::defaults()
     using namespace Platform;
     return { Seam<Smc>::current(), Seam<HostStatistics>::current(), Seam<GpuStatistics>::current(),
         Seam<SystemInfo>::current(), Seam<PowerSources>::current(), Seam<DiskTools>::current(),
-        Seam<Settings>::current(), &Clock::system() };
+        Seam<Settings>::current(), Seam<StatusBar>::current(), &AppLogger::shared(),
+        bundleInfo().bundleIdentifier(), &Clock::system() };
 }
 
 TemperatureMonitor::TemperatureMonitor(Sources sources, QObject* parent)
@@ -166,6 +171,7 @@ void TemperatureMonitor::publish(const Sample& sample)
     unavailable_ = !reading_.cpu && !reading_.gpu && !reading_.disk && !reading_.battery;
     isReading_ = false;
     Q_EMIT readingChanged();
+    updateStatusItem();
 
     if (!sample.controller.ssd
         && (!lastDiskRead_ || lastDiskRead_->secsTo(now) > diskFallbackSeconds)) {
@@ -202,9 +208,129 @@ void TemperatureMonitor::startDiskFallback()
     });
 }
 
+void TemperatureMonitor::log(const QString& message)
+{
+    sources_.logger->write(QStringLiteral("INFO"), QStringLiteral("menubar"), message);
+}
+
 void TemperatureMonitor::syncStatusItem()
 {
+    const auto text
+        = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
+    const bool wanted = menuBarTemps();
+    const QString state = QStringLiteral("chciany=") + text(wanted)
+        + QStringLiteral(" przelacznik=") + text(menuBarTemps()) + QStringLiteral(" istnieje=")
+        + text(statusItem_ != nullptr);
+    if (state != ostatniStanPaska_) {
+        ostatniStanPaska_ = state;
+        log(QStringLiteral("pasek menu: ") + state);
+    }
+
+    if (wanted && statusItem_) {
+        updateStatusItem();
+    } else if (wanted) {
+        makeStatusItem();
+        refresh();
+        updateStatusItem();
+        const QRect frame = statusItem_->geometry();
+        log(QStringLiteral("pasek menu: ikona utworzona, widoczna=%1 ramka=%2,%3 %4x%5 tytul=%6")
+                .arg(text(statusItem_->isVisible()))
+                .arg(frame.x())
+                .arg(frame.y())
+                .arg(frame.width())
+                .arg(frame.height())
+                .arg(statusItem_->hasButton() ? statusTitle_ : QStringLiteral("-")));
+    } else if (statusItem_) {
+        log(QStringLiteral("pasek menu: usuwam ikonę (niechciana)"));
+        if (MenuBarPanelAccess::shared().isShown())
+            MenuBarPanelAccess::shared().close();
+        statusItem_.reset();
+        statusRows_.clear();
+        statusTitle_.clear();
+    }
     Q_EMIT statusItemSynced();
+}
+
+void TemperatureMonitor::makeStatusItem()
+{
+    const QString autosaveName = sources_.bundleIdentifier + QStringLiteral(".menubar-temps");
+    const QString positionKey = QStringLiteral("NSStatusItem Preferred Position ") + autosaveName;
+    if (!sources_.settings->contains(positionKey))
+        sources_.settings->setValue(positionKey, 360);
+    statusItem_ = sources_.statusBar->makeItem(autosaveName);
+
+    statusRows_ = { QStringLiteral("Procesor: -"), QStringLiteral("Grafika: -"),
+        QStringLiteral("Dysk: -"), QStringLiteral("Bateria: -"), QStringLiteral("Wentylatory: -") };
+    QPointer<TemperatureMonitor> self(this);
+    QList<Platform::StatusMenuEntry> entries;
+    for (const QString& row : std::as_const(statusRows_))
+        entries.append({ row, [] {} });
+    entries.append({ {}, {}, true });
+    entries.append({ QStringLiteral("Otwórz Zorbelin"), [self] {
+                        if (self)
+                            self->showMainWindow();
+                    } });
+    entries.append({ QStringLiteral("Ukryj z paska menu"), [self] {
+                        if (self)
+                            self->hideFromMenuBar();
+                    } });
+    statusItem_->setMenu(entries);
+    statusItem_->onMenuAboutToShow = [] {
+        if (MenuBarPanelAccess::shared().isShown())
+            MenuBarPanelAccess::shared().close();
+    };
+    if (!statusItem_->hasButton())
+        return;
+    statusItem_->setSymbol(QStringLiteral("thermometer.medium"), QStringLiteral("Temperatury"));
+    statusItem_->onClick = [self](Platform::StatusItem::Click click, bool control) {
+        if (self)
+            self->statusButtonClicked(click, control);
+    };
+}
+
+void TemperatureMonitor::updateStatusItem()
+{
+    if (!statusItem_)
+        return;
+    if (statusItem_->hasButton()) {
+        statusTitle_
+            = QLatin1Char(' ') + StatusItemTexts::menuBarTitle(reading_, fans_, batteryInfo_);
+        statusItem_->setToolTip(StatusItemTexts::menuBarToolTip(reading_, fans_, batteryInfo_));
+    }
+    const std::pair<Kind, std::optional<double>> sensors[]
+        = { { Kind::cpu, reading_.cpu }, { Kind::gpu, reading_.gpu }, { Kind::disk, reading_.disk },
+              { Kind::battery, reading_.battery } };
+    const bool hasBattery = BatteryHealthService::hasBattery(*sources_.power);
+    for (int i = 0; i < 4; ++i) {
+        const auto& [kind, value] = sensors[i];
+        statusRows_[i] = StatusItemTexts::sensorRow(statusRows_[i], kind, value);
+        statusItem_->setMenuRow(i, statusRows_[i], kind != Kind::battery || hasBattery);
+    }
+    statusRows_[4] = StatusItemTexts::fanRow(fans_);
+    statusItem_->setMenuRow(4, statusRows_[4], !fans_.isEmpty() || fansRead_);
+}
+
+void TemperatureMonitor::statusButtonClicked(Platform::StatusItem::Click click, bool control)
+{
+    if (!statusItem_ || !statusItem_->hasButton())
+        return;
+    if (click == Platform::StatusItem::Click::context || control)
+        showFallbackMenu();
+    else
+        MenuBarPanelAccess::shared().toggle(statusItem_->geometry());
+}
+
+void TemperatureMonitor::showFallbackMenu()
+{
+    if (MenuBarPanelAccess::shared().isShown())
+        MenuBarPanelAccess::shared().close();
+    statusItem_->showMenu();
+}
+
+void TemperatureMonitor::hideFromMenuBar()
+{
+    sources_.settings->setValue(menuBarTempsKey, false);
+    syncStatusItem();
 }
 
 void TemperatureMonitor::showMainWindow()

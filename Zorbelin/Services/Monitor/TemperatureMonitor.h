@@ -12,12 +12,14 @@
 #include "Platform/PowerSources.h"
 #include "Platform/Settings.h"
 #include "Platform/Smc.h"
+#include "Platform/StatusItem.h"
 #include "Platform/SystemInfo.h"
 #include "Services/Monitor/TemperatureService.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -29,6 +31,8 @@
 // on, never otherwise. A pass reads on the monitor's own thread and publishes on the main
 // thread. Its menu-bar panel opens screens of the main window through ScreenNavigator,
 // which the application registers. Main thread only.
+class AppLogger;
+
 class TemperatureMonitor : public QObject
 {
     Q_OBJECT
@@ -41,6 +45,10 @@ public:
         std::shared_ptr<const Platform::PowerSources> power;
         std::shared_ptr<const Platform::DiskTools> disks;
         std::shared_ptr<Platform::Settings> settings;
+        std::shared_ptr<Platform::StatusBar> statusBar;
+        AppLogger* logger = nullptr;
+        // Names the status item's place in the menu bar.
+        QString bundleIdentifier;
         Clock* clock = nullptr;
 
         static Sources defaults();
@@ -84,10 +92,18 @@ public:
     // Starts one pass; dropped, not queued, while one runs.
     void refresh();
     void tick();
-    // Shows or removes the menu-bar temperatures by the user's setting. The status item
-    // comes with the menu bar; until then there is nothing to show or remove.
+    // Shows, updates or removes the menu-bar temperatures by the user's setting, and logs
+    // their state when it changed.
     void syncStatusItem();
     void showMainWindow();
+
+    // The status item while the setting keeps it; its menu's rows are 0 to 4 (four sensors
+    // and the fans), then a separator, "Otwórz Zorbelin" and "Ukryj z paska menu".
+    Platform::StatusItem* statusItem() const { return statusItem_.get(); }
+    // The compact title, kept and logged: the tray shows no text beside its icon.
+    const QString& statusTitle() const { return statusTitle_; }
+    void statusButtonClicked(Platform::StatusItem::Click click, bool control);
+    void hideFromMenuBar();
 
 Q_SIGNALS:
     void statusItemSynced();
@@ -101,6 +117,10 @@ private:
     void publish(const Sample& sample);
     void record(TemperatureService::Kind kind, std::optional<double> value, const QDateTime& at);
     void startDiskFallback();
+    void makeStatusItem();
+    void updateStatusItem();
+    void showFallbackMenu();
+    void log(const QString& message);
 
     Sources sources_;
     std::shared_ptr<PassState> passState_;
@@ -121,4 +141,8 @@ private:
     int screenSubscribers_ = 0;
     bool panelVisible_ = false;
     qint64 tickCount_ = 0;
+    QString ostatniStanPaska_;
+    std::unique_ptr<Platform::StatusItem> statusItem_;
+    QStringList statusRows_;
+    QString statusTitle_;
 };

@@ -4,10 +4,13 @@
 #include "support/FakeDiskTools.h"
 #include "support/FakeGpuStatistics.h"
 #include "support/FakeHostStatistics.h"
+#include "support/FakeMenuBarPanel.h"
 #include "support/FakePowerSources.h"
 #include "support/FakeProcessRunner.h"
 #include "support/FakeSmc.h"
+#include "support/FakeStatusBar.h"
 #include "support/FakeSystemInfo.h"
+#include "support/LoggedLines.h"
 
 #include "Foundation/WorkerPool.h"
 
@@ -31,8 +34,26 @@ protected:
     TemperatureMonitorTest()
     {
         host->setVm(Platform::VmStatistics { 4ll << 30, 0, 1ll << 30, 0 });
-        monitor = std::make_unique<TemperatureMonitor>(TemperatureMonitor::Sources {
-            smc, host, gpus, std::make_shared<FakeSystemInfo>(), power, disks, settings, &clock });
+        makeMonitor();
+    }
+
+    void makeMonitor()
+    {
+        monitor = std::make_unique<TemperatureMonitor>(TemperatureMonitor::Sources { smc, host,
+            gpus, std::make_shared<FakeSystemInfo>(), power, disks, settings, tray, &logger,
+            QStringLiteral("pl.orvelune.zorbelin"), &clock });
+    }
+    FakeStatusBar::Item& item() const
+    {
+        return dynamic_cast<FakeStatusBar::Item&>(*monitor->statusItem());
+    }
+    QStringList rows() const
+    {
+        QStringList titles;
+        for (const auto& row : item().rows)
+            titles << (row.visible ? row.title
+                                   : QStringLiteral("(") + row.title + QStringLiteral(")"));
+        return titles;
     }
 
     // One pass's worth of readings: controller passes open the controller twice.
@@ -99,6 +120,10 @@ protected:
     std::shared_ptr<FakeDiskTools> disks = std::make_shared<FakeDiskTools>();
     std::shared_ptr<Platform::LinuxSettings> settings
         = std::make_shared<Platform::LinuxSettings>(folder.filePath(QStringLiteral("d.ini")));
+    std::shared_ptr<FakeStatusBar> tray = std::make_shared<FakeStatusBar>();
+    std::shared_ptr<FakeMenuBarPanel> panel = std::make_shared<FakeMenuBarPanel>();
+    Platform::ScopedSeam<MenuBarPanelAccess> panelSeam { panel };
+    AppLogger logger { folder.filePath(QStringLiteral("logs")) };
     FakeClock clock;
     std::unique_ptr<TemperatureMonitor> monitor;
 };
@@ -113,15 +138,15 @@ TEST_F(TemperatureMonitorTest, SamplingFollowsWhoIsWatching)
     const Case cases[] = {
         { "nobody", [](auto&, auto&) {}, { 0, 0, 0, 0, 0, 0 } },
         { "menu bar", [](auto&, auto& s) { s.setValue(TemperatureMonitor::menuBarTempsKey, true); },
-            { 0, 0, 1, 1, 1, 2 } },
+            // The first tick makes the item, which reads at once; then every third tick.
+            { 1, 1, 2, 2, 2, 3 } },
         { "screen", [](auto& m, auto&) { m.addScreenSubscriber(); }, { 1, 2, 3, 4, 5, 6 } },
         { "panel", [](auto& m, auto&) { m.setPanelVisible(true); }, { 1, 2, 3, 4, 5, 6 } },
     };
     for (const Case& c : cases) {
         settings->remove(TemperatureMonitor::menuBarTempsKey);
         smc = std::make_shared<FakeSmc>();
-        monitor = std::make_unique<TemperatureMonitor>(TemperatureMonitor::Sources {
-            smc, host, gpus, std::make_shared<FakeSystemInfo>(), power, disks, settings, &clock });
+        makeMonitor();
         c.watch(*monitor, *settings);
         QList<int> seen;
         for (int i = 0; i < 6; ++i) {
@@ -266,6 +291,112 @@ TEST_F(TemperatureMonitorTest, APassOutlivingItsMonitorPublishesNothing)
     WorkerPool::named(QStringLiteral("monitor"), {}).waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(smc->opens(), 2);
+}
+
+TEST_F(TemperatureMonitorTest, TheSettingCreatesAndRemovesTheItemAndLogsEachChange)
+{
+    monitor->syncStatusItem();
+    EXPECT_EQ(monitor->statusItem(), nullptr);
+    settings->setValue(TemperatureMonitor::menuBarTempsKey, true);
+    monitor->syncStatusItem();
+    ASSERT_NE(monitor->statusItem(), nullptr);
+    EXPECT_EQ(tray->names, QStringList { "pl.orvelune.zorbelin.menubar-temps" });
+    EXPECT_EQ(settings->value(QStringLiteral(
+                  "NSStatusItem Preferred Position pl.orvelune.zorbelin.menubar-temps")),
+        QVariant(360));
+    EXPECT_EQ(item().symbol, QStringLiteral("thermometer.medium|Temperatury"));
+    // Before the pass it started is published: nothing known, the fan row hidden.
+    EXPECT_EQ(monitor->statusTitle(), QStringLiteral(" -°"));
+    EXPECT_EQ(item().toolTip, QStringLiteral("Zorbelin"));
+    EXPECT_EQ(rows(),
+        (QStringList { "Procesor: — · brak odczytu", "Grafika: — · brak odczytu",
+            "Dysk: — · brak odczytu", "(Bateria: — · brak odczytu)", "(Wentylatory: brak odczytu)",
+            "---", "Otwórz Zorbelin", "Ukryj z paska menu" }));
+    EXPECT_TRUE(monitor->isReading());
+    settle();
+    monitor->syncStatusItem();
+
+    // "Ukryj z paska menu" turns the setting off and takes the item away.
+    panel->shown = true;
+    item().rows[7].action();
+    EXPECT_EQ(monitor->statusItem(), nullptr);
+    EXPECT_FALSE(panel->shown);
+    EXPECT_EQ(settings->value(TemperatureMonitor::menuBarTempsKey), QVariant(false));
+    monitor->syncStatusItem();
+    EXPECT_EQ(loggedLines(logger),
+        (QStringList {
+            "[INFO] [menubar] pasek menu: chciany=false przelacznik=false istnieje=false",
+            "[INFO] [menubar] pasek menu: chciany=true przelacznik=true istnieje=false",
+            "[INFO] [menubar] pasek menu: ikona utworzona, widoczna=true ramka=1200,0 24x24 tytul= "
+            "-°",
+            "[INFO] [menubar] pasek menu: chciany=true przelacznik=true istnieje=true",
+            "[INFO] [menubar] pasek menu: chciany=false przelacznik=false istnieje=true",
+            "[INFO] [menubar] pasek menu: usuwam ikonę (niechciana)",
+            "[INFO] [menubar] pasek menu: chciany=false przelacznik=false istnieje=false" }));
+}
+
+TEST_F(TemperatureMonitorTest, APublishedPassRedrawsTheItem)
+{
+    smc->table.addFloat("TC0P", 52.5f);
+    smc->table.addFloat("TG0P", 47.49f);
+    smc->table.add("FNum", "ui8 ", QByteArray(1, '\x02'));
+    smc->table.addFloat("F0Ac", 1799.9f);
+    smc->table.addFloat("F1Ac", 1200.0f);
+    setBatteryTemperature(3050);
+    settings->setValue(TemperatureMonitor::menuBarTempsKey, true);
+    monitor->syncStatusItem();
+    settle();
+    EXPECT_EQ(monitor->statusTitle(), QStringLiteral(" 53° · 47° · 1799 obr · 80%"));
+    EXPECT_EQ(item().toolTip,
+        QStringLiteral("Zorbelin - Procesor 53°C, Grafika 47°C, Wentylator 1799 obr./min, "
+                       "Bateria 80 % (zasilacz)"));
+    EXPECT_EQ(rows().mid(0, 5),
+        (QStringList { "Procesor: 53 °C · chłodno", "Grafika: 47 °C · chłodno",
+            "Dysk: — · brak odczytu", "Bateria: 31 °C · chłodno",
+            "Wentylatory: 1799 · 1200 obr./min" }));
+}
+
+TEST_F(TemperatureMonitorTest, APlainClickTogglesThePanelAndAContextClickOpensTheMenu)
+{
+    settings->setValue(TemperatureMonitor::menuBarTempsKey, true);
+    monitor->syncStatusItem();
+    ASSERT_TRUE(item().onClick);
+    item().onClick(Platform::StatusItem::Click::trigger, false);
+    EXPECT_TRUE(panel->shown);
+    EXPECT_EQ(panel->anchors, QList<QRect> { QRect(1200, 0, 24, 24) });
+    // The menu closes the open panel first and never toggles it.
+    item().onClick(Platform::StatusItem::Click::trigger, true);
+    EXPECT_FALSE(panel->shown);
+    EXPECT_EQ(item().menusShown, 1);
+    item().onClick(Platform::StatusItem::Click::context, false);
+    EXPECT_EQ(item().menusShown, 2);
+    EXPECT_EQ(panel->anchors.size(), 1);
+    item().onClick(Platform::StatusItem::Click::trigger, false);
+    item().onClick(Platform::StatusItem::Click::trigger, false);
+    EXPECT_FALSE(panel->shown);
+}
+
+TEST_F(TemperatureMonitorTest, WithoutATrayHostTheItemHasNoButton)
+{
+    tray->trayHost = false;
+    settings->setValue(TemperatureMonitor::menuBarTempsKey, true);
+    monitor->syncStatusItem();
+    ASSERT_NE(monitor->statusItem(), nullptr);
+    monitor->statusButtonClicked(Platform::StatusItem::Click::trigger, false);
+    EXPECT_FALSE(panel->shown);
+    EXPECT_TRUE(loggedLines(logger).contains(
+        "[INFO] [menubar] pasek menu: ikona utworzona, widoczna=false ramka=0,0 0x0 tytul=-"));
+}
+
+TEST_F(TemperatureMonitorTest, OnlyTheBatteryRowHidesWithoutABattery)
+{
+    settings->setValue(TemperatureMonitor::menuBarTempsKey, true);
+    monitor->syncStatusItem();
+    settle();
+    EXPECT_FALSE(item().rows[3].visible);
+    // Once a pass is published, no fans reads as such.
+    EXPECT_TRUE(item().rows[4].visible);
+    EXPECT_EQ(item().rows[4].title, QStringLiteral("Wentylatory: brak odczytu"));
 }
 
 } // namespace
