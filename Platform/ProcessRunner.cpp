@@ -1,6 +1,7 @@
 #include "Platform/ProcessRunner.h"
 
 #include "Platform/Descriptor.h"
+#include "Platform/ProcessHandle.h"
 #include "Platform/SystemErrorText.h"
 
 #include <QStringDecoder>
@@ -15,7 +16,6 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,18 +65,6 @@ bool makeInputChannel(Pipe& channel)
 void setNonBlocking(int fd)
 {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-}
-
-// A descriptor that becomes readable when the child ends, so the wait never depends on
-// grandchildren closing the output pipes. None on kernels before 5.3.
-int openPidFd(pid_t pid)
-{
-#ifdef SYS_pidfd_open
-    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-#else
-    (void)pid;
-    return -1;
-#endif
 }
 
 // Reads what is there without blocking; false once the writer has closed its end.
@@ -206,6 +194,8 @@ public:
         , out_(out.read)
         , err_(err.read)
         , in_(in.write)
+        // Readable when the child ends, so the wait never depends on grandchildren closing
+        // the output pipes.
         , pidFd_(openPidFd(pid))
     {
         if (options.standardInput)

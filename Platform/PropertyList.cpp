@@ -1,5 +1,6 @@
 #include "Platform/PropertyList.h"
 
+#include "Platform/Descriptor.h"
 #include "Platform/PropertyListLimits.h"
 
 #include <QFile>
@@ -8,9 +9,14 @@
 
 #include <plist/plist.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <limits>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Platform
 {
@@ -356,12 +362,34 @@ std::optional<PlistValue> fromBytes(const QByteArray& bytes, const Limits& limit
 
 std::optional<PlistValue> readFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    return readFile(QFile::encodeName(path));
+}
+
+std::optional<PlistValue> readFile(const QByteArray& path)
+{
+    // Opened without blocking and read only when it is a regular file: a FIFO or a device
+    // where a property list is expected would otherwise hold the reader for ever.
+    const Descriptor fd(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd)
+        return std::nullopt;
+    struct stat facts {
+    };
+    if (::fstat(fd.get(), &facts) != 0 || !S_ISREG(facts.st_mode))
         return std::nullopt;
     const Limits limits;
     // One byte more than the limit is enough to tell a file that is too large.
-    const QByteArray bytes = file.read(limits.bytes + 1);
+    QByteArray bytes;
+    char buffer[65536];
+    while (bytes.size() <= limits.bytes) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        bytes.append(buffer, n);
+    }
     if (bytes.size() > limits.bytes)
         return std::nullopt;
     return fromBytes(bytes, limits);

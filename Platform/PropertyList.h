@@ -77,7 +77,9 @@ enum class Format { xml, binary };
 // would go beyond the limits once read.
 std::optional<PlistValue> fromBytes(const QByteArray& bytes, const Limits& limits = {});
 // Nothing when the file cannot be read, is not a property list or goes beyond the limits.
+// Only a regular file is read (after links), and never with a wait: a FIFO gives nothing.
 std::optional<PlistValue> readFile(const QString& path);
+std::optional<PlistValue> readFile(const QByteArray& path);
 QByteArray toBytes(const PlistValue& value, Format format);
 // Written atomically; false when the file cannot be written.
 bool writeFile(const QString& path, const PlistValue& value, Format format);

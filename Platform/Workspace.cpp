@@ -1,6 +1,9 @@
 #include "Platform/Workspace.h"
 
 #include "Platform/LogindWakeWatcher.h"
+#include "Platform/ProcessHandle.h"
+#include "Platform/ProcessTable.h"
+#include "Platform/PropertyList.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -8,6 +11,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <csignal>
+
+#include <unistd.h>
 
 namespace Platform
 {
@@ -44,6 +51,21 @@ std::optional<RunningApplication> Workspace::frontmostApplication() const
 QList<RunningApplication> Workspace::runningApplications() const
 {
     return {};
+}
+
+bool Workspace::terminate(const RunningApplication&)
+{
+    return false;
+}
+
+bool Workspace::forceTerminate(const RunningApplication&)
+{
+    return false;
+}
+
+bool Workspace::isTerminated(const RunningApplication&) const
+{
+    return true;
 }
 
 QVariant Workspace::onScreenWindows() const
@@ -84,6 +106,76 @@ bool LinuxWorkspace::revealFile(const QString& path)
     if (reply.type() == QDBusMessage::ReplyMessage)
         return true;
     return Workspace::revealFile(path);
+}
+
+namespace
+{
+
+// The innermost bundle folder on the program's path; empty when it lies in none.
+QByteArray innermostBundle(const QByteArray& executable)
+{
+    qsizetype end = executable.size();
+    while (end > 0) {
+        const qsizetype slash = executable.lastIndexOf('/', end - 1);
+        if (slash < 0)
+            break;
+        const QByteArray component = executable.mid(slash + 1, end - slash - 1);
+        // The program itself is no bundle even when its file name ends so.
+        if (end != executable.size() && component.size() > 4 && component.endsWith(".app"))
+            return executable.left(end);
+        end = slash;
+    }
+    return {};
+}
+
+bool signalApplication(const RunningApplication& application, int number)
+{
+    if (application.pid == static_cast<qint32>(::getpid()))
+        return false;
+    const std::optional<ProcessHandle> handle
+        = ProcessHandle::open(application.pid, application.startTime);
+    return handle && handle->signal(number);
+}
+
+} // namespace
+
+QList<RunningApplication> LinuxWorkspace::runningApplications() const
+{
+    QList<RunningApplication> result;
+    const qint32 self = static_cast<qint32>(::getpid());
+    const uid_t user = ::getuid();
+    for (const ProcessEntry& entry : processTable().processes()) {
+        if (entry.pid == self || entry.user != user || !entry.executable)
+            continue;
+        const QByteArray bundle = innermostBundle(*entry.executable);
+        if (bundle.isEmpty())
+            continue;
+        RunningApplication application;
+        application.pid = entry.pid;
+        application.startTime = entry.startTime;
+        application.bundlePath = bundle;
+        if (const auto info = PropertyList::readFile(bundle + "/Contents/Info.plist"))
+            application.bundleIdentifier = (*info)[QStringLiteral("CFBundleIdentifier")].toString();
+        result.append(application);
+    }
+    return result;
+}
+
+bool LinuxWorkspace::terminate(const RunningApplication& application)
+{
+    return signalApplication(application, SIGTERM);
+}
+
+bool LinuxWorkspace::forceTerminate(const RunningApplication& application)
+{
+    return signalApplication(application, SIGKILL);
+}
+
+bool LinuxWorkspace::isTerminated(const RunningApplication& application) const
+{
+    const std::optional<ProcessHandle> handle
+        = ProcessHandle::open(application.pid, application.startTime);
+    return !handle || handle->hasEnded();
 }
 
 std::shared_ptr<void> LinuxWorkspace::observeWake(std::function<void()> handler)

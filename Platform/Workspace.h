@@ -2,6 +2,7 @@
 
 #include "Platform/Seam.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -19,6 +20,10 @@ namespace Platform
 struct RunningApplication {
     std::optional<QString> bundleIdentifier;
     qint32 pid = 0;
+    // The bundle ("…/X.app") its program lies in, as the system gives the bytes.
+    QByteArray bundlePath;
+    // Tells this process from a later one that takes over its pid.
+    quint64 startTime = 0;
 
     bool operator==(const RunningApplication&) const = default;
 };
@@ -59,6 +64,12 @@ public:
     // The application in front; none when the system cannot tell.
     virtual std::optional<RunningApplication> frontmostApplication() const;
     virtual QList<RunningApplication> runningApplications() const;
+    // Asks the application to quit; false when the request did not reach it.
+    virtual bool terminate(const RunningApplication& application);
+    // Ends the application at once, unsaved work and all; false when it did not reach it.
+    virtual bool forceTerminate(const RunningApplication& application);
+    // True once the application has ended, and for an entry whose process is gone.
+    virtual bool isTerminated(const RunningApplication& application) const;
     // Other applications' windows on screen, front to back, each a loose map read with the
     // keys above: the window server's entries are untyped, so readers must check every
     // value. An invalid value when the system gives no list.
@@ -77,10 +88,18 @@ public:
     bool revealFile(const QString& path) override;
     // logind's PrepareForSleep(false) on the system bus.
     std::shared_ptr<void> observeWake(std::function<void()> handler) override;
-    // Qt's screens, the primary one first. The desktop names no frontmost application,
-    // lists no bundles as running and keeps other programs' windows to itself, so those
-    // queries keep the base class's "none".
+    // Qt's screens, the primary one first. The desktop names no frontmost application and
+    // keeps other programs' windows to itself, so those queries keep the base class's
+    // "none".
     QList<WorkspaceScreen> screens() const override;
+    // This user's processes whose program lies inside a bundle (the innermost "*.app" of its
+    // path), the identifier from that bundle's Info.plist; never this process.
+    QList<RunningApplication> runningApplications() const override;
+    // SIGTERM and SIGKILL through the process's pid descriptor, only while its start time
+    // still matches the entry's: a pid that was reused counts as ended and is not signalled.
+    bool terminate(const RunningApplication& application) override;
+    bool forceTerminate(const RunningApplication& application) override;
+    bool isTerminated(const RunningApplication& application) const override;
 };
 
 inline Workspace& workspace()

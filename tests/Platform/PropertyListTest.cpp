@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -235,6 +238,26 @@ TEST(PropertyList, FilesThatAreNotPropertyListsGiveNothing)
     EXPECT_FALSE(PropertyList::readFile(dir.filePath("missing.plist")).has_value());
     EXPECT_FALSE(PropertyList::fromBytes("bplist00garbage").has_value());
     EXPECT_FALSE(PropertyList::fromBytes({}).has_value());
+}
+
+// Nobody writes to the FIFO: a reader that opened it as a file would wait for ever.
+TEST(PropertyList, OnlyRegularFilesAreReadAndNoneIsWaitedFor)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("Info.plist");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(PropertyList::readFile(fifo).has_value());
+    EXPECT_FALSE(PropertyList::readFile(QFile::encodeName(fifo)).has_value());
+    EXPECT_FALSE(PropertyList::readFile(dir.path()).has_value());
+
+    // A link to a real list is read, by text and by bytes that are not UTF-8.
+    const PlistValue info = PlistValue::dictionary(
+        { { QStringLiteral("CFBundleIdentifier"), PlistValue::string("pl.example") } });
+    const QByteArray odd = QFile::encodeName(dir.path()) + "/Caf\xe9.plist";
+    ASSERT_TRUE(
+        PropertyList::writeFile(dir.filePath("real.plist"), info, PropertyList::Format::xml));
+    ASSERT_EQ(::symlink("real.plist", odd.constData()), 0);
+    EXPECT_EQ(PropertyList::readFile(odd), info);
 }
 
 TEST(PropertyList, WrittenFilesReadBackAndMissingKeysAreNone)

@@ -1,7 +1,19 @@
 #include "Platform/Workspace.h"
 
+#include "support/ChildProcess.h"
+#include "support/FakeProcessTable.h"
+#include "support/MacHomeBuilder.h"
+
+#include "Platform/ProcessTable.h"
+
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <csignal>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +29,119 @@ TEST(LinuxWorkspace, ListsQtsScreensWithThePrimaryFirstAndNoForeignApplications)
 
     // Nothing on Linux names the application in front or shows other programs' windows.
     EXPECT_EQ(workspace.frontmostApplication(), std::nullopt);
-    EXPECT_TRUE(workspace.runningApplications().isEmpty());
     EXPECT_FALSE(workspace.onScreenWindows().isValid());
+}
+
+namespace
+{
+
+Platform::ProcessEntry entry(qint32 pid, const char* executable, uid_t user = ::getuid())
+{
+    return { pid, quint64(pid) * 10, user, QByteArray(executable) };
+}
+
+} // namespace
+
+TEST(LinuxWorkspace, RunningApplicationsAreThisUsersProcessesInsideTheInnermostBundle)
+{
+    MacHomeBuilder mac;
+    const QString outer = mac.appBundle(QStringLiteral("/Applications/Outer.app"),
+        Platform::PlistValue::dictionary({ { QStringLiteral("CFBundleIdentifier"),
+            Platform::PlistValue::string("pl.outer") } }));
+    mac.appBundle(QStringLiteral("/Applications/Outer.app/Contents/Helpers/Helper.app"),
+        Platform::PlistValue::dictionary({ { QStringLiteral("CFBundleIdentifier"),
+            Platform::PlistValue::string("pl.helper") } }));
+    // A FIFO where the property list should be must not hold the listing.
+    mac.folder(QStringLiteral("/Applications/Stuck.app/Contents"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(mac.system("/Applications/Stuck.app/Contents/Info.plist"))
+                           .constData(),
+                  0600),
+        0);
+    const QByteArray apps = QFile::encodeName(mac.system("/Applications"));
+    const QByteArray outerPath = QFile::encodeName(outer);
+
+    auto table = std::make_shared<FakeProcessTable>();
+    const QByteArray inOuter = outerPath + "/Contents/MacOS/Outer";
+    const QByteArray inHelper = outerPath + "/Contents/Helpers/Helper.app/Contents/MacOS/Helper";
+    const QByteArray inStuck = apps + "/Stuck.app/Contents/MacOS/Stuck";
+    const QByteArray nonUtf8 = apps + "/Caf\xe9.app/Contents/MacOS/x";
+    table->set({
+        entry(101, inOuter.constData()),
+        entry(102, inHelper.constData()),
+        entry(103, inStuck.constData()),
+        entry(104, "/usr/bin/bash"),
+        // A program whose own file name ends so lies in no bundle.
+        entry(105, "/opt/tools/run.app"),
+        entry(106, inOuter.constData(), ::getuid() + 1),
+        { 107, 1070, ::getuid(), std::nullopt },
+        entry(::getpid(), inOuter.constData()),
+        entry(108, nonUtf8.constData()),
+    });
+    Platform::ScopedSeam<Platform::ProcessTable> seam(table);
+
+    const QList<Platform::RunningApplication> running
+        = Platform::LinuxWorkspace().runningApplications();
+    const QList<Platform::RunningApplication> expected {
+        { QStringLiteral("pl.outer"), 101, outerPath, 1010 },
+        { QStringLiteral("pl.helper"), 102, outerPath + "/Contents/Helpers/Helper.app", 1020 },
+        { std::nullopt, 103, apps + "/Stuck.app", 1030 },
+        { std::nullopt, 108, apps + "/Caf\xe9.app", 1080 },
+    };
+    EXPECT_EQ(running, expected);
+}
+
+// A copy of a system program inside a fake bundle, run as this test's own child.
+TEST(LinuxWorkspace, TerminatesARealApplicationOnlyWhileItsStartTimeStillMatches)
+{
+    MacHomeBuilder mac;
+    const QString bundle = mac.appBundle(QStringLiteral("/Applications/Sleeper.app"),
+        Platform::PlistValue::dictionary({ { QStringLiteral("CFBundleIdentifier"),
+            Platform::PlistValue::string("pl.sleeper") } }));
+    const QString program = bundle + QStringLiteral("/Contents/MacOS/Sleeper");
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), program));
+    ChildProcess child(QFile::encodeName(program), { "30" });
+    ASSERT_GT(child.pid(), 0);
+
+    Platform::LinuxWorkspace workspace;
+    std::optional<Platform::RunningApplication> sleeper;
+    // The exec may still be under way.
+    for (int tries = 0; tries < 5000 && !sleeper; ++tries) {
+        for (const Platform::RunningApplication& application : workspace.runningApplications())
+            if (application.pid == child.pid())
+                sleeper = application;
+        if (!sleeper)
+            ::usleep(1000);
+    }
+    ASSERT_TRUE(sleeper.has_value());
+    EXPECT_EQ(sleeper->bundleIdentifier, QStringLiteral("pl.sleeper"));
+    EXPECT_EQ(sleeper->bundlePath, QFile::encodeName(bundle));
+    EXPECT_FALSE(workspace.isTerminated(*sleeper));
+
+    // The same pid with another start time is another process: not signalled, and ended as
+    // far as the entry is concerned.
+    Platform::RunningApplication earlier = *sleeper;
+    earlier.startTime -= 1;
+    EXPECT_FALSE(workspace.terminate(earlier));
+    EXPECT_FALSE(workspace.forceTerminate(earlier));
+    EXPECT_TRUE(workspace.isTerminated(earlier));
+    EXPECT_FALSE(child.hasExited());
+
+    EXPECT_TRUE(workspace.terminate(*sleeper));
+    while (!workspace.isTerminated(*sleeper))
+        ::usleep(1000);
+    EXPECT_EQ(child.reap(), SIGTERM);
+    // Gone and reaped: nothing more is sent.
+    EXPECT_FALSE(workspace.forceTerminate(*sleeper));
+    EXPECT_TRUE(workspace.isTerminated(*sleeper));
+}
+
+TEST(LinuxWorkspace, NeverSignalsItsOwnProcess)
+{
+    const auto self = Platform::LinuxProcessTable().process(::getpid());
+    ASSERT_TRUE(self.has_value());
+    const Platform::RunningApplication us { std::nullopt, ::getpid(), {}, self->startTime };
+    Platform::LinuxWorkspace workspace;
+    EXPECT_FALSE(workspace.terminate(us));
+    EXPECT_FALSE(workspace.forceTerminate(us));
+    EXPECT_FALSE(workspace.isTerminated(us));
 }

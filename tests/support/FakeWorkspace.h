@@ -8,10 +8,19 @@
 #include <vector>
 
 // Records every address it is asked to open and answers as the test chooses; wake-ups
-// happen when the test calls wake().
+// happen when the test calls wake(). Quit requests are recorded in order: an application
+// leaves `running` on terminate() unless its pid is in `ignoresTerminate`, and on
+// forceTerminate() always; isTerminated() is whether it has left.
 class FakeWorkspace : public Platform::Workspace
 {
 public:
+    enum class Request { terminate, forceTerminate };
+    struct QuitRequest {
+        Request kind;
+        Platform::RunningApplication application;
+        bool operator==(const QuitRequest&) const = default;
+    };
+
     bool opens = true;
     QList<QUrl> opened;
     QStringList revealed;
@@ -19,6 +28,8 @@ public:
     QList<Platform::RunningApplication> running;
     QVariant windows;
     QList<Platform::WorkspaceScreen> screenList;
+    QList<qint32> ignoresTerminate;
+    QList<QuitRequest> quitRequests;
     // How often each application and window query was asked.
     mutable int frontmostQueries = 0;
     mutable int runningQueries = 0;
@@ -46,6 +57,22 @@ public:
     {
         ++runningQueries;
         return running;
+    }
+    bool terminate(const Platform::RunningApplication& application) override
+    {
+        quitRequests.append({ Request::terminate, application });
+        if (ignoresTerminate.contains(application.pid))
+            return isRunning(application);
+        return end(application);
+    }
+    bool forceTerminate(const Platform::RunningApplication& application) override
+    {
+        quitRequests.append({ Request::forceTerminate, application });
+        return end(application);
+    }
+    bool isTerminated(const Platform::RunningApplication& application) const override
+    {
+        return !isRunning(application);
     }
     QVariant onScreenWindows() const override
     {
@@ -83,5 +110,14 @@ public:
     }
 
 private:
+    bool isRunning(const Platform::RunningApplication& application) const
+    {
+        return running.contains(application);
+    }
+    bool end(const Platform::RunningApplication& application)
+    {
+        return running.removeAll(application) > 0;
+    }
+
     std::vector<std::weak_ptr<std::function<void()>>> wakeHandlers_;
 };

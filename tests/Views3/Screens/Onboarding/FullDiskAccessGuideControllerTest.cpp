@@ -65,12 +65,12 @@ protected:
 
     void settingsInFront()
     {
-        workspace->frontmost = Platform::RunningApplication { settingsId, settingsPid };
+        workspace->frontmost = Platform::RunningApplication { settingsId, settingsPid, {}, 0 };
     }
     void otherInFront()
     {
         workspace->frontmost
-            = Platform::RunningApplication { QStringLiteral("com.apple.finder"), 300 };
+            = Platform::RunningApplication { QStringLiteral("com.apple.finder"), 300, {}, 0 };
     }
     void tick(std::chrono::milliseconds by = FullDiskAccessGuideController::followInterval)
     {

@@ -1,0 +1,102 @@
+#include "Platform/ProcessTable.h"
+
+#include "support/ChildProcess.h"
+#include "support/TemporaryFolder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace
+{
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A stat line whose command name holds spaces and parentheses, as a program may name
+// itself; <start> is field 22.
+QByteArray statLine(qint32 pid, const QByteArray& name, quint64 start)
+{
+    QByteArray line = QByteArray::number(pid) + " (" + name + ") S 1 1 1 0 -1 4194560";
+    for (int field = 10; field <= 21; ++field)
+        line += ' ' + QByteArray::number(field * 3);
+    return line + ' ' + QByteArray::number(start) + " 1000 200 18446744073709551615\n";
+}
+
+} // namespace
+
+TEST(LinuxProcessTable, ReadsPidStartTimeAndProgramOfEachNumberedFolder)
+{
+    TemporaryFolder proc;
+    const QString root = proc.path();
+    writeFile(root + "/12/stat", statLine(12, "Odd) name (x", 4521));
+    QFile::link("/Applications/Notes.app/Contents/MacOS/Notes", root + "/12/exe");
+    // A kernel thread: no program to read.
+    writeFile(root + "/2/stat", statLine(2, "kthreadd", 3));
+    // Gone while listed: the folder is there, its files are not.
+    QDir().mkpath(root + "/77");
+    // Not processes.
+    writeFile(root + "/meminfo", "MemTotal: 1 kB\n");
+    QDir().mkpath(root + "/acpi");
+    QFile::link(root + "/12", root + "/self");
+    // Not a number, whatever it starts with.
+    writeFile(root + "/12abc/stat", statLine(13, "x", 9));
+
+    const Platform::LinuxProcessTable table(QFile::encodeName(root));
+    const QList<Platform::ProcessEntry> entries = table.processes();
+    ASSERT_EQ(entries.size(), 2);
+    const Platform::ProcessEntry thread = entries[0].pid == 2 ? entries[0] : entries[1];
+    const Platform::ProcessEntry notes = entries[0].pid == 2 ? entries[1] : entries[0];
+    EXPECT_EQ(thread.pid, 2);
+    EXPECT_EQ(thread.startTime, 3u);
+    EXPECT_EQ(thread.executable, std::nullopt);
+    EXPECT_EQ(notes.pid, 12);
+    EXPECT_EQ(notes.startTime, 4521u);
+    EXPECT_EQ(notes.user, ::getuid());
+    EXPECT_EQ(notes.executable, QByteArrayLiteral("/Applications/Notes.app/Contents/MacOS/Notes"));
+    EXPECT_EQ(table.process(12), notes);
+    EXPECT_EQ(table.process(77), std::nullopt);
+}
+
+TEST(LinuxProcessTable, AStatLineCutShortGivesNoEntry)
+{
+    TemporaryFolder proc;
+    writeFile(proc.path() + "/40/stat", "40 (cut) S 1 1 1\n");
+    writeFile(proc.path() + "/41/stat", "41 no parentheses S 1 2 3 4 5 6 7 8 9\n");
+    const Platform::LinuxProcessTable table(QFile::encodeName(proc.path()));
+    EXPECT_TRUE(table.processes().isEmpty());
+}
+
+TEST(LinuxProcessTable, ListsARealChildWithItsProgramAndStartTime)
+{
+    ChildProcess child("/bin/sleep", { "30" });
+    ASSERT_GT(child.pid(), 0);
+    const Platform::LinuxProcessTable table;
+    const QByteArray program = QFile::encodeName(QFileInfo("/bin/sleep").canonicalFilePath());
+    // Until the exec is done the child still runs this test's program.
+    for (int tries = 0; tries < 5000 && table.process(child.pid())->executable != program; ++tries)
+        ::usleep(1000);
+
+    std::optional<Platform::ProcessEntry> listed;
+    for (const Platform::ProcessEntry& entry : table.processes())
+        if (entry.pid == child.pid())
+            listed = entry;
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_EQ(listed->executable, program);
+    EXPECT_EQ(listed->user, ::getuid());
+
+    const std::optional<Platform::ProcessEntry> self = table.process(::getpid());
+    ASSERT_TRUE(self.has_value());
+    EXPECT_EQ(self->executable, QFile::encodeName(QFile::symLinkTarget("/proc/self/exe")));
+    // Started before its child.
+    EXPECT_LE(self->startTime, listed->startTime);
+    EXPECT_GT(listed->startTime, 0u);
+}
