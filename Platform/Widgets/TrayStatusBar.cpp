@@ -48,8 +48,8 @@ public:
             pixmap.fill(Qt::transparent);
             QPainter painter(&pixmap);
             painter.setRenderHint(QPainter::Antialiasing);
-            Symbols::draw(painter, symbol, QRectF(0, 0, edge, edge), edge * 0.8, QFont::Normal,
-                Qt::white);
+            Symbols::draw(
+                painter, symbol, QRectF(0, 0, edge, edge), edge * 0.8, QFont::Normal, Qt::white);
             painter.end();
             icon.addPixmap(pixmap);
         }

@@ -30,7 +30,8 @@ public:
         {
             rows.clear();
             for (const auto& entry : entries)
-                rows.append({ entry.separator ? QStringLiteral("---") : entry.title, true, entry.action });
+                rows.append(
+                    { entry.separator ? QStringLiteral("---") : entry.title, true, entry.action });
         }
         void setMenuRow(int index, const QString& title, bool visible) override
         {

@@ -60,7 +60,7 @@ QString menuBarToolTip(const TemperatureReading& reading, const QList<FanReading
         lines << QStringLiteral("Dysk ") + whole(*reading.disk) + QStringLiteral("°C");
     if (const auto top = fastest(fans))
         lines << (*top > 0 ? QStringLiteral("Wentylator ") + QString::number(*top)
-                        + QStringLiteral(" obr./min")
+                    + QStringLiteral(" obr./min")
                            : QStringLiteral("Wentylatory stoją"));
     if (battery && battery->chargePercent) {
         QString state = QStringLiteral("na baterii");

@@ -14,8 +14,8 @@ TemperatureReading reading(std::optional<double> cpu, std::optional<double> gpu,
     return { cpu, gpu, disk, battery, {} };
 }
 
-BatteryHealthInfo battery(std::optional<qint64> percent, std::optional<bool> charging,
-    std::optional<bool> external)
+BatteryHealthInfo battery(
+    std::optional<qint64> percent, std::optional<bool> charging, std::optional<bool> external)
 {
     BatteryHealthInfo info;
     info.chargePercent = percent;
@@ -76,7 +76,8 @@ TEST(StatusItemTextsTest, TheToolTipNamesEachReading)
                 "Zorbelin - Procesor 52°C, Grafika 48°C, Wentylator 1800 obr./min, Bateria 85 % "
                 "(ładuje się)" },
             { reading(std::nullopt, std::nullopt, 40.5), { { 0, 0, std::nullopt } },
-                battery(20, false, true), "Zorbelin - Dysk 41°C, Wentylatory stoją, Bateria 20 % (zasilacz)" },
+                battery(20, false, true),
+                "Zorbelin - Dysk 41°C, Wentylatory stoją, Bateria 20 % (zasilacz)" },
             { reading(std::nullopt, std::nullopt), {}, battery(20, std::nullopt, std::nullopt),
                 "Zorbelin - Bateria 20 % (na baterii)" },
             { reading(std::nullopt, std::nullopt), {}, std::nullopt, "Zorbelin" },
