@@ -54,21 +54,67 @@ std::optional<QByteArray> readSmallFile(int folder, const char* name)
     }
 }
 
-// Field 22 of stat. The command name before it sits in parentheses and may itself hold
-// spaces and parentheses, so the fields are counted from the last ')'.
-std::optional<quint64> startTimeFromStat(const QByteArray& stat)
+struct StatTimes {
+    quint64 start = 0;
+    quint64 cpuTicks = 0;
+};
+
+// Fields 14 and 15 (user and system time) and 22 (start time) of stat. The command name
+// before them sits in parentheses and may itself hold spaces and parentheses, so the
+// fields are counted from the last ')'.
+std::optional<StatTimes> timesFromStat(const QByteArray& stat)
 {
     const qsizetype close = stat.lastIndexOf(')');
     if (close < 0)
         return std::nullopt;
     const QList<QByteArray> fields = stat.mid(close + 1).simplified().split(' ');
-    // After the name come the state (field 3) and the rest; start time is field 22.
-    constexpr qsizetype index = 22 - 3;
-    if (fields.size() <= index)
+    // After the name come the state (field 3) and the rest.
+    const auto field = [&](qsizetype number) -> std::optional<quint64> {
+        if (fields.size() <= number - 3)
+            return std::nullopt;
+        bool ok = false;
+        const quint64 value = fields.at(number - 3).toULongLong(&ok);
+        return ok ? std::optional(value) : std::nullopt;
+    };
+    const auto start = field(22);
+    const auto user = field(14);
+    const auto system = field(15);
+    if (!start || !user || !system)
         return std::nullopt;
-    bool ok = false;
-    const quint64 value = fields.at(index).toULongLong(&ok);
-    return ok ? std::optional(value) : std::nullopt;
+    return StatTimes { *start, *user + *system };
+}
+
+// Pss_Anon and SwapPss of smaps_rollup, in bytes.
+std::optional<qint64> footprintFromRollup(const QByteArray& rollup)
+{
+    std::optional<qint64> anon;
+    qint64 swap = 0;
+    for (const QByteArray& line : rollup.split('\n')) {
+        const bool isAnon = line.startsWith("Pss_Anon:");
+        if (!isAnon && !line.startsWith("SwapPss:"))
+            continue;
+        bool ok = false;
+        const qint64 kib
+            = line.mid(line.indexOf(':') + 1).simplified().split(' ').value(0).toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+        if (isAnon)
+            anon = kib * 1024;
+        else
+            swap = kib * 1024;
+    }
+    if (!anon)
+        return std::nullopt;
+    return *anon + swap;
+}
+
+quint64 nanosecondsPerTick()
+{
+    static const quint64 perTick = [] {
+        const long ticks = ::sysconf(_SC_CLK_TCK);
+        return ticks > 0 ? quint64(1'000'000'000 / ticks) : quint64(10'000'000);
+    }();
+    return perTick;
 }
 
 std::optional<QByteArray> readLinkAt(int folder, const char* name)
@@ -81,7 +127,7 @@ std::optional<QByteArray> readLinkAt(int folder, const char* name)
     return target;
 }
 
-std::optional<ProcessEntry> readEntry(int root, qint32 pid)
+std::optional<ProcessEntry> readEntry(int root, qint32 pid, ProcessTable::Detail detail)
 {
     const QByteArray name = QByteArray::number(pid);
     const Descriptor folder(
@@ -95,14 +141,18 @@ std::optional<ProcessEntry> readEntry(int root, qint32 pid)
     const std::optional<QByteArray> stat = readSmallFile(folder.get(), "stat");
     if (!stat)
         return std::nullopt;
-    const std::optional<quint64> start = startTimeFromStat(*stat);
-    if (!start)
+    const std::optional<StatTimes> times = timesFromStat(*stat);
+    if (!times)
         return std::nullopt;
     ProcessEntry entry;
     entry.pid = pid;
-    entry.startTime = *start;
+    entry.startTime = times->start;
+    entry.cpuTimeNs = times->cpuTicks * nanosecondsPerTick();
     entry.user = facts.st_uid;
     entry.executable = readLinkAt(folder.get(), "exe");
+    if (detail == ProcessTable::Detail::footprint)
+        if (const auto rollup = readSmallFile(folder.get(), "smaps_rollup"))
+            entry.footprint = footprintFromRollup(*rollup);
     return entry;
 }
 
@@ -113,7 +163,7 @@ LinuxProcessTable::LinuxProcessTable(QByteArray root)
 {
 }
 
-QList<ProcessEntry> LinuxProcessTable::processes() const
+QList<ProcessEntry> LinuxProcessTable::processes(Detail detail) const
 {
     QList<ProcessEntry> result;
     const Descriptor root(::open(root_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -127,7 +177,7 @@ QList<ProcessEntry> LinuxProcessTable::processes() const
         const std::optional<qint32> pid = pidFromName(item->d_name);
         if (!pid)
             continue;
-        if (std::optional<ProcessEntry> entry = readEntry(root.get(), *pid))
+        if (std::optional<ProcessEntry> entry = readEntry(root.get(), *pid, detail))
             result.append(std::move(*entry));
     }
     ::closedir(listing);
@@ -141,7 +191,7 @@ std::optional<ProcessEntry> LinuxProcessTable::process(qint32 pid) const
     const Descriptor root(::open(root_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!root)
         return std::nullopt;
-    return readEntry(root.get(), pid);
+    return readEntry(root.get(), pid, Detail::basic);
 }
 
 } // namespace Platform

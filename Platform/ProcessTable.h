@@ -23,6 +23,14 @@ struct ProcessEntry {
     // The resolved path of the program, as the kernel gives its bytes; none when it cannot
     // be read (another user's process, a kernel thread).
     std::optional<QByteArray> executable;
+    // User and system time so far, in nanoseconds.
+    quint64 cpuTimeNs = 0;
+    // The memory the process alone holds, in bytes: its share of the anonymous pages and of
+    // the swapped ones. Read only when asked for; none when it cannot be read.
+    std::optional<qint64> footprint;
+    // The process that answers for this one (an application for its helper), where the
+    // system tells; Linux does not.
+    std::optional<qint32> responsible;
 
     bool operator==(const ProcessEntry&) const = default;
 };
@@ -30,9 +38,13 @@ struct ProcessEntry {
 class ProcessTable
 {
 public:
+    // What a listing reads besides the basics: the footprint costs a walk of each
+    // process's memory map in the kernel.
+    enum class Detail { basic, footprint };
+
     virtual ~ProcessTable() = default;
     // Every process that could be read, in the order of the listing.
-    virtual QList<ProcessEntry> processes() const = 0;
+    virtual QList<ProcessEntry> processes(Detail detail = Detail::basic) const = 0;
     // One process; none when it is gone or cannot be read.
     virtual std::optional<ProcessEntry> process(qint32 pid) const = 0;
 };
@@ -42,7 +54,7 @@ class LinuxProcessTable : public ProcessTable
 {
 public:
     explicit LinuxProcessTable(QByteArray root = QByteArrayLiteral("/proc"));
-    QList<ProcessEntry> processes() const override;
+    QList<ProcessEntry> processes(Detail detail = Detail::basic) const override;
     std::optional<ProcessEntry> process(qint32 pid) const override;
 
 private:

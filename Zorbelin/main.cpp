@@ -2,6 +2,7 @@
 #include "App/AppState.h"
 #include "Foundation/Clock.h"
 #include "Platform/Widgets/QtFileDialogs.h"
+#include "Platform/Widgets/TrayStatusBar.h"
 #include "Views3/AppDelegate.h"
 #include "Views3/DarkAppearance.h"
 #include "Views3/Screens/Onboarding/FullDiskAccessGuideController.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv)
 
     Platform::Seam<AppearanceApplier>::set(std::make_shared<DarkAppearance>());
     Platform::Seam<Platform::FileDialogs>::set(std::make_shared<Platform::QtFileDialogs>());
+    // Before anything touches the monitor, which makes its status item through it.
+    Platform::Seam<Platform::StatusBar>::set(std::make_shared<Platform::TrayStatusBar>());
     FullDiskAccessGuideController::registerShared();
     AppState state;
     ShellWindow3 window(state);

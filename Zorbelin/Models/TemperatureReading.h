@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/MemoryReading.h"
+
 #include <QDateTime>
 
 #include <optional>
@@ -14,14 +16,4 @@ struct TemperatureReading {
     QDateTime time;
 
     bool operator==(const TemperatureReading&) const = default;
-};
-
-// The memory figures of one sample, in bytes.
-struct MemoryReading {
-    qint64 total = 0;
-    qint64 app = 0;
-    qint64 wired = 0;
-    qint64 compressed = 0;
-
-    bool operator==(const MemoryReading&) const = default;
 };

@@ -100,3 +100,44 @@ TEST(LinuxProcessTable, ListsARealChildWithItsProgramAndStartTime)
     EXPECT_LE(self->startTime, listed->startTime);
     EXPECT_GT(listed->startTime, 0u);
 }
+
+TEST(LinuxProcessTable, ReadsProcessorTimeAndOnRequestTheFootprint)
+{
+    TemporaryFolder proc;
+    const QString root = proc.path();
+    // User time is field 14 (42 ticks), system time field 15 (45 ticks).
+    writeFile(root + "/12/stat", statLine(12, "worker", 4521));
+    writeFile(root + "/12/smaps_rollup",
+        "55d0c0000000-7ffc8a3f5000 ---p 00000000 00:00 0 [rollup]\n"
+        "Rss:              123456 kB\nPss:               98765 kB\n"
+        "Pss_Anon:          40000 kB\nPss_File:          58765 kB\n"
+        "Swap:               3000 kB\nSwapPss:            2500 kB\n");
+    // Another user's process: its memory map cannot be read.
+    writeFile(root + "/13/stat", statLine(13, "other", 99));
+
+    const Platform::LinuxProcessTable table(QFile::encodeName(root));
+    const long ticks = ::sysconf(_SC_CLK_TCK);
+    for (const auto& entry : table.processes(Platform::ProcessTable::Detail::footprint)) {
+        if (entry.pid == 12) {
+            EXPECT_EQ(entry.cpuTimeNs, quint64(87) * quint64(1'000'000'000 / ticks));
+            EXPECT_EQ(entry.footprint, (40000 + 2500) * 1024ll);
+        } else {
+            EXPECT_EQ(entry.footprint, std::nullopt);
+        }
+    }
+    for (const auto& entry : table.processes())
+        EXPECT_EQ(entry.footprint, std::nullopt) << entry.pid;
+}
+
+TEST(LinuxProcessTable, TheRealTableGivesThisProcessItsTimeAndFootprint)
+{
+    const Platform::LinuxProcessTable table;
+    std::optional<Platform::ProcessEntry> self;
+    for (const auto& entry : table.processes(Platform::ProcessTable::Detail::footprint))
+        if (entry.pid == ::getpid())
+            self = entry;
+    ASSERT_TRUE(self.has_value());
+    ASSERT_TRUE(self->footprint.has_value());
+    EXPECT_GT(*self->footprint, 0);
+    EXPECT_EQ(self->responsible, std::nullopt);
+}

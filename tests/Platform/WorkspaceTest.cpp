@@ -37,7 +37,7 @@ namespace
 
 Platform::ProcessEntry entry(qint32 pid, const char* executable, uid_t user = ::getuid())
 {
-    return { pid, quint64(pid) * 10, user, QByteArray(executable) };
+    return { pid, quint64(pid) * 10, user, QByteArray(executable), 0, std::nullopt, std::nullopt };
 }
 
 } // namespace
@@ -73,7 +73,7 @@ TEST(LinuxWorkspace, RunningApplicationsAreThisUsersProcessesInsideTheInnermostB
         // A program whose own file name ends so lies in no bundle.
         entry(105, "/opt/tools/run.app"),
         entry(106, inOuter.constData(), ::getuid() + 1),
-        { 107, 1070, ::getuid(), std::nullopt },
+        { 107, 1070, ::getuid(), std::nullopt, 0, std::nullopt, std::nullopt },
         entry(::getpid(), inOuter.constData()),
         entry(108, nonUtf8.constData()),
     });

@@ -14,10 +14,15 @@ public:
         entries_ = std::move(entries);
     }
 
-    QList<Platform::ProcessEntry> processes() const override
+    QList<Platform::ProcessEntry> processes(Detail detail = Detail::basic) const override
     {
         std::lock_guard lock(mutex_);
-        return entries_;
+        if (detail == Detail::footprint)
+            return entries_;
+        QList<Platform::ProcessEntry> basic = entries_;
+        for (Platform::ProcessEntry& entry : basic)
+            entry.footprint.reset();
+        return basic;
     }
 
     std::optional<Platform::ProcessEntry> process(qint32 pid) const override

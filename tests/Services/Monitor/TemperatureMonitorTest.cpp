@@ -1,0 +1,402 @@
+#include "Services/Monitor/TemperatureMonitor.h"
+
+#include "support/FakeClock.h"
+#include "support/FakeDiskTools.h"
+#include "support/FakeGpuStatistics.h"
+#include "support/FakeHostStatistics.h"
+#include "support/FakeMenuBarPanel.h"
+#include "support/FakePowerSources.h"
+#include "support/FakeProcessRunner.h"
+#include "support/FakeSmc.h"
+#include "support/FakeStatusBar.h"
+#include "support/FakeSystemInfo.h"
+#include "support/LoggedLines.h"
+
+#include "Foundation/WorkerPool.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+
+using Kind = TemperatureService::Kind;
+namespace Key = Platform::BatteryKey;
+
+class TemperatureMonitorTest : public testing::Test
+{
+protected:
+    TemperatureMonitorTest()
+    {
+        host->setVm(Platform::VmStatistics { 4ll << 30, 0, 1ll << 30, 0 });
+        makeMonitor();
+    }
+
+    void makeMonitor()
+    {
+        monitor = std::make_unique<TemperatureMonitor>(TemperatureMonitor::Sources { smc, host,
+            gpus, std::make_shared<FakeSystemInfo>(), power, disks, settings, tray, &logger,
+            QStringLiteral("pl.orvelune.zorbelin"), &clock });
+    }
+    FakeStatusBar::Item& item() const
+    {
+        return dynamic_cast<FakeStatusBar::Item&>(*monitor->statusItem());
+    }
+    QStringList rows() const
+    {
+        QStringList titles;
+        for (const auto& row : item().rows)
+            titles << (row.visible ? row.title
+                                   : QStringLiteral("(") + row.title + QStringLiteral(")"));
+        return titles;
+    }
+
+    // One pass's worth of readings: controller passes open the controller twice.
+    int passes() const { return smc->opens() / 2; }
+
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor->isReading(); }, 10000));
+        QCoreApplication::processEvents();
+    }
+    void tick()
+    {
+        clock.advance(2s);
+        settle();
+    }
+    void pass()
+    {
+        monitor->refresh();
+        settle();
+    }
+    void setProcessor(float celsius) { smc->table.addFloat("TC0P", celsius); }
+    void setBatteryTemperature(qint64 hundredths)
+    {
+        power->setCharge(80, true);
+        auto battery = *power->smartBattery();
+        battery.insert(Key::temperature, Platform::PlistValue::integer(hundredths));
+        power->setBattery(battery);
+    }
+    // The recorded Apple-silicon Mac, whose internal disk is at 35.85 degrees.
+    void answerDisks()
+    {
+        const auto answer = [&](const QString& line, const QString& file) {
+            disks->answer(line, FakeProcessRunner::fixture(file));
+        };
+        answer(QStringLiteral("/usr/sbin/diskutil list -plist"),
+            QStringLiteral("diskutil/list-apple-silicon.plist"));
+        for (int i = 0; i <= 5; ++i)
+            answer(QStringLiteral("/usr/sbin/diskutil info -plist disk%1").arg(i),
+                QStringLiteral("diskutil/info-apple-silicon-disk%1.plist").arg(i));
+        for (const char* type : { "SPNVMeDataType", "SPSerialATADataType" })
+            answer(QStringLiteral("/usr/sbin/system_profiler %1 -json").arg(type),
+                QStringLiteral("system_profiler/%1-apple-silicon.json").arg(type));
+    }
+    // Lets a disk scan the pass started end and bring its result in.
+    void settleDisks()
+    {
+        WorkerPool::named(QStringLiteral("DiskHealthScan"), {}).waitForDone();
+        QCoreApplication::processEvents();
+    }
+    int diskListings() const
+    {
+        int count = 0;
+        for (const auto& question : disks->questions())
+            count += question.line == QStringLiteral("/usr/sbin/diskutil list -plist");
+        return count;
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<FakeSmc> smc = std::make_shared<FakeSmc>();
+    std::shared_ptr<FakeHostStatistics> host = std::make_shared<FakeHostStatistics>();
+    std::shared_ptr<FakeGpuStatistics> gpus = std::make_shared<FakeGpuStatistics>();
+    std::shared_ptr<FakePowerSources> power = std::make_shared<FakePowerSources>();
+    std::shared_ptr<FakeDiskTools> disks = std::make_shared<FakeDiskTools>();
+    std::shared_ptr<Platform::LinuxSettings> settings
+        = std::make_shared<Platform::LinuxSettings>(folder.filePath(QStringLiteral("d.ini")));
+    std::shared_ptr<FakeStatusBar> tray = std::make_shared<FakeStatusBar>();
+    std::shared_ptr<FakeMenuBarPanel> panel = std::make_shared<FakeMenuBarPanel>();
+    Platform::ScopedSeam<MenuBarPanelAccess> panelSeam { panel };
+    AppLogger logger { folder.filePath(QStringLiteral("logs")) };
+    FakeClock clock;
+    std::unique_ptr<TemperatureMonitor> monitor;
+};
+
+TEST_F(TemperatureMonitorTest, SamplingFollowsWhoIsWatching)
+{
+    struct Case {
+        const char* watcher;
+        std::function<void(TemperatureMonitor&, Platform::Settings&)> watch;
+        QList<int> passesAfterEachTick;
+    };
+    const Case cases[] = {
+        { "nobody", [](auto&, auto&) {}, { 0, 0, 0, 0, 0, 0 } },
+        { "menu bar", [](auto&, auto& s) { s.setValue(TemperatureMonitor::menuBarTempsKey, true); },
+            // The first tick makes the item, which reads at once; then every third tick.
+            { 1, 1, 2, 2, 2, 3 } },
+        { "screen", [](auto& m, auto&) { m.addScreenSubscriber(); }, { 1, 2, 3, 4, 5, 6 } },
+        { "panel", [](auto& m, auto&) { m.setPanelVisible(true); }, { 1, 2, 3, 4, 5, 6 } },
+    };
+    for (const Case& c : cases) {
+        settings->remove(TemperatureMonitor::menuBarTempsKey);
+        smc = std::make_shared<FakeSmc>();
+        makeMonitor();
+        c.watch(*monitor, *settings);
+        QList<int> seen;
+        for (int i = 0; i < 6; ++i) {
+            tick();
+            seen << passes();
+        }
+        EXPECT_EQ(seen, c.passesAfterEachTick) << c.watcher;
+    }
+}
+
+TEST_F(TemperatureMonitorTest, ARefreshDuringAPassIsDropped)
+{
+    monitor->refresh();
+    EXPECT_TRUE(monitor->isReading());
+    monitor->refresh();
+    settle();
+    EXPECT_EQ(passes(), 1);
+    pass();
+    EXPECT_EQ(passes(), 2);
+}
+
+TEST_F(TemperatureMonitorTest, TheFirstValuesStandAndLaterOnesAreSmoothed)
+{
+    host->setTicks(Platform::CpuTicks { 0, 0, 0, 0 });
+    setProcessor(50);
+    pass();
+    // No load yet: the first tick count only sets the baseline.
+    EXPECT_EQ(monitor->load().cpu, std::nullopt);
+    EXPECT_EQ(monitor->reading().cpu, 50.0);
+
+    host->setTicks(Platform::CpuTicks { 20, 0, 80, 0 });
+    setProcessor(60);
+    pass();
+    EXPECT_DOUBLE_EQ(*monitor->load().cpu, 0.20);
+    EXPECT_EQ(monitor->reading().cpu, 55.0);
+
+    host->setTicks(Platform::CpuTicks { 80, 0, 120, 0 });
+    pass();
+    EXPECT_DOUBLE_EQ(*monitor->load().cpu, 0.32);
+    const auto& loads = monitor->loadHistory()[QStringLiteral("cpu")];
+    ASSERT_EQ(loads.size(), 2);
+    EXPECT_DOUBLE_EQ(loads.last().value, 32);
+    EXPECT_TRUE(monitor->loadHistory()[QStringLiteral("gpu")].isEmpty());
+    const QList<double> temperatures { 50, 55, 57.5 };
+    QList<double> recorded;
+    for (const auto& sample : monitor->history().at(Kind::cpu))
+        recorded << sample.value;
+    EXPECT_EQ(recorded, temperatures);
+}
+
+TEST_F(TemperatureMonitorTest, ALostSensorKeepsItsLastValueInTheHistory)
+{
+    setProcessor(50);
+    pass();
+    setProcessor(130);
+    pass();
+    pass();
+    EXPECT_EQ(monitor->reading().cpu, 50.0);
+    EXPECT_EQ(monitor->history().at(Kind::cpu).size(), 3);
+    EXPECT_FALSE(monitor->history().contains(Kind::gpu));
+}
+
+TEST_F(TemperatureMonitorTest, HistoriesKeepTheLast150Samples)
+{
+    host->setTicks(Platform::CpuTicks { 0, 0, 0, 0 });
+    for (int i = 0; i < 152; ++i) {
+        setProcessor(float(10 + i % 100));
+        host->setTicks(Platform::CpuTicks { quint64(i), 0, quint64(i), 0 });
+        clock.advance(1s);
+        pass();
+    }
+    const auto& series = monitor->history().at(Kind::cpu);
+    ASSERT_EQ(series.size(), 150);
+    EXPECT_EQ(series.first().date, clock.now().addSecs(-149));
+    EXPECT_EQ(monitor->loadHistory()[QStringLiteral("cpu")].size(), 150);
+}
+
+TEST_F(TemperatureMonitorTest, UnavailableOnlyWithoutAnyTemperature)
+{
+    pass();
+    EXPECT_TRUE(monitor->unavailable());
+    EXPECT_TRUE(monitor->fansRead());
+    EXPECT_TRUE(monitor->fans().isEmpty());
+    setBatteryTemperature(3125);
+    pass();
+    EXPECT_FALSE(monitor->unavailable());
+    EXPECT_EQ(monitor->reading().battery, 31.25);
+    ASSERT_TRUE(monitor->batteryInfo().has_value());
+    EXPECT_EQ(monitor->batteryInfo()->chargePercent, 80);
+}
+
+TEST_F(TemperatureMonitorTest, WithoutADiskSensorTheDiskHealthFillsInAtMostTwiceAMinute)
+{
+    answerDisks();
+    setProcessor(50);
+    pass();
+    settleDisks();
+    EXPECT_EQ(diskListings(), 1);
+    ASSERT_TRUE(monitor->reading().disk.has_value());
+    EXPECT_NEAR(*monitor->reading().disk, 309 - 273.15, 1e-9);
+
+    clock.advance(30s);
+    pass();
+    settleDisks();
+    // Carried forward into the next reading and its history, without a new scan.
+    EXPECT_EQ(diskListings(), 1);
+    EXPECT_NEAR(*monitor->reading().disk, 309 - 273.15, 1e-9);
+    EXPECT_EQ(monitor->history().at(Kind::disk).size(), 1);
+
+    clock.advance(1s);
+    pass();
+    settleDisks();
+    EXPECT_EQ(diskListings(), 2);
+}
+
+TEST_F(TemperatureMonitorTest, AControllerDiskSensorNeedsNoScan)
+{
+    answerDisks();
+    smc->table.addFloat("TH0a", 40);
+    pass();
+    settleDisks();
+    EXPECT_EQ(monitor->reading().disk, 40.0);
+    EXPECT_EQ(diskListings(), 0);
+}
+
+TEST_F(TemperatureMonitorTest, SubscribersNeverGoBelowZero)
+{
+    monitor->addScreenSubscriber();
+    monitor->removeScreenSubscriber();
+    monitor->removeScreenSubscriber();
+    EXPECT_EQ(monitor->screenSubscribers(), 0);
+    monitor->addScreenSubscriber();
+    EXPECT_EQ(monitor->screenSubscribers(), 1);
+}
+
+TEST_F(TemperatureMonitorTest, APassOutlivingItsMonitorPublishesNothing)
+{
+    setProcessor(50);
+    monitor->refresh();
+    monitor.reset();
+    // The pass still reads, and its publish finds no monitor.
+    WorkerPool::named(QStringLiteral("monitor"), {}).waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(smc->opens(), 2);
+}
+
+TEST_F(TemperatureMonitorTest, TheSettingCreatesAndRemovesTheItemAndLogsEachChange)
+{
+    monitor->syncStatusItem();
+    EXPECT_EQ(monitor->statusItem(), nullptr);
+    settings->setValue(TemperatureMonitor::menuBarTempsKey, true);
+    monitor->syncStatusItem();
+    ASSERT_NE(monitor->statusItem(), nullptr);
+    EXPECT_EQ(tray->names, QStringList { "pl.orvelune.zorbelin.menubar-temps" });
+    EXPECT_EQ(settings->value(QStringLiteral(
+                  "NSStatusItem Preferred Position pl.orvelune.zorbelin.menubar-temps")),
+        QVariant(360));
+    EXPECT_EQ(item().symbol, QStringLiteral("thermometer.medium|Temperatury"));
+    // Before the pass it started is published: nothing known, the fan row hidden.
+    EXPECT_EQ(monitor->statusTitle(), QStringLiteral(" -°"));
+    EXPECT_EQ(item().toolTip, QStringLiteral("Zorbelin"));
+    EXPECT_EQ(rows(),
+        (QStringList { "Procesor: — · brak odczytu", "Grafika: — · brak odczytu",
+            "Dysk: — · brak odczytu", "(Bateria: — · brak odczytu)", "(Wentylatory: brak odczytu)",
+            "---", "Otwórz Zorbelin", "Ukryj z paska menu" }));
+    EXPECT_TRUE(monitor->isReading());
+    settle();
+    monitor->syncStatusItem();
+
+    // "Ukryj z paska menu" turns the setting off and takes the item away.
+    panel->shown = true;
+    item().rows[7].action();
+    EXPECT_EQ(monitor->statusItem(), nullptr);
+    EXPECT_FALSE(panel->shown);
+    EXPECT_EQ(settings->value(TemperatureMonitor::menuBarTempsKey), QVariant(false));
+    monitor->syncStatusItem();
+    EXPECT_EQ(loggedLines(logger),
+        (QStringList {
+            "[INFO] [menubar] pasek menu: chciany=false przelacznik=false istnieje=false",
+            "[INFO] [menubar] pasek menu: chciany=true przelacznik=true istnieje=false",
+            "[INFO] [menubar] pasek menu: ikona utworzona, widoczna=true ramka=1200,0 24x24 tytul= "
+            "-°",
+            "[INFO] [menubar] pasek menu: chciany=true przelacznik=true istnieje=true",
+            "[INFO] [menubar] pasek menu: chciany=false przelacznik=false istnieje=true",
+            "[INFO] [menubar] pasek menu: usuwam ikonę (niechciana)",
+            "[INFO] [menubar] pasek menu: chciany=false przelacznik=false istnieje=false" }));
+}
+
+TEST_F(TemperatureMonitorTest, APublishedPassRedrawsTheItem)
+{
+    smc->table.addFloat("TC0P", 52.5f);
+    smc->table.addFloat("TG0P", 47.49f);
+    smc->table.add("FNum", "ui8 ", QByteArray(1, '\x02'));
+    smc->table.addFloat("F0Ac", 1799.9f);
+    smc->table.addFloat("F1Ac", 1200.0f);
+    setBatteryTemperature(3050);
+    settings->setValue(TemperatureMonitor::menuBarTempsKey, true);
+    monitor->syncStatusItem();
+    settle();
+    EXPECT_EQ(monitor->statusTitle(), QStringLiteral(" 53° · 47° · 1799 obr · 80%"));
+    EXPECT_EQ(item().toolTip,
+        QStringLiteral("Zorbelin - Procesor 53°C, Grafika 47°C, Wentylator 1799 obr./min, "
+                       "Bateria 80 % (zasilacz)"));
+    EXPECT_EQ(rows().mid(0, 5),
+        (QStringList { "Procesor: 53 °C · chłodno", "Grafika: 47 °C · chłodno",
+            "Dysk: — · brak odczytu", "Bateria: 31 °C · chłodno",
+            "Wentylatory: 1799 · 1200 obr./min" }));
+}
+
+TEST_F(TemperatureMonitorTest, APlainClickTogglesThePanelAndAContextClickOpensTheMenu)
+{
+    settings->setValue(TemperatureMonitor::menuBarTempsKey, true);
+    monitor->syncStatusItem();
+    ASSERT_TRUE(item().onClick);
+    item().onClick(Platform::StatusItem::Click::trigger, false);
+    EXPECT_TRUE(panel->shown);
+    EXPECT_EQ(panel->anchors, QList<QRect> { QRect(1200, 0, 24, 24) });
+    // The menu closes the open panel first and never toggles it.
+    item().onClick(Platform::StatusItem::Click::trigger, true);
+    EXPECT_FALSE(panel->shown);
+    EXPECT_EQ(item().menusShown, 1);
+    item().onClick(Platform::StatusItem::Click::context, false);
+    EXPECT_EQ(item().menusShown, 2);
+    EXPECT_EQ(panel->anchors.size(), 1);
+    item().onClick(Platform::StatusItem::Click::trigger, false);
+    item().onClick(Platform::StatusItem::Click::trigger, false);
+    EXPECT_FALSE(panel->shown);
+}
+
+TEST_F(TemperatureMonitorTest, WithoutATrayHostTheItemHasNoButton)
+{
+    tray->trayHost = false;
+    settings->setValue(TemperatureMonitor::menuBarTempsKey, true);
+    monitor->syncStatusItem();
+    ASSERT_NE(monitor->statusItem(), nullptr);
+    monitor->statusButtonClicked(Platform::StatusItem::Click::trigger, false);
+    EXPECT_FALSE(panel->shown);
+    EXPECT_TRUE(loggedLines(logger).contains(
+        "[INFO] [menubar] pasek menu: ikona utworzona, widoczna=false ramka=0,0 0x0 tytul=-"));
+}
+
+TEST_F(TemperatureMonitorTest, OnlyTheBatteryRowHidesWithoutABattery)
+{
+    settings->setValue(TemperatureMonitor::menuBarTempsKey, true);
+    monitor->syncStatusItem();
+    settle();
+    EXPECT_FALSE(item().rows[3].visible);
+    // Once a pass is published, no fans reads as such.
+    EXPECT_TRUE(item().rows[4].visible);
+    EXPECT_EQ(item().rows[4].title, QStringLiteral("Wentylatory: brak odczytu"));
+}
+
+} // namespace
