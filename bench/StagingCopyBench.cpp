@@ -51,8 +51,8 @@ void BM_StageBundle(benchmark::State& state)
     }
     const QByteArray from = QFile::encodeName(bundle);
     const QByteArray to = QFile::encodeName(dir.filePath(QStringLiteral(".staging.app")));
-    const Platform::Descriptor folder(::open(QFile::encodeName(dir.path()).constData(),
-        O_RDONLY | O_DIRECTORY));
+    const Platform::Descriptor folder(
+        ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY));
     for (auto _ : state) {
         benchmark::DoNotOptimize(copyOnce(from, to));
         state.PauseTiming();

@@ -49,8 +49,8 @@ QList<ProcessCPUEntry> topApps(int limit, Baseline& baseline, Instant now,
     for (const Busy& item : busy) {
         const QString path
             = item.process->executable ? QFile::decodeName(*item.process->executable) : QString();
-        const auto description = ProcessGrouping::describe(
-            path, item.process->pid, ProcessGrouping::List::processor);
+        const auto description
+            = ProcessGrouping::describe(path, item.process->pid, ProcessGrouping::List::processor);
         auto at = byKey.constFind(description.key);
         if (at == byKey.cend()) {
             at = byKey.insert(description.key, entries.size());

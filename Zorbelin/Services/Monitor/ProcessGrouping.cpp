@@ -34,9 +34,11 @@ Description describe(const QString& path, qint32 pid, List list)
     if (list == List::memory)
         return { QStringLiteral("bin-") + last, friendlyProcessName(last), std::nullopt };
     if (last == QLatin1String("kernel_task"))
-        return { QStringLiteral("bin-kernel_task"), QStringLiteral("System (jądro)"), std::nullopt };
+        return { QStringLiteral("bin-kernel_task"), QStringLiteral("System (jądro)"),
+            std::nullopt };
     if (last == QLatin1String("WindowServer"))
-        return { QStringLiteral("bin-WindowServer"), QStringLiteral("System (okna)"), std::nullopt };
+        return { QStringLiteral("bin-WindowServer"), QStringLiteral("System (okna)"),
+            std::nullopt };
     if (spotlight.contains(last))
         return { QStringLiteral("bin-spotlight"), QStringLiteral("Spotlight (indeksowanie)"),
             std::nullopt };

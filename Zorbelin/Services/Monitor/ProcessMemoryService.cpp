@@ -42,8 +42,8 @@ QList<ProcessMemoryEntry> topApps(int limit, const Platform::ProcessTable& table
         = table.processes(Platform::ProcessTable::Detail::footprint);
     QHash<qint32, QString> paths;
     for (const Platform::ProcessEntry& process : processes)
-        paths.insert(process.pid,
-            process.executable ? QFile::decodeName(*process.executable) : QString());
+        paths.insert(
+            process.pid, process.executable ? QFile::decodeName(*process.executable) : QString());
 
     QList<ProcessMemoryEntry> entries;
     QHash<QString, qsizetype> byKey;
@@ -51,7 +51,8 @@ QList<ProcessMemoryEntry> topApps(int limit, const Platform::ProcessTable& table
         if (!process.footprint || *process.footprint == 0)
             continue;
         QString path = paths.value(process.pid);
-        if (process.responsible && *process.responsible >= 1 && *process.responsible != process.pid) {
+        if (process.responsible && *process.responsible >= 1
+            && *process.responsible != process.pid) {
             const QString answering = paths.value(*process.responsible);
             if (answering.contains(QLatin1String(".app/")))
                 path = answering;
@@ -79,8 +80,8 @@ QList<ProcessMemoryEntry> topApps(int limit, const Platform::ProcessTable& table
     return entries;
 }
 
-bool quit(const ProcessMemoryEntry& entry, Platform::Workspace& workspace, Clock& clock,
-    QObject* context)
+bool quit(
+    const ProcessMemoryEntry& entry, Platform::Workspace& workspace, Clock& clock, QObject* context)
 {
     if (!entry.canQuit)
         return false;

@@ -50,8 +50,9 @@ QList<ProcessEntry> mac(quint64 tick)
         process(0, std::nullopt, 0, 0),
         process(1, QByteArray("/sbin/launchd"), 10 * tick, 20 * MiB),
         process(90, QByteArray("/kernel_task"), 300 * tick, 900 * MiB),
-        process(140, QByteArray("/System/Library/PrivateFrameworks/SkyLight.framework/Resources/"
-                                "WindowServer"),
+        process(140,
+            QByteArray("/System/Library/PrivateFrameworks/SkyLight.framework/Resources/"
+                       "WindowServer"),
             200 * tick, 400 * MiB),
         process(500, safari, 100 * tick, 600 * MiB),
         process(501,
@@ -115,7 +116,8 @@ TEST(ProcessCPUServiceTest, GroupsByBundleAndFoldsTheIndexer)
     EXPECT_EQ(entries[4].pids, (QList<qint32> { 610, 611 }));
     for (const auto& entry : entries)
         EXPECT_EQ(entry.canQuit,
-            entry.id == "app-safari" || entry.id.startsWith("bin-com") || entry.id == "bin-spotlight")
+            entry.id == "app-safari" || entry.id.startsWith("bin-com")
+                || entry.id == "bin-spotlight")
             << entry.id.toStdString();
     table.set(mac(20'000'000));
     EXPECT_EQ(ProcessCPUService::topApps(2, baseline, start + 4s, table, 4).size(), 2);
@@ -141,13 +143,16 @@ TEST(ProcessMemoryServiceTest, HelpersCountForTheirApplicationAndNamesAreFriendl
     const auto entries = ProcessMemoryService::topApps(30, table);
     QStringList rows;
     for (const auto& entry : entries)
-        rows << QStringLiteral("%1 %2 %3 %4").arg(entry.id, entry.name).arg(entry.bytes / MiB).arg(entry.processCount);
+        rows << QStringLiteral("%1 %2 %3 %4")
+                    .arg(entry.id, entry.name)
+                    .arg(entry.bytes / MiB)
+                    .arg(entry.processCount);
     EXPECT_EQ(rows,
         (QStringList { "app-safari Safari 1400 3", "bin-kernel_task System (jądro) 900 1",
             "bin-WindowServer System (okna) 400 1", "bin-mds Spotlight (indeksowanie) 80 1",
-            "bin-postgres Baza danych (postgres) 50 1", "bin-mdworker Spotlight (indeksowanie) 30 1",
-            "bin-launchd launchd 20 1", "pid-800 Proces systemowy 10 1",
-            "bin-exe-of-this-test exe-of-this-test 5 1" }));
+            "bin-postgres Baza danych (postgres) 50 1",
+            "bin-mdworker Spotlight (indeksowanie) 30 1", "bin-launchd launchd 20 1",
+            "pid-800 Proces systemowy 10 1", "bin-exe-of-this-test exe-of-this-test 5 1" }));
     EXPECT_EQ(entries[0].pids, (QList<qint32> { 500, 501, 502 }));
 }
 
@@ -187,8 +192,8 @@ protected:
         }));
         const auto listed = Platform::LinuxProcessTable().process(child.pid());
         EXPECT_TRUE(listed.has_value());
-        return { QStringLiteral("bin-sleep"), QStringLiteral("sleep"), 0, icon, 1,
-            { child.pid() }, { listed ? listed->startTime : 0 }, true };
+        return { QStringLiteral("bin-sleep"), QStringLiteral("sleep"), 0, icon, 1, { child.pid() },
+            { listed ? listed->startTime : 0 }, true };
     }
 
     FakeWorkspace workspace;
