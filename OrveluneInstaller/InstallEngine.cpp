@@ -40,7 +40,7 @@ QByteArray runName(const char* prefix)
 
 bool carriesIdentifier(const QString& bundle, const QString& identifier)
 {
-    return Platform::bundleIdentifier(bundle) == identifier;
+    return Platform::bundleIdentifier(QFile::encodeName(bundle)) == identifier;
 }
 
 // A folder itself (no link, no file) that is a bundle of the application.
@@ -197,16 +197,12 @@ void usunPorzuconeKopie(const QString& directory, const QString& identifier)
     Platform::FileSystem::FolderListing listing;
     if (!listing.read(folder.get()))
         return;
-    std::vector<QByteArray> names;
     for (qsizetype i = 0; i < listing.size(); ++i) {
         const QByteArrayView name = listing.name(i);
-        if (name.startsWith(kPreviousPrefix) && name.endsWith(kBundleSuffix))
-            names.emplace_back(name.toByteArray());
-    }
-    for (const QByteArray& name : names) {
-        if (isApplicationFolder(
-                folder.get(), name.constData(), inFolder(directory, name.constData()), identifier))
-            Platform::FileSystem::removeTreeAt(folder.get(), name.constData());
+        const char* cName = listing.cName(i);
+        if (name.startsWith(kPreviousPrefix) && name.endsWith(kBundleSuffix)
+            && isApplicationFolder(folder.get(), cName, inFolder(directory, cName), identifier))
+            Platform::FileSystem::removeTreeAt(folder.get(), cName);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -7,9 +8,9 @@
 namespace Platform
 {
 
-// What a bundle's Contents/Info.plist says of it. Nothing where the folder holds no
-// readable property list (it is then no bundle) or the list names no such value.
-std::optional<QString> bundleIdentifier(const QString& bundlePath);
-std::optional<QString> bundleExecutable(const QString& bundlePath);
+// The identifier a bundle's Contents/Info.plist gives it, the bundle named by its path's
+// bytes. Nothing where the folder holds no readable property list (it is then no bundle)
+// or the list names no identifier.
+std::optional<QString> bundleIdentifier(const QByteArray& bundlePath);
 
 } // namespace Platform

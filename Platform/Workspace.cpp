@@ -1,9 +1,9 @@
 #include "Platform/Workspace.h"
 
+#include "Platform/BundleFacts.h"
 #include "Platform/LogindWakeWatcher.h"
 #include "Platform/ProcessHandle.h"
 #include "Platform/ProcessTable.h"
-#include "Platform/PropertyList.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -154,8 +154,7 @@ QList<RunningApplication> LinuxWorkspace::runningApplications() const
         application.pid = entry.pid;
         application.startTime = entry.startTime;
         application.bundlePath = bundle;
-        if (const auto info = PropertyList::readFile(bundle + "/Contents/Info.plist"))
-            application.bundleIdentifier = (*info)[QStringLiteral("CFBundleIdentifier")].toString();
+        application.bundleIdentifier = bundleIdentifier(bundle);
         result.append(application);
     }
     return result;
