@@ -293,9 +293,35 @@ TEST(Painting, ShrinkingToFitStopsAtItsFloor)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         const QFont fitted = OV3Text::shrunkToFit(face, text, c.width, 0.85);
-        EXPECT_NEAR(fitted.pointSizeF() / face.pointSizeF(), c.scale, 1e-9);
+        // Within a step of the proportional size, never above it.
+        EXPECT_LE(fitted.pointSizeF() / face.pointSizeF(), c.scale + 1e-9);
+        EXPECT_GE(fitted.pointSizeF() / face.pointSizeF(), std::max(0.85, c.scale - 0.03));
         EXPECT_EQ(fitted.family(), face.family());
         EXPECT_EQ(fitted.weight(), face.weight());
+    }
+}
+
+// A shrunk font's advance is not exactly proportional to its size: the text must still fit
+// the width it was shrunk for, or it is cut short by a hair.
+TEST(Painting, AShrunkTextFitsTheWidthItWasShrunkFor)
+{
+    const QFont faces[] = { OV3Fonts::system(15, QFont::Bold).font, OV3::Font2::sideItem().font };
+    const QString texts[] = { QStringLiteral("Największe pliki"),
+        QStringLiteral("Niepotrzebne pliki"), QStringLiteral("Aplikacje przy starcie") };
+    for (const QFont& face : faces) {
+        for (const QString& text : texts) {
+            const qreal natural = QFontMetricsF(face).horizontalAdvance(text);
+            QFont smallest = face;
+            smallest.setPointSizeF(face.pointSizeF() * 0.85);
+            const qreal floor = QFontMetricsF(smallest).horizontalAdvance(text);
+            // Every width the text fits at its smallest size, up to its natural one.
+            for (qreal width = std::ceil(floor); width < natural; width += 0.5) {
+                const QFont fitted = OV3Text::shrunkToFit(face, text, width, 0.85);
+                EXPECT_LE(QFontMetricsF(fitted).horizontalAdvance(text), width)
+                    << text.toStdString() << " at " << width << " of " << natural;
+                EXPECT_GE(fitted.pointSizeF(), face.pointSizeF() * 0.85 - 1e-9);
+            }
+        }
     }
 }
 

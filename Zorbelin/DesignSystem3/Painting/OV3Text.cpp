@@ -102,8 +102,15 @@ QFont shrunkToFit(const QFont& font, const QString& text, qreal width, qreal min
     const qreal natural = QFontMetricsF(font).horizontalAdvance(text);
     if (natural <= width || natural <= 0)
         return font;
+    qreal factor = std::max(minimumScale, width / natural);
     QFont smaller = font;
-    smaller.setPointSizeF(font.pointSizeF() * std::max(minimumScale, width / natural));
+    smaller.setPointSizeF(font.pointSizeF() * factor);
+    // A font's advance does not scale exactly with its size: a text shrunk by the ratio alone
+    // can still be a hair too wide, and is then cut short.
+    while (factor > minimumScale && QFontMetricsF(smaller).horizontalAdvance(text) > width) {
+        factor = std::max(minimumScale, factor - 0.005);
+        smaller.setPointSizeF(font.pointSizeF() * factor);
+    }
     return smaller;
 }
 

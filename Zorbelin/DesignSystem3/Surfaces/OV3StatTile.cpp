@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -77,6 +78,18 @@ OV3TextBlock* makeValue(const QString& text, OV3StatTile::Tone tone)
 }
 
 } // namespace
+
+qreal OV3StatTile::widthForWholeText(const QString& title, const QString& value, Tone tone)
+{
+    QFont smallest = titleFont().font;
+    smallest.setPointSizeF(smallest.pointSizeF() * kTitleMinimumScale);
+    qreal text = QFontMetricsF(smallest).horizontalAdvance(title);
+    const QFontMetricsF valueMetrics(valueFontFor(tone).font);
+    for (const QString& line : value.split(QLatin1Char('\n')))
+        text = std::max(text, valueMetrics.horizontalAdvance(line));
+    // A point of slack: a shrunk font's advance is not exactly proportional to its size.
+    return std::max(kNarrowestWidth, 2 * kPaddingX + kOrbSize + kSpacing + std::ceil(text) + 1);
+}
 
 class OV3StatTile::Face : public QWidget
 {

@@ -39,6 +39,9 @@ public:
     // The narrowest a tile may be: its orb and paddings and, beside the orb, as much room again
     // for the title, which shrinks and then is cut short to fit.
     static constexpr qreal kNarrowestWidth = 2 * kPaddingX + kOrbSize + kSpacing + kOrbSize;
+    // The narrowest a tile may be with its title whole at its smallest size and each line of
+    // its value whole.
+    static qreal widthForWholeText(const QString& title, const QString& value, Tone tone);
 
 private:
     class Face;

@@ -42,6 +42,8 @@ void WelcomeGrid::setTiles(const QList<WelcomeTiles::Tile>& tiles)
         }
     }
     tiles_ = tiles;
+    narrowestColumn_ = WelcomeTiles::narrowestColumn(tiles_);
+    roomyColumn_ = WelcomeTiles::roomyColumn(tiles_);
     updateGeometry();
     place();
 }
@@ -59,7 +61,7 @@ OV3StatTile* WelcomeGrid::make(const WelcomeTiles::Tile& tile)
 
 int WelcomeGrid::columnsFor(int width) const
 {
-    return WelcomeTiles::columns(width);
+    return WelcomeTiles::columns(width, narrowestColumn_);
 }
 
 int WelcomeGrid::columns() const

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "DesignSystem3/Surfaces/OV3StatTile.h"
 #include "Views3/Screens/SmartCare/WelcomeTiles.h"
 
 #include <QList>
 #include <QWidget>
 
 #include <functional>
-
-class OV3StatTile;
 
 // The home screen's tiles in rows of three, or of two where a column of three would be too
 // narrow for the longest title; a short last row sits in the middle.
@@ -23,6 +22,10 @@ public:
     void setTiles(const QList<WelcomeTiles::Tile>& tiles);
     QList<OV3StatTile*> tileViews() const { return views_; }
     int columns() const;
+    // The width at which three columns hold every title whole.
+    qreal threeColumnWidth() const { return WelcomeTiles::threeColumnWidth(narrowestColumn_); }
+    // The width at which three columns also hold every value whole.
+    qreal roomyWidth() const { return WelcomeTiles::threeColumnWidth(roomyColumn_); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -39,4 +42,6 @@ private:
     Open open_;
     QList<WelcomeTiles::Tile> tiles_;
     QList<OV3StatTile*> views_;
+    qreal narrowestColumn_ = OV3StatTile::kNarrowestWidth;
+    qreal roomyColumn_ = OV3StatTile::kNarrowestWidth;
 };

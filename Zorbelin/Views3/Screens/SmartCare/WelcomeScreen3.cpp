@@ -28,10 +28,16 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 
 constexpr int kMaxWidth = 1400;
+constexpr int kLeadingMargin = 30;
+constexpr int kTrailingMargin = 24;
+constexpr int kSideMargins = kLeadingMargin + kTrailingMargin;
 
 QColor eyebrowColor(WelcomeHero::EyebrowTone tone)
 {
@@ -124,7 +130,7 @@ WelcomeScreen3::WelcomeScreen3(Environment environment, QWidget* parent)
     setObjectName(QStringLiteral("screen-welcome"));
     content_ = new Column;
     auto* outer = new QHBoxLayout(content_);
-    outer->setContentsMargins(30, 8, 24, 16);
+    outer->setContentsMargins(kLeadingMargin, 8, kTrailingMargin, 16);
     auto* stackHolder = new Column(content_);
     stackHolder->setMaximumWidth(kMaxWidth);
     outer->addWidget(stackHolder, 1, Qt::AlignTop);
@@ -343,6 +349,14 @@ void WelcomeScreen3::fit()
     const int spacing = int(std::lround(24 * scale));
     if (stack->spacing() != spacing)
         stack->setSpacing(spacing);
+    // Shrunk, the content may be laid out wider than the area, as far as the shrinking leaves
+    // room: so three columns keep their titles, and where there is room their values, whole
+    // in a small window.
+    const int area = scaled_->viewport()->width();
+    const int wanted = int(std::ceil(grid_->roomyWidth())) + kSideMargins;
+    const int width = std::min(wanted, int(std::floor(area / scale)));
+    if (content_->minimumWidth() != width)
+        content_->setMinimumWidth(width);
     scaled_->setScale(scale);
     scaled_->relayout();
 }

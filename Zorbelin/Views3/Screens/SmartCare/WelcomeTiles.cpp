@@ -243,9 +243,30 @@ qreal columnWidth(qreal gridWidth, int columns)
     return std::max<qreal>(0, (gridWidth - (columns - 1) * kGap) / columns);
 }
 
-int columns(qreal gridWidth)
+qreal narrowestColumn(const QList<Tile>& tiles)
 {
-    return columnWidth(gridWidth, 3) >= OV3StatTile::kNarrowestWidth ? 3 : 2;
+    qreal narrowest = OV3StatTile::kNarrowestWidth;
+    for (const Tile& tile : tiles)
+        narrowest = std::max(narrowest, OV3StatTile::widthForWholeText(tile.title, {}, tile.tone));
+    return narrowest;
+}
+
+qreal roomyColumn(const QList<Tile>& tiles)
+{
+    qreal roomy = narrowestColumn(tiles);
+    for (const Tile& tile : tiles)
+        roomy = std::max(roomy, OV3StatTile::widthForWholeText(tile.title, tile.value, tile.tone));
+    return roomy;
+}
+
+qreal threeColumnWidth(qreal narrowestColumn)
+{
+    return 3 * narrowestColumn + 2 * kGap;
+}
+
+int columns(qreal gridWidth, qreal narrowestColumn)
+{
+    return columnWidth(gridWidth, 3) >= narrowestColumn ? 3 : 2;
 }
 
 } // namespace WelcomeTiles

@@ -39,10 +39,16 @@ qreal rowsHeight(int rows);
 qreal naturalHeight(qreal heroHeight, qreal gridHeight);
 // How much the content is shrunk to fit an area of that height, within 0.62 … 1.
 qreal scale(qreal areaHeight, qreal naturalHeight);
-// Three columns while a column can hold the narrowest tile, else two. A long title is
-// shrunk and cut short rather than dropping a column: two columns make twice the rows, and
-// the fitting, which counts three, would leave the last of them below the window.
-int columns(qreal gridWidth);
+// The narrowest column that holds every tile with its title whole.
+qreal narrowestColumn(const QList<Tile>& tiles);
+// The narrowest column that also holds each line of every value whole.
+qreal roomyColumn(const QList<Tile>& tiles);
+// The grid's width at which three such columns fit.
+qreal threeColumnWidth(qreal narrowestColumn);
+// Three columns while a column can hold every title whole, else two. The screen widens the
+// content it shrinks to keep three (see threeColumnWidth): two columns make twice the rows,
+// and the fitting, which counts three, would leave the last of them below the window.
+int columns(qreal gridWidth, qreal narrowestColumn);
 qreal columnWidth(qreal gridWidth, int columns);
 
 } // namespace WelcomeTiles

@@ -207,12 +207,21 @@ TEST_P(WelcomeLayoutTest, HeroRowFollowsTheCardAndTheGridFollowsTheRow)
         const int rows = (int(home()->tiles().size()) + 2) / 3;
         const qreal natural = rowHeight + 48 + rows * 96 + (rows - 1) * 18 + 20 + 24;
         EXPECT_DOUBLE_EQ(scale, std::clamp((home()->height() - 24) / natural, 0.62, 1.0));
-        // Three columns down to the smallest window, and fitted to them the whole content is
-        // in view: two would put their last rows below it.
+        // Three columns down to the smallest window, every title whole in them, and fitted
+        // to them the whole content is in view: two would put their last rows below it.
         EXPECT_EQ(grid->columns(), 3);
-        const QPoint bottom = home()->scaledContent()->mapFromContent(
-            grid->mapTo(content, QPoint(0, grid->height())));
-        EXPECT_LE(bottom.y(), home()->scaledContent()->viewport()->height());
+        for (const OV3StatTile* tile : grid->tileViews())
+            EXPECT_GE(tile->width(),
+                OV3StatTile::widthForWholeText(tile->title(), {}, OV3StatTile::Tone::neutral) - 1)
+                << tile->title().toStdString() << " is cut short";
+        const QWidget* viewport = home()->scaledContent()->viewport();
+        const QPoint bottomRight = home()->scaledContent()->mapFromContent(
+            grid->mapTo(content, QPoint(grid->width(), grid->height())));
+        const QPoint topLeft
+            = home()->scaledContent()->mapFromContent(grid->mapTo(content, QPoint()));
+        EXPECT_LE(bottomRight.y(), viewport->height());
+        EXPECT_GE(topLeft.x(), 0);
+        EXPECT_LE(bottomRight.x(), viewport->width());
         Screenshots::grab(*window,
             QStringLiteral("smartcare-home-%1x%2-%3")
                 .arg(size.width())
@@ -237,7 +246,7 @@ TEST(WelcomeGridTest, ShortLastRowIsCentredAndANarrowGridTakesTwoColumns)
     WelcomeGrid grid([&](OV3Screen screen) { opened << screen; });
     grid.setTiles(tiles);
     grid.show();
-    const int wide = int(std::ceil(3 * OV3StatTile::kNarrowestWidth + 36));
+    const int wide = int(std::ceil(grid.threeColumnWidth()));
     grid.resize(wide, grid.heightForWidth(wide));
     EXPECT_EQ(grid.columns(), 3);
     EXPECT_EQ(grid.heightForWidth(wide), 4 * 96 + 3 * 18);

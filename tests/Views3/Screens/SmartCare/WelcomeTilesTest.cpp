@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -225,16 +227,38 @@ TEST(WelcomeTilesTest, ContentShrinksToFitButNeverBelowTheFloor)
     EXPECT_EQ(WelcomeTiles::scale(24.5, 0.5), 0.62);
 }
 
-TEST(WelcomeTilesTest, ThreeColumnsUntilAColumnCannotHoldTheNarrowestTile)
+TEST(WelcomeTilesTest, ThreeColumnsWhileAColumnHoldsEveryTitleWhole)
 {
-    const qreal needed = OV3StatTile::kNarrowestWidth;
-    const qreal fits = 3 * needed + 2 * 18;
-    EXPECT_EQ(WelcomeTiles::columns(fits), 3);
-    EXPECT_EQ(WelcomeTiles::columns(fits - 1), 2);
-    EXPECT_EQ(WelcomeTiles::columnWidth(fits, 3), needed);
-    // The grid of the smallest window, 700 pt, keeps three columns although its longest
-    // titles are cut short there.
-    EXPECT_EQ(WelcomeTiles::columns(700), 3);
+    WelcomeFacts facts;
+    const auto tiles = WelcomeTiles::tiles(facts);
+    const qreal needed = WelcomeTiles::narrowestColumn(tiles);
+    // The longest title decides, and it needs more than the orb-wide floor; the values
+    // only widen the roomy column.
+    qreal longest = 0;
+    qreal widest = 0;
+    for (const auto& tile : tiles) {
+        longest = std::max(longest, OV3StatTile::widthForWholeText(tile.title, {}, tile.tone));
+        widest
+            = std::max(widest, OV3StatTile::widthForWholeText(tile.title, tile.value, tile.tone));
+    }
+    EXPECT_EQ(needed, longest);
+    EXPECT_GT(needed, OV3StatTile::kNarrowestWidth);
+    EXPECT_EQ(WelcomeTiles::roomyColumn(tiles), widest);
+    EXPECT_GT(widest, longest);
+    // A long title, and a value line longer than its title, each widen a tile.
+    const auto neutral = OV3StatTile::Tone::neutral;
+    const qreal zasoby = OV3StatTile::widthForWholeText(QStringLiteral("Zasoby"), {}, neutral);
+    EXPECT_GT(
+        OV3StatTile::widthForWholeText(QStringLiteral("Największe pliki"), {}, neutral), zasoby);
+    EXPECT_GT(OV3StatTile::widthForWholeText(QStringLiteral("Zasoby"),
+                  QStringLiteral("krótko\ntemperatura, pamięć i obciążenie"), neutral),
+        zasoby);
+
+    const qreal fits = WelcomeTiles::threeColumnWidth(needed);
+    EXPECT_EQ(WelcomeTiles::columns(fits, needed), 3);
+    EXPECT_EQ(WelcomeTiles::columns(fits - 1, needed), 2);
+    EXPECT_DOUBLE_EQ(WelcomeTiles::columnWidth(fits, 3), needed);
+    EXPECT_EQ(WelcomeTiles::columns(0, needed), 2);
     EXPECT_EQ(WelcomeTiles::columnWidth(10, 3), 0) << "never negative";
 }
 
