@@ -1,6 +1,7 @@
 #include "Views3/Screens/BugReportSheet3.h"
 
 #include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Focus/OV3FieldRing.h"
 #include "DesignSystem3/Graphics/OV3Icon3D.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Surfaces/OV3FilledCard.h"
@@ -126,6 +127,7 @@ BugReportSheet3::BugReportSheet3(const ErrorReportRequest& request, ErrorReportC
             .arg(OV3::Palette::ink().name()));
     editorBox->layout()->setContentsMargins(8, 8, 8, 8);
     editorBox->layout()->addWidget(description_);
+    OV3FieldRing::around(editorBox, description_, 12);
     describe->addWidget(editorBox);
     form->addLayout(describe);
 
@@ -141,6 +143,7 @@ BugReportSheet3::BugReportSheet3(const ErrorReportRequest& request, ErrorReportC
     email_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }")
                               .arg(OV3::Palette::ink().name()));
     fieldBox->layout()->addWidget(email_);
+    OV3FieldRing::around(fieldBox, email_, 12);
     address->addWidget(fieldBox);
     form->addLayout(address);
 

@@ -2,6 +2,7 @@
 
 #include "DesignSystem/OVDesignTokens.h"
 #include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Focus/OV3FieldRing.h"
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Theme/OV3Fonts.h"
@@ -286,6 +287,7 @@ QWidget* FullFileListSheet::filterBar()
                                .arg(OV3::Palette::ink().name(QColor::HexArgb)));
     connect(filter_, &QLineEdit::textChanged, model_, &FullFileListModel::setFilterText);
     row->addWidget(filter_, 1);
+    OV3FieldRing::around(host, filter_, 0);
     auto* clear = symbolButton(QStringLiteral("xmark.circle.fill"), 12, QString());
     clear->setObjectName(QStringLiteral("clear-filter"));
     connect(clear, &QToolButton::clicked, filter_, &QLineEdit::clear);

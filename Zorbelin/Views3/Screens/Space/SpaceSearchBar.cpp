@@ -1,5 +1,6 @@
 #include "Views3/Screens/Space/SpaceSearchBar.h"
 
+#include "DesignSystem3/Focus/OV3FieldRing.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Painting/OV3Accessible.h"
 #include "DesignSystem3/Surfaces/OV3SymbolButton.h"
@@ -56,6 +57,7 @@ SpaceSearchBar::SpaceSearchBar(SpaceScreenModel& model, QWidget* parent)
     connect(field_, &QLineEdit::textEdited, this,
         [this](const QString& text) { model_.setSzukaneSlowo(text); });
     row->addWidget(field_, 1);
+    OV3FieldRing::around(this, field_, 14);
 
     count_ = new OV3TextBlock({}, OV3Fonts::system(12.5), OV3::Palette::ink3(), this);
     count_->setObjectName(QStringLiteral("space-search-count"));
