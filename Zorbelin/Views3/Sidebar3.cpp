@@ -5,6 +5,7 @@
 #include "App/AppState.h"
 #include "App/SpaceScanStore.h"
 #include "DesignSystem3/Controls/OV3ScrollIndicator.h"
+#include "DesignSystem3/Focus/OV3FocusRing.h"
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Painting/OV3Blur.h"
@@ -21,6 +22,7 @@
 #include "Views3/ShellRules.h"
 
 #include <QCursor>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -351,6 +353,8 @@ SidebarButton3::SidebarButton3(const OV3SidebarItem& item, AppLogger& logger, QW
     setObjectName(QStringLiteral("sidebar-") + item.id());
     setFixedHeight(44);
     setCursor(Qt::PointingHandCursor);
+    // Tab reaches every entry, as it does every control; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     tooltip_ = ovInstantTooltip(this, item.label(), item.help(), 300);
     setAccessibleName(item.label());
     // The hint is the help text alone, not the tooltip's title and message.
@@ -419,6 +423,32 @@ void SidebarButton3::mouseReleaseEvent(QMouseEvent* event)
         press();
 }
 
+void SidebarButton3::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!event->isAutoRepeat())
+            press();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void SidebarButton3::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void SidebarButton3::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 void SidebarButton3::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -437,6 +467,10 @@ void SidebarButton3::paintEvent(QPaintEvent*)
     if (active_ && !collapsed_)
         painter.fillPath(
             OV3Shapes::capsule(QRectF(2, (height() - 22) / 2.0, 3, 22)), OV3::Palette::link());
+    // Inside the entry: the entries stand close, and the column clips what lies beyond it.
+    const qreal ring = OV3FocusRing::kWidth / 2;
+    OV3FocusRing::paint(painter, *this,
+        OV3Shapes::continuousRect(body.adjusted(ring, ring, -ring, -ring), 12 - ring));
     const QColor ink = mix(OV3::Palette::ink2(), OV3::Palette::ink(), hover);
     const QRectF icon(collapsed_ ? (width() - 22) / 2.0 : 11, (height() - 22) / 2.0, 22, 22);
     Platform::Symbols::draw(painter, item_.systemImage(), icon, 18, QFont::Normal, ink);

@@ -82,8 +82,8 @@ TEST_F(OV3FieldRingTest, TheRingFollowsTheBoxAndLetsThePointerThrough)
     EXPECT_EQ(ring->geometry(), box->rect());
     other->setFocus(Qt::TabFocusReason);
     // Through the window, so the click lands on whatever lies on top at that point.
-    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
-        field->mapTo(&window, field->rect().center()));
+    QTest::mouseClick(
+        window.windowHandle(), Qt::LeftButton, {}, field->mapTo(&window, field->rect().center()));
     EXPECT_TRUE(field->hasFocus()) << "the layer took the click meant for the field";
     QTest::keyClicks(field, QStringLiteral("kot"));
     EXPECT_EQ(field->text(), QStringLiteral("kot"));
