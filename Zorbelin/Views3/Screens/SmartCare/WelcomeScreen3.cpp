@@ -279,12 +279,16 @@ void WelcomeScreen3::refresh()
     QList<QWidget*> order(buttons_.begin(), buttons_.end());
     for (OV3StatTile* tile : grid_->tileViews())
         order << tile;
-    QWidget* previous = nullptr;
+    // The content itself heads the chain: a Tab into the scaled view enters at what follows
+    // it, and controls made anew would otherwise sit wherever they were added. Qt orders only
+    // focusable widgets, so the content is one for as long as the chain is laid.
+    content_->setFocusPolicy(Qt::TabFocus);
+    QWidget* previous = content_;
     for (QWidget* control : std::as_const(order)) {
-        if (previous)
-            QWidget::setTabOrder(previous, control);
+        QWidget::setTabOrder(previous, control);
         previous = control;
     }
+    content_->setFocusPolicy(Qt::NoFocus);
     fit();
 }
 

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -96,6 +98,35 @@ TEST_F(WelcomeKeyboardTest, AFrameOfTheOrbRepaintsNoTile)
     settle();
     EXPECT_GT(hero.count, 0) << "the orb was drawn again";
     EXPECT_EQ(tiles.count, 0) << "only what moved is drawn again";
+}
+
+// After the check the hero's buttons and the first tiles are made anew; Tab still enters the
+// content at the first button and reads on as the eye does, tile by tile.
+TEST_F(WelcomeKeyboardTest, TabEntersAtTheHerosFirstButtonAndReadsOnRowByRow)
+{
+    openChecked();
+    QList<QWidget*> expected;
+    for (OV3Button* button : home()->heroButtons())
+        if (button->isEnabled())
+            expected << button;
+    for (OV3StatTile* tile : home()->tiles())
+        expected << tile;
+    ASSERT_GT(expected.size(), 9);
+    // The view itself, as the control before it in the window leaves it to the next Tab.
+    home()->scaledContent()->setFocus(Qt::OtherFocusReason);
+    settle();
+    tab();
+    // Inside the scene the window's focus stays on the view; the control has it there.
+    const auto focused = [&] {
+        return std::find_if(expected.begin(), expected.end(), [](const QWidget* control) {
+            return control->hasFocus();
+        }) - expected.begin();
+    };
+    ASSERT_EQ(focused(), 0);
+    for (qsizetype i = 1; i < expected.size(); ++i) {
+        tab();
+        EXPECT_EQ(focused(), i);
+    }
 }
 
 } // namespace
