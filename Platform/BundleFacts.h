@@ -13,4 +13,8 @@ namespace Platform
 // or the list names no identifier.
 std::optional<QString> bundleIdentifier(const QByteArray& bundlePath);
 
+// The program the bundle names (CFBundleExecutable), as Contents/MacOS/<name> under the
+// bundle path. Nothing where it names none, or a name that would lead out of that folder.
+std::optional<QByteArray> bundleExecutable(const QByteArray& bundlePath);
+
 } // namespace Platform

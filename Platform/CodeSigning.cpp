@@ -1,5 +1,9 @@
 #include "Platform/CodeSigning.h"
 
+#include "Platform/BundleSeal.h"
+
+#include <QFile>
+
 namespace Platform
 {
 
@@ -16,6 +20,11 @@ std::optional<qint32> LinuxCodeSigning::checkValidity(const QString&, const QStr
 std::optional<SigningInformation> LinuxCodeSigning::signingInformation(const QString&) const
 {
     return std::nullopt;
+}
+
+bool LinuxCodeSigning::sealHolds(const QString& bundlePath) const
+{
+    return bundleSealHolds(QFile::encodeName(bundlePath));
 }
 
 } // namespace Platform

@@ -42,16 +42,21 @@ public:
         const QString& path, const QString& requirement = {}) const = 0;
     // The signing information; none when it cannot be read.
     virtual std::optional<SigningInformation> signingInformation(const QString& path) const = 0;
+    // Whether the bundle at path carries a seal that names exactly what it holds; no
+    // particular signer is asked for. A bundle without a seal fails.
+    virtual bool sealHolds(const QString& bundlePath) const = 0;
 };
 
 // Linux has no code signatures to verify: every file is uninspectable, which reads as
 // "unknown". It must never read as "unsigned", which would brand every program as suspect.
+// Bundles the build made carry the seal of Platform/BundleSeal.h, which is checked in full.
 class LinuxCodeSigning : public CodeSigning
 {
 public:
     std::optional<qint32> checkValidity(
         const QString& path, const QString& requirement = {}) const override;
     std::optional<SigningInformation> signingInformation(const QString& path) const override;
+    bool sealHolds(const QString& bundlePath) const override;
 };
 
 inline CodeSigning& codeSigning()

@@ -1,6 +1,7 @@
 #include "Platform/Workspace.h"
 
 #include "Platform/BundleFacts.h"
+#include "Platform/DetachedLaunch.h"
 #include "Platform/LogindWakeWatcher.h"
 #include "Platform/ProcessHandle.h"
 #include "Platform/ProcessTable.h"
@@ -8,10 +9,12 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cerrno>
 #include <csignal>
 
 #include <unistd.h>
@@ -66,6 +69,11 @@ bool Workspace::forceTerminate(const RunningApplication&)
 bool Workspace::isTerminated(const RunningApplication&) const
 {
     return true;
+}
+
+std::optional<int> Workspace::openApplication(const QString&)
+{
+    return ENOTSUP;
 }
 
 QVariant Workspace::onScreenWindows() const
@@ -180,6 +188,15 @@ bool LinuxWorkspace::isTerminated(const RunningApplication& application) const
 std::shared_ptr<void> LinuxWorkspace::observeWake(std::function<void()> handler)
 {
     return std::make_shared<LogindWakeWatcher>(std::move(handler));
+}
+
+std::optional<int> LinuxWorkspace::openApplication(const QString& bundlePath)
+{
+    const auto executable = bundleExecutable(QFile::encodeName(bundlePath));
+    if (!executable)
+        return ENOEXEC;
+    const int error = launchDetached(*executable);
+    return error ? std::optional(error) : std::nullopt;
 }
 
 } // namespace Platform

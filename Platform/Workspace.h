@@ -70,6 +70,9 @@ public:
     virtual bool forceTerminate(const RunningApplication& application);
     // True once the application has ended, and for an entry whose process is gone.
     virtual bool isTerminated(const RunningApplication& application) const;
+    // Starts the application bundle at the path (its executable, detached) and brings it
+    // forward; none once it runs, else the errno of the failed start.
+    virtual std::optional<int> openApplication(const QString& bundlePath);
     // Other applications' windows on screen, front to back, each a loose map read with the
     // keys above: the window server's entries are untyped, so readers must check every
     // value. An invalid value when the system gives no list.
@@ -100,6 +103,9 @@ public:
     bool terminate(const RunningApplication& application) override;
     bool forceTerminate(const RunningApplication& application) override;
     bool isTerminated(const RunningApplication& application) const override;
+    // The bundle's CFBundleExecutable, in a session of its own; a bundle that names none
+    // fails with ENOEXEC.
+    std::optional<int> openApplication(const QString& bundlePath) override;
 };
 
 inline Workspace& workspace()

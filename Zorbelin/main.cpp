@@ -1,6 +1,7 @@
 #include "App/AppLanguage.h"
 #include "App/AppState.h"
 #include "Foundation/Clock.h"
+#include "Platform/QuitOnTerminate.h"
 #include "Platform/Widgets/QtFileDialogs.h"
 #include "Platform/Widgets/TrayStatusBar.h"
 #include "Views3/AppDelegate.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv)
         return EXIT_FAILURE;
     }
     QApplication app(argc, argv);
+    // The installer asks a running copy to quit with SIGTERM: it ends as on Ctrl+Q.
+    QuitOnTerminate quitOnTerminate;
     QApplication::setApplicationName(QStringLiteral("Zorbelin"));
     QApplication::setOrganizationName(QStringLiteral("Orvelune"));
     if (!AppLanguage::install(app))

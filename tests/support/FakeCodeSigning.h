@@ -20,6 +20,8 @@ public:
     };
 
     QHash<QString, Signature> signatures;
+    // The bundles whose seal holds.
+    QSet<QString> sealedBundles;
 
     std::optional<qint32> checkValidity(
         const QString& path, const QString& requirement = {}) const override
@@ -41,6 +43,11 @@ public:
     {
         const auto found = signatures.constFind(path);
         return found == signatures.constEnd() ? std::nullopt : found->information;
+    }
+
+    bool sealHolds(const QString& bundlePath) const override
+    {
+        return sealedBundles.contains(bundlePath);
     }
 
     // The requirements checked for path, in order (an empty text for the plain check).

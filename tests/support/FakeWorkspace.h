@@ -30,6 +30,10 @@ public:
     QList<Platform::WorkspaceScreen> screenList;
     QList<qint32> ignoresTerminate;
     QList<QuitRequest> quitRequests;
+    // The bundles asked to start, in order; each start fails with the next error listed
+    // (none: it runs) while any is left.
+    QStringList launched;
+    QList<std::optional<int>> launchErrors;
     // How often each application and window query was asked.
     mutable int frontmostQueries = 0;
     mutable int runningQueries = 0;
@@ -73,6 +77,11 @@ public:
     bool isTerminated(const Platform::RunningApplication& application) const override
     {
         return !isRunning(application);
+    }
+    std::optional<int> openApplication(const QString& bundlePath) override
+    {
+        launched.append(bundlePath);
+        return launchErrors.isEmpty() ? std::nullopt : launchErrors.takeFirst();
     }
     QVariant onScreenWindows() const override
     {

@@ -1,0 +1,60 @@
+#include "Platform/QuitOnTerminate.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+
+int wakePipe[2] = { -1, -1 };
+
+void onTerminate(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    // A full pipe already holds a wake-up.
+    [[maybe_unused]] const ssize_t written = ::write(wakePipe[1], &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+QuitOnTerminate::QuitOnTerminate(QObject* parent)
+    : QObject(parent)
+{
+    if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    notifier_ = new QSocketNotifier(wakePipe[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [] {
+        char bytes[16];
+        while (::read(wakePipe[0], bytes, sizeof bytes) > 0) { }
+        QCoreApplication::quit();
+    });
+    struct sigaction action {
+    };
+    action.sa_handler = onTerminate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+QuitOnTerminate::~QuitOnTerminate()
+{
+    if (!notifier_)
+        return;
+    struct sigaction action {
+    };
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGTERM, &action, nullptr);
+    delete notifier_;
+    ::close(wakePipe[0]);
+    ::close(wakePipe[1]);
+    wakePipe[0] = wakePipe[1] = -1;
+}
