@@ -19,7 +19,8 @@ MaintenanceStore::Engines MaintenanceStore::Engines::system()
         return MaintenanceService::run(tasks, MaintenanceService::Services::system());
     };
     engines.listSnapshots = [] {
-        return MaintenanceService::listLocalSnapshots(Platform::Seam<Platform::ProcessRunner>::get(),
+        return MaintenanceService::listLocalSnapshots(
+            Platform::Seam<Platform::ProcessRunner>::get(),
             Platform::Seam<Platform::ToolPaths>::get(), &AppLogger::shared());
     };
     engines.toolPresent = [](MaintenanceTask task) {

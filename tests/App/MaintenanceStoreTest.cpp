@@ -172,7 +172,8 @@ TEST_F(MaintenanceStoreTest, AScreenOpenedMidRunShowsItAndReceivesItsOutcome)
     EXPECT_FALSE(store.run({ T::periodic }));
     runGate.open();
     settle();
-    EXPECT_EQ(store.outcomes().value(T::memory).outcome, MaintenanceOutcome::success("pamięć zwolniona"));
+    EXPECT_EQ(
+        store.outcomes().value(T::memory).outcome, MaintenanceOutcome::success("pamięć zwolniona"));
 
     // With nothing under way a new screen starts from nothing.
     store.screenOpened();

@@ -84,10 +84,9 @@ std::optional<QString> script(const QList<MaintenanceTask>& tasks, const Service
             return std::nullopt;
         QStringList command { *tool };
         for (const QString& argument : MaintenanceTasks::arguments(task))
-            command.append(argument.startsWith(u'/')
-                    ? NaprawaInternetu::slowoPowloki(
-                        services.systemPath ? services.systemPath(argument) : argument)
-                    : argument);
+            command.append(argument.startsWith(u'/') ? NaprawaInternetu::slowoPowloki(
+                               services.systemPath ? services.systemPath(argument) : argument)
+                                                     : argument);
         lines.append(QStringLiteral("( ") + command.join(u' ')
             + QStringLiteral(" ) 2>/dev/null; echo \"") + marker + u' '
             + MaintenanceTasks::names.rawValue(task) + QStringLiteral(" $?\""));
@@ -103,8 +102,7 @@ QString prompt(const QList<MaintenanceTask>& tasks)
     for (const MaintenanceTask task : tasks)
         titles.append(MaintenanceTasks::title(task).toLower());
     return QStringLiteral("Zorbelin chce wykonać porządki systemowe: ")
-        + titles.join(QStringLiteral(", "))
-        + QStringLiteral(". Twoje pliki zostają nietknięte.");
+        + titles.join(QStringLiteral(", ")) + QStringLiteral(". Twoje pliki zostają nietknięte.");
 }
 
 QMap<MaintenanceTask, TaskSection> parseResults(const QString& output)
@@ -118,8 +116,7 @@ QMap<MaintenanceTask, TaskSection> parseResults(const QString& output)
         }
         const QStringList pieces = line.split(u' ', Qt::SkipEmptyParts);
         if (pieces.size() >= 3) {
-            const std::optional<MaintenanceTask> task
-                = MaintenanceTasks::names.fromRaw(pieces[1]);
+            const std::optional<MaintenanceTask> task = MaintenanceTasks::names.fromRaw(pieces[1]);
             bool number = false;
             const int code = pieces[2].toInt(&number, 10);
             if (task && number)
@@ -167,7 +164,9 @@ RunResult run(const QList<MaintenanceTask>& tasks, const Services& services)
         const auto section = sections.constFind(task);
         if (section == sections.cend()) {
             error(services,
-                QStringLiteral("Konserwacja: %1 bez wyniku (kod sh %2)").arg(raw).arg(ran.exitCode));
+                QStringLiteral("Konserwacja: %1 bez wyniku (kod sh %2)")
+                    .arg(raw)
+                    .arg(ran.exitCode));
             result.outcomes.insert(
                 task, MaintenanceOutcome::failed(MaintenanceTasks::failureText(task)));
         } else if (section->exitCode != 0) {

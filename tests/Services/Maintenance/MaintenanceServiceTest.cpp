@@ -21,8 +21,8 @@ using T = MaintenanceTask;
 std::shared_ptr<FakeToolPaths> maintenanceMac(const QStringList& missing = {})
 {
     auto tools = std::make_shared<FakeToolPaths>();
-    for (const char* path :
-        { "/bin/sh", "/usr/bin/tmutil", "/usr/bin/mdutil", "/usr/sbin/periodic", "/usr/sbin/purge" }) {
+    for (const char* path : { "/bin/sh", "/usr/bin/tmutil", "/usr/bin/mdutil", "/usr/sbin/periodic",
+             "/usr/sbin/purge" }) {
         const QString tool = QString::fromLatin1(path);
         if (missing.contains(tool))
             continue;
@@ -145,7 +145,8 @@ protected:
 TEST_F(MaintenanceRun, RunsTheRecommendedTasksThroughTheShellUnderOnePrompt)
 {
     fakeTools({ thinned().toUtf8(), 0 }, { "", 0 });
-    const auto result = MaintenanceService::run({ T::snapshots, T::periodic }, services(tools.paths));
+    const auto result
+        = MaintenanceService::run({ T::snapshots, T::periodic }, services(tools.paths));
 
     EXPECT_FALSE(result.cancelled);
     EXPECT_EQ(result.outcomes,
@@ -153,9 +154,11 @@ TEST_F(MaintenanceRun, RunsTheRecommendedTasksThroughTheShellUnderOnePrompt)
             { T::snapshots, MaintenanceOutcome::success("usunięto 3 migawki") },
             { T::periodic, MaintenanceOutcome::success("porządki systemowe wykonane") } }));
     ASSERT_EQ(root->calls().size(), 1);
-    EXPECT_EQ(root->calls().first().prompt, MaintenanceService::prompt({ T::snapshots, T::periodic }));
+    EXPECT_EQ(
+        root->calls().first().prompt, MaintenanceService::prompt({ T::snapshots, T::periodic }));
     EXPECT_EQ(tools.calls("/usr/bin/tmutil"),
-        (QList<QStringList> { { "thinlocalsnapshots", folder.path() + "/", "9999999999999", "4" } }));
+        (QList<QStringList> {
+            { "thinlocalsnapshots", folder.path() + "/", "9999999999999", "4" } }));
     EXPECT_EQ(tools.calls("/usr/sbin/periodic"),
         (QList<QStringList> { { "daily", "weekly", "monthly" } }));
     EXPECT_TRUE(tools.calls("/usr/sbin/purge").isEmpty());
@@ -168,19 +171,21 @@ TEST_F(MaintenanceRun, RunsTheRecommendedTasksThroughTheShellUnderOnePrompt)
 TEST_F(MaintenanceRun, OneTaskFailingDoesNotStopTheNext)
 {
     fakeTools({ "tmutil: error\n", 1 }, { "", 0 });
-    const auto result = MaintenanceService::run({ T::snapshots, T::periodic }, services(tools.paths));
+    const auto result
+        = MaintenanceService::run({ T::snapshots, T::periodic }, services(tools.paths));
     EXPECT_EQ(result.outcomes.value(T::snapshots),
         MaintenanceOutcome::failed("Nie udało się usunąć migawek. Spróbuj ponownie."));
     EXPECT_EQ(result.outcomes.value(T::periodic),
         MaintenanceOutcome::success("porządki systemowe wykonane"));
-    EXPECT_TRUE(lines().contains(
-        "[ERROR] [maintenance] Konserwacja: snapshots nie powiodło się (kod 1)"));
+    EXPECT_TRUE(
+        lines().contains("[ERROR] [maintenance] Konserwacja: snapshots nie powiodło się (kod 1)"));
 }
 
 TEST_F(MaintenanceRun, NoSnapshotsToThinIsASuccess)
 {
     fakeTools({ "Thinned local snapshots:\n", 0 }, { "", 0 });
-    EXPECT_EQ(MaintenanceService::run({ T::snapshots }, services(tools.paths)).outcomes.value(T::snapshots),
+    EXPECT_EQ(MaintenanceService::run({ T::snapshots }, services(tools.paths))
+                  .outcomes.value(T::snapshots),
         MaintenanceOutcome::success("nie było migawek do usunięcia"));
     EXPECT_EQ(root->calls().first().prompt, MaintenanceTasks::prompt(T::snapshots));
 }
@@ -192,21 +197,25 @@ TEST_F(MaintenanceRun, MissingToolsFailWithTheirOwnTextAndAskNothing)
     EXPECT_FALSE(result.cancelled);
     EXPECT_EQ(result.outcomes,
         (QMap<T, MaintenanceOutcome> {
-            { T::snapshots, MaintenanceOutcome::failed("Ta wersja macOS nie ma potrzebnego narzędzia.") },
+            { T::snapshots,
+                MaintenanceOutcome::failed("Ta wersja macOS nie ma potrzebnego narzędzia.") },
             { T::periodic,
                 MaintenanceOutcome::failed("Na tym Macu nie ma już tego narzędzia - nowsze wersje "
                                            "macOS robią te porządki same.") },
-            { T::memory, MaintenanceOutcome::failed("Ta wersja macOS nie ma potrzebnego narzędzia.") } }));
+            { T::memory,
+                MaintenanceOutcome::failed("Ta wersja macOS nie ma potrzebnego narzędzia.") } }));
     EXPECT_TRUE(root->calls().isEmpty());
     EXPECT_TRUE(lines().isEmpty());
-    EXPECT_EQ(MaintenanceService::run({}, services(maintenanceMac())), MaintenanceService::RunResult {});
+    EXPECT_EQ(
+        MaintenanceService::run({}, services(maintenanceMac())), MaintenanceService::RunResult {});
 }
 
 TEST_F(MaintenanceRun, OnLinuxNoTaskCanRun)
 {
     const auto linux = std::make_shared<Platform::LinuxToolPaths>();
     for (const T task : MaintenanceTasks::all())
-        EXPECT_FALSE(MaintenanceService::isRunnable(task, *linux)) << MaintenanceTasks::title(task).toStdString();
+        EXPECT_FALSE(MaintenanceService::isRunnable(task, *linux))
+            << MaintenanceTasks::title(task).toStdString();
     const auto result = MaintenanceService::run(MaintenanceTasks::all(), services(linux));
     EXPECT_EQ(result.outcomes.size(), 4);
     for (const MaintenanceOutcome& outcome : result.outcomes)
@@ -221,8 +230,9 @@ TEST_F(MaintenanceRun, ACancelledPromptReportsNothingNotEvenMissingTools)
         { T::snapshots, T::memory }, services(maintenanceMac({ "/usr/bin/tmutil" })));
     EXPECT_EQ(result, (MaintenanceService::RunResult { true, {} }));
     EXPECT_EQ(root->calls().first().prompt, MaintenanceTasks::prompt(T::memory));
-    EXPECT_EQ(lines(), (QStringList { "[INFO] [maintenance] Konserwacja: start memory",
-                           "[INFO] [maintenance] Konserwacja: anulowano w oknie hasła" }));
+    EXPECT_EQ(lines(),
+        (QStringList { "[INFO] [maintenance] Konserwacja: start memory",
+            "[INFO] [maintenance] Konserwacja: anulowano w oknie hasła" }));
 }
 
 struct FailedRunnerCase {
@@ -239,13 +249,16 @@ class MaintenanceFailedRunner : public MaintenanceRun,
 TEST_P(MaintenanceFailedRunner, FailsEveryTaskWithoutAResult)
 {
     root->mode = GetParam().mode;
-    const auto result = MaintenanceService::run({ T::searchIndex, T::memory }, services(maintenanceMac()));
+    const auto result
+        = MaintenanceService::run({ T::searchIndex, T::memory }, services(maintenanceMac()));
     EXPECT_EQ(result.outcomes,
         (QMap<T, MaintenanceOutcome> {
             { T::searchIndex,
                 MaintenanceOutcome::failed(
                     "Nie udało się odbudować indeksu wyszukiwania. Spróbuj ponownie.") },
-            { T::memory, MaintenanceOutcome::failed("Nie udało się zwolnić pamięci. Spróbuj ponownie.") } }));
+            { T::memory,
+                MaintenanceOutcome::failed(
+                    "Nie udało się zwolnić pamięci. Spróbuj ponownie.") } }));
     const QString code = QString::number(GetParam().code);
     EXPECT_EQ(lines(),
         (QStringList { "[INFO] [maintenance] Konserwacja: start searchIndex, memory",

@@ -42,7 +42,8 @@ StateLook stateLook(StanSprawdzenia stan)
     return { "questionmark.circle.fill", OV3::Palette::ink3() };
 }
 
-QWidget* glyphLine(const QString& symbol, qreal size, const QColor& color, QWidget* texts, int spacing)
+QWidget* glyphLine(
+    const QString& symbol, qreal size, const QColor& color, QWidget* texts, int spacing)
 {
     auto* line = new QWidget;
     auto* row = new QHBoxLayout(line);
@@ -84,16 +85,18 @@ MaintenanceInternetCard::MaintenanceInternetCard(MaintenanceScreenState& state, 
 
     auto* header = new QHBoxLayout;
     header->setSpacing(14);
-    header->addWidget(new OV3Icon3D(OV3::IconStyle::cyan, 40, QStringLiteral("wifi.exclamationmark")),
-        0, Qt::AlignTop);
+    header->addWidget(
+        new OV3Icon3D(OV3::IconStyle::cyan, 40, QStringLiteral("wifi.exclamationmark")), 0,
+        Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     texts->addWidget(OV3Stack::text(
         QStringLiteral("Napraw internet"), OV3::Font2::rowTitle(), OV3::Palette::ink()));
     texts->addWidget(OV3Stack::text(
-        QStringLiteral("Gdy strony nie chcą się otwierać, internet co chwilę znika albo przeglądarka "
-                       "ostrzega o bezpieczeństwie. Zorbelin najpierw sprawdzi, co jest nie tak, "
-                       "i naprawi tylko to."),
+        QStringLiteral(
+            "Gdy strony nie chcą się otwierać, internet co chwilę znika albo przeglądarka "
+            "ostrzega o bezpieczeństwie. Zorbelin najpierw sprawdzi, co jest nie tak, "
+            "i naprawi tylko to."),
         OV3::Font2::rowDetail(), OV3::Palette::ink2()));
     header->addLayout(texts, 1);
     header->addSpacing(8);
@@ -256,10 +259,12 @@ QWidget* MaintenanceInternetCard::reportRow(const WpisDiagnozy& wpis)
     const StateLook look = stateLook(wpis.stan);
     auto* texts = new QWidget;
     auto* column = bare(texts, 1);
-    column->addWidget(OV3Stack::text(wpis.tytul, OV3Fonts::system(13, QFont::DemiBold), OV3::Palette::ink()));
+    column->addWidget(
+        OV3Stack::text(wpis.tytul, OV3Fonts::system(13, QFont::DemiBold), OV3::Palette::ink()));
     column->addWidget(OV3Stack::text(wpis.wynik, OV3Fonts::system(12.5), OV3::Palette::ink2()));
     QWidget* row = glyphLine(QString::fromLatin1(look.symbol), 12, look.color, texts, 9);
-    row->setObjectName(QStringLiteral("internet-row-") + StanySprawdzenia::names.rawValue(wpis.stan));
+    row->setObjectName(
+        QStringLiteral("internet-row-") + StanySprawdzenia::names.rawValue(wpis.stan));
     return row;
 }
 
@@ -277,8 +282,8 @@ QWidget* MaintenanceInternetCard::safeSteps(const DiagnozaInternetu& diagnoza)
             KrokiNaprawy::nazwa(krok), OV3Fonts::system(13, QFont::DemiBold), OV3::Palette::ink()));
         textColumn->addWidget(
             OV3Stack::text(KrokiNaprawy::opis(krok), OV3Fonts::system(12), OV3::Palette::ink2()));
-        column->addWidget(glyphLine(QStringLiteral("wrench.and.screwdriver.fill"), 11,
-            OV3::Palette::ink3(), texts, 8));
+        column->addWidget(glyphLine(
+            QStringLiteral("wrench.and.screwdriver.fill"), 11, OV3::Palette::ink3(), texts, 8));
     }
     auto* repair = new OV3Button(QStringLiteral("Napraw to"), QStringLiteral("wrench.adjustable"),
         OV3ButtonStyleKind::primary(state_.theme()), false, [this] { state_.naprawBezpieczne(); });
@@ -316,7 +321,8 @@ QWidget* MaintenanceInternetCard::riskyStep(KrokNaprawy krok)
 
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
-    top->addWidget(new OV3Badge(QStringLiteral("RYZYKO"), OV3BadgeKind::impactHigh), 0, Qt::AlignTop);
+    top->addWidget(
+        new OV3Badge(QStringLiteral("RYZYKO"), OV3BadgeKind::impactHigh), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(OV3Stack::text(
@@ -348,9 +354,9 @@ QWidget* MaintenanceInternetCard::riskyStep(KrokNaprawy krok)
         no->setObjectName(name + QStringLiteral("-nie"));
         controls->addWidget(no);
     } else {
-        auto* run = new OV3Button(QStringLiteral("Wykonaj"),
-            QStringLiteral("exclamationmark.triangle"), OV3ButtonStyleKind::ghostSmall(), false,
-            [this, krok] { state_.pytajOKrok(krok); });
+        auto* run
+            = new OV3Button(QStringLiteral("Wykonaj"), QStringLiteral("exclamationmark.triangle"),
+                OV3ButtonStyleKind::ghostSmall(), false, [this, krok] { state_.pytajOKrok(krok); });
         run->setObjectName(name + QStringLiteral("-wykonaj"));
         run->setAccessibleName(QStringLiteral("Wykonaj: ") + KrokiNaprawy::nazwa(krok));
         run->setEnabled(state_.repairEnabled());

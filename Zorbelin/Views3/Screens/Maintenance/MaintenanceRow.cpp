@@ -15,7 +15,6 @@
 #include "Views3/Screens/Maintenance/MaintenanceScreenState.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -88,15 +87,14 @@ MaintenanceRow::MaintenanceRow(
     line->setSpacing(14);
 
     icon_ = new OV3Icon3D(look(task).style, 40, symbol(task));
-    icon_->setGraphicsEffect(new QGraphicsOpacityEffect(icon_));
     line->addWidget(icon_, 0, Qt::AlignTop);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    titleRow->addWidget(OV3Stack::text(
-        MaintenanceTasks::title(task), OV3::Font2::rowTitle(), OV3::Palette::ink()));
+    titleRow->addWidget(
+        OV3Stack::text(MaintenanceTasks::title(task), OV3::Font2::rowTitle(), OV3::Palette::ink()));
     if (MaintenanceTasks::recommended(task)) {
         auto* badge = new OV3Badge(QStringLiteral("ZALECANE"), OV3BadgeKind::impactLow);
         badge->setObjectName(QStringLiteral("maintenance-recommended"));
@@ -114,9 +112,9 @@ MaintenanceRow::MaintenanceRow(
     successRow->setContentsMargins(0, 2, 0, 0);
     successRow->setSpacing(5);
     const OV3Font successFont = OV3Fonts::system(12.5, QFont::DemiBold);
-    successRow->addWidget(new SymbolGlyph(QStringLiteral("checkmark.circle.fill"), 12.5,
-                              OV3::Palette::vOK()),
-        0, Qt::AlignTop);
+    successRow->addWidget(
+        new SymbolGlyph(QStringLiteral("checkmark.circle.fill"), 12.5, OV3::Palette::vOK()), 0,
+        Qt::AlignTop);
     success_ = OV3Stack::text(QString(), successFont, OV3::Palette::vOK());
     success_->setObjectName(QStringLiteral("maintenance-success"));
     successRow->addWidget(success_, 1);
@@ -165,14 +163,13 @@ QString MaintenanceRow::symbol(MaintenanceTask task)
 
 qreal MaintenanceRow::iconOpacity() const
 {
-    return static_cast<QGraphicsOpacityEffect*>(icon_->graphicsEffect())->opacity();
+    return icon_->opacity();
 }
 
 void MaintenanceRow::refresh()
 {
     const bool running = state_.isRunning(task_);
-    static_cast<QGraphicsOpacityEffect*>(icon_->graphicsEffect())
-        ->setOpacity(state_.isRunnable(task_) ? 1.0 : 0.5);
+    icon_->setOpacity(state_.isRunnable(task_) ? 1.0 : 0.5);
     const std::optional<QString> extra = state_.extraLine(task_);
     extra_->setText(extra.value_or(QString()));
     extra_->setVisible(extra.has_value());

@@ -33,12 +33,12 @@ MaintenanceScreen3::MaintenanceScreen3(MaintenanceScreenState::Services services
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(16);
-    headerRow->addWidget(new OV3ScreenHead(QStringLiteral("Sprzątanie"),
-                             QStringLiteral("Konserwacja"),
-                             QStringLiteral("Naprawa internetu i porządki, które macOS robi sam w "
-                                            "tle - tu uruchomisz je od ręki. Twoje pliki i kopie "
-                                            "na dysku zewnętrznym zostają nietknięte."),
-                             false),
+    headerRow->addWidget(
+        new OV3ScreenHead(QStringLiteral("Sprzątanie"), QStringLiteral("Konserwacja"),
+            QStringLiteral("Naprawa internetu i porządki, które macOS robi sam w "
+                           "tle - tu uruchomisz je od ręki. Twoje pliki i kopie "
+                           "na dysku zewnętrznym zostają nietknięte."),
+            false),
         1, Qt::AlignTop);
     // A spacer takes no spacing of its own: the gap is the row's spacing on both sides of 12.
     headerRow->addSpacing(12 + headerRow->spacing());

@@ -102,7 +102,8 @@ std::optional<QString> MaintenanceScreenState::failureText(MaintenanceTask task)
 
 QString MaintenanceScreenState::snapshotDate(const QDateTime& date, const QTimeZone& zone)
 {
-    return QLocale(QStringLiteral("pl_PL")).toString(date.toTimeZone(zone), QStringLiteral("d MMM, H:mm"));
+    return QLocale(QStringLiteral("pl_PL"))
+        .toString(date.toTimeZone(zone), QStringLiteral("d MMM, H:mm"));
 }
 
 bool MaintenanceScreenState::internetBusy() const
@@ -120,7 +121,8 @@ std::optional<QString> MaintenanceScreenState::headerButtonTitle() const
 
 QString MaintenanceScreenState::busyText() const
 {
-    return store().naprawiamInternet() ? QStringLiteral("Naprawiam…") : QStringLiteral("Sprawdzam…");
+    return store().naprawiamInternet() ? QStringLiteral("Naprawiam…")
+                                       : QStringLiteral("Sprawdzam…");
 }
 
 bool MaintenanceScreenState::headerButtonEnabled() const

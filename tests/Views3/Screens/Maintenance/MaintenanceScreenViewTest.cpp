@@ -273,7 +273,8 @@ TEST_F(MaintenanceScreenViewTest, OutcomesShowAsASuccessLineOrABoxThatClosesItse
                                MaintenanceOutcome::success("indeks buduje się od nowa w tle, "
                                                            "wyszukiwanie może przez chwilę "
                                                            "działać wolniej") },
-        { T::memory, MaintenanceOutcome::failed("Nie udało się zwolnić pamięci. Spróbuj ponownie.") },
+        { T::memory,
+            MaintenanceOutcome::failed("Nie udało się zwolnić pamięci. Spróbuj ponownie.") },
         { T::periodic,
             MaintenanceOutcome::failed("Nie udało się uruchomić porządków systemowych. Spróbuj "
                                        "ponownie.") } };
@@ -329,8 +330,8 @@ TEST_F(MaintenanceScreenViewTest, TheReportOffersTheSafeStepsTogetherAndTheRisky
     settle();
     click(button("internet-krok-wylaczPosrednika-tak"));
     settle();
-    EXPECT_EQ(repairs,
-        (QList<QList<K>> { { K::pamiecAdresow, K::nowyAdres }, { K::wylaczPosrednika } }));
+    EXPECT_EQ(
+        repairs, (QList<QList<K>> { { K::pamiecAdresow, K::nowyAdres }, { K::wylaczPosrednika } }));
 }
 
 TEST_F(MaintenanceScreenViewTest, AfterARepairTheResultStandsOverTheNewReport)
@@ -349,7 +350,8 @@ TEST_F(MaintenanceScreenViewTest, AfterARepairTheResultStandsOverTheNewReport)
     auto* result = named<OV3InfoBox>("internet-result");
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->titleText()->text(), "Gotowe");
-    EXPECT_EQ(texts("internet-done"), QStringList { MaintenanceScreenState::doneLine(K::pamiecAdresow) });
+    EXPECT_EQ(
+        texts("internet-done"), QStringList { MaintenanceScreenState::doneLine(K::pamiecAdresow) });
     EXPECT_TRUE(texts("internet-done").first().at(0).isUpper());
     EXPECT_EQ(texts("internet-failed"),
         QStringList { "Nie udało się: " + KrokiNaprawy::nazwa(K::nowyAdres).toLower() });
