@@ -175,11 +175,10 @@ bool MaintenanceStore::naprawInternet(const QList<KrokNaprawy>& kroki)
     const std::optional<QString> usluga = diagnoza_->nazwaUslugi;
     const std::optional<QString> urzadzenie = diagnoza_->urzadzenie;
     const Engines engines = engines_;
-    const std::weak_ptr<CancellableWait> pause = pause_;
-    const Czekaj czekaj = [pause](std::chrono::milliseconds duration) {
-        if (const auto held = pause.lock())
-            held->wait(duration);
-    };
+    // Held by the run itself: once the store has cancelled it, a pause that starts later
+    // ends at once too.
+    const std::shared_ptr<CancellableWait> pause = pause_;
+    const Czekaj czekaj = [pause](std::chrono::milliseconds duration) { pause->wait(duration); };
     QPointer<MaintenanceStore> self(this);
     (void)QtConcurrent::run(engines_.internetPool, [engines, kroki, usluga, urzadzenie, czekaj] {
         Po po { engines.napraw(kroki, usluga, urzadzenie, czekaj), std::nullopt };
