@@ -167,6 +167,8 @@ const QHash<QString, char32_t>& glyphs()
         { QStringLiteral("stethoscope"), 0xF4D9 }, // stethoscope
         { QStringLiteral("safari"), 0xF039 }, // apple-safari
         { QStringLiteral("questionmark"), 0xF2D6 }, // help
+        { QStringLiteral("questionmark.circle.fill"), 0xF2D7 }, // help-circle
+        { QStringLiteral("moon.stars.fill"), 0xF594 }, // weather-night
         { QStringLiteral("power"), 0xF425 }, // power
         { QStringLiteral("paperplane.fill"), 0xF48A }, // send
         { QStringLiteral("paintpalette.fill"), 0xF3D8 }, // palette

@@ -4,6 +4,7 @@
 #include "App/DupScanStore.h"
 #include "App/LargeRemovalStore.h"
 #include "App/LargeScanStore.h"
+#include "App/MaintenanceStore.h"
 #include "App/ShredStore.h"
 #include "App/SpaceScanStore.h"
 #include "App/UninstallRemovalStore.h"
@@ -81,6 +82,7 @@ AppState::AppState(Services services, QObject* parent)
     ShredStore::Services shredServices;
     shredServices.logger = services_.logger;
     shredder_ = std::make_unique<ShredStore>(shredServices);
+    maintenance_ = std::make_unique<MaintenanceStore>(MaintenanceStore::Engines::system());
     Platform::settings().remove(kObsoleteThemeKey);
     if (const auto stored = Platform::settings().value(lastScanPathKey))
         lastScanPath_ = stored->toString();

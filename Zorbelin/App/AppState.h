@@ -20,6 +20,7 @@ class AppLogger;
 class DupRemovalStore;
 class DupScanStore;
 class LargeRemovalStore;
+class MaintenanceStore;
 class ShredStore;
 class LargeScanStore;
 class SpaceScanStore;
@@ -117,6 +118,9 @@ public:
     UninstallRemovalStore& uninstallRemoval() const { return *uninstallRemoval_; }
     // The shredder's run, which goes on when its screen is left.
     ShredStore& shredder() const { return *shredder_; }
+    // The maintenance tasks and the internet check and repair, which go on when their
+    // screen is left.
+    MaintenanceStore& maintenance() const { return *maintenance_; }
 
 Q_SIGNALS:
     void changed();
@@ -150,5 +154,6 @@ private:
     std::unique_ptr<LargeRemovalStore> largeRemoval_;
     std::unique_ptr<UninstallRemovalStore> uninstallRemoval_;
     std::unique_ptr<ShredStore> shredder_;
+    std::unique_ptr<MaintenanceStore> maintenance_;
     std::unique_ptr<BatteryRecorder> batteryRecorder_;
 };

@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "App/DupScanStore.h"
 #include "App/LargeScanStore.h"
+#include "App/MaintenanceStore.h"
 #include "App/SpaceScanStore.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipCenter.h"
@@ -118,7 +119,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return !app->spaceScan().state().isScanning() && !app->dupScan().scanning()
-                    && !app->largeScan().scanning();
+                    && !app->largeScan().scanning() && !app->maintenance().listingSnapshots();
             },
             kWaitMs));
         if (auto* junk = qobject_cast<JunkScreen3*>(main().currentScreen())) {

@@ -75,8 +75,17 @@ OV3Icon3D::OV3Icon3D(OV3::IconStyle style, qreal size, const QString& systemImag
     ov3MarkDecorative(this);
     overflow_
         = new OV3Overflow(this, overflow(size_), [this](QPainter& painter, const QRectF& body) {
+              painter.setOpacity(painter.opacity() * opacity_);
               paint(painter, body, style_, systemImage_);
           });
+}
+
+void OV3Icon3D::setOpacity(qreal opacity)
+{
+    if (opacity == opacity_)
+        return;
+    opacity_ = opacity;
+    overflow_->update();
 }
 
 void OV3Icon3D::setStyle(OV3::IconStyle style)

@@ -18,6 +18,9 @@ public:
 
     void setStyle(OV3::IconStyle style);
     void setSystemImage(const QString& systemImage);
+    // The whole tile, shadow included, drawn at this opacity (a task that cannot run).
+    void setOpacity(qreal opacity);
+    qreal opacity() const { return opacity_; }
     OV3::IconStyle style() const { return style_; }
     qreal side() const { return size_; }
 
@@ -36,5 +39,6 @@ private:
     OV3::IconStyle style_;
     qreal size_;
     QString systemImage_;
+    qreal opacity_ = 1.0;
     OV3Overflow* overflow_;
 };

@@ -126,7 +126,10 @@ WynikNaprawy napraw(const QList<KrokNaprawy>& wybrane, const std::optional<QStri
             wynik.nieudane.append(krok);
         }
     }
-    QThread::msleep(static_cast<unsigned long>(s.przerwaPoNaprawie.count()));
+    if (s.czekaj)
+        s.czekaj(s.przerwaPoNaprawie);
+    else
+        QThread::msleep(static_cast<unsigned long>(s.przerwaPoNaprawie.count()));
     const Potwierdzenie sprawdzenie = potwierdzenie(s);
     wynik.potwierdzenie = sprawdzenie.tekst;
     wynik.internetDziala = sprawdzenie.dziala;

@@ -23,6 +23,9 @@ struct SrodowiskoInternetu {
     AppLogger* logger = nullptr;
     // How long a repair lets the network settle before it checks again.
     std::chrono::milliseconds przerwaPoNaprawie { 4000 };
+    // How that pause is spent; a plain sleep when none. Whoever owns the run can end it
+    // early.
+    std::function<void(std::chrono::milliseconds)> czekaj {};
 
     // The platform's own seams and the application log.
     static SrodowiskoInternetu systemowe();

@@ -12,6 +12,7 @@
 #include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Services/Startup/StartupOwnerResolver.h"
+#include "Views3/Components/ErrorNoticeBox.h"
 #include "Views3/Screens/Startup/AutoRowState.h"
 #include "Views3/Screens/Startup/AutoStartupTexts.h"
 
@@ -24,28 +25,6 @@
 #include <QVBoxLayout>
 
 namespace T = AutoStartupTexts;
-
-namespace
-{
-
-// The amber backing of a notice: a rounded rectangle of radius 12.
-class NoticeFill : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 12, 12);
-        painter.fillPath(shape, OV3::rgb(255, 184, 0, 0.22));
-    }
-};
-
-} // namespace
 
 AutoStartupRow::AutoStartupRow(AutoRowState& state, StartupOwnerResolver& owners, QWidget* parent)
     : QWidget(parent)
@@ -119,29 +98,7 @@ AutoStartupRow::AutoStartupRow(AutoRowState& state, StartupOwnerResolver& owners
 
 QWidget* AutoStartupRow::errorBox(const QString& message, std::function<void()> onClose)
 {
-    auto* box = new NoticeFill;
-    box->setObjectName(QStringLiteral("startup-error-box"));
-    auto* line = new QHBoxLayout(box);
-    line->setContentsMargins(10, 10, 10, 10);
-    line->setSpacing(8);
-    line->addWidget(
-        new SymbolGlyph(QStringLiteral("exclamationmark.triangle.fill"), 12, OV3::Palette::vWarn()),
-        0, Qt::AlignVCenter);
-    auto* text = OV3Stack::text(message, OV3Fonts::system(12), OV3::Palette::ink());
-    text->setObjectName(QStringLiteral("startup-error-message"));
-    text->setMaxLines(2);
-    line->addWidget(text, 1, Qt::AlignVCenter);
-    auto* close = new QPushButton(QStringLiteral("Zamknij"));
-    close->setObjectName(QStringLiteral("startup-error-close"));
-    close->setFlat(true);
-    close->setCursor(Qt::PointingHandCursor);
-    close->setFont(OV3Fonts::system(12, QFont::DemiBold).font);
-    close->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
-            .arg(OV3::Palette::ink2().name(QColor::HexArgb)));
-    QObject::connect(close, &QPushButton::clicked, box, std::move(onClose));
-    line->addWidget(close, 0, Qt::AlignVCenter);
-    return box;
+    return errorNoticeBox(message, std::move(onClose), QStringLiteral("startup"));
 }
 
 void AutoStartupRow::refreshItem()
