@@ -140,7 +140,9 @@ TemperatureTile::TemperatureTile(const QString& title, const QString& symbol, OV
     styleAxis(timeAxis_, false);
     valueAxis_ = new QValueAxis;
     valueAxis_->setTickCount(3);
-    valueAxis_->setLabelFormat(QStringLiteral("%d°"));
+    // The axis hands its format to printf as Latin-1 bytes and reads the result as UTF-8,
+    // so the degree sign goes in as its UTF-8 bytes.
+    valueAxis_->setLabelFormat(QLatin1String("%d") + QString::fromLatin1(QByteArray("\xC2\xB0")));
     styleAxis(valueAxis_, true);
     chart_->addAxis(timeAxis_, Qt::AlignBottom);
     chart_->addAxis(valueAxis_, Qt::AlignLeft);
@@ -313,8 +315,9 @@ void TemperatureTile::pointAt(qreal x)
     const QRectF plot = chart_->plotArea();
     const QPointF scene = view_->mapToScene(QPoint(int(std::lround(x)), 0));
     const QPointF inChart = chart_->mapFromScene(scene);
-    // Beside the plot there is no time to point at.
-    if (inChart.x() < plot.left() || inChart.x() > plot.right())
+    // Beside the plot there is no time to point at; the pointer stands on whole pixels, the
+    // plot's edges need not, so its first and last pixel still count.
+    if (inChart.x() < plot.left() - 0.5 || inChart.x() > plot.right() + 0.5)
         return;
     const QPointF value = chart_->mapToValue({ inChart.x(), plot.center().y() }, line_);
     setHoverSample(TemperatureTileRules::nearest(

@@ -5,6 +5,7 @@
 #include "Views3/Screens/Monitor/TemperatureTileRules.h"
 
 #include "support/FakeAccessibility.h"
+#include "support/Screenshots.h"
 
 #include <QChartView>
 #include <QCoreApplication>
@@ -182,6 +183,8 @@ TEST_F(TemperatureTileTest, ThePointerReadsTheNearestSampleAndLeavingClearsItAtO
     EXPECT_EQ(*tile->hoverSample(), history[1]);
     EXPECT_EQ(tile->valueText(), QStringLiteral("50 °C"));
     EXPECT_EQ(tile->timeText(), OV3::Format::time(history[1].date));
+    QCoreApplication::processEvents();
+    Screenshots::renderOn(window, QColor(24, 28, 38), QStringLiteral("temperature-tile-pointed"));
     // The screen's new readings keep what the pointer shows; the words follow the value.
     tile->setReading(52, temperatureTileHistory({ 40, 50, 45, 52 }));
     EXPECT_EQ(tile->valueText(), QStringLiteral("50 °C"));
@@ -193,8 +196,10 @@ TEST_F(TemperatureTileTest, ThePointerReadsTheNearestSampleAndLeavingClearsItAtO
     EXPECT_TRUE(tile->axesShown());
     EXPECT_EQ(tile->timeText(), QString());
     moveTo(tile->chartX(start));
+    ASSERT_TRUE(tile->hoverSample().has_value());
     EXPECT_EQ(tile->hoverSample()->value, 40);
     motionNow = 500;
+    QTest::qWait(40);
     leave(tile);
     EXPECT_FALSE(tile->hovered());
     EXPECT_FALSE(tile->hoverSample().has_value());
