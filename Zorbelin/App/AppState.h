@@ -17,6 +17,7 @@
 #include <optional>
 
 class AppLogger;
+class TemperatureMonitor;
 class DupRemovalStore;
 class DupScanStore;
 class LargeRemovalStore;
@@ -50,6 +51,9 @@ public:
         // Where the battery's history is kept while the application runs; its clock defaults
         // to the one above.
         BatteryRecorder::Services batteryRecorder;
+        // The live monitor of the home screen, the resources screen and the menu-bar panel,
+        // which outlives them all.
+        TemperatureMonitor* monitor = nullptr;
 
         static Services defaults();
     };
@@ -106,6 +110,7 @@ public:
 
     const Services& services() const { return services_; }
     Clock& clock() const { return *services_.clock; }
+    TemperatureMonitor& monitor() const { return *services_.monitor; }
 
     // The duplicate and large-file results, and the duplicate scan and removal that write
     // them, made with the state and kept as long as it lives.

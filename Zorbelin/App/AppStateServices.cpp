@@ -2,6 +2,7 @@
 
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/HubClient.h"
+#include "Services/Monitor/TemperatureMonitor.h"
 
 #include <QCoreApplication>
 #include <QFuture>
@@ -19,5 +20,6 @@ AppState::Services AppState::Services::defaults()
     // The check keeps time and writes its log as the state does, whichever those are.
     services.updates.clock = nullptr;
     services.updates.logger = nullptr;
+    services.monitor = &TemperatureMonitor::shared();
     return services;
 }

@@ -57,7 +57,7 @@ void MainWindowState::contentShown()
     shown_ = true;
     Platform::Seam<ScreenNavigator>::set(std::make_shared<AppStateNavigator>(app_));
     Platform::Seam<OpenFailureNotice>::set(std::make_shared<ToastNotice>(*this));
-    TemperatureMonitor::shared().syncStatusItem();
+    app_.monitor().syncStatusItem();
     updateDiskInfo();
     maybeShowWhatsNew();
     restartKeyedTasks();

@@ -226,13 +226,16 @@ TEST_F(AppStateTest, AHiddenWindowIsNotifiedAgainUntilTheSheetOpens)
 
 TEST_F(AppStateTest, WakeBeforeAnyAttemptChecksAtOnceAndObserverEndsWithTheState)
 {
+    // The monitor and its tick are the harness's: they outlive every state.
+    shell.monitor();
+    const int harnessTimers = shell.clock.pendingCount();
     auto state = shell.makeState();
     EXPECT_EQ(shell.workspace->wakeObservers(), 1);
     shell.workspace->wake();
     EXPECT_EQ(shell.calls, QStringList { "check_update 2.1.9" });
     state.reset();
     EXPECT_EQ(shell.workspace->wakeObservers(), 0);
-    EXPECT_EQ(shell.clock.pendingCount(), 0) << "timers end with the state";
+    EXPECT_EQ(shell.clock.pendingCount(), harnessTimers) << "timers end with the state";
 }
 
 TEST_F(AppStateTest, WhileTheApplicationRunsTheBatteryIsWrittenToItsHistory)

@@ -45,9 +45,7 @@ TEST_F(MainWindowStateTest, StartupHandsOverTheStateRefreshesFiguresThenShowsNot
 {
     shell.settings->setValue(WhatsNewService::lastSeenKey, QStringLiteral("2.1.8"));
     QStringList order;
-    // The monitor outlives the test: the connection must end with it.
-    QObject guard;
-    QObject::connect(&TemperatureMonitor::shared(), &TemperatureMonitor::statusItemSynced, &guard,
+    QObject::connect(&app->monitor(), &TemperatureMonitor::statusItemSynced,
         [&] { order << QStringLiteral("monitor"); });
     QObject::connect(&app->spaceScan().state(), &ScanState::changed, [&] {
         if (order.isEmpty() || order.last() != QStringLiteral("disk"))

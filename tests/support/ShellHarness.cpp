@@ -36,6 +36,16 @@ ShellHarness::ShellHarness()
     setChannel(QStringLiteral("direct"));
 }
 
+TemperatureMonitor& ShellHarness::monitor()
+{
+    if (!monitor_)
+        monitor_ = std::make_unique<TemperatureMonitor>(
+            TemperatureMonitor::Sources { smc, host, gpus, std::make_shared<FakeSystemInfo>(),
+                power, disks, Platform::Seam<Platform::Settings>::current(), tray, logger_.get(),
+                QStringLiteral("pl.orvelune.zorbelin"), &clock, processes, workspace });
+    return *monitor_;
+}
+
 ShellHarness::~ShellHarness() = default;
 
 void ShellHarness::completeOnboarding()
@@ -89,6 +99,7 @@ AppState::Services ShellHarness::services()
         { QStringLiteral("2.1.8"), QStringLiteral("Nowości 2.1.8"), {} },
     };
     services.smartCare.scanOverride = smartCare.scanOverride();
+    services.monitor = &monitor();
     return services;
 }
 

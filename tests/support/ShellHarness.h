@@ -3,10 +3,18 @@
 #include "App/AppState.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/AppearanceApplier.h"
+#include "Services/Monitor/TemperatureMonitor.h"
 #include "support/FakeBundleInfo.h"
 #include "support/FakeClock.h"
+#include "support/FakeDiskTools.h"
+#include "support/FakeGpuStatistics.h"
+#include "support/FakeHostStatistics.h"
 #include "support/FakePowerSources.h"
 #include "support/FakePrivacyGate.h"
+#include "support/FakeProcessTable.h"
+#include "support/FakeSmc.h"
+#include "support/FakeStatusBar.h"
+#include "support/FakeSystemInfo.h"
 #include "support/FakeVolumes.h"
 #include "support/FakeWholeDisk.h"
 #include "support/FakeWorkspace.h"
@@ -22,8 +30,8 @@
 
 // Everything the application state, its update check and the main window call out to, faked:
 // the clock, the settings, the workspace, the privacy gate, the volumes, the bundle's channel,
-// the power sources, the log, and a web service whose replies the test releases one by one. Every
-// outside call is recorded in `calls`, in order.
+// the power sources, the log, the live monitor's readings, and a web service whose replies the
+// test releases one by one. Every outside call is recorded in `calls`, in order.
 class ShellHarness
 {
 public:
@@ -71,6 +79,17 @@ public:
     ScopedTestSettings settings;
     // The window's one-click check answers only when a test says so.
     HeldSmartCareScans smartCare;
+    // What the live monitor reads: no sensor, no process, no tray button until a test
+    // gives one. It samples only on the harness's clock.
+    std::shared_ptr<FakeSmc> smc = std::make_shared<FakeSmc>();
+    std::shared_ptr<FakeHostStatistics> host = std::make_shared<FakeHostStatistics>();
+    std::shared_ptr<FakeGpuStatistics> gpus = std::make_shared<FakeGpuStatistics>();
+    std::shared_ptr<FakeDiskTools> disks = std::make_shared<FakeDiskTools>();
+    std::shared_ptr<FakeProcessTable> processes = std::make_shared<FakeProcessTable>();
+    std::shared_ptr<FakeStatusBar> tray = std::make_shared<FakeStatusBar>();
+    // Made with the first state or on first use, and kept as long as the harness, so it
+    // outlives every state; its 2-second tick runs on the harness's clock from then on.
+    TemperatureMonitor& monitor();
 
 private:
     class CountingAppearance;
@@ -87,4 +106,5 @@ private:
     Platform::ScopedSeam<AppearanceApplier> appearanceSeam_;
     Platform::ScopedSeam<Platform::WholeDisk> wholeDiskSeam_;
     Platform::ScopedSeam<Platform::PowerSources> powerSeam_;
+    std::unique_ptr<TemperatureMonitor> monitor_;
 };

@@ -10,6 +10,8 @@
 #include "Services/Monitor/LoadService.h"
 #include "Services/Monitor/MemoryService.h"
 #include "Services/Monitor/MenuBarPanelAccess.h"
+#include "Services/Monitor/ProcessCPUService.h"
+#include "Services/Monitor/ProcessMemoryService.h"
 #include "Services/Monitor/StatusItemTexts.h"
 
 #include <QPointer>
@@ -23,6 +25,9 @@ using Kind = TemperatureService::Kind;
 
 constexpr auto tickInterval = 2000ms;
 constexpr qint64 diskFallbackSeconds = 30;
+constexpr int appListLimit = 30;
+// Long enough for a quit application to have let its memory go.
+constexpr auto afterQuitReading = 2000ms;
 
 // One pass at a time, never awaited at exit.
 QThreadPool& monitorPool()
@@ -55,6 +60,13 @@ void append(QList<TemperatureSample>& series, TemperatureSample sample)
 struct TemperatureMonitor::PassState {
     TemperatureService::KeyCache keys;
     LoadService::TickBaseline ticks;
+    ProcessCPUService::Baseline cpuTimes;
+};
+
+struct TemperatureMonitor::ListsWanted {
+    bool memoryApps = false;
+    bool cpuApps = false;
+    QDateTime at;
 };
 
 struct TemperatureMonitor::Sample {
@@ -64,6 +76,8 @@ struct TemperatureMonitor::Sample {
     std::optional<double> disk;
     std::optional<MemoryReading> memory;
     LoadReading load;
+    std::optional<QList<ProcessMemoryEntry>> memoryApps;
+    std::optional<QList<ProcessCPUEntry>> cpuApps;
 };
 
 TemperatureMonitor::Sources TemperatureMonitor::Sources::defaults()
@@ -72,7 +86,8 @@ TemperatureMonitor::Sources TemperatureMonitor::Sources::defaults()
     return { Seam<Smc>::current(), Seam<HostStatistics>::current(), Seam<GpuStatistics>::current(),
         Seam<SystemInfo>::current(), Seam<PowerSources>::current(), Seam<DiskTools>::current(),
         Seam<Settings>::current(), Seam<StatusBar>::current(), &AppLogger::shared(),
-        bundleInfo().bundleIdentifier(), &Clock::system() };
+        bundleInfo().bundleIdentifier(), &Clock::system(), Seam<ProcessTable>::current(),
+        Seam<Workspace>::current() };
 }
 
 TemperatureMonitor::TemperatureMonitor(Sources sources, QObject* parent)
@@ -134,11 +149,34 @@ void TemperatureMonitor::refresh()
         sample.memory = MemoryService::read(*sources.host, *sources.system);
         sample.load.cpu = LoadService::cpuUsage(state->ticks, *sources.host);
         sample.load.gpu = LoadService::gpuUsage(*sources.gpus);
+
+        // The main thread says which lists this pass reads, asked only now so that a list
+        // opened while the sensors were read is filled by this very pass. A monitor deleted
+        // meanwhile takes the waiting call with it, which releases this thread.
+        ListsWanted wanted;
+        if (TemperatureMonitor* monitor = self.data())
+            QMetaObject::invokeMethod(
+                monitor, [monitor, &wanted] { wanted = monitor->nextLists(); },
+                Qt::BlockingQueuedConnection);
+        if (wanted.memoryApps)
+            sample.memoryApps = ProcessMemoryService::topApps(appListLimit, *sources.processes);
+        if (wanted.cpuApps)
+            sample.cpuApps = ProcessCPUService::topApps(appListLimit, state->cpuTimes,
+                ProcessCPUService::Instant(
+                    std::chrono::milliseconds(wanted.at.toMSecsSinceEpoch())),
+                *sources.processes);
         onMainThread([self, sample = std::move(sample)] {
             if (self)
                 self->publish(sample);
         });
     });
+}
+
+TemperatureMonitor::ListsWanted TemperatureMonitor::nextLists()
+{
+    ++memoryAppsTick_;
+    return { screenSubscribers_ > 0 && (memoryAppsTick_ % 3 == 1 || topMemoryApps_.isEmpty()),
+        wantsCPUApps_, sources_.clock->now() };
 }
 
 void TemperatureMonitor::publish(const Sample& sample)
@@ -155,6 +193,10 @@ void TemperatureMonitor::publish(const Sample& sample)
              std::pair { QStringLiteral("gpu"), load_.gpu } })
         if (value)
             append(loadHistory_[key], { now, *value * 100 });
+    if (sample.memoryApps)
+        topMemoryApps_ = *sample.memoryApps;
+    if (sample.cpuApps && !sample.cpuApps->isEmpty())
+        topCPUApps_ = *sample.cpuApps;
 
     TemperatureReading next;
     next.cpu = smoothed(reading_.cpu, sample.controller.cpu, 0.5, 0.5);
@@ -331,6 +373,26 @@ void TemperatureMonitor::hideFromMenuBar()
 {
     sources_.settings->setValue(menuBarTempsKey, false);
     syncStatusItem();
+}
+
+bool TemperatureMonitor::quitMemoryApp(const ProcessMemoryEntry& entry)
+{
+    const bool started
+        = ProcessMemoryService::quit(entry, *sources_.workspace, *sources_.clock, this);
+    sources_.clock->after(afterQuitReading, this, [this] {
+        memoryAppsTick_ = 0;
+        refresh();
+    });
+    return started;
+}
+
+void TemperatureMonitor::quitCPUApp(const ProcessCPUEntry& entry)
+{
+    if (entry.canQuit)
+        ProcessMemoryService::quit({ entry.id, entry.name, 0, entry.iconPath,
+                                       int(entry.pids.size()), entry.pids, entry.startTimes, true },
+            *sources_.workspace, *sources_.clock, this);
+    refresh();
 }
 
 void TemperatureMonitor::showMainWindow()

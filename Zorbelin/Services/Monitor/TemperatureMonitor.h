@@ -4,16 +4,19 @@
 #include "Models/BatteryHealthInfo.h"
 #include "Models/FanReading.h"
 #include "Models/LoadReading.h"
+#include "Models/ProcessEntries.h"
 #include "Models/TemperatureReading.h"
 #include "Models/TemperatureSample.h"
 #include "Platform/DiskTools.h"
 #include "Platform/GpuStatistics.h"
 #include "Platform/HostStatistics.h"
 #include "Platform/PowerSources.h"
+#include "Platform/ProcessTable.h"
 #include "Platform/Settings.h"
 #include "Platform/Smc.h"
 #include "Platform/StatusItem.h"
 #include "Platform/SystemInfo.h"
+#include "Platform/Workspace.h"
 #include "Services/Monitor/TemperatureService.h"
 
 #include <QHash>
@@ -50,6 +53,9 @@ public:
         // Names the status item's place in the menu bar.
         QString bundleIdentifier;
         Clock* clock = nullptr;
+        // The application lists and quitting.
+        std::shared_ptr<const Platform::ProcessTable> processes;
+        std::shared_ptr<Platform::Workspace> workspace;
 
         static Sources defaults();
     };
@@ -89,6 +95,23 @@ public:
     void setPanelVisible(bool visible) { panelVisible_ = visible; }
     bool menuBarTemps() const;
 
+    // The applications using most processor time, read by every pass while wantsCPUApps()
+    // holds; a pass that measures nothing keeps the last list.
+    const QList<ProcessCPUEntry>& topCPUApps() const { return topCPUApps_; }
+    bool wantsCPUApps() const { return wantsCPUApps_; }
+    void setWantsCPUApps(bool wanted) { wantsCPUApps_ = wanted; }
+    // The applications holding most memory, read while a screen is shown: on every third
+    // pass counted by memoryAppsTick(), and on every pass while the list is empty.
+    const QList<ProcessMemoryEntry>& topMemoryApps() const { return topMemoryApps_; }
+    qint64 memoryAppsTick() const { return memoryAppsTick_; }
+    // Quits an application of the memory list, and 2 s later reads that list anew so that
+    // it shows what was freed. The later signals and the new reading belong to the monitor,
+    // so they happen also when the screen that asked is gone. False when nothing could be
+    // started.
+    bool quitMemoryApp(const ProcessMemoryEntry& entry);
+    // Quits an application of the processor list when it may be quit, then measures anew.
+    void quitCPUApp(const ProcessCPUEntry& entry);
+
     // Starts one pass; dropped, not queued, while one runs.
     void refresh();
     void tick();
@@ -107,13 +130,16 @@ public:
 
 Q_SIGNALS:
     void statusItemSynced();
-    // Any of the readings, the histories or isReading() changed.
+    // Any of the readings, the histories, the application lists or isReading() changed.
     void readingChanged();
 
 private:
     struct PassState;
     struct Sample;
+    struct ListsWanted;
 
+    // Main thread, asked by a running pass.
+    ListsWanted nextLists();
     void publish(const Sample& sample);
     void record(TemperatureService::Kind kind, std::optional<double> value, const QDateTime& at);
     void startDiskFallback();
@@ -134,6 +160,10 @@ private:
     LoadReading load_;
     QList<FanReading> fans_;
     bool fansRead_ = false;
+    QList<ProcessCPUEntry> topCPUApps_;
+    bool wantsCPUApps_ = false;
+    QList<ProcessMemoryEntry> topMemoryApps_;
+    qint64 memoryAppsTick_ = 0;
     QHash<QString, QList<TemperatureSample>> loadHistory_;
     std::map<TemperatureService::Kind, QList<TemperatureSample>> history_;
     std::optional<QDateTime> lastDiskRead_;

@@ -1,5 +1,8 @@
 #include "Services/Monitor/TemperatureMonitor.h"
 
+#include "Services/Monitor/ProcessCPUService.h"
+
+#include "support/ChildProcess.h"
 #include "support/FakeClock.h"
 #include "support/FakeDiskTools.h"
 #include "support/FakeGpuStatistics.h"
@@ -7,9 +10,11 @@
 #include "support/FakeMenuBarPanel.h"
 #include "support/FakePowerSources.h"
 #include "support/FakeProcessRunner.h"
+#include "support/FakeProcessTable.h"
 #include "support/FakeSmc.h"
 #include "support/FakeStatusBar.h"
 #include "support/FakeSystemInfo.h"
+#include "support/FakeWorkspace.h"
 #include "support/LoggedLines.h"
 
 #include "Foundation/WorkerPool.h"
@@ -19,6 +24,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace std::chrono_literals;
 
@@ -41,7 +48,7 @@ protected:
     {
         monitor = std::make_unique<TemperatureMonitor>(TemperatureMonitor::Sources { smc, host,
             gpus, std::make_shared<FakeSystemInfo>(), power, disks, settings, tray, &logger,
-            QStringLiteral("pl.orvelune.zorbelin"), &clock });
+            QStringLiteral("pl.orvelune.zorbelin"), &clock, processes, workspace });
     }
     FakeStatusBar::Item& item() const
     {
@@ -120,6 +127,8 @@ protected:
     std::shared_ptr<FakeDiskTools> disks = std::make_shared<FakeDiskTools>();
     std::shared_ptr<Platform::LinuxSettings> settings
         = std::make_shared<Platform::LinuxSettings>(folder.filePath(QStringLiteral("d.ini")));
+    std::shared_ptr<FakeProcessTable> processes = std::make_shared<FakeProcessTable>();
+    std::shared_ptr<FakeWorkspace> workspace = std::make_shared<FakeWorkspace>();
     std::shared_ptr<FakeStatusBar> tray = std::make_shared<FakeStatusBar>();
     std::shared_ptr<FakeMenuBarPanel> panel = std::make_shared<FakeMenuBarPanel>();
     Platform::ScopedSeam<MenuBarPanelAccess> panelSeam { panel };
@@ -127,6 +136,39 @@ protected:
     FakeClock clock;
     std::unique_ptr<TemperatureMonitor> monitor;
 };
+
+Platform::ProcessEntry monitorProcess(qint32 pid, const char* exe, quint64 cpuNs, qint64 footprint)
+{
+    Platform::ProcessEntry entry;
+    entry.pid = pid;
+    entry.startTime = 7000 + quint64(pid);
+    entry.executable = QByteArray(exe);
+    entry.cpuTimeNs = cpuNs;
+    entry.footprint = footprint;
+    return entry;
+}
+
+// The memory list's sizes, largest first, as one text per pass.
+QString monitorMemorySizes(const TemperatureMonitor& monitor)
+{
+    QStringList sizes;
+    for (const auto& entry : monitor.topMemoryApps())
+        sizes << QString::number(entry.bytes);
+    return sizes.join(QLatin1Char(','));
+}
+
+// Waits until the child runs its program, so that what it ignores is in place, and gives
+// the entry of the memory list it would have.
+ProcessMemoryEntry monitorEntryFor(const ChildProcess& child)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const auto started = Platform::LinuxProcessTable().process(child.pid());
+        return started && started->executable && started->executable->endsWith("/sleep");
+    }));
+    const auto listed = Platform::LinuxProcessTable().process(child.pid());
+    return { QStringLiteral("bin-sleep"), QStringLiteral("sleep"), 4096, std::nullopt, 1,
+        { child.pid() }, { listed ? listed->startTime : 0 }, true };
+}
 
 TEST_F(TemperatureMonitorTest, SamplingFollowsWhoIsWatching)
 {
@@ -397,6 +439,145 @@ TEST_F(TemperatureMonitorTest, OnlyTheBatteryRowHidesWithoutABattery)
     // Once a pass is published, no fans reads as such.
     EXPECT_TRUE(item().rows[4].visible);
     EXPECT_EQ(item().rows[4].title, QStringLiteral("Wentylatory: brak odczytu"));
+}
+
+TEST_F(TemperatureMonitorTest, TheMemoryListIsReadEveryThirdPassWhileAScreenIsShown)
+{
+    struct Case {
+        const char* what;
+        bool screen;
+        // The footprint each pass finds; 0 leaves the list empty.
+        QList<qint64> footprints;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        { "nobody looking", false, { 1, 2, 3 }, { "", "", "" } },
+        { "screen shown", true, { 1, 2, 3, 4, 5, 6, 7 }, { "1", "1", "1", "4", "4", "4", "7" } },
+        // An empty list is read again on every pass until something is found.
+        { "nothing found yet", true, { 0, 0, 3, 4, 5, 6, 7 }, { "", "", "3", "4", "4", "4", "7" } },
+    };
+    for (const Case& c : cases) {
+        makeMonitor();
+        if (c.screen)
+            monitor->addScreenSubscriber();
+        QStringList shown;
+        for (const qint64 footprint : c.footprints) {
+            processes->set({ monitorProcess(300, "/usr/bin/node", 0, footprint) });
+            pass();
+            shown << monitorMemorySizes(*monitor);
+        }
+        EXPECT_EQ(shown, c.shown) << c.what;
+        EXPECT_EQ(monitor->memoryAppsTick(), c.footprints.size()) << c.what;
+    }
+}
+
+TEST_F(TemperatureMonitorTest, TheProcessorListIsMeasuredBetweenPassesOnTheMonitorsClock)
+{
+    const quint64 onlineNs = quint64(ProcessCPUService::onlineProcessorCount()) * 1'000'000'000;
+    const auto busy = [&](quint64 seconds) {
+        // Over each 2 s step node uses a fifth of the machine and ssh a tenth.
+        processes->set({ monitorProcess(300, "/usr/bin/node", seconds * onlineNs / 5, 1),
+            monitorProcess(301, "/usr/bin/ssh", seconds * onlineNs / 10, 1) });
+    };
+    busy(0);
+    pass();
+    EXPECT_TRUE(monitor->topCPUApps().isEmpty());
+
+    monitor->setWantsCPUApps(true);
+    pass();
+    // The first measured pass only sets the baseline.
+    EXPECT_TRUE(monitor->topCPUApps().isEmpty());
+    clock.advance(2s);
+    busy(2);
+    pass();
+    ASSERT_EQ(monitor->topCPUApps().size(), 2);
+    EXPECT_EQ(monitor->topCPUApps()[0].id, QStringLiteral("bin-node"));
+    EXPECT_NEAR(monitor->topCPUApps()[0].fraction, 0.2, 1e-9);
+    EXPECT_NEAR(monitor->topCPUApps()[1].fraction, 0.1, 1e-9);
+
+    // Nothing used the processor since: the last list stays.
+    clock.advance(2s);
+    pass();
+    EXPECT_EQ(monitor->topCPUApps().size(), 2);
+
+    // A list closed is no longer measured, and what was measured stays.
+    monitor->setWantsCPUApps(false);
+    clock.advance(2s);
+    busy(100);
+    pass();
+    EXPECT_NEAR(monitor->topCPUApps()[0].fraction, 0.2, 1e-9);
+}
+
+TEST_F(TemperatureMonitorTest, AListOpenedWhileAPassReadsTheSensorsIsFilledByThatPass)
+{
+    processes->set({ monitorProcess(300, "/usr/bin/node", 0, 1) });
+    monitor->refresh();
+    // The pass asks which lists it reads only after the sensors: the main thread has not
+    // been back to its events yet.
+    monitor->addScreenSubscriber();
+    settle();
+    EXPECT_EQ(monitorMemorySizes(*monitor), QStringLiteral("1"));
+}
+
+TEST_F(TemperatureMonitorTest, AQuitFromTheMemoryListReadsTheListAgainTwoSecondsLater)
+{
+    monitor->addScreenSubscriber();
+    processes->set({ monitorProcess(300, "/usr/bin/node", 0, 900) });
+    pass();
+    processes->set({ monitorProcess(300, "/usr/bin/node", 0, 100) });
+    pass();
+    EXPECT_EQ(monitorMemorySizes(*monitor), QStringLiteral("900"));
+
+    ChildProcess child("/bin/sleep", { "30" });
+    EXPECT_TRUE(monitor->quitMemoryApp(monitorEntryFor(child)));
+    EXPECT_EQ(child.reap(), SIGTERM);
+    clock.advance(1999ms);
+    EXPECT_FALSE(monitor->isReading());
+    clock.advance(1ms);
+    EXPECT_TRUE(monitor->isReading());
+    settle();
+    EXPECT_EQ(monitorMemorySizes(*monitor), QStringLiteral("100"));
+    EXPECT_EQ(monitor->memoryAppsTick(), 1);
+}
+
+TEST_F(TemperatureMonitorTest, ARefusedQuitStillReadsTheListAgain)
+{
+    monitor->addScreenSubscriber();
+    ChildProcess child("/bin/sleep", { "30" });
+    ProcessMemoryEntry entry = monitorEntryFor(child);
+    entry.canQuit = false;
+    EXPECT_FALSE(monitor->quitMemoryApp(entry));
+    clock.advance(2s);
+    EXPECT_TRUE(monitor->isReading());
+    settle();
+    EXPECT_FALSE(child.hasExited());
+}
+
+TEST_F(TemperatureMonitorTest, AQuitFromTheProcessorListEndsTheMeasuredProcessesAndMeasuresAgain)
+{
+    ChildProcess child("/bin/sleep", { "30" });
+    const ProcessMemoryEntry measured = monitorEntryFor(child);
+    ProcessCPUEntry entry { measured.id, measured.name, 0.4, std::nullopt, measured.pids,
+        measured.startTimes, false };
+    monitor->quitCPUApp(entry);
+    EXPECT_TRUE(monitor->isReading());
+    settle();
+    EXPECT_FALSE(child.hasExited());
+
+    entry.canQuit = true;
+    monitor->quitCPUApp(entry);
+    EXPECT_TRUE(monitor->isReading());
+    EXPECT_EQ(child.reap(), SIGTERM);
+    settle();
+
+    // Measured on a pid that another process has taken since: nobody is signalled.
+    ChildProcess successor("/bin/sleep", { "30" });
+    entry.pids = { qint32(successor.pid()) };
+    monitorEntryFor(successor);
+    monitor->quitCPUApp(entry);
+    settle();
+    clock.advance(5s);
+    EXPECT_FALSE(successor.hasExited());
 }
 
 } // namespace

@@ -166,7 +166,7 @@ WelcomeScreen3::WelcomeScreen3(Environment environment, QWidget* parent)
 QWidget* WelcomeScreen3::make(const ScreenContext& context, QWidget* parent)
 {
     Environment environment { context.app, context.orchestrator, context.app.spaceScan().state(),
-        CleanupJournal::shared(), TemperatureMonitor::shared(),
+        CleanupJournal::shared(), context.app.monitor(),
         [] { return PermissionsService::isSandboxed(); },
         [] { return BatteryHealthService::hasBattery(); },
         [] { return BatteryHealthService::read(); },
