@@ -15,6 +15,9 @@ QScrollArea* scrollArea(QWidget* content)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    // No stop of its own in the Tab chain: it draws no focus ring, so the keyboard would
+    // seem lost between the sheet's controls.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(content);
     // The scroll area turns filling on for what it holds.
     content->setAutoFillBackground(false);

@@ -214,3 +214,20 @@ TEST_F(UpdateAvailableViewTest, ClosingTheSheetLeavesTheDownloadRunning)
     EXPECT_EQ(reopened->footerText()->text(), QStringLiteral("Pobieram… 50 %"));
     EXPECT_EQ(shownButtons(*reopened), QStringList { QStringLiteral("Anuluj") });
 }
+
+// Every stop of the Tab chain is a control that draws its ring, in reading order.
+TEST_F(UpdateAvailableViewTest, TabGoesFromTheCloseButtonThroughTheFooterInReadingOrder)
+{
+    auto view = sheet();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    view->closeButton()->setFocus();
+    QStringList stops;
+    for (int step = 0; step < 3; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        stops << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(stops,
+        (QStringList { QStringLiteral("update-later"), QStringLiteral("update-download"),
+            QStringLiteral("update-close") }));
+}
