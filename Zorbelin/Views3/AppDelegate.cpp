@@ -83,13 +83,14 @@ AppDelegate::AppDelegate(Clock& clock, Steps steps, QObject* parent)
 {
 }
 
-void AppDelegate::applicationDidFinishLaunching()
+void AppDelegate::applicationDidFinishLaunching(Launch launch)
 {
     steps_.installNotificationDelegate();
     steps_.startErrorReports();
     steps_.prewarmStartupOwners();
     steps_.applyIcon();
-    showMainWindow(0);
+    if (launch == Launch::shown)
+        showMainWindow(0);
 }
 
 QList<QWidget*> AppDelegate::mainWindows()
