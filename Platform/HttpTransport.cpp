@@ -3,7 +3,13 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QThread>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace Platform
 {
@@ -51,18 +57,89 @@ bool isAnsweredByStatus(QNetworkReply::NetworkError error)
             && error <= QNetworkReply::UnknownServerError);
 }
 
-HttpReply replyOf(QNetworkReply& reply)
+HttpReply replyOf(QNetworkReply& reply, bool readBody = true)
 {
     HttpReply result;
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid())
         result.status = status.toInt();
-    result.body = reply.readAll();
+    if (readBody)
+        result.body = reply.readAll();
     if (result.status && isAnsweredByStatus(reply.error()))
         return result;
     result.error = classify(reply.error());
     if (result.error != HttpTransportError::None)
         result.errorDescription = reply.errorString();
+    return result;
+}
+
+bool writeAll(int file, const QByteArray& bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t step
+            = ::write(file, bytes.constData() + written, size_t(bytes.size() - written));
+        if (step < 0 && errno == EINTR)
+            continue;
+        if (step <= 0)
+            return false;
+        written += step;
+    }
+    return true;
+}
+
+// Why a download ended early on our side; Qt reports each as a plain cancellation.
+struct DownloadEnd {
+    std::optional<QUrl> refusedRedirect;
+    std::optional<int> writeError;
+};
+
+} // namespace
+
+// The cancel handle. The reply is touched only on the transport's thread; cancel() asks
+// there, and the flag tells our own abort from Qt's idle time-out, which looks the same.
+struct QtDownloadTransfer : HttpTransfer, std::enable_shared_from_this<QtDownloadTransfer> {
+    QPointer<QObject> context;
+    std::atomic<bool> cancelled { false };
+    QPointer<QNetworkReply> reply;
+
+    void cancel() override
+    {
+        cancelled = true;
+        if (QObject* target = context.data())
+            QMetaObject::invokeMethod(
+                target,
+                [self = shared_from_this()] {
+                    if (self->reply)
+                        self->reply->abort();
+                },
+                Qt::QueuedConnection);
+    }
+};
+
+namespace
+{
+
+HttpReply downloadReplyOf(QNetworkReply& reply, const DownloadEnd& end, bool cancelled)
+{
+    // The body went to the file as it came; what is left unread was never asked for.
+    HttpReply result = replyOf(reply, false);
+    const auto failed = [&result](HttpTransportError error, const QString& description) {
+        result.error = error;
+        result.errorDescription = description;
+        return result;
+    };
+    if (end.refusedRedirect)
+        return failed(HttpTransportError::Other,
+            QStringLiteral("redirect to %1 refused")
+                .arg(end.refusedRedirect->toDisplayString(
+                    QUrl::RemoveUserInfo | QUrl::RemoveQuery)));
+    if (end.writeError)
+        return failed(HttpTransportError::Other,
+            QStringLiteral("the download cannot be written: %1")
+                .arg(QString::fromLocal8Bit(std::strerror(*end.writeError))));
+    if (cancelled && reply.error() == QNetworkReply::OperationCanceledError)
+        return failed(HttpTransportError::Cancelled, reply.errorString());
     return result;
 }
 
@@ -93,6 +170,57 @@ struct QtHttpTransport::Worker {
             reply->deleteLater();
         });
     }
+
+    void fetch(const HttpDownloadRequest& request,
+        const std::shared_ptr<QtDownloadTransfer>& transfer, const ProgressHandler& progress,
+        const ReplyHandler& handler)
+    {
+        if (transfer->cancelled) {
+            HttpReply cancelled;
+            cancelled.error = HttpTransportError::Cancelled;
+            cancelled.errorDescription = QStringLiteral("Operation canceled");
+            handler(cancelled);
+            return;
+        }
+        if (!manager)
+            manager = new QNetworkAccessManager(context);
+        QNetworkRequest outgoing(request.url);
+        outgoing.setAttribute(
+            QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+        outgoing.setTransferTimeout(int(request.idleTimeout.count()));
+        if (tls)
+            outgoing.setSslConfiguration(*tls);
+        QNetworkReply* reply = manager->get(outgoing);
+        transfer->reply = reply;
+        auto end = std::make_shared<DownloadEnd>();
+        const int file = request.file;
+        QObject::connect(reply, &QNetworkReply::redirected, reply,
+            [reply, end, rule = request.allowRedirect](const QUrl& target) {
+                if (rule && rule(target)) {
+                    Q_EMIT reply->redirectAllowed();
+                    return;
+                }
+                end->refusedRedirect = target;
+                reply->abort();
+            });
+        auto drain = [reply, end, file] {
+            if (end->writeError || end->refusedRedirect)
+                return;
+            if (!writeAll(file, reply->readAll())) {
+                end->writeError = errno ? errno : EIO;
+                reply->abort();
+            }
+        };
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, drain);
+        if (progress)
+            QObject::connect(reply, &QNetworkReply::downloadProgress, reply, progress);
+        QObject::connect(
+            reply, &QNetworkReply::finished, reply, [reply, end, transfer, handler, drain] {
+                drain();
+                handler(downloadReplyOf(*reply, *end, transfer->cancelled));
+                reply->deleteLater();
+            });
+    }
 };
 
 QtHttpTransport::QtHttpTransport(std::optional<QSslConfiguration> tls)
@@ -122,6 +250,21 @@ void QtHttpTransport::post(const HttpRequest& request, ReplyHandler handler)
         worker->context,
         [worker, request, handler = std::move(handler)] { worker->send(request, handler); },
         Qt::QueuedConnection);
+}
+
+std::shared_ptr<HttpTransfer> QtHttpTransport::download(
+    const HttpDownloadRequest& request, ProgressHandler progress, ReplyHandler handler)
+{
+    Worker* worker = worker_.get();
+    auto transfer = std::make_shared<QtDownloadTransfer>();
+    transfer->context = worker->context;
+    QMetaObject::invokeMethod(
+        worker->context,
+        [worker, request, transfer, progress = std::move(progress), handler = std::move(handler)] {
+            worker->fetch(request, transfer, progress, handler);
+        },
+        Qt::QueuedConnection);
+    return transfer;
 }
 
 } // namespace Platform

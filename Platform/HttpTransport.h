@@ -31,7 +31,8 @@ enum class HttpTransportError {
     Offline, // no network, or the connection dropped mid-way
     TimedOut, // nothing moved within the request's time-out
     CannotReachHost, // the name did not resolve, or nothing listened there
-    Other, // TLS failures and everything else
+    Cancelled, // the caller cancelled the transfer
+    Other, // TLS failures, refused redirects and everything else
 };
 
 struct HttpReply {
@@ -43,19 +44,48 @@ struct HttpReply {
     QString errorDescription;
 };
 
-// One asynchronous POST. The handler runs exactly once, on a thread of the transport's
-// choosing. Safe to call from any thread.
+// One GET whose body goes to a file as it arrives, so a large download never sits in memory.
+struct HttpDownloadRequest {
+    QUrl url;
+    // An open descriptor the body is written to; the caller keeps it open until the reply
+    // handler has run.
+    int file = -1;
+    // Asked for every redirect target before it is followed; a refused one ends the transfer
+    // with an error. Without a rule no redirect is followed.
+    std::function<bool(const QUrl&)> allowRedirect;
+    // Aborts a transfer that moves no bytes for this long.
+    std::chrono::milliseconds idleTimeout { 60000 };
+};
+
+// A running download. cancel() may come at any time from any thread; the reply handler
+// then still runs once, with HttpTransportError::Cancelled unless the transfer had ended.
+class HttpTransfer
+{
+public:
+    virtual ~HttpTransfer() = default;
+    virtual void cancel() = 0;
+};
+
+// Asynchronous POSTs and downloads. Each reply handler runs exactly once, on a thread of the
+// transport's choosing. Safe to call from any thread.
 class HttpTransport
 {
 public:
     using ReplyHandler = std::function<void(const HttpReply&)>;
+    // Bytes received so far and the whole length, -1 while the server has not told it.
+    using ProgressHandler = std::function<void(qint64 received, qint64 total)>;
     virtual ~HttpTransport() = default;
     virtual void post(const HttpRequest& request, ReplyHandler handler) = 0;
+    // The reply's body stays empty: the bytes are in the file.
+    virtual std::shared_ptr<HttpTransfer> download(
+        const HttpDownloadRequest& request, ProgressHandler progress, ReplyHandler handler)
+        = 0;
 };
 
 // QNetworkAccessManager on a thread of its own, so requests made from any thread (and
-// before the main event loop runs) are served. Redirects are followed only within the
-// same scheme, host and port, so request headers never travel to another origin; TLS
+// before the main event loop runs) are served. A POST follows redirects only within the
+// same scheme, host and port, so request headers never travel to another origin; a
+// download follows those its caller's rule allows. TLS
 // peers are always verified. A TLS configuration, when given, replaces the system's
 // (tests use it to trust a certificate of their own).
 class QtHttpTransport : public HttpTransport
@@ -67,6 +97,8 @@ public:
     QtHttpTransport& operator=(const QtHttpTransport&) = delete;
 
     void post(const HttpRequest& request, ReplyHandler handler) override;
+    std::shared_ptr<HttpTransfer> download(const HttpDownloadRequest& request,
+        ProgressHandler progress, ReplyHandler handler) override;
 
 private:
     struct Worker;

@@ -226,8 +226,8 @@ std::optional<QStringList> LinuxLoginItem::execArguments(const QString& value)
 
 template <> std::shared_ptr<LoginItem> Seam<LoginItem>::makeDefault()
 {
-    return std::make_shared<LinuxLoginItem>(
-        LinuxLoginItem::Sources { {}, {}, QStringLiteral(ZORBELIN_BUNDLE_IDENTIFIER), {} });
+    return std::make_shared<LinuxLoginItem>(LinuxLoginItem::Sources { {}, {},
+        QStringLiteral(ZORBELIN_BUNDLE_IDENTIFIER), { LinuxLoginItem::quietStartArgument } });
 }
 
 } // namespace Platform

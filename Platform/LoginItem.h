@@ -41,6 +41,9 @@ public:
         QStringList arguments;
     };
 
+    // What the entry passes by default: the promise of a quiet start, without a window.
+    inline static const QString quietStartArgument = QStringLiteral("--w-tle");
+
     explicit LinuxLoginItem(Sources sources);
 
     QString entryPath() const;

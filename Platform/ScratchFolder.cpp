@@ -107,6 +107,7 @@ ScratchFolder::ScratchFolder(ScratchFolder&& other) noexcept
     , folder_(std::move(other.folder_))
     , name_(std::move(other.name_))
     , path_(std::move(other.path_))
+    , keep_(other.keep_)
 {
 }
 
@@ -118,6 +119,7 @@ ScratchFolder& ScratchFolder::operator=(ScratchFolder&& other) noexcept
         folder_ = std::move(other.folder_);
         name_ = std::move(other.name_);
         path_ = std::move(other.path_);
+        keep_ = other.keep_;
     }
     return *this;
 }
@@ -142,8 +144,11 @@ Descriptor ScratchFolder::createFile(QByteArrayView name) const
 
 void ScratchFolder::remove()
 {
-    if (!folder_)
+    if (!folder_ || keep_) {
+        folder_.reset();
+        parent_.reset();
         return;
+    }
     // The listing gets a descriptor of its own, which closedir closes.
     if (DIR* listing = ::fdopendir(::openat(folder_.get(), ".", folderFlags & ~O_NOFOLLOW))) {
         QList<QByteArray> names;

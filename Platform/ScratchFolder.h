@@ -43,6 +43,10 @@ public:
     // a link included, fails the call (EEXIST).
     Descriptor createFile(QByteArrayView name) const;
 
+    // Leaves the folder and what it holds in place when the object ends, for what the user
+    // is to find there afterwards (a downloaded update).
+    void keep() { keep_ = true; }
+
 private:
     ScratchFolder(Descriptor parent, Descriptor folder, QByteArray name, QString path);
     // Removes the files in the folder and the folder itself, if it is still the one made.
@@ -52,6 +56,7 @@ private:
     Descriptor folder_;
     QByteArray name_;
     QString path_;
+    bool keep_ = false;
 };
 
 } // namespace Platform::FileSystem

@@ -1,6 +1,7 @@
 #include "App/AppLanguage.h"
 #include "App/AppState.h"
 #include "Foundation/Clock.h"
+#include "Platform/LoginItem.h"
 #include "Platform/QuitOnTerminate.h"
 #include "Platform/Widgets/QtFileDialogs.h"
 #include "Platform/Widgets/TrayStatusBar.h"
@@ -61,7 +62,12 @@ int main(int argc, char** argv)
     FullDiskAccessGuideController::registerShared();
     AppState state;
     ShellWindow3 window(state);
-    window.show();
-    delegate.applicationDidFinishLaunching();
+    // Started at login: the window waits until the user asks for it.
+    const bool quiet
+        = QApplication::arguments().contains(Platform::LinuxLoginItem::quietStartArgument);
+    if (!quiet)
+        window.show();
+    delegate.applicationDidFinishLaunching(
+        quiet ? AppDelegate::Launch::quiet : AppDelegate::Launch::shown);
     return app.exec();
 }

@@ -2,11 +2,13 @@
 
 #include "Foundation/Clock.h"
 #include "Foundation/OVResourceBundle.h"
+#include "Platform/Notifications.h"
 #include "Platform/Settings.h"
 #include "Platform/SystemLog.h"
 #include "Services/Core/ApplicationActivation.h"
 #include "Services/Core/ErrorReportCenter.h"
 #include "Services/Startup/StartupOwnerResolver.h"
+#include "Services/Updates/DelegatPowiadomien.h"
 #include "Views3/WindowGeometry.h"
 
 #include <QApplication>
@@ -64,6 +66,9 @@ AppDelegate::Steps AppDelegate::Steps::defaults()
     Steps steps;
     steps.installNotificationDelegate = [] {
         Platform::Seam<ApplicationActivation>::set(std::make_shared<MainWindowsActivation>());
+        Platform::notifications().setClickReceiver([](const Platform::NotificationClick& click) {
+            DelegatPowiadomien::shared().kliknieto(click);
+        });
     };
     steps.startErrorReports = [] { ErrorReportCenter::shared().start(); };
     steps.prewarmStartupOwners = [] { StartupOwnerResolver::prewarm(); };
@@ -78,13 +83,14 @@ AppDelegate::AppDelegate(Clock& clock, Steps steps, QObject* parent)
 {
 }
 
-void AppDelegate::applicationDidFinishLaunching()
+void AppDelegate::applicationDidFinishLaunching(Launch launch)
 {
     steps_.installNotificationDelegate();
     steps_.startErrorReports();
     steps_.prewarmStartupOwners();
     steps_.applyIcon();
-    showMainWindow(0);
+    if (launch == Launch::shown)
+        showMainWindow(0);
 }
 
 QList<QWidget*> AppDelegate::mainWindows()

@@ -28,7 +28,11 @@ public:
 
     explicit AppDelegate(Clock& clock, Steps steps = Steps::defaults(), QObject* parent = nullptr);
 
-    void applicationDidFinishLaunching();
+    // How the program came up: by the user, or quietly at login, when no window opens until
+    // the user asks for one (the status item's panel, a second start).
+    enum class Launch { shown, quiet };
+
+    void applicationDidFinishLaunching(Launch launch = Launch::shown);
     // A new search: 0.15 s after the call, then every 0.25 s while no window exists.
     void showMainWindow(int retry = 0);
 

@@ -5,10 +5,12 @@
 #include "App/LargeScanStore.h"
 #include "App/MaintenanceStore.h"
 #include "App/SpaceScanStore.h"
+#include "App/UpdateInstaller.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipCenter.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipHost.h"
 #include "DesignSystem3/Surfaces/OV3InfoBox.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "Models/ScanState.h"
 #include "Services/Core/ErrorReportCenter.h"
 #include "Services/Updates/WhatsNewContent.h"
@@ -17,12 +19,17 @@
 #include "Views3/Screens/Junk/JunkScreen3.h"
 #include "Views3/Screens/Onboarding/Onboarding3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
+#include "Views3/Screens/Updates/UpdateAvailableView.h"
 #include "Views3/Screens/Updates/WhatsNewView.h"
 #include "Views3/SheetHost3.h"
 #include "Views3/ShellWindow3.h"
 #include "Views3/Sidebar3.h"
 #include "support/FakeAccessibility.h"
+#include "support/FakeHttpTransport.h"
+#include "support/FakeProcessRunner.h"
 #include "support/FakeReportSender.h"
+#include "support/FakeToolPaths.h"
+#include "support/FakeWorkspace.h"
 #include "support/MacHomeBuilder.h"
 #include "support/ShellHarness.h"
 
@@ -34,6 +41,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <future>
 
 namespace
 {
@@ -348,6 +357,79 @@ TEST_F(StalePaintTest, TheReleaseNotesSheetAtBothSizesAndScrolled)
             app->setActiveSheet(std::nullopt);
             settle();
         }
+        window.reset();
+    }
+}
+
+// The update sheet in each phase of its footer, the download driven through the transport
+// and the attach tool the test holds.
+TEST_F(StalePaintTest, TheUpdateSheetInEachFooterPhaseAtBothSizes)
+{
+    shell.completeOnboarding();
+    auto http = std::make_shared<FakeHttpTransport>();
+    http->deferred = true;
+    Platform::ScopedSeam<Platform::HttpTransport> httpSeam(http);
+    auto tools = std::make_shared<FakeToolPaths>();
+    tools->tools.insert(QStringLiteral("/usr/bin/hdiutil"), QStringLiteral("/opt/hdiutil"));
+    Platform::ScopedSeam<Platform::ToolPaths> toolSeam(tools);
+    auto runner = std::make_shared<FakeProcessRunner>();
+    std::promise<void> attachEnds;
+    std::shared_future<void> attached = attachEnds.get_future().share();
+    runner->addRule(
+        [attached](const FakeProcessRunner::Call&) -> std::optional<Platform::ProcessResult> {
+            attached.wait();
+            return FakeProcessRunner::exited(1);
+        });
+    Platform::ScopedSeam<Platform::ProcessRunner> runnerSeam(runner);
+    auto workspace = std::make_shared<FakeWorkspace>();
+    Platform::ScopedSeam<Platform::Workspace> workspaceSeam(workspace);
+    mac.paths()->temporaryFolder = mac.folder(QStringLiteral("/private/tmp"));
+
+    int downloads = 0;
+    for (QSize size : { kUsual, kSmallest }) {
+        open(size);
+        const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+        app->checkForUpdates();
+        shell.replyUpdate(QStringLiteral("3.5.0"));
+        app->setActiveSheet(ActiveSheet::update);
+        settle();
+        auto* sheet = qobject_cast<UpdateAvailableView*>(main().sheets()->currentSheet());
+        ASSERT_NE(sheet, nullptr);
+        const auto step = [&](const QString& phase) {
+            expectNoStalePaint(QStringLiteral("update-") + phase + suffix);
+            keep(QStringLiteral("update-") + phase + suffix);
+        };
+        step(QStringLiteral("idle"));
+
+        QTest::mouseClick(sheet->downloadButton(), Qt::LeftButton);
+        http->reportProgress(downloads, 42, 100);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return sheet->footerText()->text() == QStringLiteral("Pobieram… 42 %"); },
+            kWaitMs));
+        step(QStringLiteral("downloading"));
+        QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+        settle();
+        step(QStringLiteral("cancelled"));
+        ++downloads;
+
+        QTest::mouseClick(sheet->retryButton(), Qt::LeftButton);
+        http->respondToDownload(downloads, FakeHttpTransport::answer(404));
+        settle();
+        step(QStringLiteral("failed"));
+        ++downloads;
+
+        if (size == kUsual) {
+            QTest::mouseClick(sheet->retryButton(), Qt::LeftButton);
+            http->respondToDownload(downloads, FakeHttpTransport::answer(200, "image"));
+            settle();
+            step(QStringLiteral("opening"));
+            attachEnds.set_value();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return !UpdateInstaller::shared().phase().isUnderWay(); }, kWaitMs));
+            ++downloads;
+        }
+        app->setActiveSheet(std::nullopt);
+        settle();
         window.reset();
     }
 }

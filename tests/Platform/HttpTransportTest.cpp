@@ -1,11 +1,16 @@
 #include "Platform/HttpTransport.h"
 
 #include "support/LoopbackHttpsServer.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestFiles.h"
 
+#include <QFile>
 #include <QTcpServer>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 namespace
 {
@@ -83,4 +88,147 @@ TEST_F(HttpTransportTest, NetworkFailuresAreClassified)
     ASSERT_TRUE(timedOut);
     EXPECT_FALSE(timedOut->status);
     EXPECT_EQ(timedOut->error, Platform::HttpTransportError::TimedOut);
+}
+
+namespace
+{
+
+// One download into a file of the test's folder, waited for on this thread, whose event
+// loop the server needs.
+struct DownloadOutcome {
+    std::optional<Platform::HttpReply> reply;
+    QByteArray written;
+    QList<std::pair<qint64, qint64>> progress;
+};
+
+class HttpDownloadTest : public HttpTransportTest
+{
+protected:
+    DownloadOutcome download(Platform::HttpDownloadRequest request,
+        const std::function<void(Platform::HttpTransfer&)>& whileRunning = {})
+    {
+        const QString path = folder.filePath(QStringLiteral("download-%1").arg(++downloads));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        request.file = file.handle();
+        auto reply = std::make_shared<std::optional<Platform::HttpReply>>();
+        auto progress = std::make_shared<QList<std::pair<qint64, qint64>>>();
+        auto mutex = std::make_shared<std::mutex>();
+        const auto transfer = trusting.download(
+            request,
+            [progress, mutex](qint64 received, qint64 total) {
+                std::lock_guard lock(*mutex);
+                progress->append({ received, total });
+            },
+            [reply, mutex](const Platform::HttpReply& answer) {
+                std::lock_guard lock(*mutex);
+                *reply = answer;
+            });
+        if (whileRunning)
+            whileRunning(*transfer);
+        (void)QTest::qWaitFor(
+            [&] {
+                std::lock_guard lock(*mutex);
+                return reply->has_value();
+            },
+            20000);
+        file.close();
+        std::lock_guard lock(*mutex);
+        return { *reply, TestFiles::read(path), *progress };
+    }
+
+    TemporaryFolder folder;
+    int downloads = 0;
+};
+
+Platform::HttpDownloadRequest downloadOf(const QUrl& url)
+{
+    Platform::HttpDownloadRequest request;
+    request.url = url;
+    return request;
+}
+
+} // namespace
+
+TEST_F(HttpDownloadTest, TheBodyGoesToTheFileWithProgressTowardsItsLength)
+{
+    const QByteArray image(3 * 1024 * 1024, 'z');
+    LoopbackHttpsServer server(identity, [&](const LoopbackHttpsServer::Request&) {
+        return LoopbackHttpsServer::Response { 200, {}, image };
+    });
+    const DownloadOutcome outcome = download(downloadOf(server.url(QStringLiteral("/Z.dmg"))));
+    ASSERT_TRUE(outcome.reply);
+    EXPECT_EQ(outcome.reply->status, 200);
+    EXPECT_EQ(outcome.reply->error, Platform::HttpTransportError::None);
+    EXPECT_TRUE(outcome.reply->body.isEmpty());
+    EXPECT_EQ(outcome.written, image);
+    ASSERT_FALSE(outcome.progress.isEmpty());
+    EXPECT_EQ(outcome.progress.last(), std::make_pair(qint64(image.size()), qint64(image.size())));
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests().first().method, "GET");
+}
+
+TEST_F(HttpDownloadTest, AnErrorStatusIsAnAnswerAndADroppedConnectionIsOffline)
+{
+    LoopbackHttpsServer server(identity, [](const LoopbackHttpsServer::Request& request) {
+        if (request.target == "/missing")
+            return LoopbackHttpsServer::Response { 404, {}, "no such file" };
+        return LoopbackHttpsServer::Response { 200, { { "Content-Length", "1000" } }, "half" };
+    });
+    const DownloadOutcome missing = download(downloadOf(server.url(QStringLiteral("/missing"))));
+    ASSERT_TRUE(missing.reply);
+    EXPECT_EQ(missing.reply->status, 404);
+    EXPECT_EQ(missing.reply->error, Platform::HttpTransportError::None);
+
+    const DownloadOutcome dropped = download(downloadOf(server.url(QStringLiteral("/Z.dmg"))));
+    ASSERT_TRUE(dropped.reply);
+    EXPECT_EQ(dropped.reply->error, Platform::HttpTransportError::Offline);
+}
+
+TEST_F(HttpDownloadTest, AStallTimesOutAndACancellationIsToldApart)
+{
+    LoopbackHttpsServer silent(identity, nullptr);
+    Platform::HttpDownloadRequest request = downloadOf(silent.url(QStringLiteral("/Z.dmg")));
+    request.idleTimeout = std::chrono::milliseconds(300);
+    const DownloadOutcome stalled = download(request);
+    ASSERT_TRUE(stalled.reply);
+    EXPECT_EQ(stalled.reply->error, Platform::HttpTransportError::TimedOut);
+
+    request.idleTimeout = std::chrono::milliseconds(60000);
+    const DownloadOutcome cancelled
+        = download(request, [](Platform::HttpTransfer& transfer) { transfer.cancel(); });
+    ASSERT_TRUE(cancelled.reply);
+    EXPECT_EQ(cancelled.reply->error, Platform::HttpTransportError::Cancelled);
+}
+
+TEST_F(HttpDownloadTest, ARedirectIsFollowedOnlyWhereTheRuleAllows)
+{
+    LoopbackHttpsServer server(identity, [&](const LoopbackHttpsServer::Request& request) {
+        if (request.target == "/image")
+            return LoopbackHttpsServer::Response { 200, {}, "image" };
+        const QByteArray host = request.target == "/elsewhere" ? "localhost" : "127.0.0.1";
+        return LoopbackHttpsServer::Response { 302,
+            { { "Location",
+                "https://" + host + ":" + QByteArray::number(server.port()) + "/image" } },
+            {} };
+    });
+    Platform::HttpDownloadRequest request = downloadOf(server.url(QStringLiteral("/elsewhere")));
+    request.allowRedirect = [](const QUrl& target) { return target.host() == u"127.0.0.1"; };
+    const DownloadOutcome refused = download(request);
+    ASSERT_TRUE(refused.reply);
+    EXPECT_EQ(refused.reply->error, Platform::HttpTransportError::Other);
+    EXPECT_TRUE(refused.written.isEmpty());
+    EXPECT_EQ(server.requests().size(), 1) << "the refused hop is never asked";
+
+    request.url = server.url(QStringLiteral("/here"));
+    const DownloadOutcome followed = download(request);
+    ASSERT_TRUE(followed.reply);
+    EXPECT_EQ(followed.reply->status, 200);
+    EXPECT_EQ(followed.written, "image");
+
+    // Without a rule nothing is followed.
+    request.allowRedirect = nullptr;
+    const DownloadOutcome unruled = download(request);
+    ASSERT_TRUE(unruled.reply);
+    EXPECT_EQ(unruled.reply->error, Platform::HttpTransportError::Other);
 }

@@ -141,3 +141,25 @@ TEST_F(LoginItemTest, AFolderThatCannotBeMadeFailsTheRegistration)
 }
 
 } // namespace
+
+// The program's own entry starts it quietly: the window waits until the user asks for it.
+TEST_F(LoginItemTest, TheProgramsOwnEntryAsksForAQuietStart)
+{
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    Platform::ScopedSeam<Platform::LoginItem> fresh(nullptr);
+    ASSERT_EQ(Platform::loginItem().registerItem(), std::nullopt);
+    qputenv("XDG_CONFIG_HOME", before);
+    const QStringList written
+        = QDir(config.filePath(QStringLiteral("autostart"))).entryList(QDir::Files);
+    ASSERT_EQ(written.size(), 1);
+    QFile entry(config.filePath(QStringLiteral("autostart/") + written.first()));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly)) << entry.fileName().toStdString();
+    QString exec;
+    for (const QByteArray& line : entry.readAll().split('\n'))
+        if (line.startsWith("Exec="))
+            exec = QString::fromUtf8(line.mid(5));
+    const auto arguments = LinuxLoginItem::execArguments(exec);
+    ASSERT_TRUE(arguments);
+    EXPECT_EQ(arguments->mid(1), QStringList { LinuxLoginItem::quietStartArgument });
+}

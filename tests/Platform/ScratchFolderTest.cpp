@@ -210,3 +210,19 @@ TEST_F(ScratchFolderTest, NoOtherUserEntersTheFolder)
     ASSERT_TRUE(seen);
     EXPECT_EQ(*seen, "11");
 }
+
+TEST_F(ScratchFolderTest, AKeptFolderStaysWithItsFilesAfterItsOwnerAndItsMoves)
+{
+    QString made;
+    {
+        std::optional<ScratchFolder> scratch
+            = ScratchFolder::make(QStringLiteral("Zorbelin-update-KEPT"));
+        ASSERT_TRUE(scratch);
+        made = scratch->path();
+        write(scratch->createFile("Zorbelin.dmg"), "image");
+        scratch->keep();
+        ScratchFolder moved = std::move(*scratch);
+    }
+    EXPECT_EQ(TestFiles::read(made + QStringLiteral("/Zorbelin.dmg")), "image");
+    EXPECT_EQ(TestFiles::permissions(made), 0700);
+}

@@ -7,8 +7,10 @@
 #include "Platform/ProcessTable.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 
 #include <csignal>
 
@@ -144,4 +146,45 @@ TEST(LinuxWorkspace, NeverSignalsItsOwnProcess)
     EXPECT_FALSE(workspace.terminate(us));
     EXPECT_FALSE(workspace.forceTerminate(us));
     EXPECT_FALSE(workspace.isTerminated(us));
+}
+
+// The program is the bundle's own file of Contents/MacOS, started for real; a name that
+// would lead out of that folder is never run.
+TEST(LinuxWorkspace, OpensABundleByItsExecutableAndRefusesNamesThatLeaveContentsMacOS)
+{
+    MacHomeBuilder mac;
+    const auto infoNaming = [](const QString& executable) {
+        return Platform::PlistValue::dictionary(
+            { { QStringLiteral("CFBundleExecutable"), Platform::PlistValue::string(executable) } });
+    };
+    const QString marker = mac.system("/started");
+    const QString good = mac.appBundle(QStringLiteral("/Volumes/Zorbelin/Instalator.app"),
+        infoNaming(QStringLiteral("Instalator")));
+    const QString program = good + QStringLiteral("/Contents/MacOS/Instalator");
+    {
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write("#!/bin/sh\npwd > '" + QFile::encodeName(marker) + "'\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+    // The same script reachable by a name with a slash, which must not be taken.
+    const QString escaping = mac.appBundle(QStringLiteral("/Volumes/Zorbelin/Escaping.app"),
+        infoNaming(QStringLiteral("../../../Instalator.app/Contents/MacOS/Instalator")));
+    const QString missing = mac.appBundle(
+        QStringLiteral("/Volumes/Zorbelin/Missing.app"), infoNaming(QStringLiteral("Nothing")));
+    const QString noInfo = mac.folder(QStringLiteral("/Volumes/Zorbelin/NoInfo.app"));
+
+    Platform::LinuxWorkspace workspace;
+    EXPECT_TRUE(workspace.openApplication(escaping));
+    EXPECT_TRUE(workspace.openApplication(missing));
+    EXPECT_TRUE(workspace.openApplication(noInfo));
+    EXPECT_FALSE(QFile::exists(marker));
+
+    EXPECT_EQ(workspace.openApplication(good), std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QFile::exists(marker) && QFileInfo(marker).size() > 0; }, 20000));
+    QFile written(marker);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QFileInfo(QString::fromUtf8(written.readAll().trimmed())).canonicalFilePath(),
+        QFileInfo(good).canonicalFilePath());
 }

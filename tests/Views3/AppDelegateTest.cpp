@@ -53,6 +53,24 @@ TEST_F(AppDelegateTest, LaunchStepsRunInOrderThenTheSearchWaitsAFewTenths)
     EXPECT_EQ(clock.pendingCount(), 1) << "the first search is scheduled, not run";
 }
 
+// Started at login the program promised a start without a window: the launch steps run, but
+// nothing is brought up until the user asks for the window.
+TEST_F(AppDelegateTest, AQuietLaunchRunsItsStepsAndShowsNoWindowUntilAsked)
+{
+    QWidget window;
+    window.setWindowFlag(Qt::Window);
+    AppDelegate delegate(clock, recordingSteps());
+    delegate.applicationDidFinishLaunching(AppDelegate::Launch::quiet);
+    EXPECT_EQ(calls, (QStringList { "notifications", "error reports", "prewarm", "icon" }));
+    EXPECT_EQ(clock.pendingCount(), 0);
+    clock.advance(10s);
+    EXPECT_FALSE(window.isVisible());
+
+    delegate.showMainWindow(0);
+    clock.advance(150ms);
+    EXPECT_TRUE(window.isVisible());
+}
+
 TEST_F(AppDelegateTest, WithNoWindowElevenSearchesEndInOneSystemLogLine)
 {
     if (!AppDelegate::mainWindows().isEmpty())

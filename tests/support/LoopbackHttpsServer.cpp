@@ -39,9 +39,13 @@ std::optional<LoopbackHttpsServer::Request> parse(const QByteArray& buffer)
 QByteArray encode(const LoopbackHttpsServer::Response& response)
 {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Test\r\n";
-    for (const auto& [name, value] : response.headers)
+    bool lengthGiven = false;
+    for (const auto& [name, value] : response.headers) {
         out += name + ": " + value + "\r\n";
-    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        lengthGiven = lengthGiven || name.compare("Content-Length", Qt::CaseInsensitive) == 0;
+    }
+    if (!lengthGiven)
+        out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     out += "Connection: close\r\n\r\n";
     return out + response.body;
 }

@@ -27,6 +27,8 @@ public:
     struct Response {
         int status = 200;
         QList<QPair<QByteArray, QByteArray>> headers;
+        // A Content-Length among the headers replaces the body's own, so a test can
+        // close the connection mid-body.
         QByteArray body;
     };
     using Handler = std::function<Response(const Request&)>;

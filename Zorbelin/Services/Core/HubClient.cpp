@@ -67,6 +67,7 @@ QString friendlyTransportError(Platform::HttpTransportError error)
         return QStringLiteral("Nie udało się nawiązać połączenia z serwerem usługi. Spróbuj "
                               "ponownie później.");
     case HttpTransportError::None:
+    case HttpTransportError::Cancelled:
     case HttpTransportError::Other:
         break;
     }

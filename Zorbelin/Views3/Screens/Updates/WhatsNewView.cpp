@@ -7,6 +7,7 @@
 #include "DesignSystem3/Controls/OV3ScrollIndicator.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
+#include "Views3/Components/SheetBody.h"
 #include "Views3/Screens/Updates/WhatsNewTile.h"
 
 #include <QFrame>
@@ -27,21 +28,9 @@ WhatsNewView::WhatsNewView(const WhatsNewRelease& release, std::function<void()>
     auto* stack = new QVBoxLayout(body);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
-    scroll_ = new QScrollArea;
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
-    scroll_->setWidget(content(release));
-    scroll_->widget()->setAutoFillBackground(false);
+    scroll_ = SheetBody::scrollArea(content(release));
     stack->addWidget(scroll_, 1);
-    auto* divider = new QFrame;
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette line = divider->palette();
-    line.setColor(QPalette::Window, OV3::Palette::lineGlass());
-    divider->setPalette(line);
-    stack->addWidget(divider);
+    stack->addWidget(SheetBody::divider());
     stack->addWidget(footer());
 
     auto* outer = new QVBoxLayout(this);

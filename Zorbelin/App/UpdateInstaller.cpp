@@ -1,0 +1,247 @@
+#include "App/UpdateInstaller.h"
+
+#include "Foundation/MainThread.h"
+#include "Foundation/ProgressRelay.h"
+#include "Platform/BundleInfo.h"
+#include "Platform/FileSystem.h"
+#include "Platform/HttpTransport.h"
+#include "Platform/ScratchFolder.h"
+#include "Platform/Workspace.h"
+#include "Services/Core/AppLogger.h"
+#include "Services/Updates/UpdateDownloadRules.h"
+#include "Services/Updates/UpdateImage.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QThreadPool>
+#include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+using Platform::FileSystem::ScratchFolder;
+
+namespace
+{
+
+const QString category = QStringLiteral("update");
+constexpr char partialName[] = "Zorbelin.download";
+
+QString savingFailed()
+{
+    return QStringLiteral("Nie udało się zapisać pobranego pliku.");
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The attach tool blocks for as long as it takes; it waits behind nobody's walk.
+QThreadPool& attachPool()
+{
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(1);
+        return made;
+    }();
+    return *pool;
+}
+
+} // namespace
+
+// One run's files: the private folder the bytes arrive in and the open file they go to.
+// The transfer's handler holds it until the run has moved the file or given up.
+struct UpdateInstaller::Download {
+    std::optional<ScratchFolder> folder;
+    Platform::Descriptor file;
+    QString nazwa;
+};
+
+UpdateInstaller& UpdateInstaller::shared()
+{
+    static UpdateInstaller* installer = new UpdateInstaller(AppLogger::shared());
+    return *installer;
+}
+
+UpdateInstaller::UpdateInstaller(AppLogger& logger, QObject* parent)
+    : QObject(parent)
+    , logger_(logger)
+{
+}
+
+UpdateInstaller::~UpdateInstaller()
+{
+    if (task_)
+        task_->cancel();
+}
+
+void UpdateInstaller::setPhase(const Phase& phase)
+{
+    if (phase_ == phase)
+        return;
+    phase_ = phase;
+    Q_EMIT phaseChanged();
+}
+
+void UpdateInstaller::downloadAndOpen(const QUrl& url)
+{
+    if (phase_.isUnderWay())
+        return;
+    const QString domain = Platform::bundleInfo().downloadDomain();
+    if (!UpdateDownloadRules::isAllowed(url, domain)) {
+        setPhase(Phase::failed(QStringLiteral("Nieprawidłowy adres pliku.")));
+        logger_.error(QStringLiteral("update download rejected: bad url host=")
+                + (url.host().isEmpty() ? QStringLiteral("-") : url.host()),
+            category);
+        return;
+    }
+    const quint64 run = ++run_;
+    cancelled_ = false;
+    const QString nazwa = UpdateDownloadRules::imageName(url);
+    setPhase(Phase::downloading(0));
+    logger_.write(
+        QStringLiteral("INFO"), category, QStringLiteral("update download start url=") + nazwa);
+
+    std::optional<ScratchFolder> folder = ScratchFolder::make();
+    Platform::Descriptor file = folder ? folder->createFile(partialName) : Platform::Descriptor();
+    if (!file) {
+        const int error = errno;
+        setPhase(Phase::failed(savingFailed()));
+        logger_.error(QStringLiteral("update move failed: ") + systemError(error), category);
+        return;
+    }
+    auto download
+        = std::make_shared<Download>(Download { std::move(folder), std::move(file), nazwa });
+
+    Platform::HttpDownloadRequest request;
+    request.url = url;
+    request.file = download->file.get();
+    request.allowRedirect
+        = [domain](const QUrl& target) { return UpdateDownloadRules::isAllowed(target, domain); };
+
+    const QPointer<UpdateInstaller> self(this);
+    ProgressRelay<double> relay(this, [this, run](const double& fraction) {
+        if (run == run_ && !cancelled_ && phase_.kind == Phase::Kind::downloading)
+            setPhase(Phase::downloading(fraction));
+    });
+    auto progress = [relay](qint64 received, qint64 total) mutable {
+        if (total > 0)
+            relay.report(std::clamp(double(received) / double(total), 0.0, 1.0));
+    };
+    auto done = [self, run, download, relay](const Platform::HttpReply& reply) mutable {
+        onMainThread([self, run, download, reply, relay]() mutable {
+            relay.finish();
+            if (self)
+                self->finished(run, download, reply);
+        });
+    };
+    task_ = Platform::httpTransport().download(request, std::move(progress), std::move(done));
+}
+
+void UpdateInstaller::cancel()
+{
+    if (task_) {
+        cancelled_ = true;
+        std::exchange(task_, nullptr)->cancel();
+    }
+    setPhase(Phase::idle());
+}
+
+void UpdateInstaller::finished(
+    quint64 run, const std::shared_ptr<Download>& download, const Platform::HttpReply& reply)
+{
+    // The transport may keep its handler, and with it this run's files, for as long as it
+    // likes: the partial download goes as soon as the run is done with it.
+    const auto dropFiles = qScopeGuard([&download] {
+        download->file.reset();
+        download->folder.reset();
+    });
+    // A newer run has started since: this one's end is only logged.
+    const bool current = run == run_;
+    if (current)
+        task_.reset();
+    if (reply.error != Platform::HttpTransportError::None) {
+        logger_.error(
+            QStringLiteral("update download failed: ") + reply.errorDescription, category);
+        if (current)
+            setPhase(Phase::failed(cancelled_
+                    ? QString()
+                    : UpdateDownloadRules::opis(UpdateDownloadRules::urlErrorCode(reply.error))));
+        return;
+    }
+    if (!current)
+        return;
+    if (cancelled_) {
+        // It ended well just as it was cancelled; what the user cancelled is not opened.
+        logger_.error(QStringLiteral("update download failed: cancelled"), category);
+        setPhase(Phase::failed(QString()));
+        return;
+    }
+    if (reply.status != 200) {
+        setPhase(Phase::failed(
+            QStringLiteral("Serwer nie udostępnił pliku. Spróbuj ponownie za chwilę.")));
+        return;
+    }
+    otworz(download);
+}
+
+void UpdateInstaller::otworz(const std::shared_ptr<Download>& download)
+{
+    setPhase(Phase::opening());
+    download->file.reset();
+    const QString folderName = QStringLiteral("Zorbelin-update-")
+        + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    std::optional<ScratchFolder> folder = ScratchFolder::make(folderName);
+    const QByteArray name = QFile::encodeName(download->nazwa);
+    if (!folder
+        || !Platform::FileSystem::moveWithoutReplacingAt(
+            download->folder->descriptor(), partialName, folder->descriptor(), name.constData())) {
+        const int error = errno;
+        setPhase(Phase::failed(savingFailed()));
+        logger_.error(QStringLiteral("update move failed: ") + systemError(error), category);
+        return;
+    }
+    // The image stays for the user to open by hand should the hand-off fail.
+    folder->keep();
+    const QString image = folder->filePath(download->nazwa);
+    const quint64 run = run_;
+    const QPointer<UpdateInstaller> self(this);
+    (void)QtConcurrent::run(&attachPool(), [self, run, image] {
+        const ZnalezionyInstalator found = UpdateImage::przygotujInstalator(image);
+        onMainThread([self, run, image, found] {
+            if (self)
+                self->handOff(run, image, found);
+        });
+    });
+}
+
+void UpdateInstaller::handOff(quint64 run, const QString& image, const ZnalezionyInstalator& found)
+{
+    // Cancelled while opening and started anew: the newer run owns the phase.
+    if (run != run_)
+        return;
+    QString failure;
+    if (found.instalator && found.wolumin) {
+        logger_.write(QStringLiteral("INFO"), category, QStringLiteral("update opening installer"));
+        const std::optional<QString> startError
+            = Platform::workspace().openApplication(*found.instalator);
+        if (!startError) {
+            setPhase(Phase::idle());
+            return;
+        }
+        failure = QStringLiteral("Nie udało się otworzyć instalatora.");
+        logger_.error(QStringLiteral("update open failed: ") + failure + QStringLiteral(" (")
+                + *startError + QLatin1Char(')'),
+            category);
+    } else {
+        failure = found.blad.value_or(QStringLiteral("Nie udało się otworzyć instalatora."));
+        logger_.error(QStringLiteral("update open failed: ") + failure, category);
+    }
+    Platform::workspace().revealFile(image);
+    setPhase(Phase::failed(failure));
+}

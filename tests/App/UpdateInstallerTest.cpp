@@ -1,0 +1,284 @@
+#include "App/UpdateInstaller.h"
+
+#include "Services/Core/AppLogger.h"
+#include "support/FakeBundleInfo.h"
+#include "support/FakeCodeSigning.h"
+#include "support/FakeHttpTransport.h"
+#include "support/FakeProcessRunner.h"
+#include "support/FakeToolPaths.h"
+#include "support/FakeWorkspace.h"
+#include "support/LoggedLines.h"
+#include "support/MacHomeBuilder.h"
+#include "support/TestFiles.h"
+
+#include "Services/Updates/UpdateImage.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using Phase = UpdateInstaller::Phase;
+using Platform::HttpTransportError;
+using Platform::ScopedSeam;
+
+namespace
+{
+
+const QUrl imageUrl(QStringLiteral("https://download.example.test/releases/Zorbelin-3.5.0.dmg"));
+
+class UpdateInstallerTest : public ::testing::Test
+{
+protected:
+    UpdateInstallerTest()
+    {
+        mac.paths()->temporaryFolder = mac.folder(QStringLiteral("/private/tmp"));
+        tools->tools.insert(QStringLiteral("/usr/bin/hdiutil"), QStringLiteral("/opt/hdiutil"));
+        volume = mac.folder(QStringLiteral("/Volumes/Zorbelin 3.5.0"));
+        QByteArray attached
+            = FakeProcessRunner::fixture(QStringLiteral("hdiutil/attach-update.plist"));
+        attached.replace("/Volumes/Zorbelin 3.5.0", volume.toUtf8());
+        runner->respond(QStringLiteral("/opt/hdiutil"), FakeProcessRunner::exited(0, attached));
+        installer = mac.folder(QStringLiteral("/Volumes/Zorbelin 3.5.0/Instalator.app"));
+        signing->signatures.insert(installer,
+            FakeCodeSigning::Signature {
+                0, std::nullopt, { UpdateImage::installerRequirement() } });
+    }
+
+    // Runs what was posted, and the attach on its pool, until the phase rests.
+    void settle()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !updates.phase().isUnderWay(); }, 10000));
+        QCoreApplication::processEvents();
+    }
+    QStringList updateFolders() const
+    {
+        return QDir(mac.paths()->temporaryFolder)
+            .entryList({ QStringLiteral("Zorbelin-update-*") }, QDir::Dirs | QDir::Hidden);
+    }
+
+    MacHomeBuilder mac;
+    QString volume;
+    QString installer;
+    std::shared_ptr<FakeHttpTransport> http = std::make_shared<FakeHttpTransport>();
+    std::shared_ptr<FakeBundleInfo> bundle = std::make_shared<FakeBundleInfo>();
+    std::shared_ptr<FakeToolPaths> tools = std::make_shared<FakeToolPaths>();
+    std::shared_ptr<FakeProcessRunner> runner = std::make_shared<FakeProcessRunner>();
+    std::shared_ptr<FakeCodeSigning> signing = std::make_shared<FakeCodeSigning>();
+    std::shared_ptr<FakeWorkspace> workspace = std::make_shared<FakeWorkspace>();
+    ScopedSeam<Platform::Paths> pathSeam { mac.paths() };
+    ScopedSeam<Platform::HttpTransport> httpSeam { http };
+    ScopedSeam<Platform::BundleInfo> bundleSeam { bundle };
+    ScopedSeam<Platform::ToolPaths> toolSeam { tools };
+    ScopedSeam<Platform::ProcessRunner> runnerSeam { runner };
+    ScopedSeam<Platform::CodeSigning> signingSeam { signing };
+    ScopedSeam<Platform::Workspace> workspaceSeam { workspace };
+    AppLogger logger { mac.folder(QStringLiteral("Logs")) };
+    UpdateInstaller updates { logger };
+};
+
+} // namespace
+
+TEST_F(UpdateInstallerTest, ADownloadLandsInAFolderOfItsOwnAndOpensTheSignedInstaller)
+{
+    http->downloadReply = FakeHttpTransport::answer(200, "image bytes");
+    updates.downloadAndOpen(imageUrl);
+    // The transfer answered inside the call; its end is still posted.
+    EXPECT_EQ(updates.phase(), Phase::downloading(0));
+    updates.downloadAndOpen(imageUrl);
+    EXPECT_EQ(http->downloadCount(), 1) << "a second call while one runs is ignored";
+    settle();
+
+    EXPECT_EQ(updates.phase(), Phase::idle());
+    EXPECT_EQ(workspace->openedApplications, QStringList { installer });
+    const QStringList folders = updateFolders();
+    ASSERT_EQ(folders.size(), 1);
+    EXPECT_TRUE(QRegularExpression(
+        QStringLiteral(
+            "^Zorbelin-update-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"))
+                    .match(folders.first())
+                    .hasMatch())
+        << folders.first().toStdString();
+    const QString folder = mac.paths()->temporaryFolder + QLatin1Char('/') + folders.first();
+    EXPECT_EQ(TestFiles::permissions(folder), 0700);
+    const QString image = folder + QStringLiteral("/Zorbelin-3.5.0.dmg");
+    EXPECT_EQ(TestFiles::read(image), "image bytes");
+    ASSERT_EQ(runner->calls().size(), 1);
+    EXPECT_EQ(runner->calls().first().arguments.at(1), image);
+    // Nothing but the update folder is left in the temporary folder.
+    EXPECT_EQ(QDir(mac.paths()->temporaryFolder)
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        folders);
+    EXPECT_EQ(loggedLines(logger),
+        (QStringList {
+            QStringLiteral("[INFO] [update] update download start url=Zorbelin-3.5.0.dmg"),
+            QStringLiteral("[INFO] [update] update opening installer") }));
+
+    // Another run is possible and makes a new folder.
+    updates.downloadAndOpen(QUrl(QStringLiteral("https://download.example.test")));
+    settle();
+    EXPECT_EQ(updateFolders().size(), 2);
+    EXPECT_EQ(workspace->openedApplications.size(), 2);
+}
+
+TEST_F(UpdateInstallerTest, EachEndOfARunShowsItsPhaseAndLogLine)
+{
+    const QString serverText
+        = QStringLiteral("Serwer nie udostępnił pliku. Spróbuj ponownie za chwilę.");
+    const struct {
+        const char* name;
+        QUrl url;
+        Platform::HttpReply reply;
+        Phase phase;
+        QString errorLine;
+    } cases[] = {
+        { "http refused", QUrl(QStringLiteral("http://download.example.test/Z.dmg")), {},
+            Phase::failed(QStringLiteral("Nieprawidłowy adres pliku.")),
+            QStringLiteral("update download rejected: bad url host=download.example.test") },
+        { "foreign host", QUrl(QStringLiteral("https://evil.test/Z.dmg")), {},
+            Phase::failed(QStringLiteral("Nieprawidłowy adres pliku.")),
+            QStringLiteral("update download rejected: bad url host=evil.test") },
+        { "no host", QUrl(QStringLiteral("https:Z.dmg")), {},
+            Phase::failed(QStringLiteral("Nieprawidłowy adres pliku.")),
+            QStringLiteral("update download rejected: bad url host=-") },
+        { "404", imageUrl, FakeHttpTransport::answer(404, "not here"), Phase::failed(serverText),
+            {} },
+        { "no status line", imageUrl, Platform::HttpReply {}, Phase::failed(serverText), {} },
+        { "dropped", imageUrl,
+            FakeHttpTransport::failure(HttpTransportError::Offline, QStringLiteral("closed")),
+            Phase::failed(QStringLiteral("Brak połączenia z internetem.")),
+            QStringLiteral("update download failed: closed") },
+        { "stalled", imageUrl,
+            FakeHttpTransport::failure(HttpTransportError::TimedOut, QStringLiteral("idle")),
+            Phase::failed(QStringLiteral("Serwer nie odpowiada. Spróbuj ponownie.")),
+            QStringLiteral("update download failed: idle") },
+        { "refused redirect", imageUrl,
+            FakeHttpTransport::failure(
+                HttpTransportError::Other, QStringLiteral("redirect refused")),
+            Phase::failed(QStringLiteral("Nie udało się pobrać aktualizacji.")),
+            QStringLiteral("update download failed: redirect refused") },
+    };
+    for (const auto& sample : cases) {
+        AppLogger caseLogger(mac.folder(QStringLiteral("Logs/") + QString::fromUtf8(sample.name)));
+        UpdateInstaller fresh(caseLogger);
+        http->downloadReply = sample.reply;
+        fresh.downloadAndOpen(sample.url);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !fresh.phase().isUnderWay(); }, 5000));
+        EXPECT_EQ(fresh.phase(), sample.phase) << sample.name;
+        QStringList errors = loggedLines(caseLogger);
+        errors.removeIf([](const QString& line) { return !line.startsWith(u"[ERROR]"); });
+        EXPECT_EQ(errors,
+            sample.errorLine.isEmpty()
+                ? QStringList {}
+                : QStringList { QStringLiteral("[ERROR] [update] ") + sample.errorLine })
+            << sample.name;
+        EXPECT_TRUE(QDir(mac.paths()->temporaryFolder).isEmpty())
+            << sample.name << ": nothing of a failed download is left";
+    }
+    EXPECT_TRUE(workspace->openedApplications.isEmpty());
+    EXPECT_TRUE(runner->calls().isEmpty());
+}
+
+TEST_F(UpdateInstallerTest, AFailedHandOffRevealsTheImageAndRunsNothing)
+{
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        QString text;
+    } cases[] = {
+        { "no attach tool", [&] { tools->tools.clear(); },
+            QStringLiteral("Nie udało się otworzyć pobranego pliku.") },
+        { "unsigned installer", [&] { signing->signatures.clear(); },
+            QStringLiteral("Nie udało się otworzyć pobranego pliku.") },
+        { "installer does not start",
+            [&] { workspace->applicationStartError = QStringLiteral("Permission denied"); },
+            QStringLiteral("Nie udało się otworzyć instalatora.") },
+    };
+    const auto signature = signing->signatures;
+    for (const auto& sample : cases) {
+        workspace = std::make_shared<FakeWorkspace>();
+        ScopedSeam<Platform::Workspace> fresh(workspace);
+        tools->tools.insert(QStringLiteral("/usr/bin/hdiutil"), QStringLiteral("/opt/hdiutil"));
+        signing->signatures = signature;
+        sample.arrange();
+        updates.downloadAndOpen(imageUrl);
+        settle();
+        EXPECT_EQ(updates.phase(), Phase::failed(sample.text)) << sample.name;
+        ASSERT_EQ(workspace->revealed.size(), 1) << sample.name;
+        EXPECT_TRUE(workspace->revealed.first().endsWith(QStringLiteral("/Zorbelin-3.5.0.dmg")));
+        EXPECT_TRUE(QFile::exists(workspace->revealed.first())) << sample.name;
+        if (sample.text == QStringLiteral("Nie udało się otworzyć pobranego pliku.")) {
+            EXPECT_TRUE(workspace->openedApplications.isEmpty()) << sample.name;
+        }
+    }
+}
+
+TEST_F(UpdateInstallerTest, CancellingReturnsToIdleAndTheTransfersEndShowsWithoutText)
+{
+    http->deferred = true;
+    updates.downloadAndOpen(imageUrl);
+    http->reportProgress(0, 25, 100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return updates.phase() == Phase::downloading(0.25); }, 2000));
+    EXPECT_EQ(updates.phase(), Phase::downloading(0.25));
+
+    updates.cancel();
+    EXPECT_EQ(updates.phase(), Phase::idle());
+    EXPECT_EQ(http->cancels(0), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(updates.phase(), Phase::failed(QString()));
+    EXPECT_EQ(loggedLines(logger).last(),
+        QStringLiteral("[ERROR] [update] update download failed: Operation canceled"));
+    EXPECT_TRUE(updateFolders().isEmpty());
+    EXPECT_TRUE(runner->calls().isEmpty());
+}
+
+// A cancelled transfer's late reports belong to it alone: a run started after the
+// cancellation keeps its own phase, is not opened by the old one's end, and can itself be
+// cancelled.
+TEST_F(UpdateInstallerTest, AnOldTransfersReportsLeaveANewerRunAlone)
+{
+    http->deferred = true;
+    updates.downloadAndOpen(imageUrl);
+    updates.cancel();
+    updates.downloadAndOpen(imageUrl);
+    ASSERT_EQ(http->downloadCount(), 2);
+    http->reportProgress(0, 90, 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(updates.phase(), Phase::downloading(0));
+
+    http->reportProgress(1, 40, 100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return updates.phase() == Phase::downloading(0.4); }, 2000));
+    EXPECT_EQ(updates.phase(), Phase::downloading(0.4));
+
+    updates.cancel();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(http->cancels(1), 1);
+    EXPECT_EQ(updates.phase(), Phase::failed(QString()));
+    EXPECT_TRUE(workspace->openedApplications.isEmpty());
+}
+
+TEST_F(UpdateInstallerTest, ATransferThatEndsWellAfterItWasCancelledOpensNothing)
+{
+    http->deferred = true;
+    updates.downloadAndOpen(imageUrl);
+    // The transport's answer was already on its way when the cancellation came.
+    http->respondToDownload(0, FakeHttpTransport::answer(200, "image"));
+    updates.cancel();
+    settle();
+    EXPECT_EQ(updates.phase(), Phase::failed(QString()));
+    EXPECT_TRUE(runner->calls().isEmpty());
+    EXPECT_TRUE(workspace->openedApplications.isEmpty());
+}
+
+TEST_F(UpdateInstallerTest, EveryRedirectHopIsHeldToTheDownloadDomain)
+{
+    http->deferred = true;
+    updates.downloadAndOpen(imageUrl);
+    const auto rule = http->downloadRequest(0).allowRedirect;
+    ASSERT_TRUE(rule);
+    EXPECT_TRUE(rule(QUrl(QStringLiteral("https://eu.download.example.test/Z.dmg"))));
+    EXPECT_FALSE(rule(QUrl(QStringLiteral("https://localhost/Z.dmg"))));
+    EXPECT_FALSE(rule(QUrl(QStringLiteral("http://download.example.test/Z.dmg"))));
+    EXPECT_FALSE(rule(QUrl(QStringLiteral("https://download.example.test.evil/Z.dmg"))));
+}
