@@ -5,7 +5,6 @@
 #include "Platform/LogindWakeWatcher.h"
 #include "Platform/ProcessHandle.h"
 #include "Platform/ProcessTable.h"
-#include "Platform/PropertyList.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -13,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 
 #include <cerrno>
@@ -41,27 +39,6 @@ bool LinuxWorkspace::openUrl(const QUrl& url)
 bool Workspace::revealFile(const QString& path)
 {
     return openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
-}
-
-std::optional<QString> Workspace::openApplication(const QString& bundlePath)
-{
-    const auto info = PropertyList::readFile(bundlePath + QStringLiteral("/Contents/Info.plist"));
-    if (!info)
-        return QStringLiteral("no readable Info.plist in %1").arg(bundlePath);
-    const std::optional<QString> executable
-        = (*info)[QStringLiteral("CFBundleExecutable")].toString();
-    // The name is the bundle's data: it must stay a file of Contents/MacOS.
-    if (!executable || executable->isEmpty() || executable->contains(QLatin1Char('/'))
-        || *executable == QLatin1String(".") || *executable == QLatin1String("..")
-        || executable->contains(QChar(0)))
-        return QStringLiteral("no usable CFBundleExecutable in %1").arg(bundlePath);
-    QProcess process;
-    process.setProgram(bundlePath + QStringLiteral("/Contents/MacOS/") + *executable);
-    process.setWorkingDirectory(bundlePath);
-    process.setStandardInputFile(QProcess::nullDevice());
-    if (!process.startDetached())
-        return process.errorString();
-    return std::nullopt;
 }
 
 std::shared_ptr<void> Workspace::observeWake(std::function<void()>)

@@ -57,11 +57,6 @@ public:
     // nothing took it.
     virtual bool revealFile(const QString& path);
 
-    // Starts the program of a bundle ("…/X.app"): Contents/MacOS/ and the CFBundleExecutable
-    // of its Info.plist, detached, with no arguments. Nothing when it started, else why not
-    // (the system's words, for the log).
-    virtual std::optional<QString> openApplication(const QString& bundlePath);
-
     // Calls `handler` on the main thread each time the system wakes from sleep, until the
     // returned registration is destroyed.
     virtual std::shared_ptr<void> observeWake(std::function<void()> handler);

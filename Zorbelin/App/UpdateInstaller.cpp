@@ -228,7 +228,7 @@ void UpdateInstaller::handOff(quint64 run, const QString& image, const Znalezion
     QString failure;
     if (found.instalator && found.wolumin) {
         logger_.write(QStringLiteral("INFO"), category, QStringLiteral("update opening installer"));
-        const std::optional<QString> startError
+        const std::optional<int> startError
             = Platform::workspace().openApplication(*found.instalator);
         if (!startError) {
             setPhase(Phase::idle());
@@ -236,7 +236,7 @@ void UpdateInstaller::handOff(quint64 run, const QString& image, const Znalezion
         }
         failure = QStringLiteral("Nie udało się otworzyć instalatora.");
         logger_.error(QStringLiteral("update open failed: ") + failure + QStringLiteral(" (")
-                + *startError + QLatin1Char(')'),
+                + qt_error_string(*startError) + QLatin1Char(')'),
             category);
     } else {
         failure = found.blad.value_or(QStringLiteral("Nie udało się otworzyć instalatora."));

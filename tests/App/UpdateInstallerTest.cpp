@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 using Phase = UpdateInstaller::Phase;
 using Platform::HttpTransportError;
 using Platform::ScopedSeam;
@@ -91,7 +93,7 @@ TEST_F(UpdateInstallerTest, ADownloadLandsInAFolderOfItsOwnAndOpensTheSignedInst
     settle();
 
     EXPECT_EQ(updates.phase(), Phase::idle());
-    EXPECT_EQ(workspace->openedApplications, QStringList { installer });
+    EXPECT_EQ(workspace->launched, QStringList { installer });
     const QStringList folders = updateFolders();
     ASSERT_EQ(folders.size(), 1);
     EXPECT_TRUE(QRegularExpression(
@@ -119,7 +121,7 @@ TEST_F(UpdateInstallerTest, ADownloadLandsInAFolderOfItsOwnAndOpensTheSignedInst
     updates.downloadAndOpen(QUrl(QStringLiteral("https://download.example.test")));
     settle();
     EXPECT_EQ(updateFolders().size(), 2);
-    EXPECT_EQ(workspace->openedApplications.size(), 2);
+    EXPECT_EQ(workspace->launched.size(), 2);
 }
 
 TEST_F(UpdateInstallerTest, EachEndOfARunShowsItsPhaseAndLogLine)
@@ -176,7 +178,7 @@ TEST_F(UpdateInstallerTest, EachEndOfARunShowsItsPhaseAndLogLine)
         EXPECT_TRUE(QDir(mac.paths()->temporaryFolder).isEmpty())
             << sample.name << ": nothing of a failed download is left";
     }
-    EXPECT_TRUE(workspace->openedApplications.isEmpty());
+    EXPECT_TRUE(workspace->launched.isEmpty());
     EXPECT_TRUE(runner->calls().isEmpty());
 }
 
@@ -191,8 +193,7 @@ TEST_F(UpdateInstallerTest, AFailedHandOffRevealsTheImageAndRunsNothing)
             QStringLiteral("Nie udało się otworzyć pobranego pliku.") },
         { "unsigned installer", [&] { signing->signatures.clear(); },
             QStringLiteral("Nie udało się otworzyć pobranego pliku.") },
-        { "installer does not start",
-            [&] { workspace->applicationStartError = QStringLiteral("Permission denied"); },
+        { "installer does not start", [&] { workspace->launchErrors = { EACCES }; },
             QStringLiteral("Nie udało się otworzyć instalatora.") },
     };
     const auto signature = signing->signatures;
@@ -209,7 +210,7 @@ TEST_F(UpdateInstallerTest, AFailedHandOffRevealsTheImageAndRunsNothing)
         EXPECT_TRUE(workspace->revealed.first().endsWith(QStringLiteral("/Zorbelin-3.5.0.dmg")));
         EXPECT_TRUE(QFile::exists(workspace->revealed.first())) << sample.name;
         if (sample.text == QStringLiteral("Nie udało się otworzyć pobranego pliku.")) {
-            EXPECT_TRUE(workspace->openedApplications.isEmpty()) << sample.name;
+            EXPECT_TRUE(workspace->launched.isEmpty()) << sample.name;
         }
     }
 }
@@ -255,7 +256,7 @@ TEST_F(UpdateInstallerTest, AnOldTransfersReportsLeaveANewerRunAlone)
     QCoreApplication::processEvents();
     EXPECT_EQ(http->cancels(1), 1);
     EXPECT_EQ(updates.phase(), Phase::failed(QString()));
-    EXPECT_TRUE(workspace->openedApplications.isEmpty());
+    EXPECT_TRUE(workspace->launched.isEmpty());
 }
 
 TEST_F(UpdateInstallerTest, ATransferThatEndsWellAfterItWasCancelledOpensNothing)
@@ -268,7 +269,7 @@ TEST_F(UpdateInstallerTest, ATransferThatEndsWellAfterItWasCancelledOpensNothing
     settle();
     EXPECT_EQ(updates.phase(), Phase::failed(QString()));
     EXPECT_TRUE(runner->calls().isEmpty());
-    EXPECT_TRUE(workspace->openedApplications.isEmpty());
+    EXPECT_TRUE(workspace->launched.isEmpty());
 }
 
 TEST_F(UpdateInstallerTest, EveryRedirectHopIsHeldToTheDownloadDomain)

@@ -24,9 +24,6 @@ public:
     bool opens = true;
     QList<QUrl> opened;
     QStringList revealed;
-    QStringList openedApplications;
-    // What openApplication() answers: none for a start.
-    std::optional<QString> applicationStartError;
     std::optional<Platform::RunningApplication> frontmost;
     QList<Platform::RunningApplication> running;
     QVariant windows;
@@ -53,12 +50,6 @@ public:
     {
         revealed.append(path);
         return opens;
-    }
-
-    std::optional<QString> openApplication(const QString& bundlePath) override
-    {
-        openedApplications.append(bundlePath);
-        return applicationStartError;
     }
 
     std::optional<Platform::RunningApplication> frontmostApplication() const override
