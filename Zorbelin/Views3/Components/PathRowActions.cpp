@@ -39,8 +39,8 @@ void paintBackground(QPainter& painter, const QRect& rect, qreal hover, bool div
     if (hover > 0)
         painter.fillRect(body, OV3Row::hoverFill(hover));
     if (divider)
-        painter.fillRect(QRect(rect.left(), rect.bottom() + 1 - dividerHeight, rect.width(),
-                             dividerHeight),
+        painter.fillRect(
+            QRect(rect.left(), rect.bottom() + 1 - dividerHeight, rect.width(), dividerHeight),
             OV3::rgb(255, 255, 255, 0.091));
 }
 

@@ -70,6 +70,7 @@ LeftoverRow3::LeftoverRow3(AppLeftoverPtr item, bool appIsChecked, bool showsDiv
     shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(shown);
     row->addLayout(texts, 1);
+    row->setAlignment(texts, Qt::AlignVCenter);
     row->addSpacing(8);
 
     if (item_->risk == LeftoverRisk::caution) {
