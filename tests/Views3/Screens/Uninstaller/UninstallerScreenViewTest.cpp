@@ -10,6 +10,7 @@
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Foundation/ByteCountText.h"
+#include "Platform/PropertyList.h"
 #include "Platform/Settings.h"
 #include "Services/Core/AppLogger.h"
 #include "Views3/Components/JunkConfirmDialog.h"
@@ -495,4 +496,37 @@ TEST_F(UninstallerScreenViewTest, TheConfirmationNamesTheAppsAndTheRunEndsInTheF
     EXPECT_FALSE(QFile::exists(QFile::decodeName(cache)));
     EXPECT_EQ(list().rowCount(), 0);
     snap(QStringLiteral("done"));
+}
+
+TEST_F(UninstallerScreenViewTest, ANewScreenShowsTheRunOfTheLastOneAndListsOnlyAfterIt)
+{
+    const QByteArray bundle = QFile::encodeName(
+        mac.appBundle(QStringLiteral("Applications/Notatnik.app"), Platform::PlistValue()));
+    installed = { uninstallerApp(QStringLiteral("Notatnik"), bundle, 4096) };
+    // Running and deaf to the request to quit: the run goes on until the forced end.
+    workspace.running = { { installed[0]->bundleID, 77, bundle, 5 } };
+    workspace.ignoresTerminate = { 77 };
+    build();
+    showAndScan();
+    clickLine(0, true);
+    until([&] { return state().canUninstall(); });
+    state().performUninstall();
+    settle();
+    ASSERT_TRUE(store.removing());
+    window.reset();
+
+    build();
+    show();
+    EXPECT_TRUE(state().uninstalling());
+    EXPECT_FALSE(state().scanning()) << "no list over bundles still on their way";
+    EXPECT_TRUE(visible(QStringLiteral("uninstall-progress")));
+    EXPECT_FALSE(visible(QStringLiteral("uninstall")));
+    EXPECT_FALSE(named(QStringLiteral("uninstaller-columns"))->isEnabled());
+    snap(QStringLiteral("earlier-run"));
+    installed.clear();
+    until([&] { return !store.removing() && !state().scanning(); });
+    EXPECT_TRUE(visible(QStringLiteral("uninstall")));
+    EXPECT_TRUE(named(QStringLiteral("uninstaller-columns"))->isEnabled());
+    EXPECT_EQ(textOf(QStringLiteral("uninstaller-count")), QStringLiteral("0 aplikacji"));
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(bundle)));
 }
