@@ -12,14 +12,19 @@
 #include "DesignSystem3/Surfaces/OV3InfoBox.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "Models/ScanState.h"
+#include "Platform/PropertyList.h"
 #include "Services/Core/ErrorReportCenter.h"
 #include "Services/Updates/WhatsNewContent.h"
+#include "Views3/Components/JunkConfirmDialog.h"
 #include "Views3/MainWindow3.h"
 #include "Views3/Screens/BugReportSheet3.h"
 #include "Views3/Screens/Junk/JunkScreen3.h"
 #include "Views3/Screens/Onboarding/Onboarding3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/Updates/UpdateAvailableView.h"
+#include "Views3/Screens/Uninstaller/UninstallerAppList.h"
+#include "Views3/Screens/Uninstaller/UninstallerDetail.h"
+#include "Views3/Screens/Uninstaller/UninstallerScreen3.h"
 #include "Views3/Screens/Updates/WhatsNewView.h"
 #include "Views3/SheetHost3.h"
 #include "Views3/ShellWindow3.h"
@@ -64,6 +69,28 @@ protected:
         for (const char* bundle : bundles) {
             mac.cacheFile(QString::fromLatin1(bundle), QStringLiteral("data/blob"), 2'400'000);
             mac.appLog(QString::fromLatin1(bundle), QStringLiteral("app.log"), 40'000);
+        }
+        // Applications for the uninstaller, with leftovers in the Library.
+        const char* apps[][3] = { { "Spotify", "com.spotify.client", "1.2.31" },
+            { "Slack", "com.tinyspeck.slackmacgap", "4.36.140" },
+            { "Visual Studio Code", "com.microsoft.VSCode", "1.85.1" },
+            { "Firefox", "org.mozilla.firefox", "121.0" } };
+        for (const auto& [name, bundle, version] : apps) {
+            const QString path = QStringLiteral("/Applications/%1.app").arg(QLatin1String(name));
+            mac.appBundle(path,
+                Platform::PlistValue::dictionary({
+                    { QStringLiteral("CFBundleIdentifier"),
+                        Platform::PlistValue::string(QLatin1String(bundle)) },
+                    { QStringLiteral("CFBundleName"),
+                        Platform::PlistValue::string(QLatin1String(name)) },
+                    { QStringLiteral("CFBundleShortVersionString"),
+                        Platform::PlistValue::string(QLatin1String(version)) },
+                }));
+            mac.fileOfSize(
+                path + QStringLiteral("/Contents/MacOS/") + QLatin1String(name), 800'000);
+            mac.fileOfSize(
+                QStringLiteral("Library/Application Support/%1/state.db").arg(QLatin1String(name)),
+                60'000);
         }
         mac.crashReport(QStringLiteral("Tool-2026-01-02.ips"));
         mac.trashItem(QStringLiteral("old.txt"), 700'000);
@@ -133,6 +160,11 @@ protected:
             kWaitMs));
         if (auto* junk = qobject_cast<JunkScreen3*>(main().currentScreen())) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !junk->state().scanning(); }, kWaitMs));
+        }
+        if (auto* apps = qobject_cast<UninstallerScreen3*>(main().currentScreen())) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return !apps->state().scanning() && !apps->state().loadingLeftovers(); },
+                kWaitMs));
         }
         settle();
     }
@@ -329,6 +361,39 @@ TEST_F(StalePaintTest, BuiltScreensAsTheServerShowsThemAtBothSizes)
             keep(QStringLiteral("screen-") + raw(screen) + suffix);
         }
         EXPECT_GE(built, 2) << "the space map and the junk screen at least";
+        window.reset();
+    }
+}
+
+TEST_F(StalePaintTest, TheUninstallerWithAnApplicationShownTickedAndConfirmed)
+{
+    shell.completeOnboarding();
+    for (QSize size : { kUsual, kSmallest }) {
+        open(size);
+        const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+        go(OV3Screen::uninstaller);
+        auto* screen = qobject_cast<UninstallerScreen3*>(main().currentScreen());
+        ASSERT_NE(screen, nullptr);
+        UninstallerAppList* list = screen->list();
+        ASSERT_EQ(list->rowCount(), 4);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+            AppListRow3::tickRect(list->lineRect(0)).center().toPoint());
+        waitForScreen();
+        ASSERT_NE(screen->state().selectedApp(), nullptr);
+        EXPECT_FALSE(screen->detail()->leftoverRows().isEmpty());
+        expectNoStalePaint(QStringLiteral("uninstaller-ticked") + suffix);
+        keep(QStringLiteral("uninstaller-ticked") + suffix);
+        scrollThrough(QStringLiteral("uninstaller") + suffix);
+        screen->state().setConfirmUninstall(true);
+        settle();
+        auto* dialog = qobject_cast<JunkConfirmDialog*>(main().sheets()->currentSheet());
+        ASSERT_NE(dialog, nullptr);
+        expectNoStalePaint(QStringLiteral("uninstaller-confirm") + suffix);
+        keep(QStringLiteral("uninstaller-confirm") + suffix);
+        dialog->cancel();
+        settle();
+        EXPECT_FALSE(screen->state().confirmUninstall());
+        expectNoStalePaint(QStringLiteral("uninstaller-cancelled") + suffix);
         window.reset();
     }
 }

@@ -47,19 +47,31 @@ OV3Font OV3Badge::font()
     return font;
 }
 
+QSizeF OV3Badge::sizeFor(const QString& text)
+{
+    const QSizeF label = OV3Text::size(font(), text);
+    return { qreal(qCeil(label.width() + 2 * horizontalPadding)),
+        qreal(qRound(label.height() + 2 * verticalPadding)) };
+}
+
 QSize OV3Badge::sizeHint() const
 {
-    const QSizeF label = OV3Text::size(font(), text_);
-    return { qCeil(label.width() + 2 * horizontalPadding),
-        qRound(label.height() + 2 * verticalPadding) };
+    return sizeFor(text_).toSize();
+}
+
+void OV3Badge::paint(QPainter& painter, const QRectF& rect, const QString& text, OV3BadgeKind kind)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto colors = ov3BadgeColors(kind);
+    painter.fillPath(OV3Shapes::capsule(rect), colors.background);
+    painter.setPen(colors.ink);
+    OV3Text::draw(painter, rect, Qt::AlignCenter, font(), text);
+    painter.restore();
 }
 
 void OV3Badge::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const auto colors = ov3BadgeColors(kind_);
-    painter.fillPath(OV3Shapes::capsule(QRectF(rect())), colors.background);
-    painter.setPen(colors.ink);
-    OV3Text::draw(painter, QRectF(rect()), Qt::AlignCenter, font(), text_);
+    paint(painter, QRectF(rect()), text_, kind_);
 }

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QWidget>
 
+class QPainter;
+
 // The colour of a status badge.
 enum class OV3BadgeKind { ok, warn, impactHigh, impactMedium, impactLow };
 
@@ -28,6 +30,10 @@ public:
     OV3BadgeKind kind() const { return kind_; }
     // The badge font with its 0.6-pt tracking.
     static OV3Font font();
+    // The size and the look of a badge, for lists that paint their rows.
+    static QSizeF sizeFor(const QString& text);
+    static void paint(
+        QPainter& painter, const QRectF& rect, const QString& text, OV3BadgeKind kind);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

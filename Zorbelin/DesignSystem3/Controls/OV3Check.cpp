@@ -62,10 +62,20 @@ void OV3Check::paintEvent(QPaintEvent*)
 
 void OV3Check::paintCheck(QPainter& painter) const
 {
-    painter.setRenderHint(QPainter::Antialiasing);
+    paintBox(painter, rect(), isOn_.get());
     const QRectF box = boxIn(rect());
+    const qreal gap = OV3FocusRing::kGap;
+    OV3FocusRing::paint(
+        painter, *this, OV3Shapes::continuousRect(box.adjusted(-gap, -gap, gap, gap), 3.5 + gap));
+}
+
+void OV3Check::paintBox(QPainter& painter, const QRectF& area, bool on)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = boxIn(area);
     const QPainterPath shape = OV3Shapes::continuousRect(box, 3.5);
-    if (isOn_.get()) {
+    if (on) {
         painter.fillPath(shape, OV3SystemColors::accent());
         QPainterPath tick;
         tick.moveTo(box.left() + 3.5, box.center().y() + 0.2);
@@ -77,7 +87,5 @@ void OV3Check::paintCheck(QPainter& painter) const
         painter.strokePath(OV3Shapes::continuousRect(OV3Shapes::insetForStroke(box, 1), 3),
             QPen(OV3SystemColors::controlBorder(), 1));
     }
-    const qreal gap = OV3FocusRing::kGap;
-    OV3FocusRing::paint(
-        painter, *this, OV3Shapes::continuousRect(box.adjusted(-gap, -gap, gap, gap), 3.5 + gap));
+    painter.restore();
 }

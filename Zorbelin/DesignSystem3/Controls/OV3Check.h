@@ -21,6 +21,8 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
     // The box drawn at the centre of the area.
     static QRectF boxIn(const QRectF& area);
+    // The box alone, ticked or not, at the centre of area: for lists that paint their rows.
+    static void paintBox(QPainter& painter, const QRectF& area, bool on);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

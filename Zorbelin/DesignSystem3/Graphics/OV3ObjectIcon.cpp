@@ -43,6 +43,14 @@ void OV3ObjectIcon::setPath(std::optional<QString> path)
         loader_->load(path_);
 }
 
+void OV3ObjectIcon::setName(const QString& name)
+{
+    if (name == name_)
+        return;
+    name_ = name;
+    update();
+}
+
 bool OV3ObjectIcon::showsImage() const
 {
     return loader_->image().has_value();

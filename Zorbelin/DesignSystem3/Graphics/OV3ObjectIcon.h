@@ -23,6 +23,8 @@ public:
         QWidget* parent = nullptr, OV3ObjectIconLoader* loader = nullptr);
 
     void setPath(std::optional<QString> path);
+    // The name whose initials the fallback tile shows.
+    void setName(const QString& name);
     const std::optional<QString>& path() const { return path_; }
     // Whether the real icon is shown (rather than a fallback).
     bool showsImage() const;

@@ -14,6 +14,7 @@
 #include "Views3/Screens/SmartCare/WelcomeScreen3.h"
 #include "Views3/Screens/Space/SpaceScreen3.h"
 #include "Views3/Screens/Startup/AutoScreen3.h"
+#include "Views3/Screens/Uninstaller/UninstallerScreen3.h"
 
 namespace
 {
@@ -38,7 +39,7 @@ constexpr Row kRows[] = {
     { OV3Screen::battery, BatteryScreen3::make },
     { OV3Screen::space, SpaceScreen3::make },
     { OV3Screen::settings, placeholder<OV3Screen::settings> },
-    { OV3Screen::uninstaller, placeholder<OV3Screen::uninstaller> },
+    { OV3Screen::uninstaller, UninstallerScreen3::make },
     { OV3Screen::shredder, placeholder<OV3Screen::shredder> },
     { OV3Screen::temps, placeholder<OV3Screen::temps> },
     { OV3Screen::maintenance, MaintenanceScreen3::make },

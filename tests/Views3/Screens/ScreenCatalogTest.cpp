@@ -18,6 +18,7 @@
 #include "Views3/Screens/Space/SpaceScreen3.h"
 #include "Views3/Screens/Space/SpaceScreenModel.h"
 #include "Views3/Screens/Startup/AutoScreen3.h"
+#include "Views3/Screens/Uninstaller/UninstallerScreen3.h"
 #include "Views3/SheetHost3.h"
 #include "support/ShellHarness.h"
 
@@ -120,6 +121,10 @@ TEST_F(ScreenCatalogTest, BuiltScreensGiveTheirOwnViewAndEveryOtherThePlaceholde
             EXPECT_NE(qobject_cast<MaintenanceScreen3*>(view.get()), nullptr);
             EXPECT_EQ(placeholder, nullptr);
             break;
+        case OV3Screen::uninstaller:
+            EXPECT_NE(qobject_cast<UninstallerScreen3*>(view.get()), nullptr);
+            EXPECT_EQ(placeholder, nullptr);
+            break;
         default:
             ASSERT_NE(placeholder, nullptr) << raw;
             EXPECT_EQ(placeholder->screen(), screen) << raw;
@@ -144,6 +149,11 @@ TEST_F(ScreenCatalogTest, ScreensWorkWithTheContextTheyAreGiven)
     auto* space = qobject_cast<SpaceScreen3*>(spaceView.get());
     ASSERT_NE(space, nullptr);
     EXPECT_EQ(&space->model().app(), app.get());
+
+    const std::unique_ptr<QWidget> uninstallerView = make(OV3Screen::uninstaller);
+    auto* uninstaller = qobject_cast<UninstallerScreen3*>(uninstallerView.get());
+    ASSERT_NE(uninstaller, nullptr);
+    EXPECT_EQ(uninstaller->sheets(), sheets) << "no host of its own over the screen";
 }
 
 TEST_F(ScreenCatalogTest, ScrollingScreensLeaveTheirScrollBarToThePage)

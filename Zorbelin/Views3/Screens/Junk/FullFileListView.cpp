@@ -4,6 +4,7 @@
 #include "Views3/Screens/Junk/FullFileListModel.h"
 
 #include "DesignSystem3/Painting/OV3DisplayName.h"
+#include "DesignSystem3/Painting/OV3ListKeys.h"
 #include "DesignSystem3/Painting/OV3PaintedListAccessible.h"
 
 #include <QApplication>
@@ -226,32 +227,11 @@ void FullFileListView::keyPressEvent(QKeyEvent* event)
         return;
     }
     const int page = std::max(1, viewport()->height() / rowHeight() - 1);
-    const int from = std::max(current_, 0);
-    int to = -1;
-    switch (event->key()) {
-    case Qt::Key_Up:
-        to = current_ < 0 ? 0 : from - 1;
-        break;
-    case Qt::Key_Down:
-        to = current_ < 0 ? 0 : from + 1;
-        break;
-    case Qt::Key_PageUp:
-        to = from - page;
-        break;
-    case Qt::Key_PageDown:
-        to = from + page;
-        break;
-    case Qt::Key_Home:
-        to = 0;
-        break;
-    case Qt::Key_End:
-        to = rowCount() - 1;
-        break;
-    default:
+    const std::optional<int> to = OV3ListKeys::target(event->key(), current_, rowCount() - 1, page);
+    if (!to)
         return QAbstractScrollArea::keyPressEvent(event);
-    }
     if (rowCount() > 0)
-        moveCurrent(std::clamp(to, 0, rowCount() - 1), event->modifiers());
+        moveCurrent(std::clamp(*to, 0, rowCount() - 1), event->modifiers());
 }
 
 void FullFileListView::changeEvent(QEvent* event)

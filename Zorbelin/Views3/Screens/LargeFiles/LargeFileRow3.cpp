@@ -7,21 +7,17 @@
 #include "DesignSystem3/Measures/OV3SizeLabel.h"
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Painting/OV3DisplayName.h"
-#include "DesignSystem3/Surfaces/OV3Row.h"
 #include "DesignSystem3/Theme/OV3.h"
 #include "DesignSystem3/Theme/OV3Styles.h"
 #include "Models/LargeFile.h"
-#include "Platform/Workspace.h"
+#include "Views3/Components/PathRowActions.h"
 #include "Views3/Screens/LargeFiles/LargeFileFilter.h"
 #include "Views3/Screens/LargeFiles/LargeRowTexts.h"
 
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -29,7 +25,7 @@
 namespace
 {
 
-constexpr int kDivider = 1;
+constexpr int kDivider = PathRowActions::dividerHeight;
 
 // One line of text from outside, shortened in the middle so its start and its end (a file's
 // extension) stay in view.
@@ -132,31 +128,17 @@ QString LargeFileRow3::nameAsDrawn() const
 
 QMenu* LargeFileRow3::makeMenu(QWidget* parent)
 {
-    auto* menu = new QMenu(parent);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<LargeFileRow3> self(this);
-    menu->addAction(QStringLiteral("Pokaż w Finderze"), menu, [self] {
-        if (self)
-            self->revealInFileManager();
-    });
-    menu->addAction(QStringLiteral("Kopiuj położenie pliku"), menu, [self] {
-        if (self)
-            self->copyPath();
-    });
-    return menu;
+    return PathRowActions::makeMenu(parent, file_->url());
 }
 
 void LargeFileRow3::revealInFileManager() const
 {
-    // The stored place, unchecked: the file manager says so itself when it is gone.
-    Platform::workspace().revealFile(file_->url());
+    PathRowActions::reveal(file_->url());
 }
 
 void LargeFileRow3::copyPath() const
 {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(file_->url());
+    PathRowActions::copy(file_->url());
 }
 
 void LargeFileRow3::setHovered(bool hovered)
@@ -188,11 +170,5 @@ void LargeFileRow3::contextMenuEvent(QContextMenuEvent* event)
 void LargeFileRow3::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const qreal progress = hover_.value();
-    const QRect body = rect().adjusted(0, 0, 0, showsDivider_ ? -kDivider : 0);
-    if (progress > 0)
-        painter.fillRect(body, OV3Row::hoverFill(progress));
-    if (showsDivider_)
-        painter.fillRect(
-            QRect(0, height() - kDivider, width(), kDivider), OV3::rgb(255, 255, 255, 0.091));
+    PathRowActions::paintBackground(painter, rect(), hover_.value(), showsDivider_);
 }

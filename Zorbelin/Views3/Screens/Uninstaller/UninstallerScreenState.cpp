@@ -2,6 +2,7 @@
 
 #include "Foundation/ByteCountText.h"
 #include "Foundation/MainThread.h"
+#include "Foundation/OV3PluralForm.h"
 #include "Foundation/WorkerPool.h"
 #include "Platform/Settings.h"
 #include "Services/Core/AppLogger.h"
@@ -55,6 +56,42 @@ void UninstallerScreenState::setSortOrder(InstalledAppSort order)
 {
     sortOrder_ = order;
     Platform::settings().setValue(sortKey, rawValue(order));
+    Q_EMIT changed();
+}
+
+void UninstallerScreenState::setSearch(const QString& search)
+{
+    if (search == search_)
+        return;
+    search_ = search;
+    Q_EMIT changed();
+}
+
+QList<InstalledAppPtr> UninstallerScreenState::filteredApps() const
+{
+    const QString needle = search_.trimmed();
+    QList<InstalledAppPtr> shown;
+    for (const InstalledAppPtr& app : apps_)
+        if (needle.isEmpty() || app->name.contains(needle, Qt::CaseInsensitive))
+            shown.append(app);
+    return sorted(sortOrder_, std::move(shown));
+}
+
+QString UninstallerScreenState::appsCountLabel() const
+{
+    const qsizetype total = apps_.size();
+    const QString noun = ov3PluralForm(total, QStringLiteral("aplikacja"),
+        QStringLiteral("aplikacje"), QStringLiteral("aplikacji"));
+    if (search_.trimmed().isEmpty())
+        return QStringLiteral("%1 %2").arg(total).arg(noun);
+    return QStringLiteral("%1 z %2 %3").arg(filteredApps().size()).arg(total).arg(noun);
+}
+
+void UninstallerScreenState::setConfirmUninstall(bool shown)
+{
+    if (shown == confirmUninstall_)
+        return;
+    confirmUninstall_ = shown;
     Q_EMIT changed();
 }
 
@@ -207,6 +244,33 @@ OVConfirmCopy::Copy UninstallerScreenState::confirmCopy() const
     for (const InstalledAppPtr& app : targetApps())
         count += movedBundles_.contains(app->id) ? 0 : 1;
     return OVConfirmCopy::make(count, batchBytes(), false, false);
+}
+
+QString UninstallerScreenState::confirmMessage() const
+{
+    QStringList names;
+    for (const InstalledAppPtr& app : targetApps())
+        names << app->name;
+    return names.join(QStringLiteral(", ")) + QStringLiteral("\n\n") + confirmCopy().message;
+}
+
+QList<UninstallerScreenState::LeftoverSection> UninstallerScreenState::groupedLeftovers() const
+{
+    // Not the declaration order: the user's data first, the small and regenerated items last.
+    static constexpr LeftoverKind order[] = { LeftoverKind::applicationSupport,
+        LeftoverKind::containers, LeftoverKind::webData, LeftoverKind::appScripts,
+        LeftoverKind::preferences, LeftoverKind::caches, LeftoverKind::logs,
+        LeftoverKind::savedState, LeftoverKind::launchAgents, LeftoverKind::cookies };
+    QList<LeftoverSection> sections;
+    for (LeftoverKind kind : order) {
+        LeftoverSection section { kind, {} };
+        for (const AppLeftoverPtr& leftover : leftovers_)
+            if (leftover->kind == kind)
+                section.items.append(leftover);
+        if (!section.items.isEmpty())
+            sections.append(std::move(section));
+    }
+    return sections;
 }
 
 void UninstallerScreenState::performUninstall()

@@ -44,6 +44,14 @@ public:
     bool scanning() const { return scanning_; }
     InstalledAppSort sortOrder() const { return sortOrder_; }
     void setSortOrder(InstalledAppSort order);
+    const QString& search() const { return search_; }
+    void setSearch(const QString& search);
+    // The list as shown: the applications whose name holds the trimmed search (letter case
+    // aside, accents counted), in the sort order, ties in the order of the scan.
+    QList<InstalledAppPtr> filteredApps() const;
+    QString appsCountLabel() const;
+    bool confirmUninstall() const { return confirmUninstall_; }
+    void setConfirmUninstall(bool shown);
     const InstalledAppPtr& selectedApp() const { return selectedApp_; }
     const QSet<QUuid>& checkedApps() const { return checkedApps_; }
     const QList<AppLeftoverPtr>& leftovers() const { return leftovers_; }
@@ -71,7 +79,17 @@ public:
     QList<AppLeftoverPtr> batchLeftovers() const;
     qint64 batchBytes() const;
     OVConfirmCopy::Copy confirmCopy() const;
+    // The names of the batch's applications, then the copy's message.
+    QString confirmMessage() const;
     void performUninstall();
+
+    // The shown application's leftovers by section, sections in the order the detail shows
+    // them, items in the order they were found; no section without items.
+    struct LeftoverSection {
+        LeftoverKind kind;
+        QList<AppLeftoverPtr> items;
+    };
+    QList<LeftoverSection> groupedLeftovers() const;
 
 Q_SIGNALS:
     void changed();
@@ -86,6 +104,8 @@ private:
     bool scanning_ = false;
     bool scanAfterRemoval_ = false;
     InstalledAppSort sortOrder_ = InstalledAppSort::largest;
+    QString search_;
+    bool confirmUninstall_ = false;
     InstalledAppPtr selectedApp_;
     QSet<QUuid> checkedApps_;
     QHash<QUuid, QList<AppLeftoverPtr>> cachedLeftovers_;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Views3/Screens/Uninstaller/AppListRow3.h"
+
+#include <QAbstractScrollArea>
+#include <QList>
+
+class UninstallerScreenState;
+
+// The uninstaller's list of applications: one painted line per application the state shows,
+// in the state's order. Only the lines in sight are painted, ticks included. A click on the
+// tick box ticks, a click on the row shows the application; from the keyboard the arrows
+// move the current line, Space ticks it and Return shows it. Screen readers are told of the
+// lines in sight.
+class UninstallerAppList : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    explicit UninstallerAppList(UninstallerScreenState& state, QWidget* parent = nullptr);
+
+    // Re-reads the lines after the state changed.
+    void refresh();
+    int rowCount() const { return int(apps_.size()); }
+    const QList<InstalledAppPtr>& apps() const { return apps_; }
+    AppListRow3 row(int index) const;
+    // A line in viewport coordinates.
+    QRectF lineRect(int index) const;
+    // The line under a viewport point, or -1.
+    int rowAt(const QPointF& point) const;
+    std::pair<int, int> rowsInSight() const;
+    int currentRow() const { return current_; }
+    int hoveredRow() const { return hovered_; }
+    // What a click on the line's row or on its tick box does.
+    void openRow(int index);
+    void toggleRow(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void updateScrollRange();
+    void setHovered(int index);
+    void ensureVisible(int index);
+
+    UninstallerScreenState& state_;
+    QList<InstalledAppPtr> apps_;
+    int hovered_ = -1;
+    int current_ = -1;
+    // The ring marks the current line for the keyboard's user, not after a click.
+    bool keyboardFocus_ = false;
+};
