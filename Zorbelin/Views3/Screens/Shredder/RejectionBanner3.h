@@ -7,6 +7,6 @@ class RejectionBanner3 : public ShredBanner
 {
     Q_OBJECT
 public:
-    RejectionBanner3(const QString& reason, std::function<void()> onDismiss,
-        QWidget* parent = nullptr);
+    RejectionBanner3(
+        const QString& reason, std::function<void()> onDismiss, QWidget* parent = nullptr);
 };

@@ -7,6 +7,6 @@ class ResultBanner3 : public ShredBanner
 {
     Q_OBJECT
 public:
-    ResultBanner3(qint64 count, qint64 bytes, std::function<void()> onDismiss,
-        QWidget* parent = nullptr);
+    ResultBanner3(
+        qint64 count, qint64 bytes, std::function<void()> onDismiss, QWidget* parent = nullptr);
 };

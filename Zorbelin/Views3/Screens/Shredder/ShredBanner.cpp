@@ -40,8 +40,7 @@ protected:
 } // namespace
 
 ShredBanner::ShredBanner(Surface surface, const QString& symbol, const QColor& symbolColor,
-    const QString& title, const QString& detail, std::function<void()> onDismiss,
-    QWidget* parent)
+    const QString& title, const QString& detail, std::function<void()> onDismiss, QWidget* parent)
     : QWidget(parent)
 {
     QWidget* body = nullptr;

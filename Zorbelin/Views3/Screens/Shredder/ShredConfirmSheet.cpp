@@ -62,8 +62,7 @@ protected:
         } else {
             painter.fillPath(shape, OV3::rgb(255, 255, 255, 0.08));
             painter.setPen(QPen(OV3::rgb(255, 255, 255, 0.35), 1));
-            painter.drawPath(
-                OV3Shapes::continuousRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3.5));
+            painter.drawPath(OV3Shapes::continuousRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3.5));
         }
         painter.setPen(OV3::Palette::ink());
         painter.setFont(font());
@@ -113,8 +112,8 @@ ShredConfirmSheet::ShredConfirmSheet(QList<ShredItemPtr> items, qint64 bytes,
     auto* list = new QVBoxLayout;
     list->setSpacing(4);
     for (qsizetype i = 0; i < std::min<qsizetype>(items.size(), kListed); ++i) {
-        auto* name = text(OV3DisplayName::oneLine(ShredTexts::name(*items[i])),
-            OV3::Font2::path(), OV3::Palette::ink2());
+        auto* name = text(OV3DisplayName::oneLine(ShredTexts::name(*items[i])), OV3::Font2::path(),
+            OV3::Palette::ink2());
         name->setMaxLines(1);
         name->setElideMode(Qt::ElideMiddle);
         name->setObjectName(QStringLiteral("sheet-name"));

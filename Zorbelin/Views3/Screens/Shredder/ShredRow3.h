@@ -19,8 +19,7 @@ class ShredRow3 : public QWidget
     Q_OBJECT
 public:
     ShredRow3(ShredItemPtr item, bool showsDivider, const QString& home,
-        std::function<void()> onToggle, std::function<void()> onRemove,
-        QWidget* parent = nullptr);
+        std::function<void()> onToggle, std::function<void()> onRemove, QWidget* parent = nullptr);
 
     const ShredItemPtr& item() const { return item_; }
     OV3Row* row() const { return row_; }

@@ -41,7 +41,8 @@ QString size(qint64 bytes)
 
 QString fileCount(qint64 count)
 {
-    return ov3Plural(count, QStringLiteral("plik"), QStringLiteral("pliki"), QStringLiteral("plików"));
+    return ov3Plural(
+        count, QStringLiteral("plik"), QStringLiteral("pliki"), QStringLiteral("plików"));
 }
 
 QString resultTitle(qint64 count, qint64 bytes)

@@ -66,7 +66,8 @@ TEST_P(ShredRowTableTest, ShowsTheNameTheFolderAndTheTileOfItsKind)
 {
     const ShredRowCase& c = GetParam();
     ShredRow3 row(shredItem(c.path, c.isDirectory), true, kHome, {}, {});
-    EXPECT_EQ(row.row()->titleText()->text(), QString::fromUtf8(c.path.mid(c.path.lastIndexOf('/') + 1)));
+    EXPECT_EQ(
+        row.row()->titleText()->text(), QString::fromUtf8(c.path.mid(c.path.lastIndexOf('/') + 1)));
     EXPECT_EQ(row.row()->detailText()->text(), c.location);
     if (c.tileStyle) {
         auto* tile = qobject_cast<OV3FileIcon*>(row.iconView());
@@ -81,9 +82,8 @@ TEST_P(ShredRowTableTest, ShowsTheNameTheFolderAndTheTileOfItsKind)
 }
 
 INSTANTIATE_TEST_SUITE_P(ShredRow3, ShredRowTableTest,
-    ::testing::Values(
-        ShredRowCase { "/Users/konto/budget.numbers", false, "~", "NUMB",
-            OV3::FileIconStyle::keynote, std::nullopt },
+    ::testing::Values(ShredRowCase { "/Users/konto/budget.numbers", false, "~", "NUMB",
+                          OV3::FileIconStyle::keynote, std::nullopt },
         ShredRowCase { "/Users/konto/Documents/IMG_1.JPG", false, "~/Documents", "JPG",
             OV3::FileIconStyle::image, std::nullopt },
         ShredRowCase { "/Users/kontoinne/a.qqq", false, "/Users/kontoinne", "QQQ",
@@ -111,7 +111,8 @@ TEST(ShredRow3Test, TheTickStoresTheNewValueBeforeTellingTheScreenAndTheRowFollo
     const ShredItemPtr item = shredItem("/Users/konto/a.txt");
     std::optional<bool> seen;
     bool removed = false;
-    ShredRow3 row(item, false, kHome, [&] { seen = item->selected(); }, [&] { removed = true; });
+    ShredRow3 row(
+        item, false, kHome, [&] { seen = item->selected(); }, [&] { removed = true; });
     ASSERT_TRUE(item->selected());
     row.check()->click();
     EXPECT_EQ(seen, false);
@@ -127,7 +128,8 @@ TEST(ShredRow3Test, TheTickStoresTheNewValueBeforeTellingTheScreenAndTheRowFollo
 
 TEST(ShredRow3Test, ANameThatIsNotUtf8IsShownAndKeptByItsBytes)
 {
-    const QByteArray path = "/Users/konto/z\xff" "a.txt";
+    const QByteArray path = "/Users/konto/z\xff"
+                            "a.txt";
     ShredRow3 row(shredItem(path), false, kHome, {}, {});
     EXPECT_EQ(row.item()->nativePath(), path);
     EXPECT_TRUE(row.row()->titleText()->text().startsWith(u'z'));
@@ -167,7 +169,8 @@ TEST(ShredBannerTest, BothBannersSayWhatTheyAreGivenAndCloseThroughTheirAction)
     RejectionBanner3 rejection(
         QStringLiteral("Nie można zniszczyć katalogu systemowego"), [&] { ++closed; });
     EXPECT_EQ(rejection.titleText()->text(), QStringLiteral("Nie dodano do niszczarki"));
-    EXPECT_EQ(rejection.detailText()->text(), QStringLiteral("Nie można zniszczyć katalogu systemowego"));
+    EXPECT_EQ(
+        rejection.detailText()->text(), QStringLiteral("Nie można zniszczyć katalogu systemowego"));
     rejection.closeButton()->click();
     ResultBanner3 result(3, 5'000'000, [&] { closed += 10; });
     EXPECT_EQ(result.titleText()->text(), ShredTexts::resultTitle(3, 5'000'000));
@@ -178,8 +181,9 @@ TEST(ShredBannerTest, BothBannersSayWhatTheyAreGivenAndCloseThroughTheirAction)
     EXPECT_EQ(closed, 11);
     EXPECT_EQ(rejection.closeButton()->symbol(), QStringLiteral("xmark"));
 
-    rejection.resize(640, rejection.heightForWidth(640) > 0 ? rejection.heightForWidth(640)
-                                                            : rejection.sizeHint().height());
+    rejection.resize(640,
+        rejection.heightForWidth(640) > 0 ? rejection.heightForWidth(640)
+                                          : rejection.sizeHint().height());
     result.resize(640, result.sizeHint().height());
     Screenshots::renderOn(rejection, OV3::Palette::windowBgStart(), "shredder-banner-rejection");
     Screenshots::renderOn(result, OV3::Palette::windowBgStart(), "shredder-banner-result");
@@ -246,7 +250,10 @@ protected:
         window.show();
         shredSettle();
     }
-    ShredConfirmSheet* sheet() const { return qobject_cast<ShredConfirmSheet*>(host->currentSheet()); }
+    ShredConfirmSheet* sheet() const
+    {
+        return qobject_cast<ShredConfirmSheet*>(host->currentSheet());
+    }
 };
 
 TEST_F(ShredConfirmSheetTest, TheButtonWakesOnlyWithTheTickAndTheTitleShowsTheBytesAsGiven)
