@@ -42,7 +42,7 @@ public:
     }
     QSize sizeHint() const override
     {
-        return { kBox + kGap + fontMetrics().horizontalAdvance(text()) + 4,
+        return { kBox + kGap + fontMetrics().horizontalAdvance(text()) + 10,
             std::max(kBox, fontMetrics().height()) + 4 };
     }
 

@@ -179,8 +179,9 @@ QWidget* ShredderScreen3::makeShredding()
     column->setContentsMargins(44, 24, 44, 24);
     column->setSpacing(16);
     column->addStretch(1);
-    column->addWidget(new OV3Orb(OV3::OrbStyle::amber, 96, QStringLiteral("flame.fill"), 0.44, false),
-        0, Qt::AlignHCenter);
+    column->addWidget(
+        new OV3Orb(OV3::OrbStyle::amber, 96, QStringLiteral("flame.fill"), 0.44, false), 0,
+        Qt::AlignHCenter);
     auto* title
         = text(QStringLiteral("Niszczę pliki…"), OV3::Font2::screenTitle(), OV3::Palette::ink());
     title->setAlignment(Qt::AlignHCenter);
@@ -277,15 +278,16 @@ QWidget* ShredderScreen3::makeEmpty()
     emptyBannerSlot_ = new QVBoxLayout;
     emptyBannerSlot_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(emptyBannerSlot_);
-    column->addWidget(new OV3Orb(OV3::OrbStyle::amber, 128, QStringLiteral("flame.fill"), 0.44, true),
-        0, Qt::AlignHCenter);
+    column->addWidget(
+        new OV3Orb(OV3::OrbStyle::amber, 128, QStringLiteral("flame.fill"), 0.44, true), 0,
+        Qt::AlignHCenter);
     auto* title
         = text(QStringLiteral("Niszczarka plików"), OV3::Font2::heroTitle(), OV3::Palette::ink());
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
-    auto* subtitle = text(
-        QStringLiteral("Trwale i natychmiast usuwa wybrane pliki - z pominięciem Kosza."),
-        OV3::Font2::subtitle(), OV3::Palette::ink2());
+    auto* subtitle
+        = text(QStringLiteral("Trwale i natychmiast usuwa wybrane pliki - z pominięciem Kosza."),
+            OV3::Font2::subtitle(), OV3::Palette::ink2());
     subtitle->setAlignment(Qt::AlignHCenter);
     column->addWidget(subtitle);
 
@@ -331,8 +333,8 @@ void ShredderScreen3::refresh()
 {
     const ShredderScreenState& s = *state_;
     const ShredderScreenState::Layout layout = s.layout();
-    QVBoxLayout* slot = layout == ShredderScreenState::Layout::empty ? emptyBannerSlot_
-                                                                     : queueBannerSlot_;
+    QVBoxLayout* slot
+        = layout == ShredderScreenState::Layout::empty ? emptyBannerSlot_ : queueBannerSlot_;
     if (slot->indexOf(banners_) < 0) {
         QVBoxLayout* other = slot == emptyBannerSlot_ ? queueBannerSlot_ : emptyBannerSlot_;
         other->removeWidget(banners_);

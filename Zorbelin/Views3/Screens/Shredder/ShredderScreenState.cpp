@@ -118,8 +118,8 @@ QString ShredderScreenState::currentPathText() const
 
 QString ShredderScreenState::footerHeadline() const
 {
-    return QStringLiteral("Zaznaczono ") + QString::number(selected().size()) + QStringLiteral(" · ")
-        + OV3::Format::fileSize(selectedBytes());
+    return QStringLiteral("Zaznaczono ") + QString::number(selected().size())
+        + QStringLiteral(" · ") + OV3::Format::fileSize(selectedBytes());
 }
 
 bool ShredderScreenState::queued(const QByteArray& path) const
@@ -144,15 +144,15 @@ void ShredderScreenState::addPath(const QByteArray& path)
     dismissRejection();
     ++measuring_;
     QPointer<ShredderScreenState> self(this);
-    (void)QtConcurrent::run(services_.measurePool,
-        [standard] { return FileShredder::makeItem(standard); })
-        .then([self, standard](ShredItemPtr item) {
-            // Posted, never run inside addPath(): the caller sees the queue as it left it.
-            onMainThread([self, standard, item = std::move(item)]() mutable {
-                if (self)
-                    self->measured(standard, std::move(item));
-            });
+    (void)QtConcurrent::run(services_.measurePool, [standard] {
+        return FileShredder::makeItem(standard);
+    }).then([self, standard](ShredItemPtr item) {
+        // Posted, never run inside addPath(): the caller sees the queue as it left it.
+        onMainThread([self, standard, item = std::move(item)]() mutable {
+            if (self)
+                self->measured(standard, std::move(item));
         });
+    });
 }
 
 void ShredderScreenState::measured(const QByteArray& path, ShredItemPtr item)
@@ -228,6 +228,7 @@ void ShredderScreenState::pickFiles()
     Platform::OpenPanelRequest request;
     request.title = QStringLiteral("Wybierz pliki lub foldery do zniszczenia");
     request.prompt = QStringLiteral("Dodaj");
+    request.startFolder = services_.home;
     request.chooseFiles = true;
     request.chooseFolders = true;
     request.allowsMultipleSelection = true;

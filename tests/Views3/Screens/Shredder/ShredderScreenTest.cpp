@@ -61,11 +61,11 @@ protected:
     // While set, each removal waits for one release.
     std::atomic<bool> holding { false };
     QSemaphore releases;
-    std::unique_ptr<ShredStore> store = std::make_unique<ShredStore>(ShredStore::Services {
-        &logger, &runPool, [this](const ShredTarget&) {
-            if (holding)
-                releases.acquire();
-        } });
+    std::unique_ptr<ShredStore> store = std::make_unique<ShredStore>(
+        ShredStore::Services { &logger, &runPool, [this](const ShredTarget&) {
+                                  if (holding)
+                                      releases.acquire();
+                              } });
     std::unique_ptr<QWidget> window;
     ShredderScreen3* screen = nullptr;
     SheetHost3* host = nullptr;
@@ -133,10 +133,7 @@ protected:
         lines.removeIf([](const QString& line) { return !line.startsWith(u"[INFO]"); });
         return lines;
     }
-    template <typename T> T* find(const QString& name) const
-    {
-        return screen->findChild<T*>(name);
-    }
+    template <typename T> T* find(const QString& name) const { return screen->findChild<T*>(name); }
     bool bannerShown(const QString& name) const
     {
         auto* banner = screen->findChild<QWidget*>(name);
@@ -167,9 +164,8 @@ struct ShredRefusalCase {
     QString reason;
 };
 
-class ShredderScreenRefusalTest
-    : public ShredderScreenTest
-    , public ::testing::WithParamInterface<ShredRefusalCase>
+class ShredderScreenRefusalTest : public ShredderScreenTest,
+                                  public ::testing::WithParamInterface<ShredRefusalCase>
 {
 };
 
@@ -194,8 +190,9 @@ TEST_P(ShredderScreenRefusalTest, ADroppedSystemPlaceIsRefusedInABannerForFourSe
 }
 
 INSTANTIATE_TEST_SUITE_P(ShredderScreen3, ShredderScreenRefusalTest,
-    ::testing::Values(ShredRefusalCase { QStringLiteral("/System/Library"),
-                          QStringLiteral("Nie można zniszczyć pliku systemowego (ochrona systemu)") },
+    ::testing::Values(
+        ShredRefusalCase { QStringLiteral("/System/Library"),
+            QStringLiteral("Nie można zniszczyć pliku systemowego (ochrona systemu)") },
         ShredRefusalCase { QStringLiteral("/System"),
             QStringLiteral("Nie można zniszczyć katalogu systemowego") }));
 
@@ -387,8 +384,10 @@ TEST_F(ShredderScreenTest, ARunThatRemovesNothingLeavesTheQueueAndCountsZero)
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(state().items().size(), 1);
     EXPECT_EQ(state().lastResult(), (ShredderScreenState::LastResult { 0, 0 }));
-    EXPECT_TRUE(find<ResultBanner3>(QStringLiteral("result-banner"))->titleText()->text().contains(
-        u"0 plików"));
+    EXPECT_TRUE(find<ResultBanner3>(QStringLiteral("result-banner"))
+                    ->titleText()
+                    ->text()
+                    .contains(u"0 plików"));
 }
 
 TEST_F(ShredderScreenTest, AScreenBuiltDuringARunShowsItAndItsResultAndLeavingItStillLogs)
@@ -445,8 +444,8 @@ TEST_F(ShredderScreenTest, TheRebuiltScreenTakesTheRunsEndAsItsOwn)
 TEST_F(ShredderScreenTest, ThePickerAsksForFilesAndFoldersAndQueuesWhatWasChosen)
 {
     build();
-    dialogs->openAnswer = QStringList { make(QStringLiteral("Desktop/a.txt")),
-        QStringLiteral("/System/Library") };
+    dialogs->openAnswer
+        = QStringList { make(QStringLiteral("Desktop/a.txt")), QStringLiteral("/System/Library") };
     find<OV3Button>(QStringLiteral("pick"))->click();
     ASSERT_EQ(dialogs->openRequests.size(), 1u);
     const Platform::OpenPanelRequest& asked = dialogs->openRequests.front();
