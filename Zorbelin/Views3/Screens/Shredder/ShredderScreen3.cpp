@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "App/ShredStore.h"
 #include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Controls/OV3Check.h"
 #include "DesignSystem3/Graphics/OV3Orb.h"
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Measures/OV3Meter.h"
@@ -11,6 +12,7 @@
 #include "DesignSystem3/Surfaces/OV3ListCard.h"
 #include "DesignSystem3/Surfaces/OV3ScreenHead.h"
 #include "DesignSystem3/Surfaces/OV3Stack.h"
+#include "DesignSystem3/Surfaces/OV3SymbolButton.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
@@ -23,11 +25,13 @@
 #include "Views3/Screens/ScreenContext.h"
 #include "Views3/Screens/Shredder/RejectionBanner3.h"
 #include "Views3/Screens/Shredder/ResultBanner3.h"
+#include "Views3/Screens/Shredder/ShredBanner.h"
 #include "Views3/Screens/Shredder/ShredConfirmSheet.h"
 #include "Views3/Screens/Shredder/ShredRow3.h"
 #include "Views3/SheetHost3.h"
 #include "Views3/SheetRequests.h"
 
+#include <QAbstractButton>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QMimeData>
@@ -231,6 +235,7 @@ QWidget* ShredderScreen3::makeQueue()
     auto* more = button(QStringLiteral("Dodaj więcej…"), QStringLiteral("plus"),
         OV3ButtonStyleKind::ghostSmall(), [this] { state_->pickFiles(); });
     more->setObjectName(QStringLiteral("add-more"));
+    addMore_ = more;
     bar->addWidget(more);
     auto* hint = text(QStringLiteral("…lub przeciągnij pliki w dowolne miejsce tego ekranu."),
         OV3::Font2::rowDetail(), OV3::Palette::ink3());
@@ -246,6 +251,7 @@ QWidget* ShredderScreen3::makeQueue()
     auto* clear = button(QStringLiteral("Wyczyść listę"), QStringLiteral("xmark.bin"),
         OV3ButtonStyleKind::ghostSmall(), [this] { state_->clearList(); });
     clear->setObjectName(QStringLiteral("clear-list"));
+    clearList_ = clear;
     bar->addWidget(clear);
     column->addLayout(bar);
 
@@ -312,6 +318,7 @@ QWidget* ShredderScreen3::makeEmpty()
     auto* pick = button(QStringLiteral("Wybierz pliki…"), QStringLiteral("folder.badge.plus"),
         OV3ButtonStyleKind::ghost(), [this] { state_->pickFiles(); });
     pick->setObjectName(QStringLiteral("pick"));
+    pick_ = pick;
     inside->addWidget(pick, 0, Qt::AlignHCenter);
     inside->addStretch(1);
     dropZone_ = zone;
@@ -405,6 +412,7 @@ void ShredderScreen3::rebuildBanners()
         bannerHost_->addWidget(new ResultBanner3(
             shownResult_->shredded, shownResult_->bytes, [this] { state_->dismissResult(); }));
     banners_->setVisible(shownRejection_ || shownResult_);
+    orderTabs();
 }
 
 void ShredderScreen3::rebuildList()
@@ -425,6 +433,26 @@ void ShredderScreen3::rebuildList()
             }));
     }
     listHost_->addWidget(card);
+    orderTabs();
+}
+
+void ShredderScreen3::orderTabs()
+{
+    QList<QWidget*> closes;
+    for (int i = 0; i < bannerHost_->count(); ++i)
+        if (auto* banner = qobject_cast<ShredBanner*>(bannerHost_->itemAt(i)->widget()))
+            closes.append(banner->closeButton());
+    QList<QWidget*> queue = closes;
+    queue << addMore_ << selectAll_ << unselectAll_ << clearList_;
+    if (listHost_->count() > 0)
+        for (ShredRow3* row : listHost_->itemAt(0)->widget()->findChildren<ShredRow3*>())
+            queue << row->check() << row->removeButton();
+    queue << shredButton_;
+    QList<QWidget*> empty = closes;
+    empty << pick_;
+    for (const QList<QWidget*>& chain : { queue, empty })
+        for (qsizetype i = 1; i < chain.size(); ++i)
+            QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void ShredderScreen3::placeDropFrame()

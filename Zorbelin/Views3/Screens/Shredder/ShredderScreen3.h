@@ -52,6 +52,8 @@ private:
     void rebuildList();
     void rebuildBanners();
     void placeDropFrame();
+    // Tab follows the reading order, also through banners and rows made after the rest.
+    void orderTabs();
 
     ShredderScreenState* state_;
     QPointer<SheetHost3> sheets_;
@@ -74,6 +76,9 @@ private:
     std::optional<QString> shownRejection_;
     std::optional<ShredderScreenState::LastResult> shownResult_;
 
+    OV3Button* addMore_ = nullptr;
+    OV3Button* clearList_ = nullptr;
+    OV3Button* pick_ = nullptr;
     OV3Button* selectAll_ = nullptr;
     OV3Button* unselectAll_ = nullptr;
     QVBoxLayout* listHost_ = nullptr;

@@ -1,6 +1,7 @@
 #include "App/ShredStore.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Controls/OV3Check.h"
+#include "DesignSystem3/Surfaces/OV3SymbolButton.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "Foundation/ByteCountText.h"
 #include "Services/Core/AppLogger.h"
@@ -18,6 +19,7 @@
 #include "support/TemporaryFolder.h"
 #include "support/TestFiles.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -492,6 +494,37 @@ TEST_F(ShredderScreenTest, TheThreeLayoutsAsPictures)
     add(QStringLiteral("/System"));
     Screenshots::grab(*window, "shredder-queue");
     EXPECT_EQ(state().layout(), Layout::queue);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ShredderScreenTest, TabGoesFromTheBannerThroughTheBarAndTheRowsToTheFooterButton)
+{
+    build();
+    add(make(QStringLiteral("Desktop/a.txt")));
+    waitForQueue(1);
+    add(make(QStringLiteral("Desktop/b.txt")));
+    waitForQueue(2);
+    add(QStringLiteral("/System"));
+    settle();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* close = find<RejectionBanner3>(QStringLiteral("rejection-banner"))->closeButton();
+    close->setFocus(Qt::TabFocusReason);
+    QStringList visited;
+    for (int i = 0; i < 8; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        visited.append(focused->objectName());
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_EQ(visited,
+        (QStringList { "banner-close", "add-more", "unselect-all", "clear-list", "shred-check",
+            "shred-remove", "shred-check", "shred-remove" }));
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("shred"));
 }
 
 } // namespace
