@@ -4,32 +4,24 @@
 
 DuplicateFile::DuplicateFile(
     QString url, qint64 size, std::optional<QDateTime> modificationDate, bool selected)
-    : id_(QUuid::createUuid())
+    : SelectableRecord(selected)
+    , id_(QUuid::createUuid())
     , url_(std::move(url))
     , nativePath_(QFile::encodeName(url_))
     , size_(size)
     , modificationDate_(std::move(modificationDate))
-    , selected_(selected)
 {
 }
 
 DuplicateFile::DuplicateFile(
     QByteArray nativePath, qint64 size, std::optional<QDateTime> modificationDate, bool selected)
-    : id_(QUuid::createUuid())
+    : SelectableRecord(selected)
+    , id_(QUuid::createUuid())
     , url_(QString::fromUtf8(nativePath))
     , nativePath_(std::move(nativePath))
     , size_(size)
     , modificationDate_(std::move(modificationDate))
-    , selected_(selected)
 {
-}
-
-void DuplicateFile::setSelected(bool selected)
-{
-    if (selected_ == selected)
-        return;
-    selected_ = selected;
-    Q_EMIT selectedChanged(selected_);
 }
 
 // Compiled here rather than with the library's other meta-objects, so a program that uses

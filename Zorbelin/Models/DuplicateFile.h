@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Models/SelectableRecord.h"
+
 #include <QByteArray>
 #include <QDateTime>
-#include <QObject>
 #include <QString>
 #include <QUuid>
 
@@ -13,7 +14,7 @@
 // right after the file's digest, so a later removal can tell whether the file changed.
 // The path is kept as the file system spells it: a name that is not valid UTF-8 does not
 // survive being decoded, so checks and moves go by the bytes and the text is for showing.
-class DuplicateFile : public QObject
+class DuplicateFile : public SelectableRecord
 {
     Q_OBJECT
 public:
@@ -30,19 +31,12 @@ public:
     qint64 size() const { return size_; }
     std::optional<QDateTime> modificationDate() const { return modificationDate_; }
 
-    bool selected() const { return selected_; }
-    void setSelected(bool selected);
-
-Q_SIGNALS:
-    void selectedChanged(bool selected);
-
 private:
     QUuid id_;
     QString url_;
     QByteArray nativePath_;
     qint64 size_;
     std::optional<QDateTime> modificationDate_;
-    bool selected_;
 };
 
 using DuplicateFilePtr = std::shared_ptr<DuplicateFile>;

@@ -3,7 +3,8 @@
 #include <QFile>
 
 LargeFile::LargeFile(QString url, qint64 size, std::optional<QDateTime> modificationDate)
-    : id_(QUuid::createUuid())
+    : SelectableRecord(false)
+    , id_(QUuid::createUuid())
     , url_(std::move(url))
     , nativePath_(QFile::encodeName(url_))
     , size_(size)
@@ -12,18 +13,11 @@ LargeFile::LargeFile(QString url, qint64 size, std::optional<QDateTime> modifica
 }
 
 LargeFile::LargeFile(QByteArray nativePath, qint64 size, std::optional<QDateTime> modificationDate)
-    : id_(QUuid::createUuid())
+    : SelectableRecord(false)
+    , id_(QUuid::createUuid())
     , url_(QString::fromUtf8(nativePath))
     , nativePath_(std::move(nativePath))
     , size_(size)
     , modificationDate_(std::move(modificationDate))
 {
-}
-
-void LargeFile::setSelected(bool selected)
-{
-    if (selected_ == selected)
-        return;
-    selected_ = selected;
-    Q_EMIT selectedChanged(selected_);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Models/SelectableRecord.h"
+
 #include <QByteArray>
 #include <QDateTime>
-#include <QObject>
 #include <QString>
 #include <QUuid>
 
@@ -13,7 +14,7 @@
 // screens share the same object and refer to it by id. The path is kept as the file system
 // spells it, so the move to the Trash goes by the bytes even for a name that is not valid
 // UTF-8; url() is the text to show.
-class LargeFile : public QObject
+class LargeFile : public SelectableRecord
 {
     Q_OBJECT
 public:
@@ -29,19 +30,12 @@ public:
     qint64 size() const { return size_; }
     std::optional<QDateTime> modificationDate() const { return modificationDate_; }
 
-    bool selected() const { return selected_; }
-    void setSelected(bool selected);
-
-Q_SIGNALS:
-    void selectedChanged(bool selected);
-
 private:
     QUuid id_;
     QString url_;
     QByteArray nativePath_;
     qint64 size_;
     std::optional<QDateTime> modificationDate_;
-    bool selected_ = false;
 };
 
 using LargeFilePtr = std::shared_ptr<LargeFile>;

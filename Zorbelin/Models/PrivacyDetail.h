@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Models/SelectableRecord.h"
+
 #include <QByteArray>
-#include <QObject>
 #include <QString>
 #include <QUuid>
 
@@ -9,7 +10,7 @@
 
 // One measured location of a privacy source, or the marker of one that could not be read
 // completely. Everything but the selection is fixed when it is made.
-class PrivacyDetail : public QObject
+class PrivacyDetail : public SelectableRecord
 {
     Q_OBJECT
 public:
@@ -23,20 +24,12 @@ public:
     qint64 sizeBytes() const { return sizeBytes_; }
     bool blocked() const { return blocked_; }
 
-    // Main thread.
-    bool selected() const { return selected_; }
-    void setSelected(bool selected);
-
-Q_SIGNALS:
-    void selectedChanged(bool selected);
-
 private:
     QUuid id_;
     QString name_;
     QByteArray rawPath_;
     qint64 sizeBytes_;
     bool blocked_;
-    bool selected_;
 };
 
 using PrivacyDetailPtr = std::shared_ptr<PrivacyDetail>;

@@ -1,7 +1,8 @@
 #include "Models/ShredItem.h"
 
 ShredItem::ShredItem(QByteArray nativePath, bool isDirectory, qint64 size, ShredParent parent)
-    : id_(QUuid::createUuid())
+    : SelectableRecord(true)
+    , id_(QUuid::createUuid())
     , nativePath_(std::move(nativePath))
     , isDirectory_(isDirectory)
     , size_(size)
@@ -12,12 +13,4 @@ ShredItem::ShredItem(QByteArray nativePath, bool isDirectory, qint64 size, Shred
 QString ShredItem::url() const
 {
     return QString::fromUtf8(nativePath_);
-}
-
-void ShredItem::setSelected(bool selected)
-{
-    if (selected_ == selected)
-        return;
-    selected_ = selected;
-    Q_EMIT selectedChanged(selected_);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Models/SelectableRecord.h"
+
 #include <QByteArray>
-#include <QObject>
 #include <QString>
 #include <QUuid>
 
@@ -27,7 +28,7 @@ struct ShredTarget {
 // One location queued for permanent removal. The queue, its row and a run share the object.
 // The path is kept as the file system spells it, so a name that is not valid UTF-8 is
 // removed by its bytes; url() is only the text to show.
-class ShredItem : public QObject
+class ShredItem : public SelectableRecord
 {
     Q_OBJECT
 public:
@@ -42,19 +43,12 @@ public:
     const ShredParent& parent() const { return parent_; }
     ShredTarget target() const { return { nativePath_, size_, parent_ }; }
 
-    bool selected() const { return selected_; }
-    void setSelected(bool selected);
-
-Q_SIGNALS:
-    void selectedChanged(bool selected);
-
 private:
     QUuid id_;
     QByteArray nativePath_;
     bool isDirectory_;
     qint64 size_;
     ShredParent parent_;
-    bool selected_ = true;
 };
 
 using ShredItemPtr = std::shared_ptr<ShredItem>;

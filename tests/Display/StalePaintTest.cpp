@@ -4,6 +4,7 @@
 #include "App/DupScanStore.h"
 #include "App/LargeScanStore.h"
 #include "App/MaintenanceStore.h"
+#include "App/ShredStore.h"
 #include "App/SpaceScanStore.h"
 #include "App/UpdateInstaller.h"
 #include "DesignSystem3/Controls/OV3Button.h"
@@ -25,6 +26,8 @@
 #include "Views3/Screens/Uninstaller/UninstallerAppList.h"
 #include "Views3/Screens/Uninstaller/UninstallerDetail.h"
 #include "Views3/Screens/Uninstaller/UninstallerScreen3.h"
+#include "Views3/Screens/Shredder/ShredConfirmSheet.h"
+#include "Views3/Screens/Shredder/ShredderScreen3.h"
 #include "Views3/Screens/Updates/WhatsNewView.h"
 #include "Views3/SheetHost3.h"
 #include "Views3/ShellWindow3.h"
@@ -395,6 +398,61 @@ TEST_F(StalePaintTest, TheUninstallerWithAnApplicationShownTickedAndConfirmed)
         EXPECT_FALSE(screen->state().confirmUninstall());
         expectNoStalePaint(QStringLiteral("uninstaller-cancelled") + suffix);
         window.reset();
+    }
+}
+
+TEST_F(StalePaintTest, TheShredderQueueItsBannersItsSheetAndItsResultAtBothSizes)
+{
+    shell.completeOnboarding();
+    QStringList files;
+    for (int i = 0; i < 9; ++i) {
+        const QString relative = QStringLiteral("Desktop/raport-%1.pdf").arg(i);
+        files.append(mac.fileOfSize(relative, 40'000 * (i + 1)));
+    }
+    for (QSize size : { kUsual, kSmallest }) {
+        open(size);
+        const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+        go(OV3Screen::shredder);
+        auto* screen = qobject_cast<ShredderScreen3*>(main().currentScreen());
+        ASSERT_NE(screen, nullptr);
+        ShredderScreenState& state = screen->state();
+        for (const QString& file : files)
+            state.addPath(QFile::encodeName(file));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return state.items().size() == files.size() && state.measuring() == 0; },
+            kWaitMs));
+        state.addPath("/System");
+        expectNoStalePaint(QStringLiteral("shredder-queue") + suffix);
+        keep(QStringLiteral("shredder-queue") + suffix);
+        scrollThrough(QStringLiteral("shredder-queue") + suffix);
+
+        state.setConfirmShred(true);
+        settle();
+        ASSERT_NE(qobject_cast<ShredConfirmSheet*>(main().sheets()->currentSheet()), nullptr);
+        expectNoStalePaint(QStringLiteral("shredder-sheet") + suffix);
+        keep(QStringLiteral("shredder-sheet") + suffix);
+        // Escape is the host's shortcut, which only an active window hears.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(main().sheets(), Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(state.confirmShred());
+        expectNoStalePaint(QStringLiteral("shredder-sheet-closed") + suffix);
+
+        // Half the queue goes; the rest stays under the result.
+        for (qsizetype i = 0; i < state.items().size(); i += 2)
+            state.items()[i]->setSelected(false);
+        state.selectionChanged();
+        state.runShred();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !app->shredder().shredding(); }, kWaitMs));
+        expectNoStalePaint(QStringLiteral("shredder-result") + suffix);
+        keep(QStringLiteral("shredder-result") + suffix);
+        state.clearList();
+        expectNoStalePaint(QStringLiteral("shredder-cleared") + suffix);
+        window.reset();
+        for (qsizetype i = 0; i < files.size(); ++i)
+            if (!QFile::exists(files[i]))
+                mac.fileOfSize(QStringLiteral("Desktop/raport-%1.pdf").arg(i), 40'000);
     }
 }
 

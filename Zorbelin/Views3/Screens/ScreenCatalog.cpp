@@ -9,6 +9,7 @@
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/Privacy/PrivacyScreen3.h"
 #include "Views3/Screens/ScreenContext.h"
+#include "Views3/Screens/Shredder/ShredderScreen3.h"
 #include "Views3/Screens/SmartCare/ResultsScreen3.h"
 #include "Views3/Screens/SmartCare/ScanScreen3.h"
 #include "Views3/Screens/SmartCare/WelcomeScreen3.h"
@@ -40,7 +41,7 @@ constexpr Row kRows[] = {
     { OV3Screen::space, SpaceScreen3::make },
     { OV3Screen::settings, placeholder<OV3Screen::settings> },
     { OV3Screen::uninstaller, UninstallerScreen3::make },
-    { OV3Screen::shredder, placeholder<OV3Screen::shredder> },
+    { OV3Screen::shredder, ShredderScreen3::make },
     { OV3Screen::temps, placeholder<OV3Screen::temps> },
     { OV3Screen::maintenance, MaintenanceScreen3::make },
     { OV3Screen::ochrona, placeholder<OV3Screen::ochrona> },

@@ -12,6 +12,7 @@
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/Privacy/PrivacyScreen3.h"
 #include "Views3/Screens/ScreenContext.h"
+#include "Views3/Screens/Shredder/ShredderScreen3.h"
 #include "Views3/Screens/SmartCare/ResultsScreen3.h"
 #include "Views3/Screens/SmartCare/ScanScreen3.h"
 #include "Views3/Screens/SmartCare/WelcomeScreen3.h"
@@ -123,6 +124,10 @@ TEST_F(ScreenCatalogTest, BuiltScreensGiveTheirOwnViewAndEveryOtherThePlaceholde
             break;
         case OV3Screen::uninstaller:
             EXPECT_NE(qobject_cast<UninstallerScreen3*>(view.get()), nullptr);
+            EXPECT_EQ(placeholder, nullptr);
+            break;
+        case OV3Screen::shredder:
+            EXPECT_NE(qobject_cast<ShredderScreen3*>(view.get()), nullptr);
             EXPECT_EQ(placeholder, nullptr);
             break;
         default:

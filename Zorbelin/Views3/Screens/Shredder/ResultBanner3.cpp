@@ -1,0 +1,15 @@
+#include "Views3/Screens/Shredder/ResultBanner3.h"
+
+#include "DesignSystem3/Theme/OV3Palette.h"
+#include "Views3/Screens/Shredder/ShredTexts.h"
+
+ResultBanner3::ResultBanner3(
+    qint64 count, qint64 bytes, std::function<void()> onDismiss, QWidget* parent)
+    : ShredBanner(Surface::glass, QStringLiteral("checkmark.circle.fill"), OV3::Palette::vOK(),
+        ShredTexts::resultTitle(count, bytes),
+        QStringLiteral("Te pliki zostały usunięte trwale - nie ma ich w Koszu i nie da się ich "
+                       "przywrócić przez Finder."),
+        std::move(onDismiss), parent)
+{
+    setObjectName(QStringLiteral("result-banner"));
+}

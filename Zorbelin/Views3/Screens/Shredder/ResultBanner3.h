@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Views3/Screens/Shredder/ShredBanner.h"
+
+// What the last run removed for good.
+class ResultBanner3 : public ShredBanner
+{
+    Q_OBJECT
+public:
+    ResultBanner3(
+        qint64 count, qint64 bytes, std::function<void()> onDismiss, QWidget* parent = nullptr);
+};

@@ -1,0 +1,68 @@
+#include "Views3/Screens/Shredder/ShredTexts.h"
+
+#include "Foundation/ByteCountText.h"
+#include "Foundation/HomeTilde.h"
+#include "Foundation/OV3Plural.h"
+#include "Models/ShredItem.h"
+#include "Services/FileWalk/PackageRule.h"
+#include "Services/FileWalk/RawPath.h"
+
+using FileWalk::RawPath::display;
+using FileWalk::RawPath::lastComponent;
+
+namespace ShredTexts
+{
+
+QString name(const ShredItem& item)
+{
+    return display(lastComponent(item.nativePath()));
+}
+
+QString location(const ShredItem& item, const QString& home)
+{
+    return withHomeAsTilde(display(FileWalk::RawPath::parentOf(item.nativePath())), home);
+}
+
+QString extension(const ShredItem& item)
+{
+    const QByteArray last = lastComponent(item.nativePath());
+    return display(FileWalk::pathExtension(last).toByteArray());
+}
+
+QString tileLabel(const QString& extension)
+{
+    return extension.left(4).toUpper();
+}
+
+QString size(qint64 bytes)
+{
+    return OV3::Format::fileSize(bytes);
+}
+
+QString fileCount(qint64 count)
+{
+    return ov3Plural(
+        count, QStringLiteral("plik"), QStringLiteral("pliki"), QStringLiteral("plików"));
+}
+
+QString resultTitle(qint64 count, qint64 bytes)
+{
+    return QStringLiteral("Usunięto ") + fileCount(count) + QStringLiteral(" (") + size(bytes)
+        + QStringLiteral(") na stałe. Nie ma ich w Koszu.");
+}
+
+QString sheetTitle(qint64 count, qint64 bytes)
+{
+    return QStringLiteral("Usunąć ") + fileCount(count) + QStringLiteral(" (") + size(bytes)
+        + QStringLiteral(") na stałe?");
+}
+
+QString sheetMoreLine(qint64 count)
+{
+    if (count <= 5)
+        return {};
+    const QString more = QStringLiteral("więcej");
+    return QStringLiteral("i ") + ov3Plural(count - 5, more, more, more);
+}
+
+} // namespace ShredTexts

@@ -1,0 +1,504 @@
+#include "Views3/Screens/Shredder/ShredderScreen3.h"
+
+#include "App/AppState.h"
+#include "App/ShredStore.h"
+#include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Controls/OV3Check.h"
+#include "DesignSystem3/Graphics/OV3Orb.h"
+#include "DesignSystem3/Graphics/SymbolGlyph.h"
+#include "DesignSystem3/Measures/OV3Meter.h"
+#include "DesignSystem3/Painting/OV3Shapes.h"
+#include "DesignSystem3/Surfaces/OV3GlassCard.h"
+#include "DesignSystem3/Surfaces/OV3ListCard.h"
+#include "DesignSystem3/Surfaces/OV3ScreenHead.h"
+#include "DesignSystem3/Surfaces/OV3Stack.h"
+#include "DesignSystem3/Surfaces/OV3SymbolButton.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
+#include "DesignSystem3/Theme/OV3Palette.h"
+#include "DesignSystem3/Theme/OV3Theme.h"
+#include "Foundation/MainThread.h"
+#include "Platform/Paths.h"
+#include "Services/Core/AppLogger.h"
+#include "Views3/Components/ScreenPage.h"
+#include "Views3/Components/SelectionFooter.h"
+#include "Views3/Screens/ScreenContext.h"
+#include "Views3/Screens/Shredder/RejectionBanner3.h"
+#include "Views3/Screens/Shredder/ResultBanner3.h"
+#include "Views3/Screens/Shredder/ShredBanner.h"
+#include "Views3/Screens/Shredder/ShredConfirmSheet.h"
+#include "Views3/Screens/Shredder/ShredRow3.h"
+#include "Views3/SheetHost3.h"
+#include "Views3/SheetRequests.h"
+
+#include <QAbstractButton>
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+using OV3Stack::text;
+
+namespace
+{
+
+const QString kSheetSlot = QStringLiteral("shred-confirm");
+const QString kNote = QStringLiteral("Co warto wiedzieć: kopie w Time Machine i iCloud zostają. "
+                                     "Usuniętych plików nie odzyskasz przez Finder ani z Kosza.");
+
+QColor accent()
+{
+    return OV3::a1(OV3::Theme::shredder);
+}
+
+QPen dashedPen(const QColor& color)
+{
+    QPen pen(color, 2);
+    pen.setDashPattern({ 4, 3 }); // 8 on, 6 off at a width of 2
+    return pen;
+}
+
+OV3Button* button(const QString& title, const QString& symbol, OV3ButtonStyleKind kind,
+    std::function<void()> action)
+{
+    return new OV3Button(title, symbol, kind, false, std::move(action));
+}
+
+// The dashed outline laid over the queue while files hover over the screen; clicks pass.
+class ShredDropFrame : public QWidget
+{
+public:
+    explicit ShredDropFrame(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("drop-frame"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(dashedPen(accent()));
+        painter.drawPath(OV3Shapes::continuousRect(QRectF(rect()).adjusted(1, 1, -1, -1), 26));
+    }
+};
+
+// The empty screen's drop zone: glass, a tint and a dashed border that take the accent while
+// files hover over the screen.
+class ShredDropZone : public OV3GlassCard
+{
+public:
+    ShredDropZone()
+        : OV3GlassCard(26, 24)
+    {
+        setObjectName(QStringLiteral("drop-zone"));
+        setMinimumHeight(340);
+    }
+    void setTargeted(bool targeted)
+    {
+        if (targeted == targeted_)
+            return;
+        targeted_ = targeted;
+        setTint(targeted ? OV3::withOpacity(accent(), 0.07) : QColor(Qt::transparent));
+        if (symbol_)
+            symbol_->setSymbol(symbol_->symbol(), targeted ? accent() : OV3::Palette::ink3());
+        update();
+    }
+    bool targeted() const { return targeted_; }
+    void setSymbol(SymbolGlyph* symbol) { symbol_ = symbol; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        OV3GlassCard::paintEvent(event);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(dashedPen(targeted_ ? accent() : OV3::rgb(255, 255, 255, 0.325)));
+        painter.drawPath(OV3Shapes::continuousRect(QRectF(rect()).adjusted(1, 1, -1, -1), 26));
+    }
+
+private:
+    bool targeted_ = false;
+    SymbolGlyph* symbol_ = nullptr;
+};
+
+} // namespace
+
+ShredderScreen3::ShredderScreen3(
+    ShredderScreenState::Services services, SheetHost3* sheets, QWidget* parent)
+    : QWidget(parent)
+    , state_(new ShredderScreenState(std::move(services), this))
+    , sheets_(sheets)
+{
+    setObjectName(QStringLiteral("screen-shredder"));
+    setAcceptDrops(true);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    layouts_ = new QStackedLayout;
+    outer->addLayout(layouts_);
+
+    banners_ = new QWidget;
+    banners_->setObjectName(QStringLiteral("banners"));
+    bannerHost_ = new QVBoxLayout(banners_);
+    bannerHost_->setContentsMargins(0, 0, 0, 0);
+    bannerHost_->setSpacing(10);
+
+    layouts_->addWidget(makeShredding());
+    layouts_->addWidget(makeQueue());
+    layouts_->addWidget(makeEmpty());
+
+    if (!sheets_)
+        sheets_ = new SheetHost3(this);
+    sheetRequests_ = std::make_unique<SheetRequests>(sheets_);
+    connect(state_, &ShredderScreenState::changed, this, &ShredderScreen3::refresh);
+    connect(state_, &ShredderScreenState::progressChanged, this, &ShredderScreen3::refreshProgress);
+    connect(state_, &ShredderScreenState::queueChanged, this, &ShredderScreen3::rebuildList);
+    rebuildList();
+    refresh();
+}
+
+// The sheet requests go first: the host outlives this screen.
+ShredderScreen3::~ShredderScreen3() = default;
+
+QWidget* ShredderScreen3::make(const ScreenContext& context, QWidget* parent)
+{
+    ShredderScreenState::Services services;
+    services.store = &context.app.shredder();
+    services.logger = &context.logger;
+    services.home = Platform::paths().home();
+    return new ShredderScreen3(std::move(services), &context.sheets, parent);
+}
+
+QWidget* ShredderScreen3::makeShredding()
+{
+    shreddingPage_ = new QWidget;
+    shreddingPage_->setObjectName(QStringLiteral("shredding"));
+    auto* column = new QVBoxLayout(shreddingPage_);
+    column->setContentsMargins(44, 24, 44, 24);
+    column->setSpacing(16);
+    column->addStretch(1);
+    column->addWidget(
+        new OV3Orb(OV3::OrbStyle::amber, 96, QStringLiteral("flame.fill"), 0.44, false), 0,
+        Qt::AlignHCenter);
+    auto* title
+        = text(QStringLiteral("Niszczę pliki…"), OV3::Font2::screenTitle(), OV3::Palette::ink());
+    title->setAlignment(Qt::AlignHCenter);
+    column->addWidget(title);
+    progressLine_ = text(QString(), OV3Fonts::system(14, QFont::DemiBold), OV3::Palette::ink());
+    progressLine_->setObjectName(QStringLiteral("progress-line"));
+    progressLine_->setAlignment(Qt::AlignHCenter);
+    column->addWidget(progressLine_);
+    progressBar_ = new OV3Meter(0, OV3::Theme::shredder);
+    progressBar_->setObjectName(QStringLiteral("progress-bar"));
+    progressBar_->setMaximumWidth(380);
+    progressBar_->setMinimumWidth(200);
+    column->addWidget(progressBar_, 0, Qt::AlignHCenter);
+    currentPath_ = text(QStringLiteral(" "), OV3::Font2::path(), OV3::Palette::ink2());
+    currentPath_->setObjectName(QStringLiteral("current-path"));
+    currentPath_->setMaxLines(1);
+    currentPath_->setElideMode(Qt::ElideMiddle);
+    currentPath_->setAlignment(Qt::AlignHCenter);
+    currentPath_->setMaximumWidth(520);
+    column->addWidget(currentPath_, 0, Qt::AlignHCenter);
+    auto* note = text(QStringLiteral("Pliki znikają natychmiast, z pominięciem Kosza. Nie zamykaj "
+                                     "aplikacji do zakończenia."),
+        OV3Fonts::system(12), OV3::Palette::ink3());
+    note->setAlignment(Qt::AlignHCenter);
+    column->addWidget(note);
+    column->addStretch(1);
+    return shreddingPage_;
+}
+
+QWidget* ShredderScreen3::makeQueue()
+{
+    queuePage_ = new ScreenPage;
+    queuePage_->setObjectName(QStringLiteral("queue"));
+    QVBoxLayout* column = queuePage_->column();
+    column->setContentsMargins(44, 0, 44, 24);
+    column->setSpacing(16);
+    column->addWidget(new OV3ScreenHead(QStringLiteral("Sprzątanie"), QStringLiteral("Usuń trwale"),
+        QStringLiteral("Pliki znikają od razu, z pominięciem Kosza. Zanim coś usuniesz, Zorbelin "
+                       "sprawdzi, czy to nie plik systemowy."),
+        false));
+    queueBannerSlot_ = new QVBoxLayout;
+    queueBannerSlot_->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(queueBannerSlot_);
+
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(12);
+    auto* more = button(QStringLiteral("Dodaj więcej…"), QStringLiteral("plus"),
+        OV3ButtonStyleKind::ghostSmall(), [this] { state_->pickFiles(); });
+    more->setObjectName(QStringLiteral("add-more"));
+    addMore_ = more;
+    bar->addWidget(more);
+    auto* hint = text(QStringLiteral("…lub przeciągnij pliki w dowolne miejsce tego ekranu."),
+        OV3::Font2::rowDetail(), OV3::Palette::ink3());
+    bar->addWidget(hint, 1, Qt::AlignVCenter);
+    selectAll_ = button(QStringLiteral("Zaznacz wszystkie"), QStringLiteral("checkmark.square"),
+        OV3ButtonStyleKind::ghostSmall(), [this] { state_->toggleAll(); });
+    selectAll_->setObjectName(QStringLiteral("select-all"));
+    bar->addWidget(selectAll_);
+    unselectAll_ = button(QStringLiteral("Odznacz wszystkie"), QStringLiteral("square"),
+        OV3ButtonStyleKind::ghostSmall(), [this] { state_->toggleAll(); });
+    unselectAll_->setObjectName(QStringLiteral("unselect-all"));
+    bar->addWidget(unselectAll_);
+    auto* clear = button(QStringLiteral("Wyczyść listę"), QStringLiteral("xmark.bin"),
+        OV3ButtonStyleKind::ghostSmall(), [this] { state_->clearList(); });
+    clear->setObjectName(QStringLiteral("clear-list"));
+    clearList_ = clear;
+    bar->addWidget(clear);
+    column->addLayout(bar);
+
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("shred-list"));
+    listHost_ = new QVBoxLayout(list);
+    listHost_->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(list);
+    column->addStretch(1);
+
+    shredButton_ = button(QStringLiteral("Usuń na stałe…"), QStringLiteral("flame.fill"),
+        OV3ButtonStyleKind::danger(), [this] { state_->setConfirmShred(true); });
+    shredButton_->setObjectName(QStringLiteral("shred"));
+    auto* footer = new SelectionFooter(OV3Fonts::system(13.5, QFont::Bold), shredButton_);
+    footerHeadline_ = footer->headline();
+    footer->note()->setText(kNote);
+    queuePage_->setFooter(footer);
+
+    dropFrame_ = new ShredDropFrame(queuePage_);
+    return queuePage_;
+}
+
+QWidget* ShredderScreen3::makeEmpty()
+{
+    emptyPage_ = new ScreenPage;
+    emptyPage_->setObjectName(QStringLiteral("empty"));
+    QVBoxLayout* column = emptyPage_->column();
+    column->setContentsMargins(44, 24, 44, 24);
+    column->setSpacing(16);
+    emptyBannerSlot_ = new QVBoxLayout;
+    emptyBannerSlot_->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(emptyBannerSlot_);
+    column->addWidget(
+        new OV3Orb(OV3::OrbStyle::amber, 128, QStringLiteral("flame.fill"), 0.44, true), 0,
+        Qt::AlignHCenter);
+    auto* title
+        = text(QStringLiteral("Niszczarka plików"), OV3::Font2::heroTitle(), OV3::Palette::ink());
+    title->setAlignment(Qt::AlignHCenter);
+    column->addWidget(title);
+    auto* subtitle
+        = text(QStringLiteral("Trwale i natychmiast usuwa wybrane pliki - z pominięciem Kosza."),
+            OV3::Font2::subtitle(), OV3::Palette::ink2());
+    subtitle->setAlignment(Qt::AlignHCenter);
+    column->addWidget(subtitle);
+
+    auto* zone = new ShredDropZone;
+    QVBoxLayout* inside = zone->contentLayout();
+    inside->setSpacing(12);
+    inside->addStretch(1);
+    auto* symbol = new SymbolGlyph(QStringLiteral("arrow.down.doc"), 44, OV3::Palette::ink3());
+    symbol->setWeight(QFont::DemiBold);
+    symbol->setObjectName(QStringLiteral("drop-symbol"));
+    zone->setSymbol(symbol);
+    inside->addWidget(symbol, 0, Qt::AlignHCenter);
+    auto* drop = text(QStringLiteral("Przeciągnij tutaj pliki lub foldery"),
+        OV3Fonts::system(16, QFont::Bold), OV3::Palette::ink());
+    drop->setAlignment(Qt::AlignHCenter);
+    inside->addWidget(drop);
+    auto* check = text(QStringLiteral("Sprawdzamy, czy to nie plik systemowy. O Twoje dokumenty "
+                                      "pytamy osobno."),
+        OV3::Font2::rowDetail(), OV3::Palette::ink3());
+    check->setAlignment(Qt::AlignHCenter);
+    inside->addWidget(check);
+    auto* pick = button(QStringLiteral("Wybierz pliki…"), QStringLiteral("folder.badge.plus"),
+        OV3ButtonStyleKind::ghost(), [this] { state_->pickFiles(); });
+    pick->setObjectName(QStringLiteral("pick"));
+    pick_ = pick;
+    inside->addWidget(pick, 0, Qt::AlignHCenter);
+    inside->addStretch(1);
+    dropZone_ = zone;
+    column->addWidget(zone);
+
+    auto* note = text(kNote, OV3Fonts::system(12), OV3::Palette::ink3());
+    note->setAlignment(Qt::AlignHCenter);
+    note->setMaximumWidth(560);
+    auto* noteRow = new QHBoxLayout;
+    noteRow->addStretch(1);
+    noteRow->addWidget(note, 100);
+    noteRow->addStretch(1);
+    column->addLayout(noteRow);
+    column->addStretch(1);
+    return emptyPage_;
+}
+
+void ShredderScreen3::refresh()
+{
+    const ShredderScreenState& s = *state_;
+    const ShredderScreenState::Layout layout = s.layout();
+    QVBoxLayout* slot
+        = layout == ShredderScreenState::Layout::empty ? emptyBannerSlot_ : queueBannerSlot_;
+    if (slot->indexOf(banners_) < 0) {
+        QVBoxLayout* other = slot == emptyBannerSlot_ ? queueBannerSlot_ : emptyBannerSlot_;
+        other->removeWidget(banners_);
+        slot->addWidget(banners_);
+    }
+    layouts_->setCurrentIndex(int(layout));
+    rebuildBanners();
+    refreshProgress();
+
+    const bool all = s.allSelected();
+    selectAll_->setVisible(!all);
+    unselectAll_->setVisible(all);
+    footerHeadline_->setText(s.footerHeadline());
+    shredButton_->setEnabled(s.canShred());
+    static_cast<ShredDropZone*>(dropZone_)->setTargeted(s.dropTargeted());
+    dropFrame_->setVisible(s.dropTargeted() && layout == ShredderScreenState::Layout::queue);
+    placeDropFrame();
+
+    QPointer<ShredderScreen3> self(this);
+    sheetRequests_->due(
+        kSheetSlot, s.confirmShred(),
+        [self]() -> QWidget* {
+            if (!self)
+                return nullptr;
+            ShredderScreenState& state = self->state();
+            return new ShredConfirmSheet(
+                state.selected(), state.selectedBytes(),
+                [self] {
+                    if (!self)
+                        return;
+                    self->state().setConfirmShred(false);
+                    onMainThread([self] {
+                        if (self)
+                            self->state().runShred();
+                    });
+                },
+                [self] {
+                    if (self)
+                        self->state().setConfirmShred(false);
+                });
+        },
+        [self] {
+            if (self)
+                self->state().setConfirmShred(false);
+        });
+}
+
+void ShredderScreen3::refreshProgress()
+{
+    const ShredProgress& p = state_->progress();
+    progressLine_->setText(state_->progressLine());
+    progressBar_->setFraction(double(p.processed) / double(std::max(1, p.total)));
+    currentPath_->setText(state_->currentPathText());
+}
+
+void ShredderScreen3::rebuildBanners()
+{
+    const ShredderScreenState& s = *state_;
+    if (s.rejection() == shownRejection_ && s.lastResult() == shownResult_)
+        return;
+    shownRejection_ = s.rejection();
+    shownResult_ = s.lastResult();
+    OV3Stack::clear(bannerHost_);
+    if (shownRejection_)
+        bannerHost_->addWidget(
+            new RejectionBanner3(*shownRejection_, [this] { state_->dismissRejection(); }));
+    if (shownResult_)
+        bannerHost_->addWidget(new ResultBanner3(
+            shownResult_->shredded, shownResult_->bytes, [this] { state_->dismissResult(); }));
+    banners_->setVisible(shownRejection_ || shownResult_);
+    orderTabs();
+}
+
+void ShredderScreen3::rebuildList()
+{
+    OV3Stack::clear(listHost_);
+    const QList<ShredItemPtr>& items = state_->items();
+    if (items.isEmpty())
+        return;
+    auto* card = new OV3ListCard;
+    card->setObjectName(QStringLiteral("shred-card"));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        std::weak_ptr<ShredItem> weak = items[i];
+        card->addRow(new ShredRow3(
+            items[i], i + 1 < items.size(), state_->home(), [this] { state_->selectionChanged(); },
+            [this, weak] {
+                if (const auto item = weak.lock())
+                    state_->removeFromQueue(item);
+            }));
+    }
+    listHost_->addWidget(card);
+    orderTabs();
+}
+
+void ShredderScreen3::orderTabs()
+{
+    QList<QWidget*> closes;
+    for (int i = 0; i < bannerHost_->count(); ++i)
+        if (auto* banner = qobject_cast<ShredBanner*>(bannerHost_->itemAt(i)->widget()))
+            closes.append(banner->closeButton());
+    QList<QWidget*> queue = closes;
+    queue << addMore_ << selectAll_ << unselectAll_ << clearList_;
+    if (listHost_->count() > 0)
+        for (ShredRow3* row : listHost_->itemAt(0)->widget()->findChildren<ShredRow3*>())
+            queue << row->check() << row->removeButton();
+    queue << shredButton_;
+    QList<QWidget*> empty = closes;
+    empty << pick_;
+    for (const QList<QWidget*>& chain : { queue, empty })
+        for (qsizetype i = 1; i < chain.size(); ++i)
+            QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void ShredderScreen3::placeDropFrame()
+{
+    if (!dropFrame_->isVisible())
+        return;
+    const QRect area = queuePage_->scrollArea()->geometry();
+    dropFrame_->setGeometry(area.adjusted(10, 10, -10, -10));
+    dropFrame_->raise();
+}
+
+void ShredderScreen3::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeDropFrame();
+}
+
+void ShredderScreen3::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!event->mimeData() || !state_->acceptsDrag(*event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    state_->setDropTargeted(true);
+}
+
+void ShredderScreen3::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData() && state_->acceptsDrag(*event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ShredderScreen3::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    state_->setDropTargeted(false);
+    QWidget::dragLeaveEvent(event);
+}
+
+void ShredderScreen3::dropEvent(QDropEvent* event)
+{
+    state_->setDropTargeted(false);
+    if (event->mimeData() && state_->handleDrop(*event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Views3/Screens/Shredder/ShredderScreenState.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class OV3Button;
+class OV3Meter;
+class OV3TextBlock;
+class QStackedLayout;
+class QVBoxLayout;
+class ScreenPage;
+class SheetHost3;
+class SheetRequests;
+struct ScreenContext;
+
+// The shredder: while a run goes on, its progress; with a queue, the header, the banners, the
+// add-more bar and the list with the footer that asks for the confirmation; else the drop
+// zone. Files dropped anywhere on it, or picked, are vetted and queued by its state; its
+// controls only call that state's actions.
+class ShredderScreen3 : public QWidget
+{
+    Q_OBJECT
+public:
+    // `sheets` shows the confirmation; without one the screen lays its own over itself.
+    ShredderScreen3(
+        ShredderScreenState::Services services, SheetHost3* sheets, QWidget* parent = nullptr);
+    ~ShredderScreen3() override;
+
+    static QWidget* make(const ScreenContext& context, QWidget* parent);
+
+    ShredderScreenState& state() const { return *state_; }
+    SheetHost3* sheets() const { return sheets_; }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* makeShredding();
+    QWidget* makeQueue();
+    QWidget* makeEmpty();
+    void refresh();
+    void refreshProgress();
+    void rebuildList();
+    void rebuildBanners();
+    void placeDropFrame();
+    // Tab follows the reading order, also through banners and rows made after the rest.
+    void orderTabs();
+
+    ShredderScreenState* state_;
+    QPointer<SheetHost3> sheets_;
+    std::unique_ptr<SheetRequests> sheetRequests_;
+
+    QStackedLayout* layouts_ = nullptr;
+    QWidget* shreddingPage_ = nullptr;
+    ScreenPage* queuePage_ = nullptr;
+    ScreenPage* emptyPage_ = nullptr;
+
+    OV3TextBlock* progressLine_ = nullptr;
+    OV3Meter* progressBar_ = nullptr;
+    OV3TextBlock* currentPath_ = nullptr;
+
+    // The banners, moved into whichever of the queue and empty layouts shows.
+    QWidget* banners_ = nullptr;
+    QVBoxLayout* bannerHost_ = nullptr;
+    QVBoxLayout* queueBannerSlot_ = nullptr;
+    QVBoxLayout* emptyBannerSlot_ = nullptr;
+    std::optional<QString> shownRejection_;
+    std::optional<ShredderScreenState::LastResult> shownResult_;
+
+    OV3Button* addMore_ = nullptr;
+    OV3Button* clearList_ = nullptr;
+    OV3Button* pick_ = nullptr;
+    OV3Button* selectAll_ = nullptr;
+    OV3Button* unselectAll_ = nullptr;
+    QVBoxLayout* listHost_ = nullptr;
+    QWidget* dropFrame_ = nullptr;
+    QWidget* dropZone_ = nullptr;
+    OV3TextBlock* footerHeadline_ = nullptr;
+    OV3Button* shredButton_ = nullptr;
+};

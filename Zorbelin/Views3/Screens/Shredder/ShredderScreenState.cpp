@@ -1,0 +1,343 @@
+#include "Views3/Screens/Shredder/ShredderScreenState.h"
+
+#include "App/ShredStore.h"
+#include "Foundation/ByteCountText.h"
+#include "Foundation/HomeTilde.h"
+#include "Foundation/MainThread.h"
+#include "Foundation/WorkerPool.h"
+#include "Platform/FileDialogs.h"
+#include "Platform/FileSystem.h"
+#include "Services/Core/AppLogger.h"
+#include "Services/FileWalk/RawPath.h"
+#include "Services/Shredder/ShredPath.h"
+#include "Views3/Screens/Shredder/ShredTexts.h"
+
+#include <QMimeData>
+#include <QPointer>
+#include <QtConcurrent>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+
+const QString kCategory = QStringLiteral("shredder");
+
+} // namespace
+
+ShredderScreenState::ShredderScreenState(Services services, QObject* parent)
+    : QObject(parent)
+    , services_(std::move(services))
+{
+    if (!services_.measurePool)
+        services_.measurePool
+            = &WorkerPool::named(QStringLiteral("shredder-measure"), { .maxThreads = 2 });
+    ShredStore* store = services_.store;
+    // A run that began before this screen is shown with its items, so what it fails to
+    // remove stays on the queue at its end.
+    if (store->shredding())
+        items_ = store->items();
+    connect(store, &ShredStore::changed, this, &ShredderScreenState::changed);
+    connect(store, &ShredStore::progressChanged, this, &ShredderScreenState::progressChanged);
+    connect(store, &ShredStore::finished, this, &ShredderScreenState::runEnded);
+}
+
+ShredderScreenState::~ShredderScreenState() = default;
+
+AppLogger& ShredderScreenState::logger() const
+{
+    return services_.logger ? *services_.logger : AppLogger::shared();
+}
+
+Clock& ShredderScreenState::clock() const
+{
+    return services_.clock ? *services_.clock : Clock::system();
+}
+
+bool ShredderScreenState::shredding() const
+{
+    return services_.store->shredding();
+}
+
+const ShredProgress& ShredderScreenState::progress() const
+{
+    return services_.store->progress();
+}
+
+QList<ShredItemPtr> ShredderScreenState::selected() const
+{
+    QList<ShredItemPtr> chosen;
+    for (const ShredItemPtr& item : items_)
+        if (item->selected())
+            chosen.append(item);
+    return chosen;
+}
+
+qint64 ShredderScreenState::selectedBytes() const
+{
+    qint64 sum = 0;
+    for (const ShredItemPtr& item : items_)
+        if (item->selected())
+            sum += item->size();
+    return sum;
+}
+
+bool ShredderScreenState::allSelected() const
+{
+    return !items_.isEmpty()
+        && std::all_of(items_.begin(), items_.end(), [](const auto& i) { return i->selected(); });
+}
+
+ShredderScreenState::Layout ShredderScreenState::layout() const
+{
+    if (shredding())
+        return Layout::shredding;
+    return items_.isEmpty() ? Layout::empty : Layout::queue;
+}
+
+bool ShredderScreenState::canShred() const
+{
+    return !shredding()
+        && std::any_of(items_.begin(), items_.end(), [](const auto& i) { return i->selected(); });
+}
+
+QString ShredderScreenState::progressLine() const
+{
+    const ShredProgress& p = progress();
+    return QString::number(p.processed) + QStringLiteral(" z ") + QString::number(p.total)
+        + QStringLiteral(" · rozmiar usuniętych danych: ") + OV3::Format::fileSize(p.bytesFreed);
+}
+
+QString ShredderScreenState::currentPathText() const
+{
+    const QString& path = progress().currentPath;
+    return path.isEmpty() ? QStringLiteral(" ") : withHomeAsTilde(path, services_.home);
+}
+
+QString ShredderScreenState::footerHeadline() const
+{
+    return QStringLiteral("Zaznaczono ") + QString::number(selected().size())
+        + QStringLiteral(" · ") + OV3::Format::fileSize(selectedBytes());
+}
+
+bool ShredderScreenState::queued(const QByteArray& path) const
+{
+    return std::any_of(items_.begin(), items_.end(),
+        [&](const ShredItemPtr& item) { return item->nativePath() == path; });
+}
+
+void ShredderScreenState::addPath(const QByteArray& path)
+{
+    const QByteArray standard = ShredPath::standardized(path);
+    const FileShredder::Verdict verdict = FileShredder::isSafeToShred(standard);
+    if (!verdict.ok) {
+        showRejection(verdict.reason.value_or(QStringLiteral("Tego pliku nie można usunąć.")));
+        logger().write(QStringLiteral("INFO"), kCategory,
+            QStringLiteral("Niszczarka 3.0: odrzucono '") + FileWalk::RawPath::display(standard)
+                + QStringLiteral("' - ") + verdict.reason.value_or(QStringLiteral("brak powodu")));
+        return;
+    }
+    if (queued(standard))
+        return;
+    dismissRejection();
+    ++measuring_;
+    QPointer<ShredderScreenState> self(this);
+    (void)QtConcurrent::run(services_.measurePool, [standard] {
+        return FileShredder::makeItem(standard);
+    }).then([self, standard](ShredItemPtr item) {
+        // Posted, never run inside addPath(): the caller sees the queue as it left it.
+        onMainThread([self, standard, item = std::move(item)]() mutable {
+            if (self)
+                self->measured(standard, std::move(item));
+        });
+    });
+}
+
+void ShredderScreenState::measured(const QByteArray& path, ShredItemPtr item)
+{
+    --measuring_;
+    if (!item) {
+        showRejection(QStringLiteral("Nie znaleziono pliku: ")
+            + FileWalk::RawPath::display(FileWalk::RawPath::lastComponent(path)));
+        return;
+    }
+    // Another drop of the same place may have been measured first.
+    if (queued(path)) {
+        Q_EMIT changed();
+        return;
+    }
+    lastResult_.reset();
+    items_.append(std::move(item));
+    Q_EMIT queueChanged();
+    Q_EMIT changed();
+}
+
+QList<QByteArray> ShredderScreenState::droppedPaths(const QMimeData& data)
+{
+    QList<QByteArray> paths;
+    const QByteArray list = data.data(QStringLiteral("text/uri-list"));
+    for (QByteArray line : list.split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        // Decoded by hand: QUrl would turn a name that is not UTF-8 into another name.
+        static const QByteArray scheme("file://");
+        if (!line.startsWith(scheme))
+            continue;
+        QByteArray rest = line.mid(scheme.size());
+        if (rest.startsWith("localhost/"))
+            rest = rest.mid(9);
+        if (!rest.startsWith('/'))
+            continue;
+        const qsizetype end = rest.indexOf('?') >= 0 ? rest.indexOf('?') : rest.indexOf('#');
+        const QByteArray path = QByteArray::fromPercentEncoding(end >= 0 ? rest.left(end) : rest);
+        if (!path.isEmpty() && !path.contains('\0'))
+            paths.append(path);
+    }
+    return paths;
+}
+
+bool ShredderScreenState::acceptsDrag(const QMimeData& data) const
+{
+    return !shredding() && !droppedPaths(data).isEmpty();
+}
+
+bool ShredderScreenState::handleDrop(const QMimeData& data)
+{
+    if (shredding())
+        return false;
+    const QList<QByteArray> paths = droppedPaths(data);
+    if (paths.isEmpty())
+        return false;
+    // Each as its own turn of the event loop, as each dropped file arrives on its own.
+    QPointer<ShredderScreenState> self(this);
+    for (const QByteArray& path : paths)
+        onMainThread([self, path] {
+            if (self)
+                self->addPath(path);
+        });
+    return true;
+}
+
+void ShredderScreenState::pickFiles()
+{
+    if (shredding())
+        return;
+    Platform::OpenPanelRequest request;
+    request.title = QStringLiteral("Wybierz pliki lub foldery do zniszczenia");
+    request.prompt = QStringLiteral("Dodaj");
+    request.startFolder = services_.home;
+    request.chooseFiles = true;
+    request.chooseFolders = true;
+    request.allowsMultipleSelection = true;
+    const auto chosen = Platform::fileDialogs().open(request);
+    if (!chosen)
+        return;
+    for (const QString& path : *chosen)
+        addPath(QFile::encodeName(path));
+}
+
+void ShredderScreenState::showRejection(const QString& text)
+{
+    rejection_ = text;
+    rejectionDismiss_ = clock().start(4s, false, [this] {
+        // The timer dies with this object, and with every new rejection or dismissal.
+        rejectionDismiss_.reset();
+        rejection_.reset();
+        Q_EMIT changed();
+    });
+    Q_EMIT changed();
+}
+
+void ShredderScreenState::dismissRejection()
+{
+    rejectionDismiss_.reset();
+    if (!rejection_)
+        return;
+    rejection_.reset();
+    Q_EMIT changed();
+}
+
+void ShredderScreenState::dismissResult()
+{
+    if (!lastResult_)
+        return;
+    lastResult_.reset();
+    Q_EMIT changed();
+}
+
+void ShredderScreenState::removeFromQueue(const ShredItemPtr& item)
+{
+    if (!item)
+        return;
+    const QUuid id = item->id();
+    const qsizetype removed
+        = items_.removeIf([&](const ShredItemPtr& queued) { return queued->id() == id; });
+    if (removed == 0)
+        return;
+    Q_EMIT queueChanged();
+    Q_EMIT changed();
+}
+
+void ShredderScreenState::selectionChanged()
+{
+    ++selectionTick_;
+    Q_EMIT changed();
+}
+
+void ShredderScreenState::toggleAll()
+{
+    const bool to = !allSelected();
+    for (const ShredItemPtr& item : items_)
+        item->setSelected(to);
+    selectionChanged();
+}
+
+void ShredderScreenState::clearList()
+{
+    if (!items_.isEmpty()) {
+        items_.clear();
+        Q_EMIT queueChanged();
+    }
+    dismissRejection();
+    Q_EMIT changed();
+}
+
+void ShredderScreenState::setDropTargeted(bool targeted)
+{
+    if (dropTargeted_ == targeted)
+        return;
+    dropTargeted_ = targeted;
+    Q_EMIT changed();
+}
+
+void ShredderScreenState::setConfirmShred(bool shown)
+{
+    if (confirmShred_ == shown)
+        return;
+    confirmShred_ = shown;
+    Q_EMIT changed();
+}
+
+void ShredderScreenState::runShred()
+{
+    const QList<ShredItemPtr> chosen = selected();
+    if (chosen.isEmpty() || shredding())
+        return;
+    dismissRejection();
+    lastResult_.reset();
+    // The store says changed() as the run starts, and the layout follows it.
+    services_.store->shred(chosen);
+}
+
+void ShredderScreenState::runEnded(const FileShredder::Result& result)
+{
+    const qsizetype removed = items_.removeIf(
+        [](const ShredItemPtr& item) { return !Platform::FileSystem::exists(item->nativePath()); });
+    lastResult_ = LastResult { result.shredded, result.bytesFreed };
+    if (removed > 0)
+        Q_EMIT queueChanged();
+    Q_EMIT changed();
+}

@@ -1,0 +1,530 @@
+#include "App/ShredStore.h"
+#include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Controls/OV3Check.h"
+#include "DesignSystem3/Surfaces/OV3SymbolButton.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
+#include "Foundation/ByteCountText.h"
+#include "Services/Core/AppLogger.h"
+#include "Views3/Screens/Shredder/RejectionBanner3.h"
+#include "Views3/Screens/Shredder/ResultBanner3.h"
+#include "Views3/Screens/Shredder/ShredConfirmSheet.h"
+#include "Views3/Screens/Shredder/ShredRow3.h"
+#include "Views3/Screens/Shredder/ShredderScreen3.h"
+#include "Views3/SheetHost3.h"
+#include "support/FakeClock.h"
+#include "support/FakeFileDialogs.h"
+#include "support/LoggedLines.h"
+#include "support/MacHomeBuilder.h"
+#include "support/Screenshots.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestFiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QSemaphore>
+#include <QTest>
+#include <QThreadPool>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using Layout = ShredderScreenState::Layout;
+
+namespace
+{
+
+constexpr int kShredWaitMs = 20000;
+
+// The shredder screen in a window with its own sheet host, over a real store and real files
+// on a fake Mac home, with the banner's time on a fake clock. A test can hold the run before
+// each removal until it lets it go.
+class ShredderScreenTest : public ::testing::Test
+{
+protected:
+    MacHomeBuilder mac;
+    Platform::ScopedSeam<Platform::Paths> pathsSeam { mac.paths() };
+    std::shared_ptr<FakeFileDialogs> dialogs = std::make_shared<FakeFileDialogs>();
+    Platform::ScopedSeam<Platform::FileDialogs> dialogsSeam { dialogs };
+    TemporaryFolder logFolder;
+    AppLogger logger { logFolder.path() };
+    FakeClock clock;
+    QThreadPool measurePool;
+    QThreadPool runPool;
+    // While set, each removal waits for one release.
+    std::atomic<bool> holding { false };
+    QSemaphore releases;
+    std::unique_ptr<ShredStore> store = std::make_unique<ShredStore>(
+        ShredStore::Services { &logger, &runPool, [this](const ShredTarget&) {
+                                  if (holding)
+                                      releases.acquire();
+                              } });
+    std::unique_ptr<QWidget> window;
+    ShredderScreen3* screen = nullptr;
+    SheetHost3* host = nullptr;
+
+    ~ShredderScreenTest() override
+    {
+        holding = false;
+        releases.release(100);
+        runPool.waitForDone();
+        measurePool.waitForDone();
+        QCoreApplication::processEvents();
+        window.reset();
+    }
+
+    void build()
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(1100, 780);
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        host = new SheetHost3(window.get());
+        ShredderScreenState::Services services;
+        services.store = store.get();
+        services.logger = &logger;
+        services.clock = &clock;
+        services.measurePool = &measurePool;
+        services.home = mac.home();
+        screen = new ShredderScreen3(std::move(services), host);
+        layout->addWidget(screen);
+        host->setGeometry(window->rect());
+        host->raise();
+        window->show();
+        settle();
+    }
+    ShredderScreenState& state() const { return screen->state(); }
+    static void settle()
+    {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    QString make(const QString& relative, int bytes = 5000)
+    {
+        const QString path = mac.home() + u'/' + relative;
+        TestFiles::write(path, QByteArray(bytes, 'x'));
+        return path;
+    }
+    void add(const QString& path) { state().addPath(QFile::encodeName(path)); }
+    void waitForQueue(qsizetype count)
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return state().items().size() == count && state().measuring() == 0; },
+            kShredWaitMs))
+            << state().items().size();
+        settle();
+    }
+    void waitForRunEnd()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !store->shredding(); }, kShredWaitMs));
+        settle();
+    }
+    QStringList infoLines()
+    {
+        QStringList lines = loggedLines(logger);
+        lines.removeIf([](const QString& line) { return !line.startsWith(u"[INFO]"); });
+        return lines;
+    }
+    template <typename T> T* find(const QString& name) const { return screen->findChild<T*>(name); }
+    bool bannerShown(const QString& name) const
+    {
+        auto* banner = screen->findChild<QWidget*>(name);
+        return banner && banner->isVisibleTo(window.get());
+    }
+    // A drop as the window system delivers it: text/uri-list of file addresses.
+    bool drop(const QList<QByteArray>& uris)
+    {
+        QMimeData data;
+        data.setData(QStringLiteral("text/uri-list"), uris.join("\r\n") + "\r\n");
+        const QPoint at = screen->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(screen, &enter);
+        const bool targeted = state().dropTargeted();
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(screen, &dropped);
+        EXPECT_FALSE(state().dropTargeted());
+        return enter.isAccepted() && targeted && dropped.isAccepted();
+    }
+    static QByteArray uri(const QString& path)
+    {
+        return "file://" + QFile::encodeName(path).toPercentEncoding("/");
+    }
+};
+
+struct ShredRefusalCase {
+    QString path;
+    QString reason;
+};
+
+class ShredderScreenRefusalTest : public ShredderScreenTest,
+                                  public ::testing::WithParamInterface<ShredRefusalCase>
+{
+};
+
+TEST_P(ShredderScreenRefusalTest, ADroppedSystemPlaceIsRefusedInABannerForFourSecondsAndLogged)
+{
+    build();
+    const ShredRefusalCase& c = GetParam();
+    EXPECT_TRUE(drop({ "file://" + c.path.toUtf8() }));
+    settle();
+    EXPECT_TRUE(state().items().isEmpty());
+    EXPECT_EQ(state().rejection(), c.reason);
+    EXPECT_TRUE(bannerShown(QStringLiteral("rejection-banner")));
+    EXPECT_EQ(infoLines(),
+        QStringList { QStringLiteral("[INFO] [shredder] Niszczarka 3.0: odrzucono '") + c.path
+            + QStringLiteral("' - ") + c.reason });
+    clock.advance(3900ms);
+    EXPECT_TRUE(state().rejection().has_value());
+    clock.advance(100ms);
+    settle();
+    EXPECT_FALSE(state().rejection().has_value());
+    EXPECT_FALSE(bannerShown(QStringLiteral("rejection-banner")));
+}
+
+INSTANTIATE_TEST_SUITE_P(ShredderScreen3, ShredderScreenRefusalTest,
+    ::testing::Values(
+        ShredRefusalCase { QStringLiteral("/System/Library"),
+            QStringLiteral("Nie można zniszczyć pliku systemowego (ochrona systemu)") },
+        ShredRefusalCase { QStringLiteral("/System"),
+            QStringLiteral("Nie można zniszczyć katalogu systemowego") }));
+
+TEST_F(ShredderScreenTest, TheSameFileTwiceIsQueuedOnceWithoutAWord)
+{
+    build();
+    const QString file = make(QStringLiteral("Desktop/a.txt"));
+    ASSERT_EQ(state().layout(), Layout::empty);
+    EXPECT_TRUE(drop({ uri(file), uri(file) }));
+    waitForQueue(1);
+    add(file);
+    waitForQueue(1);
+    EXPECT_FALSE(state().rejection().has_value());
+    EXPECT_EQ(state().layout(), Layout::queue);
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("footer"))->isVisibleTo(window.get()));
+    EXPECT_EQ(screen->findChildren<ShredRow3*>().size(), 1);
+}
+
+TEST_F(ShredderScreenTest, AnAllowedPlaceHidesTheBannerAtOnceAndTheLaterRefusalWins)
+{
+    build();
+    add(QStringLiteral("/System/Library"));
+    clock.advance(3s);
+    add(QStringLiteral("/System"));
+    EXPECT_EQ(state().rejection(), QStringLiteral("Nie można zniszczyć katalogu systemowego"));
+    clock.advance(3s);
+    EXPECT_TRUE(state().rejection().has_value()) << "the second refusal restarts the four seconds";
+    clock.advance(1s);
+    EXPECT_FALSE(state().rejection().has_value());
+
+    add(QStringLiteral("/System"));
+    add(make(QStringLiteral("Desktop/b.txt")));
+    EXPECT_FALSE(state().rejection().has_value());
+    EXPECT_EQ(clock.pendingCount(), 0);
+    waitForQueue(1);
+}
+
+TEST_F(ShredderScreenTest, AFileAndAFolderDroppedTogetherAreBothQueuedAndAMissingOneIsNamed)
+{
+    build();
+    const QString file = make(QStringLiteral("Desktop/a.txt"), 3000);
+    make(QStringLiteral("Desktop/folder/one.bin"), 9000);
+    make(QStringLiteral("Desktop/folder/two.bin"), 9000);
+    EXPECT_TRUE(drop({ uri(file), uri(mac.home() + "/Desktop/folder"),
+        uri(mac.home() + "/Desktop/gone.txt"), "http://example.com/x" }));
+    waitForQueue(2);
+    QStringList names;
+    for (const ShredItemPtr& item : state().items())
+        names.append(QFile::decodeName(item->nativePath()).section(u'/', -1));
+    names.sort();
+    EXPECT_EQ(names, (QStringList { "a.txt", "folder" }));
+    EXPECT_EQ(state().rejection(), QStringLiteral("Nie znaleziono pliku: gone.txt"));
+    EXPECT_FALSE(drop({ "http://example.com/x" }));
+}
+
+TEST_F(ShredderScreenTest, TheFooterCountsTheTickedItemsAndTheSelectAllButtonFollowsThem)
+{
+    build();
+    add(make(QStringLiteral("Desktop/a.txt"), 4096));
+    add(make(QStringLiteral("Desktop/b.txt"), 8192));
+    add(make(QStringLiteral("Desktop/c.txt"), 40960));
+    waitForQueue(3);
+    auto* selectAll = find<OV3Button>(QStringLiteral("select-all"));
+    auto* unselectAll = find<OV3Button>(QStringLiteral("unselect-all"));
+    auto* shred = find<OV3Button>(QStringLiteral("shred"));
+    EXPECT_TRUE(unselectAll->isVisibleTo(window.get()));
+    EXPECT_FALSE(selectAll->isVisibleTo(window.get()));
+
+    const QList<ShredItemPtr> items = state().items();
+    ShredRow3* third = nullptr;
+    for (ShredRow3* row : screen->findChildren<ShredRow3*>())
+        if (row->item() == items[2])
+            third = row;
+    ASSERT_NE(third, nullptr);
+    third->check()->click();
+    settle();
+    EXPECT_EQ(find<OV3TextBlock>(QStringLiteral("footer-headline"))->text(),
+        QStringLiteral("Zaznaczono 2 · ")
+            + OV3::Format::fileSize(items[0]->size() + items[1]->size()));
+    EXPECT_TRUE(selectAll->isVisibleTo(window.get()));
+    EXPECT_TRUE(shred->isEnabled());
+
+    selectAll->click();
+    settle();
+    EXPECT_TRUE(items[2]->selected());
+    EXPECT_TRUE(third->check()->isOn());
+    EXPECT_TRUE(unselectAll->isVisibleTo(window.get()));
+    unselectAll->click();
+    settle();
+    EXPECT_FALSE(items[0]->selected() || items[1]->selected() || items[2]->selected());
+    EXPECT_FALSE(shred->isEnabled());
+    EXPECT_EQ(find<OV3TextBlock>(QStringLiteral("footer-headline"))->text(),
+        QStringLiteral("Zaznaczono 0 · ") + OV3::Format::fileSize(0));
+}
+
+TEST_F(ShredderScreenTest, ConfirmedRunRemovesTheTickedItemsAndShowsTheMeasuredResult)
+{
+    build();
+    const QString a = make(QStringLiteral("Desktop/a.txt"), 4096);
+    const QString b = make(QStringLiteral("Desktop/b.txt"), 8192);
+    const QString kept = make(QStringLiteral("Desktop/kept.txt"), 100);
+    add(a);
+    waitForQueue(1);
+    add(b);
+    waitForQueue(2);
+    add(kept);
+    waitForQueue(3);
+    state().items()[2]->setSelected(false);
+    state().selectionChanged();
+    const qint64 bytes = state().selectedBytes();
+
+    holding = true;
+    find<OV3Button>(QStringLiteral("shred"))->click();
+    settle();
+    auto* sheet = qobject_cast<ShredConfirmSheet*>(host->currentSheet());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->titleText()->text(),
+        QStringLiteral("Usunąć 2 pliki (") + OV3::Format::fileSize(bytes)
+            + QStringLiteral(") na stałe?"));
+    sheet->understoodBox()->click();
+    sheet->confirmButton()->click();
+    settle();
+    EXPECT_FALSE(state().confirmShred());
+    EXPECT_EQ(host->currentSheet(), nullptr);
+    ASSERT_EQ(state().layout(), Layout::shredding);
+    Screenshots::grab(*window, "shredder-shredding");
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("footer"))->isVisibleTo(window.get()));
+    // Nothing new comes while the run goes on.
+    EXPECT_FALSE(drop({ uri(kept) }));
+    find<OV3Button>(QStringLiteral("add-more"))->click();
+    EXPECT_TRUE(dialogs->openRequests.empty());
+    holding = false;
+    releases.release(2);
+    waitForRunEnd();
+
+    EXPECT_FALSE(QFile::exists(a));
+    EXPECT_FALSE(QFile::exists(b));
+    ASSERT_EQ(state().items().size(), 1);
+    EXPECT_EQ(QFile::decodeName(state().items()[0]->nativePath()), kept);
+    EXPECT_FALSE(state().items()[0]->selected());
+    EXPECT_EQ(state().lastResult(), (ShredderScreenState::LastResult { 2, bytes }));
+    EXPECT_EQ(state().currentPathText(), QStringLiteral("~/Desktop/b.txt"));
+    EXPECT_TRUE(bannerShown(QStringLiteral("result-banner")));
+    EXPECT_EQ(infoLines().size(), 1);
+    Screenshots::grab(*window, "shredder-queue-after-run");
+
+    // Drops work again, and a newly queued place hides the result.
+    EXPECT_TRUE(drop({ uri(make(QStringLiteral("Desktop/new.txt"))) }));
+    waitForQueue(2);
+    EXPECT_FALSE(state().lastResult().has_value());
+}
+
+TEST_F(ShredderScreenTest, WithEverythingGoneTheEmptyLayoutReturnsUnderTheResult)
+{
+    build();
+    add(make(QStringLiteral("Desktop/a.txt")));
+    waitForQueue(1);
+    add(QStringLiteral("/System"));
+    state().runShred();
+    waitForRunEnd();
+    EXPECT_EQ(state().layout(), Layout::empty);
+    EXPECT_FALSE(state().rejection().has_value()) << "a run hides the refusal";
+    EXPECT_TRUE(bannerShown(QStringLiteral("result-banner")));
+    Screenshots::grab(*window, "shredder-empty-with-result");
+    // Clearing keeps the result and hides a refusal.
+    add(make(QStringLiteral("Desktop/b.txt")));
+    waitForQueue(1);
+    state().dismissResult();
+    state().runShred();
+    waitForRunEnd();
+    add(QStringLiteral("/System"));
+    state().clearList();
+    EXPECT_FALSE(state().rejection().has_value());
+    EXPECT_TRUE(state().lastResult().has_value());
+}
+
+TEST_F(ShredderScreenTest, ARunThatRemovesNothingLeavesTheQueueAndCountsZero)
+{
+    build();
+    const QString file = make(QStringLiteral("Desktop/box/a.txt"));
+    add(file);
+    waitForQueue(1);
+    // The folder the item was found in is another one by the time of the run.
+    const QString box = mac.home() + "/Desktop/box";
+    ASSERT_TRUE(QDir().rename(box, box + "-moved"));
+    make(QStringLiteral("Desktop/box/a.txt"));
+    state().runShred();
+    waitForRunEnd();
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(state().items().size(), 1);
+    EXPECT_EQ(state().lastResult(), (ShredderScreenState::LastResult { 0, 0 }));
+    EXPECT_TRUE(find<ResultBanner3>(QStringLiteral("result-banner"))
+                    ->titleText()
+                    ->text()
+                    .contains(u"0 plików"));
+}
+
+TEST_F(ShredderScreenTest, AScreenBuiltDuringARunShowsItAndItsResultAndLeavingItStillLogs)
+{
+    build();
+    const QString a = make(QStringLiteral("Desktop/a.txt"));
+    const QString b = make(QStringLiteral("Desktop/b.txt"));
+    add(a);
+    waitForQueue(1);
+    add(b);
+    waitForQueue(2);
+    holding = true;
+    state().runShred();
+    settle();
+    // Leaving the screen mid-run.
+    window.reset();
+    build();
+    EXPECT_EQ(state().layout(), Layout::shredding);
+    EXPECT_FALSE(drop({ uri(a) }));
+    releases.release(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().progress().processed >= 1; }, kShredWaitMs));
+    window.reset();
+    holding = false;
+    releases.release(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store->shredding(); }, kShredWaitMs));
+    EXPECT_EQ(infoLines().size(), 1);
+
+    // A screen made after the run starts empty.
+    build();
+    EXPECT_EQ(state().layout(), Layout::empty);
+    EXPECT_FALSE(state().lastResult().has_value());
+}
+
+TEST_F(ShredderScreenTest, TheRebuiltScreenTakesTheRunsEndAsItsOwn)
+{
+    build();
+    const QString a = make(QStringLiteral("Desktop/a.txt"));
+    add(a);
+    waitForQueue(1);
+    holding = true;
+    state().runShred();
+    window.reset();
+    build();
+    holding = false;
+    releases.release(1);
+    waitForRunEnd();
+    EXPECT_FALSE(QFile::exists(a));
+    EXPECT_EQ(state().layout(), Layout::empty);
+    ASSERT_TRUE(state().lastResult().has_value());
+    EXPECT_EQ(state().lastResult()->shredded, 1);
+    EXPECT_TRUE(bannerShown(QStringLiteral("result-banner")));
+}
+
+TEST_F(ShredderScreenTest, ThePickerAsksForFilesAndFoldersAndQueuesWhatWasChosen)
+{
+    build();
+    dialogs->openAnswer
+        = QStringList { make(QStringLiteral("Desktop/a.txt")), QStringLiteral("/System/Library") };
+    find<OV3Button>(QStringLiteral("pick"))->click();
+    ASSERT_EQ(dialogs->openRequests.size(), 1u);
+    const Platform::OpenPanelRequest& asked = dialogs->openRequests.front();
+    EXPECT_EQ(asked.title, QStringLiteral("Wybierz pliki lub foldery do zniszczenia"));
+    EXPECT_EQ(asked.prompt, QStringLiteral("Dodaj"));
+    EXPECT_TRUE(asked.chooseFiles && asked.chooseFolders && asked.allowsMultipleSelection);
+    waitForQueue(1);
+    EXPECT_TRUE(state().rejection().has_value());
+    dialogs->openAnswer.reset();
+    find<OV3Button>(QStringLiteral("add-more"))->click();
+    EXPECT_EQ(dialogs->openRequests.size(), 2u);
+    waitForQueue(1);
+}
+
+TEST_F(ShredderScreenTest, ADroppedNameThatIsNotUtf8IsQueuedAndRemovedByItsBytes)
+{
+    build();
+    const QByteArray path = QFile::encodeName(mac.home()) + "/Desktop/z\xff\xfe.bin";
+    TestFiles::write(mac.home() + "/Desktop/placeholder", "x");
+    {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "abc", 3), 3);
+        ::close(fd);
+    }
+    EXPECT_TRUE(drop({ "file://" + path.toPercentEncoding("/") }));
+    waitForQueue(1);
+    EXPECT_EQ(state().items()[0]->nativePath(), path);
+    state().runShred();
+    waitForRunEnd();
+    struct stat st;
+    EXPECT_NE(::lstat(path.constData(), &st), 0);
+    EXPECT_EQ(state().lastResult()->shredded, 1);
+}
+
+TEST_F(ShredderScreenTest, TheThreeLayoutsAsPictures)
+{
+    build();
+    Screenshots::grab(*window, "shredder-empty");
+    for (int i = 0; i < 4; ++i)
+        add(make(QStringLiteral("Desktop/plik-%1.txt").arg(i), 1000 * (i + 1)));
+    add(make(QStringLiteral("Documents/raport.numbers")));
+    waitForQueue(5);
+    add(QStringLiteral("/System"));
+    Screenshots::grab(*window, "shredder-queue");
+    EXPECT_EQ(state().layout(), Layout::queue);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ShredderScreenTest, TabGoesFromTheBannerThroughTheBarAndTheRowsToTheFooterButton)
+{
+    build();
+    add(make(QStringLiteral("Desktop/a.txt")));
+    waitForQueue(1);
+    add(make(QStringLiteral("Desktop/b.txt")));
+    waitForQueue(2);
+    add(QStringLiteral("/System"));
+    settle();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* close = find<RejectionBanner3>(QStringLiteral("rejection-banner"))->closeButton();
+    close->setFocus(Qt::TabFocusReason);
+    QStringList visited;
+    for (int i = 0; i < 8; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        visited.append(focused->objectName());
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_EQ(visited,
+        (QStringList { "banner-close", "add-more", "unselect-all", "clear-list", "shred-check",
+            "shred-remove", "shred-check", "shred-remove" }));
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("shred"));
+}
+
+} // namespace
