@@ -58,8 +58,7 @@ const QString nieSprawdzone = QStringLiteral("Nie udało się sprawdzić");
 // Highest points first; equal points keep the checker's order.
 template <typename T, typename Punkty> void sortujOdNajwyzszych(QList<T>& lista, Punkty punkty)
 {
-    std::ranges::stable_sort(
-        lista, [&](const T& a, const T& b) { return punkty(a) > punkty(b); });
+    std::ranges::stable_sort(lista, [&](const T& a, const T& b) { return punkty(a) > punkty(b); });
 }
 
 // What stage 2 reads off the main thread, in one go.
@@ -254,7 +253,8 @@ void OchronaScreenState::etap1()
                 if (!state.zaufane().zaufany(item->filePath()))
                     pozycje.append({ item, *item->ocena() });
             }
-            sortujOdNajwyzszych(pozycje, [](const PozycjaAutostartu& p) { return p.second.punkty; });
+            sortujOdNajwyzszych(
+                pozycje, [](const PozycjaAutostartu& p) { return p.second.punkty; });
             state.pozycjeAutostartu_ = std::move(pozycje);
             state.pominietych_ += kandydatow - state.pozycjeAutostartu_.size();
             state.stany_[Etap::autostart] = StanEtapu::gotowe(state.pozycjeAutostartu_.size());
@@ -314,8 +314,8 @@ void OchronaScreenState::etap2()
                 wynik.safari, [](const RozszerzenieSafari& f) { return f.identyfikator; });
             state.rozszerzenia_
                 = przefiltruj(wynik.chromium, [](const RozszerzenieFakty& f) { return f.id; });
-            state.stany_[Etap::przegladarki] = StanEtapu::gotowe(
-                state.rozszerzenia_.size() + state.rozszerzeniaSafari_.size());
+            state.stany_[Etap::przegladarki]
+                = StanEtapu::gotowe(state.rozszerzenia_.size() + state.rozszerzeniaSafari_.size());
             Q_EMIT state.listyChanged();
             if (state.przerwano_)
                 state.koniec();
@@ -333,8 +333,9 @@ void OchronaScreenState::etap3()
     naPuli<QList<SladSieciowy>>([sladySieci, zaufane] { return sladySieci(*zaufane); },
         [](OchronaScreenState& state, QList<SladSieciowy> slady) {
             // The check leaves trusted traces out; the list may have changed since.
-            slady.removeIf(
-                [&state](const SladSieciowy& s) { return state.zaufane().zaufany(s.kluczZaufania()); });
+            slady.removeIf([&state](const SladSieciowy& s) {
+                return state.zaufane().zaufany(s.kluczZaufania());
+            });
             sortujOdNajwyzszych(slady, [](const SladSieciowy& s) { return s.ustalenie.punkty; });
             state.sladySieci_ = std::move(slady);
             state.stany_[Etap::siec] = StanEtapu::gotowe(state.sladySieci_.size());

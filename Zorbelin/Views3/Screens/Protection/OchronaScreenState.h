@@ -167,6 +167,30 @@ public:
     void potwierdzPytanie();
     void zamknijPytanie();
 
+    // The questions a row's action asks; confirming acts.
+    void zapytajOPlik(const TrafienieRegul& trafienie);
+    void zapytajOWpis(const std::shared_ptr<StartupItem>& item);
+    void zapytajOWylaczenie(const std::shared_ptr<StartupItem>& item);
+    void zapytajOProgram(const RozszerzenieSafari& rozszerzenie);
+    // Takes every entry with the row's identity off the lists and recounts the stages.
+    void usunZListy(const QString& id);
+    // "To moje, nie pokazuj więcej": trusted from now on, and off the list.
+    void zaufaj(const QString& klucz, const QString& opis, const QString& id);
+    // Opens the extension's page in its browser, when that browser is installed; nothing
+    // tells whether it opened.
+    void otworzRozszerzenia(const RozszerzenieFakty& rozszerzenie) const;
+
+    // The row identities the lists and the findings list share.
+    static QString idPliku(const TrafienieRegul& trafienie);
+    static QString idAutostartu(const StartupItem& item);
+    static QString idSafari(const RozszerzenieSafari& rozszerzenie);
+    static QString idRozszerzenia(const RozszerzenieFakty& rozszerzenie);
+    static QString idSladu(const SladSieciowy& slad);
+    // The sentence that sums up Safari's tracking report.
+    static QString opisSledzenia(const RaportSledzenia& raport);
+    // The name of the application an extension comes with, without ".app".
+    static QString nazwaProgramu(const QString& programNadrzedny);
+
     // Moves a harmful file, or the application bundle it lies in, to the Trash. `potem` runs
     // once the move has answered, also when the screen has gone by then.
     void usunPlik(const TrafienieRegul& trafienie, std::function<void()> potem = {});
@@ -209,12 +233,16 @@ private:
         QPointer<OchronaScreenState> self;
     };
     Akcja akcja();
-    static void usunPlik(const Akcja& akcja, const TrafienieRegul& trafienie,
-        std::function<void()> potem);
+    static void usunPlik(
+        const Akcja& akcja, const TrafienieRegul& trafienie, std::function<void()> potem);
     void usunWszystkiePliki();
     static void usunOd(const Akcja& akcja, const QList<TrafienieRegul>& trafienia, qsizetype od);
-    static void pokaz(const Akcja& akcja, const QString& tytul, const QString& tresc,
-        bool porazka = false);
+    static void usunWpis(const Akcja& akcja, const std::shared_ptr<StartupItem>& item);
+    static void wylacz(const Akcja& akcja, const std::shared_ptr<StartupItem>& item);
+    static void usunProgram(const Akcja& akcja, const RozszerzenieSafari& rozszerzenie);
+    void przeliczEtapy();
+    static void pokaz(
+        const Akcja& akcja, const QString& tytul, const QString& tresc, bool porazka = false);
 
     Services services_;
     Faza faza_ = Faza::start;

@@ -55,8 +55,8 @@ protected:
     QList<SladSieciowy> slady;
     WynikSkanuRegul wynikSkanu = dostepnyWynik({});
     // In place of the scan when set.
-    std::function<WynikSkanuRegul(const OchronaScreenState::Przerwij&,
-        const OchronaScreenState::Postep&)>
+    std::function<WynikSkanuRegul(
+        const OchronaScreenState::Przerwij&, const OchronaScreenState::Postep&)>
         skan;
     std::atomic<int> skanow = 0;
 
@@ -69,6 +69,9 @@ protected:
     QList<QByteArray> recycledBytes;
     QStringList recycledTexts;
     QList<bool> recycleResults;
+    // Moves by bytes wait for the test instead, oldest first.
+    bool holdMoves = false;
+    std::deque<std::shared_ptr<QPromise<bool>>> heldMoves;
     QList<std::pair<QString, bool>> toggles;
     QList<StartupToggleResult> toggleResults;
 
@@ -114,6 +117,12 @@ protected:
         };
         s.recycleBajty = [this](const QByteArray& path) {
             recycledBytes.append(path);
+            if (holdMoves) {
+                auto promise = std::make_shared<QPromise<bool>>();
+                promise->start();
+                heldMoves.push_back(promise);
+                return promise->future();
+            }
             return QtFuture::makeReadyFuture(
                 recycleResults.isEmpty() ? true : recycleResults.takeFirst());
         };
@@ -152,8 +161,8 @@ protected:
     {
         return { path, rule, path.toUtf8() };
     }
-    static std::shared_ptr<StartupItem> startupItem(const QString& path,
-        std::optional<OcenaPersystencji> ocena, bool enabled = true)
+    static std::shared_ptr<StartupItem> startupItem(
+        const QString& path, std::optional<OcenaPersystencji> ocena, bool enabled = true)
     {
         return StartupItems::make({ .name = QFileInfo(path).completeBaseName(),
             .displayName = QFileInfo(path).completeBaseName(),

@@ -72,7 +72,8 @@ TEST_F(OchronaScreenStateTest, EachStageDropsTrustedFindingsAndSortsTheRestStabl
     zaufane.dodaj(QStringLiteral("siec:hosts:trusted.example"), {});
     zaufane.dodaj(QStringLiteral("plik:/Users/tester/Downloads/trusted.dmg"), {});
 
-    safari = { safariExtension(QStringLiteral("safari.low"), QStringLiteral("/Applications/L.app"), 2),
+    safari = { safariExtension(
+                   QStringLiteral("safari.low"), QStringLiteral("/Applications/L.app"), 2),
         safariExtension(QStringLiteral("safari.clean"), QStringLiteral("/Applications/C.app"), 0),
         safariExtension(QStringLiteral("safari.trusted"), QStringLiteral("/Applications/T.app"), 5),
         safariExtension(QStringLiteral("safari.high"), QStringLiteral("/Applications/H.app"), 6) };
@@ -80,7 +81,8 @@ TEST_F(OchronaScreenStateTest, EachStageDropsTrustedFindingsAndSortsTheRestStabl
         chromiumExtension(QStringLiteral("chromiumtrusted"), QStringLiteral("Chrome"), 3),
         chromiumExtension(QStringLiteral("second"), QStringLiteral("Brave"), 3),
         chromiumExtension(QStringLiteral("top"), QStringLiteral("Chrome"), 7) };
-    slady = { hostsEntry(QStringLiteral("a.example"), 2), hostsEntry(QStringLiteral("trusted.example"), 9),
+    slady = { hostsEntry(QStringLiteral("a.example"), 2),
+        hostsEntry(QStringLiteral("trusted.example"), 9),
         hostsEntry(QStringLiteral("b.example"), 5) };
     wynikSkanu = dostepnyWynik({ hit(QStringLiteral("/Users/tester/Downloads/trusted.dmg")),
         hit(QStringLiteral("/Users/tester/Downloads/bad.dmg")) });
@@ -260,7 +262,8 @@ TEST_F(OchronaScreenStateTest, PhaseChangesMoveOnlyWithoutReduceMotion)
 
 TEST_F(OchronaScreenStateTest, BrowsersAreLookedUpOncePerNameWhileTheStateLives)
 {
-    programs.insert(QStringLiteral("com.google.Chrome"), mac.system("/Applications/Google Chrome.app"));
+    programs.insert(
+        QStringLiteral("com.google.Chrome"), mac.system("/Applications/Google Chrome.app"));
     chromium = { chromiumExtension(QStringLiteral("a"), QStringLiteral("Chrome"), 3),
         chromiumExtension(QStringLiteral("b"), QStringLiteral("Chrome"), 3),
         chromiumExtension(QStringLiteral("c"), QStringLiteral("Edge"), 3),
