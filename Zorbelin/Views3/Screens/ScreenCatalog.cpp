@@ -7,6 +7,7 @@
 #include "Views3/Screens/LargeFiles/LargeScreen3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/Privacy/PrivacyScreen3.h"
+#include "Views3/Screens/Protection/OchronaScreen3.h"
 #include "Views3/Screens/ScreenContext.h"
 #include "Views3/Screens/SmartCare/ResultsScreen3.h"
 #include "Views3/Screens/SmartCare/ScanScreen3.h"
@@ -41,7 +42,7 @@ constexpr Row kRows[] = {
     { OV3Screen::shredder, placeholder<OV3Screen::shredder> },
     { OV3Screen::temps, placeholder<OV3Screen::temps> },
     { OV3Screen::maintenance, placeholder<OV3Screen::maintenance> },
-    { OV3Screen::ochrona, placeholder<OV3Screen::ochrona> },
+    { OV3Screen::ochrona, OchronaScreen3::make },
 };
 
 constexpr bool inEnumerationOrder()
