@@ -32,19 +32,20 @@ OchronaKafelek::OchronaKafelek(OchronaScreenState::Etap etap, QWidget* parent)
     icon_ = new OV3Icon3D(kafel.styl, 40, kafel.symbol);
     row->addWidget(icon_, 0, Qt::AlignVCenter);
 
-    auto* title = OV3Stack::text(kafel.tytul, OV3Fonts::system(14, QFont::Bold), OV3::Palette::ink());
+    auto* title
+        = OV3Stack::text(kafel.tytul, OV3Fonts::system(14, QFont::Bold), OV3::Palette::ink());
     glyph_ = new SymbolGlyph(QString(), 12.5, OV3::Palette::ink2());
     spinner_ = new OV3Spinner(OV3::Palette::ink2(), 1.5);
     spinner_->setFixedSize(12, 12);
-    status_ = OV3Stack::text(QString(), OV3Fonts::system(12.5, QFont::Normal, true),
-        OV3::Palette::ink2());
+    status_ = OV3Stack::text(
+        QString(), OV3Fonts::system(12.5, QFont::Normal, true), OV3::Palette::ink2());
     auto* statusRow = new QHBoxLayout;
     statusRow->setContentsMargins(0, 0, 0, 0);
     statusRow->setSpacing(6);
     statusRow->addWidget(spinner_, 0, Qt::AlignVCenter);
     statusRow->addWidget(glyph_, 0, Qt::AlignVCenter);
-    statusBold_ = OV3Stack::text(QString(), OV3Fonts::system(12.5, QFont::DemiBold, true),
-        OV3::Palette::ink2());
+    statusBold_ = OV3Stack::text(
+        QString(), OV3Fonts::system(12.5, QFont::DemiBold, true), OV3::Palette::ink2());
     statusRow->addWidget(status_, 1);
     statusRow->addWidget(statusBold_, 1);
     auto* texts = new QVBoxLayout;
@@ -82,8 +83,17 @@ void OchronaKafelek::pokaz(
         fade_->change(szary ? 0.6 : 1, OV3Motion::card());
 }
 
-QString OchronaKafelek::status() const { return status_->text(); }
+QString OchronaKafelek::status() const
+{
+    return status_->text();
+}
 
-bool OchronaKafelek::bold() const { return statusBold_->isVisibleTo(this); }
+bool OchronaKafelek::bold() const
+{
+    return statusBold_->isVisibleTo(this);
+}
 
-qreal OchronaKafelek::opacity() const { return effect_->opacity(); }
+qreal OchronaKafelek::opacity() const
+{
+    return effect_->opacity();
+}

@@ -116,10 +116,11 @@ QWidget* wierszZnaleziska(const Wiersz& w, bool ostatni, OchronaScreenState& sta
         if (plik)
             menu->addAction(QStringLiteral("Pokaż w Finderze"), menu,
                 [plik] { Platform::workspace().revealFile(*plik); });
-        menu->addAction(QStringLiteral("To moje, nie pokazuj więcej"), menu, [self, klucz, tytul, id] {
-            if (self)
-                self->zaufaj(klucz, tytul, id);
-        });
+        menu->addAction(
+            QStringLiteral("To moje, nie pokazuj więcej"), menu, [self, klucz, tytul, id] {
+                if (self)
+                    self->zaufaj(klucz, tytul, id);
+            });
         menu->popup(more->mapToGlobal(QPoint(0, more->height())));
     });
     auto* row = new OV3Row(w.tytul, w.opis, !ostatni, icon, end);
@@ -146,7 +147,7 @@ OchronaScreen3::OchronaScreen3(OchronaScreenState::Services services, SheetHost3
     column->setContentsMargins(44, 26, 44, 28);
     column->setSpacing(26);
     column->addWidget(makeHero());
-    column->addWidget(makeTiles(), 0, Qt::AlignHCenter);
+    column->addWidget(makeTiles());
     column->addWidget(makeList());
     column->addWidget(makeTracking());
     column->addWidget(makeFooter());
@@ -175,7 +176,8 @@ QWidget* OchronaScreen3::make(const ScreenContext& context, QWidget* parent)
     OchronaScreenState::Services services;
     services.toasts = &context.toasts;
     QPointer<AppState> app(&context.app);
-    return new OchronaScreen3(std::move(services), &context.sheets,
+    return new OchronaScreen3(
+        std::move(services), &context.sheets,
         [app](OV3Screen screen) {
             if (app)
                 app->go(screen);
@@ -214,7 +216,12 @@ QWidget* OchronaScreen3::makeHero()
     subtitle_->setObjectName(QStringLiteral("ochrona-podtytul"));
     subtitle_->setAlignment(Qt::AlignHCenter);
     subtitle_->setMaximumWidth(520);
-    column->addWidget(subtitle_, 0, Qt::AlignHCenter);
+    // Between two stretches, so that it wraps at its width instead of standing on one line.
+    auto* subtitleRow = new QHBoxLayout;
+    subtitleRow->addStretch(1);
+    subtitleRow->addWidget(subtitle_, 100);
+    subtitleRow->addStretch(1);
+    column->addLayout(subtitleRow);
     column->addSpacing(20);
 
     auto* start = new OV3Button(QStringLiteral("Sprawdź Maca"), QStringLiteral("checkmark.shield"),
@@ -236,9 +243,9 @@ QWidget* OchronaScreen3::makeHero()
         OV3ButtonStyleKind::ghost(), false, [this] { state_->przerwij(); });
     stopButton_->setObjectName(QStringLiteral("ochrona-przerwij"));
     column->addWidget(stopButton_, 0, Qt::AlignHCenter);
-    againButton_ = new OV3Button(QStringLiteral("Sprawdź jeszcze raz"),
-        QStringLiteral("arrow.clockwise"), OV3ButtonStyleKind::ghost(), false,
-        [this] { sprawdzPotem(state_); });
+    againButton_
+        = new OV3Button(QStringLiteral("Sprawdź jeszcze raz"), QStringLiteral("arrow.clockwise"),
+            OV3ButtonStyleKind::ghost(), false, [this] { sprawdzPotem(state_); });
     againButton_->setObjectName(QStringLiteral("ochrona-jeszcze-raz"));
     column->addWidget(againButton_, 0, Qt::AlignHCenter);
 
@@ -275,6 +282,8 @@ QWidget* OchronaScreen3::makeTiles()
 
 void OchronaScreen3::placeTiles()
 {
+    for (int i = 0; i < 4; ++i)
+        tilesGrid_->setColumnStretch(i, wRzedzie_ || i < 2 ? 1 : 0);
     for (OchronaKafelek* kafelek : kafelki_) {
         QWidget* tile = kafelek->parentWidget();
         tilesGrid_->removeWidget(tile);
@@ -292,7 +301,8 @@ bool OchronaScreen3::eventFilter(QObject* watched, QEvent* event)
     // than its four tiles.
     if (watched == page_->scrollArea()->viewport() && event->type() == QEvent::Resize) {
         const QMargins margins = page_->column()->contentsMargins();
-        const int room = page_->scrollArea()->viewport()->width() - margins.left() - margins.right();
+        const int room
+            = page_->scrollArea()->viewport()->width() - margins.left() - margins.right();
         const bool wRzedzie = std::min(room, tiles_->maximumWidth()) >= kRowWidth;
         if (wRzedzie != wRzedzie_) {
             wRzedzie_ = wRzedzie;
@@ -309,7 +319,8 @@ QWidget* OchronaScreen3::makeList()
     auto* column = new QVBoxLayout(list_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    auto* header = text(QStringLiteral("DO PRZEJRZENIA"), OV3::Font2::eyebrow(), OV3::Palette::ink2());
+    auto* header
+        = text(QStringLiteral("DO PRZEJRZENIA"), OV3::Font2::eyebrow(), OV3::Palette::ink2());
     header->setTracking(1.8);
     column->addWidget(header);
     listCard_ = new OV3ListCard;
@@ -323,8 +334,8 @@ QWidget* OchronaScreen3::makeTracking()
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    row->addWidget(new OV3Icon3D(OV3::IconStyle::pink, 46, QStringLiteral("hand.raised.fill")),
-        0, Qt::AlignVCenter);
+    row->addWidget(new OV3Icon3D(OV3::IconStyle::pink, 46, QStringLiteral("hand.raised.fill")), 0,
+        Qt::AlignVCenter);
     trackingText_ = text(QString(), OV3Fonts::system(13), OV3::Palette::ink2());
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
@@ -336,8 +347,8 @@ QWidget* OchronaScreen3::makeTracking()
     auto* okRow = new QHBoxLayout(ok);
     okRow->setContentsMargins(0, 0, 0, 0);
     okRow->setSpacing(4);
-    okRow->addWidget(new SymbolGlyph(
-        QStringLiteral("checkmark.circle.fill"), 12.5, OV3::Palette::vOK()));
+    okRow->addWidget(
+        new SymbolGlyph(QStringLiteral("checkmark.circle.fill"), 12.5, OV3::Palette::vOK()));
     auto* okText = text(QStringLiteral("Nic nie musisz robić"),
         OV3Fonts::system(12.5, QFont::DemiBold), OV3::Palette::vOK());
     okText->setMaxLines(1);

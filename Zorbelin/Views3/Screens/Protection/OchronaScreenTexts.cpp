@@ -30,8 +30,8 @@ QString tytul(const OchronaScreenState& state)
     // Plain digits: the title is short and never grouped.
     return QStringLiteral("Znalazłem %1 %2 do przejrzenia")
         .arg(n)
-        .arg(ov3PluralForm(n, QStringLiteral("rzecz"), QStringLiteral("rzeczy"),
-            QStringLiteral("rzeczy")));
+        .arg(ov3PluralForm(
+            n, QStringLiteral("rzecz"), QStringLiteral("rzeczy"), QStringLiteral("rzeczy")));
 }
 
 QString podtytul(const OchronaScreenState& state)
@@ -100,7 +100,7 @@ Status statusKafla(
     case Rodzaj::trwa: {
         const QString tekst = etap == Etap::pliki && postepPlikow > 0
             ? ov3Plural(postepPlikow, QStringLiteral("plik"), QStringLiteral("pliki"),
-                  QStringLiteral("plików"))
+                QStringLiteral("plików"))
             : QStringLiteral("Sprawdzam…");
         return { tekst, std::nullopt, false, OV3::Palette::ink2(), true };
     }

@@ -114,9 +114,9 @@ Wiersz wierszRozszerzenia(
     w.id = OchronaScreenState::idRozszerzenia(fakty);
     w.kluczZaufania = QStringLiteral("rozszerzenie:") + fakty.id;
     w.tytul = fakty.nazwa;
-    w.opis = u ? u->zalecenie
-               : QStringLiteral("Rozszerzenie przeglądarki ") + fakty.przegladarka
-            + QStringLiteral(".");
+    w.opis = u
+        ? u->zalecenie
+        : QStringLiteral("Rozszerzenie przeglądarki ") + fakty.przegladarka + QStringLiteral(".");
     w.plakietka = plakietka(r.ocena);
     w.grozne = r.ocena.poziom == PoziomUwagi::podejrzane;
     w.ikonaSciezka = state.programPrzegladarki(fakty.przegladarka);
