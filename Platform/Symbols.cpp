@@ -182,6 +182,9 @@ const QHash<QString, char32_t>& glyphs()
         { QStringLiteral("ellipsis.circle"), 0xF1D8 }, // dots-horizontal
         { QStringLiteral("doc.fill"), 0xF214 }, // file
         { QStringLiteral("arrow.up.forward.square"), 0xF3CC }, // open-in-new
+        { QStringLiteral("arrow.up.forward.app"), 0xF3CC }, // open-in-new
+        { QStringLiteral("doc.viewfinder"), 0xF21E }, // file-find
+        { QStringLiteral("network"), 0xF317 }, // lan
         { QStringLiteral("doc.text.fill"), 0xF219 }, // file-document
         { QStringLiteral("cursorarrow"), 0xF1B4 }, // cursor-default
         { QStringLiteral("cpu"), 0xF61A }, // chip

@@ -3,16 +3,19 @@
 #include "Platform/BundleFacts.h"
 #include "Platform/DetachedLaunch.h"
 #include "Platform/LogindWakeWatcher.h"
+#include "Platform/Paths.h"
 #include "Platform/ProcessHandle.h"
 #include "Platform/ProcessTable.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStringList>
 
 #include <cerrno>
 #include <csignal>
@@ -48,6 +51,25 @@ std::shared_ptr<void> Workspace::observeWake(std::function<void()>)
 
 std::optional<RunningApplication> Workspace::frontmostApplication() const
 {
+    return std::nullopt;
+}
+
+std::optional<QString> Workspace::applicationPath(const QString& wanted) const
+{
+    if (wanted.isEmpty())
+        return std::nullopt;
+    const QStringList folders { paths().system(QStringLiteral("/Applications")),
+        paths().inHome(QStringLiteral("Applications")) };
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        const QStringList bundles = dir.entryList({ QStringLiteral("*.app") },
+            QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+        for (const QString& name : bundles) {
+            const QString path = dir.filePath(name);
+            if (bundleIdentifier(QFile::encodeName(path)) == wanted)
+                return path;
+        }
+    }
     return std::nullopt;
 }
 

@@ -57,6 +57,11 @@ public:
     // nothing took it.
     virtual bool revealFile(const QString& path);
 
+    // The application bundle right in the system's Applications folder, else in the user's,
+    // whose property list gives it this identifier; none when neither holds one. Blocks on
+    // the folders' listings.
+    virtual std::optional<QString> applicationPath(const QString& bundleIdentifier) const;
+
     // Calls `handler` on the main thread each time the system wakes from sleep, until the
     // returned registration is destroyed.
     virtual std::shared_ptr<void> observeWake(std::function<void()> handler);

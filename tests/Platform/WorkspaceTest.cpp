@@ -184,3 +184,32 @@ TEST(LinuxWorkspace, OpensABundleByItsExecutableAndRefusesNamesThatLeaveContents
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return QFile::exists(marker) && QFileInfo(marker).size() > 0; }, 20000));
 }
+
+TEST(LinuxWorkspace, NamesTheApplicationOfAnIdentifierFromTheSystemFolderFirst)
+{
+    MacHomeBuilder mac;
+    const Platform::ScopedSeam<Platform::Paths> paths(mac.paths());
+    const auto info = [](const char* identifier) {
+        return Platform::PlistValue::dictionary({ { QStringLiteral("CFBundleIdentifier"),
+            Platform::PlistValue::string(QString::fromLatin1(identifier)) } });
+    };
+    const QString system = mac.appBundle(
+        QStringLiteral("/Applications/Brave Browser.app"), info("com.brave.Browser"));
+    mac.appBundle(QStringLiteral("Applications/Brave Browser.app"), info("com.brave.Browser"));
+    const QString own
+        = mac.appBundle(QStringLiteral("Applications/Vivaldi.app"), info("com.vivaldi.Vivaldi"));
+    // Only the folders' own bundles count, not one inside another application.
+    mac.appBundle(QStringLiteral("/Applications/Suite.app/Contents/Helpers/Opera.app"),
+        info("com.operasoftware.Opera"));
+    // A link to a bundle elsewhere is not an application of the folder.
+    const QString away
+        = mac.appBundle(QStringLiteral("/Elsewhere/Edge.app"), info("com.microsoft.edgemac"));
+    ASSERT_TRUE(QFile::link(away, mac.system("/Applications/Edge.app")));
+
+    Platform::LinuxWorkspace workspace;
+    EXPECT_EQ(workspace.applicationPath(QStringLiteral("com.brave.Browser")), system);
+    EXPECT_EQ(workspace.applicationPath(QStringLiteral("com.vivaldi.Vivaldi")), own);
+    EXPECT_EQ(workspace.applicationPath(QStringLiteral("com.operasoftware.Opera")), std::nullopt);
+    EXPECT_EQ(workspace.applicationPath(QStringLiteral("com.microsoft.edgemac")), std::nullopt);
+    EXPECT_EQ(workspace.applicationPath(QString()), std::nullopt);
+}

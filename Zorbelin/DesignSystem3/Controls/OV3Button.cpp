@@ -64,6 +64,15 @@ QSizeF OV3Button::labelSize(const OV3ButtonLook& look) const
         std::max(symbol.height(), text.height()) };
 }
 
+void OV3Button::setSystemImage(std::optional<QString> systemImage)
+{
+    if (systemImage == systemImage_)
+        return;
+    systemImage_ = std::move(systemImage);
+    updateGeometry();
+    update();
+}
+
 QSize OV3Button::sizeHint() const
 {
     const OV3ButtonLook look = OV3ButtonLook::of(kind_, 0);

@@ -21,6 +21,9 @@ public:
         bool fullWidth, std::function<void()> action, QWidget* parent = nullptr);
 
     OV3ButtonStyleKind kind() const { return kind_; }
+    // A toggle's symbol follows what it shows.
+    void setSystemImage(std::optional<QString> systemImage);
+    const std::optional<QString>& systemImage() const { return systemImage_; }
     bool isHovered() const { return hovered_; }
     OV3CtaPressStyle& pressStyle() { return *press_; }
     OV3Transition& hoverTransition() { return hover_; }

@@ -70,6 +70,15 @@ QSize OV3Tarcza::sizeHint() const
     return { side, side };
 }
 
+void OV3Tarcza::setRozmiar(qreal rozmiar)
+{
+    if (rozmiar == rozmiar_)
+        return;
+    rozmiar_ = rozmiar;
+    setFixedSize(sizeHint());
+    update();
+}
+
 void OV3Tarcza::setClock(Clock clock)
 {
     clock_ = std::move(clock);

@@ -22,6 +22,9 @@ public:
 
     void setStan(StanTarczy stan);
     StanTarczy stan() const { return stan_; }
+    // The shield's size in points; the widget's fixed size follows.
+    void setRozmiar(qreal rozmiar);
+    qreal rozmiar() const { return rozmiar_; }
     void setClock(Clock clock);
 
     QSize sizeHint() const override;

@@ -2,12 +2,12 @@
 
 #include "Views3/Components/JunkConfirmDialog.h"
 
-QWidget* ConfirmationSlot::makeDialog(
-    const Copy& copy, const std::function<void()>& onConfirm, const std::function<void()>& onClose)
+QWidget* ConfirmationSlot::makeDialog(const Copy& copy, const QString& cancelLabel,
+    const std::function<void()>& onConfirm, const std::function<void()>& onClose)
 {
     const auto words = copy();
     if (!words)
         return nullptr;
-    return new JunkConfirmDialog(words->title, words->message, words->confirmLabel,
-        QStringLiteral("Anuluj"), onConfirm, onClose);
+    return new JunkConfirmDialog(
+        words->title, words->message, words->confirmLabel, cancelLabel, onConfirm, onClose);
 }

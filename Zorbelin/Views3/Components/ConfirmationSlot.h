@@ -18,8 +18,9 @@ class ConfirmationSlot
 public:
     using Copy = std::function<std::optional<OVConfirmCopy::Copy>()>;
 
-    explicit ConfirmationSlot(QString slot)
+    explicit ConfirmationSlot(QString slot, QString cancelLabel = QStringLiteral("Anuluj"))
         : slot_(std::move(slot))
+        , cancelLabel_(std::move(cancelLabel))
     {
     }
 
@@ -37,8 +38,20 @@ public:
             return;
         }
         sheets->request(
-            slot_, [copy, onConfirm, onClose] { return makeDialog(copy, onConfirm, onClose); },
+            slot_,
+            [copy, onConfirm, onClose, cancel = cancelLabel_] {
+                return makeDialog(copy, cancel, onConfirm, onClose);
+            },
             onClose);
+    }
+    // A new question while one may be open: asked again, so an open dialog is built anew
+    // with the copy of now.
+    template <typename Host>
+    void ask(
+        Host* sheets, Copy copy, std::function<void()> onConfirm, std::function<void()> onClose)
+    {
+        requested_ = false;
+        follow(sheets, true, std::move(copy), std::move(onConfirm), std::move(onClose));
     }
     // Takes the slot back from a host that outlives the screen.
     template <typename Host> void withdraw(Host* sheets)
@@ -48,9 +61,10 @@ public:
     }
 
 private:
-    static QWidget* makeDialog(const Copy& copy, const std::function<void()>& onConfirm,
-        const std::function<void()>& onClose);
+    static QWidget* makeDialog(const Copy& copy, const QString& cancelLabel,
+        const std::function<void()>& onConfirm, const std::function<void()>& onClose);
 
     QString slot_;
+    QString cancelLabel_;
     bool requested_ = false;
 };

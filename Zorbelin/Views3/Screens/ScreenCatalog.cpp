@@ -8,6 +8,7 @@
 #include "Views3/Screens/Maintenance/MaintenanceScreen3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/Privacy/PrivacyScreen3.h"
+#include "Views3/Screens/Protection/OchronaScreen3.h"
 #include "Views3/Screens/ScreenContext.h"
 #include "Views3/Screens/Shredder/ShredderScreen3.h"
 #include "Views3/Screens/SmartCare/ResultsScreen3.h"
@@ -44,7 +45,7 @@ constexpr Row kRows[] = {
     { OV3Screen::shredder, ShredderScreen3::make },
     { OV3Screen::temps, placeholder<OV3Screen::temps> },
     { OV3Screen::maintenance, MaintenanceScreen3::make },
-    { OV3Screen::ochrona, placeholder<OV3Screen::ochrona> },
+    { OV3Screen::ochrona, OchronaScreen3::make },
 };
 
 constexpr bool inEnumerationOrder()

@@ -11,6 +11,7 @@
 #include "Views3/Screens/Maintenance/MaintenanceScreen3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/Privacy/PrivacyScreen3.h"
+#include "Views3/Screens/Protection/OchronaScreen3.h"
 #include "Views3/Screens/ScreenContext.h"
 #include "Views3/Screens/Shredder/ShredderScreen3.h"
 #include "Views3/Screens/SmartCare/ResultsScreen3.h"
@@ -128,6 +129,10 @@ TEST_F(ScreenCatalogTest, BuiltScreensGiveTheirOwnViewAndEveryOtherThePlaceholde
             break;
         case OV3Screen::shredder:
             EXPECT_NE(qobject_cast<ShredderScreen3*>(view.get()), nullptr);
+            EXPECT_EQ(placeholder, nullptr);
+            break;
+        case OV3Screen::ochrona:
+            EXPECT_NE(qobject_cast<OchronaScreen3*>(view.get()), nullptr);
             EXPECT_EQ(placeholder, nullptr);
             break;
         default:

@@ -2,8 +2,8 @@
 
 #include "support/LoggedLines.h"
 
-#include "PendingToggles.h"
-#include "StartupItems.h"
+#include "support/PendingToggles.h"
+#include "support/StartupItems.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -9,7 +9,7 @@
 #include "Views3/Screens/Startup/AutoStartupRow.h"
 
 #include "AutoScreenFixture.h"
-#include "PendingToggles.h"
+#include "support/PendingToggles.h"
 
 #include <QPushButton>
 #include <QScrollArea>

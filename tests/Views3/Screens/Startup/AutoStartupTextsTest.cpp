@@ -2,7 +2,7 @@
 
 #include "Platform/Symbols.h"
 
-#include "StartupItems.h"
+#include "support/StartupItems.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,330 @@
+// What the protection screen does to a finding once the user has confirmed it: the moves to
+// the Trash, the switching off, and the toasts that report them.
+
+#include "Views3/Screens/Protection/OchronaScreenState.h"
+
+#include "DesignSystem3/Overlays/OV3ToastCenter.h"
+#include "Foundation/MainThread.h"
+#include "Foundation/OV3PluralForm.h"
+#include "Platform/Paths.h"
+#include "Platform/ProcessRunner.h"
+#include "Platform/ToolPaths.h"
+#include "Services/Protection/ListaZaufanych.h"
+
+#include <QFileInfo>
+
+namespace
+{
+
+// The answer of a move or a switch, always posted, also when it ended before the
+// continuation was attached.
+template <typename T, typename Then> void poOdpowiedzi(QFuture<T> future, Then then)
+{
+    future.then([then = std::move(then)](T wynik) mutable {
+        onMainThread([then = std::move(then), wynik = std::move(wynik)]() mutable {
+            then(std::move(wynik));
+        });
+    });
+}
+
+} // namespace
+
+OchronaScreenState::Akcja OchronaScreenState::akcja()
+{
+    return { services_, QPointer<OchronaScreenState>(this) };
+}
+
+void OchronaScreenState::pokaz(
+    const Akcja& akcja, const QString& tytul, const QString& tresc, bool porazka)
+{
+    if (!akcja.services.toasts)
+        return;
+    OV3ToastItem toast(tytul, tresc);
+    if (porazka)
+        toast.outcome = OV3ToastItem::Outcome::failure;
+    akcja.services.toasts->show(std::move(toast));
+}
+
+bool OchronaScreenState::bezpiecznyDoUsuniecia(const QString& sciezka)
+{
+    static const QStringList systemowe { QStringLiteral("/System/"), QStringLiteral("/usr/"),
+        QStringLiteral("/bin/"), QStringLiteral("/sbin/"), QStringLiteral("/Library/Apple/"),
+        QStringLiteral("/private/var/db/"), QStringLiteral("/Applications/Safari.app") };
+    for (const QString& poczatek : systemowe) {
+        if (sciezka.startsWith(poczatek))
+            return false;
+    }
+    return sciezka.size() > 1;
+}
+
+void OchronaScreenState::usunPlik(const TrafienieRegul& trafienie, std::function<void()> potem)
+{
+    usunPlik(akcja(), trafienie, std::move(potem));
+}
+
+void OchronaScreenState::usunPlik(
+    const Akcja& akcja, const TrafienieRegul& trafienie, std::function<void()> potem)
+{
+    const QString cel = sciezkaWlasciciela(trafienie.sciezka);
+    const auto dalej = [potem] {
+        if (potem)
+            potem();
+    };
+    if (!bezpiecznyDoUsuniecia(Platform::paths().withoutSystemRoot(cel))) {
+        pokaz(akcja, QStringLiteral("Tego nie usunę"),
+            QStringLiteral("To część systemu macOS. System pilnuje jej sam."), true);
+        onMainThread(dalej);
+        return;
+    }
+    // Moved by its bytes: the name need not be valid UTF-8.
+    const QByteArray bajty = sciezkaWlascicielaBajty(trafienie.sciezkaSurowa);
+    poOdpowiedzi(akcja.services.recycleBajty(bajty), [akcja, cel, dalej](bool przeniesiono) {
+        if (!przeniesiono) {
+            pokaz(akcja, QStringLiteral("Nie udało się przenieść do Kosza"),
+                QStringLiteral("Zamknij ten program, jeśli jest otwarty, i spróbuj jeszcze raz."),
+                true);
+            dalej();
+            return;
+        }
+        if (OchronaScreenState* state = akcja.self) {
+            state->trafieniaPlikow_.removeIf(
+                [&cel](const TrafienieRegul& t) { return sciezkaWlasciciela(t.sciezka) == cel; });
+            state->stany_[Etap::pliki] = StanEtapu::gotowe(state->trafieniaPlikow_.size());
+            Q_EMIT state->listyChanged();
+            Q_EMIT state->changed();
+        }
+        pokaz(akcja, QStringLiteral("Przeniesiono do Kosza"), QFileInfo(cel).fileName());
+        dalej();
+    });
+}
+
+void OchronaScreenState::usunWszystkiePliki()
+{
+    // The hits as they are when the user confirms.
+    usunOd(akcja(), trafieniaPlikow_, 0);
+}
+
+// One hit finished before the next starts.
+void OchronaScreenState::usunOd(
+    const Akcja& akcja, const QList<TrafienieRegul>& trafienia, qsizetype od)
+{
+    if (od >= trafienia.size())
+        return;
+    usunPlik(akcja, trafienia[od], [akcja, trafienia, od] { usunOd(akcja, trafienia, od + 1); });
+}
+
+QString OchronaScreenState::idPliku(const TrafienieRegul& trafienie)
+{
+    return QStringLiteral("plik:") + trafienie.sciezka;
+}
+
+QString OchronaScreenState::idAutostartu(const StartupItem& item)
+{
+    return QStringLiteral("auto:") + item.filePath();
+}
+
+QString OchronaScreenState::idSafari(const RozszerzenieSafari& rozszerzenie)
+{
+    return QStringLiteral("safari:") + rozszerzenie.identyfikator;
+}
+
+QString OchronaScreenState::idRozszerzenia(const RozszerzenieFakty& rozszerzenie)
+{
+    return QStringLiteral("ext:") + rozszerzenie.przegladarka + u':' + rozszerzenie.id;
+}
+
+QString OchronaScreenState::idSladu(const SladSieciowy& slad)
+{
+    return QStringLiteral("siec:") + slad.kluczZaufania();
+}
+
+QString OchronaScreenState::nazwaProgramu(const QString& programNadrzedny)
+{
+    QString nazwa = QFileInfo(programNadrzedny).fileName();
+    if (nazwa.endsWith(QStringLiteral(".app")))
+        nazwa.chop(4);
+    return nazwa;
+}
+
+QString OchronaScreenState::opisSledzenia(const RaportSledzenia& raport)
+{
+    const qint64 n = raport.firmNatretnych;
+    QString zdanie
+        = QStringLiteral("Zablokowała %1 %2, które próbowały śledzić Cię między stronami.")
+              .arg(n)
+              .arg(ov3PluralForm(
+                  n, QStringLiteral("firmę"), QStringLiteral("firmy"), QStringLiteral("firm")));
+    if (!raport.najczestsze.isEmpty()) {
+        QStringList domeny;
+        for (const FirmaSledzaca& firma :
+            raport.najczestsze.first(std::min<qsizetype>(raport.najczestsze.size(), 3)))
+            domeny.append(firma.domena);
+        zdanie += QStringLiteral(" Najczęściej: ") + domeny.join(QStringLiteral(", ")) + u'.';
+    }
+    return zdanie;
+}
+
+void OchronaScreenState::zapytajOPlik(const TrafienieRegul& trafienie)
+{
+    Pytanie pytanie;
+    pytanie.tytul = QStringLiteral("Przenieść „%1” do Kosza?")
+                        .arg(QFileInfo(sciezkaWlasciciela(trafienie.sciezka)).fileName());
+    pytanie.tresc = QStringLiteral("Apple rozpoznaje to jako szkodliwy program. Gdyby to jednak "
+                                   "było coś potrzebnego, przywrócisz to z Kosza.");
+    pytanie.przycisk = QStringLiteral("Przenieś do Kosza");
+    pytanie.akcja = [akcja = akcja(), trafienie] { usunPlik(akcja, trafienie, {}); };
+    zapytaj(std::move(pytanie));
+}
+
+void OchronaScreenState::zapytajOWpis(const std::shared_ptr<StartupItem>& item)
+{
+    Pytanie pytanie;
+    pytanie.tytul = QStringLiteral("Usunąć wpis „%1”?").arg(item->displayName());
+    pytanie.tresc = QStringLiteral("Program, który go dodał, już nie istnieje, więc ten wpis nic "
+                                   "nie robi. Nic nie przestanie działać. Wpis trafi do Kosza.");
+    pytanie.przycisk = QStringLiteral("Usuń wpis");
+    pytanie.akcja = [akcja = akcja(), item] { usunWpis(akcja, item); };
+    zapytaj(std::move(pytanie));
+}
+
+void OchronaScreenState::zapytajOWylaczenie(const std::shared_ptr<StartupItem>& item)
+{
+    Pytanie pytanie;
+    pytanie.tytul = QStringLiteral("Wyłączyć „%1”?").arg(item->displayName());
+    pytanie.tresc = QStringLiteral("Nie uruchomi się przy następnym starcie Maca. Jeśli okaże się "
+                                   "potrzebny, włączysz go z powrotem w module Aplikacje przy "
+                                   "starcie.");
+    pytanie.przycisk = QStringLiteral("Wyłącz");
+    pytanie.akcja = [akcja = akcja(), item] { wylacz(akcja, item); };
+    zapytaj(std::move(pytanie));
+}
+
+void OchronaScreenState::zapytajOProgram(const RozszerzenieSafari& rozszerzenie)
+{
+    Pytanie pytanie;
+    pytanie.tytul = QStringLiteral("Przenieść program „%1” do Kosza?")
+                        .arg(nazwaProgramu(rozszerzenie.programNadrzedny));
+    pytanie.tresc = QStringLiteral("Rozszerzenie „%1” zniknie z Safari razem z tym programem. "
+                                   "Gdyby był potrzebny, przywrócisz go z Kosza.")
+                        .arg(rozszerzenie.nazwa);
+    pytanie.przycisk = QStringLiteral("Przenieś do Kosza");
+    pytanie.akcja = [akcja = akcja(), rozszerzenie] { usunProgram(akcja, rozszerzenie); };
+    zapytaj(std::move(pytanie));
+}
+
+void OchronaScreenState::usunWpis(const Akcja& akcja, const std::shared_ptr<StartupItem>& item)
+{
+    poOdpowiedzi(akcja.services.recycle(item->filePath()), [akcja, item](bool przeniesiono) {
+        if (przeniesiono) {
+            if (OchronaScreenState* state = akcja.self)
+                state->usunZListy(idAutostartu(*item));
+            pokaz(akcja, QStringLiteral("Gotowe"),
+                QStringLiteral("Wpis „%1” usunięty.").arg(item->displayName()));
+            return;
+        }
+        // The property list stays where it was: only a switch-off can still be reported.
+        poOdpowiedzi(akcja.services.toggle(*item, false), [akcja, item](StartupToggleResult wynik) {
+            if (wynik.kind != StartupToggleResult::Kind::success) {
+                pokaz(akcja, QStringLiteral("Nie udało się usunąć wpisu"),
+                    QStringLiteral("Spróbuj w module Aplikacje przy starcie."), true);
+                return;
+            }
+            item->setEnabled(false);
+            if (OchronaScreenState* state = akcja.self)
+                state->usunZListy(idAutostartu(*item));
+            pokaz(akcja, QStringLiteral("Wyłączono"), item->displayName());
+        });
+    });
+}
+
+void OchronaScreenState::wylacz(const Akcja& akcja, const std::shared_ptr<StartupItem>& item)
+{
+    poOdpowiedzi(akcja.services.toggle(*item, false), [akcja, item](StartupToggleResult wynik) {
+        switch (wynik.kind) {
+        case StartupToggleResult::Kind::success:
+            item->setEnabled(false);
+            if (OchronaScreenState* state = akcja.self)
+                state->usunZListy(idAutostartu(*item));
+            pokaz(akcja, QStringLiteral("Wyłączono"), item->displayName());
+            return;
+        case StartupToggleResult::Kind::cancelled:
+            return;
+        default:
+            pokaz(akcja, QStringLiteral("Nie udało się wyłączyć"),
+                QStringLiteral("Spróbuj w module Aplikacje przy starcie."), true);
+        }
+    });
+}
+
+void OchronaScreenState::usunProgram(const Akcja& akcja, const RozszerzenieSafari& rozszerzenie)
+{
+    const QString program = rozszerzenie.programNadrzedny;
+    const QString nazwa = nazwaProgramu(program);
+    poOdpowiedzi(akcja.services.recycle(program), [akcja, program, nazwa](bool przeniesiono) {
+        if (!przeniesiono) {
+            pokaz(akcja, QStringLiteral("Nie udało się"),
+                QStringLiteral("Zamknij program %1 i spróbuj jeszcze raz.").arg(nazwa), true);
+            return;
+        }
+        if (OchronaScreenState* state = akcja.self) {
+            // Every extension of that application goes with it.
+            state->rozszerzeniaSafari_.removeIf([&program](const RozszerzenieSafariOcenione& r) {
+                return r.fakty.programNadrzedny == program;
+            });
+            state->stany_[Etap::przegladarki] = StanEtapu::gotowe(
+                state->rozszerzenia_.size() + state->rozszerzeniaSafari_.size());
+            Q_EMIT state->listyChanged();
+            Q_EMIT state->changed();
+        }
+        pokaz(akcja, QStringLiteral("Przeniesiono do Kosza"), nazwa);
+    });
+}
+
+void OchronaScreenState::usunZListy(const QString& id)
+{
+    trafieniaPlikow_.removeIf([&id](const TrafienieRegul& t) { return idPliku(t) == id; });
+    pozycjeAutostartu_.removeIf(
+        [&id](const PozycjaAutostartu& p) { return idAutostartu(*p.first) == id; });
+    rozszerzeniaSafari_.removeIf(
+        [&id](const RozszerzenieSafariOcenione& r) { return idSafari(r.fakty) == id; });
+    rozszerzenia_.removeIf(
+        [&id](const RozszerzenieChromium& r) { return idRozszerzenia(r.fakty) == id; });
+    sladySieci_.removeIf([&id](const SladSieciowy& s) { return idSladu(s) == id; });
+    przeliczEtapy();
+    Q_EMIT listyChanged();
+    Q_EMIT changed();
+}
+
+void OchronaScreenState::przeliczEtapy()
+{
+    stany_[Etap::autostart] = StanEtapu::gotowe(pozycjeAutostartu_.size());
+    stany_[Etap::przegladarki]
+        = StanEtapu::gotowe(rozszerzenia_.size() + rozszerzeniaSafari_.size());
+    stany_[Etap::siec] = StanEtapu::gotowe(sladySieci_.size());
+    // An unchecked file stage keeps saying so.
+    if (wynikPlikow_ && wynikPlikow_->dostepny)
+        stany_[Etap::pliki] = StanEtapu::gotowe(trafieniaPlikow_.size());
+}
+
+void OchronaScreenState::zaufaj(const QString& klucz, const QString& opis, const QString& id)
+{
+    zaufane().dodaj(klucz, opis);
+    usunZListy(id);
+    ++pominietych_;
+    Q_EMIT changed();
+}
+
+void OchronaScreenState::otworzRozszerzenia(const RozszerzenieFakty& rozszerzenie) const
+{
+    const std::optional<QString> program = programPrzegladarki(rozszerzenie.przegladarka);
+    const std::optional<QString> open = Platform::toolPaths().tool(QStringLiteral("/usr/bin/open"));
+    if (!program || !open)
+        return;
+    const QStringList argumenty { QStringLiteral("-a"), *program,
+        QStringLiteral("chrome://extensions/?id=") + rozszerzenie.id };
+    services_.pool->start([tool = *open, argumenty] {
+        Platform::ProcessOptions options;
+        options.timeout = std::chrono::seconds(30);
+        Platform::processRunner().run(tool, argumenty, options);
+    });
+}

@@ -1,0 +1,397 @@
+#include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Graphics/OV3Tarcza.h"
+#include "DesignSystem3/Surfaces/OV3Row.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
+#include "OchronaScreenFixture.h"
+#include "Views3/Components/JunkConfirmDialog.h"
+#include "Views3/Screens/Protection/OchronaKafelek.h"
+#include "Views3/Screens/Protection/OchronaScreen3.h"
+#include "Views3/Screens/Protection/OchronaScreenTexts.h"
+#include "Views3/Screens/Protection/OchronaWiersze.h"
+#include "Views3/SheetHost3.h"
+
+#include <QTest>
+
+using Faza = OchronaScreenState::Faza;
+using Etap = OchronaScreenState::Etap;
+using StanEtapu = OchronaScreenState::StanEtapu;
+
+namespace
+{
+
+OV3Button* ochronaButton(const QWidget& screen, const QString& name)
+{
+    return screen.findChild<OV3Button*>(name);
+}
+
+} // namespace
+
+TEST(OchronaScreenTexts, SummaryCountsEveryFileAndTheProgramsAmongThem)
+{
+    struct Case {
+        bool dostepny;
+        qint64 sprawdzonych;
+        qint64 pominietych;
+        QString expected;
+    };
+    const Case cases[] = {
+        { true, 37, 167,
+            QStringLiteral("Przejrzałem 204 pliki, z tego 37 to programy i instalatory - te "
+                           "sprawdziłem dokładnie.") },
+        { true, 0, 12, QStringLiteral("Przejrzałem 12 plików i żaden nie był programem.") },
+        { true, 0, 1, QStringLiteral("Przejrzałem 1 plik i żaden nie był programem.") },
+        { true, 2, 20,
+            QStringLiteral("Przejrzałem 22 pliki, z tego 2 to programy i instalatory - te "
+                           "sprawdziłem dokładnie.") },
+        { true, 1500, 0,
+            QStringLiteral("Przejrzałem 1\u00A0500 plików, z tego 1\u00A0500 to programy i "
+                           "instalatory - te sprawdziłem dokładnie.") },
+        { false, 5, 5, QString() },
+    };
+    for (const Case& c : cases) {
+        WynikSkanuRegul wynik;
+        wynik.dostepny = c.dostepny;
+        wynik.plikowSprawdzonych = c.sprawdzonych;
+        wynik.plikowPominietych = c.pominietych;
+        EXPECT_EQ(OchronaScreenTexts::podsumowanieLiczb(wynik), c.expected) << c.sprawdzonych;
+    }
+    EXPECT_EQ(OchronaScreenTexts::podsumowanieLiczb(std::nullopt), QString());
+}
+
+TEST(OchronaScreenTexts, FooterDeclinesItsNoun)
+{
+    const std::pair<qint64, QString> cases[] = {
+        { 1, QStringLiteral("1 pozycję") },
+        { 3, QStringLiteral("3 pozycje") },
+        { 12, QStringLiteral("12 pozycji") },
+        { 22, QStringLiteral("22 pozycje") },
+        { 25, QStringLiteral("25 pozycji") },
+        { 1204, QStringLiteral("1204 pozycje") },
+    };
+    for (const auto& [n, begins] : cases)
+        EXPECT_EQ(OchronaScreenTexts::stopka(n),
+            begins + QStringLiteral(" oznaczyłeś jako swoje i ich nie pokazuję."));
+}
+
+TEST(OchronaScreenTexts, TileStatusFollowsTheStageAndThePhase)
+{
+    struct Case {
+        Etap etap;
+        StanEtapu stan;
+        Faza faza;
+        qint64 postep;
+        QString tekst;
+        bool symbol;
+        bool trwa;
+    };
+    const Case cases[] = {
+        { Etap::siec, StanEtapu::gotowe(0), Faza::wynik, 0, QStringLiteral("W porządku"), true,
+            false },
+        { Etap::siec, StanEtapu::gotowe(1204), Faza::wynik, 0,
+            QStringLiteral("1204 do przejrzenia"), true, false },
+        { Etap::pliki, StanEtapu::pominiety(QStringLiteral("Nie udało się sprawdzić")), Faza::wynik,
+            0, QStringLiteral("Nie udało się sprawdzić"), false, false },
+        { Etap::pliki, StanEtapu::trwa(), Faza::sprawdzanie, 0, QStringLiteral("Sprawdzam…"), false,
+            true },
+        { Etap::pliki, StanEtapu::trwa(), Faza::sprawdzanie, 250, QStringLiteral("250 plików"),
+            false, true },
+        { Etap::pliki, StanEtapu::trwa(), Faza::sprawdzanie, 2, QStringLiteral("2 pliki"), false,
+            true },
+        // Only the file stage counts its progress.
+        { Etap::siec, StanEtapu::trwa(), Faza::sprawdzanie, 2, QStringLiteral("Sprawdzam…"), false,
+            true },
+        { Etap::przegladarki, StanEtapu::czeka(), Faza::sprawdzanie, 0, QStringLiteral("Za chwilę"),
+            false, false },
+        { Etap::przegladarki, StanEtapu::czeka(), Faza::start, 0,
+            QStringLiteral("Dodatki w Safari i Chrome"), false, false },
+    };
+    for (const Case& c : cases) {
+        const auto status = OchronaScreenTexts::statusKafla(c.etap, c.stan, c.faza, c.postep);
+        EXPECT_EQ(status.tekst, c.tekst);
+        EXPECT_EQ(status.symbol.has_value(), c.symbol) << c.tekst.toStdString();
+        EXPECT_EQ(status.trwa, c.trwa) << c.tekst.toStdString();
+    }
+}
+
+class OchronaScreenViewTest : public OchronaScreenFixture
+{
+protected:
+    SheetHost3 sheets;
+    QList<OV3Screen> opened;
+    std::unique_ptr<OchronaScreen3> screen;
+
+    void SetUp() override
+    {
+        OchronaScreenFixture::SetUp();
+        sheets.resize(1360, 850);
+        screen = std::make_unique<OchronaScreen3>(
+            services(), &sheets, [this](OV3Screen s) { opened.append(s); });
+        screen->resize(1360, 850);
+        screen->show();
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        OchronaScreenFixture::TearDown();
+    }
+    OchronaScreenState& view() { return screen->state(); }
+    QString title() const
+    {
+        return screen->findChild<OV3TextBlock*>(QStringLiteral("ochrona-tytul"))->text();
+    }
+    QString subtitle() const
+    {
+        return screen->findChild<OV3TextBlock*>(QStringLiteral("ochrona-podtytul"))->text();
+    }
+    bool shown(const QString& name) const
+    {
+        auto* widget = screen->findChild<QWidget*>(name);
+        return widget && widget->isVisibleTo(screen.get());
+    }
+    // A whole run driven through the screen's own button.
+    void runFromButton(const QString& button, Items items = {})
+    {
+        ochronaButton(*screen, button)->click();
+        settle();
+        ASSERT_EQ(view().faza(), Faza::sprawdzanie);
+        finishListing(std::move(items));
+        settle();
+    }
+    JunkConfirmDialog* dialog() const
+    {
+        return qobject_cast<JunkConfirmDialog*>(sheets.currentSheet());
+    }
+    QString statusOf(Etap etap) const
+    {
+        for (auto* kafelek : screen->findChildren<OchronaKafelek*>())
+            if (kafelek->etap() == etap)
+                return kafelek->status();
+        return {};
+    }
+};
+
+TEST_F(OchronaScreenViewTest, StartShowsTheInvitationAndTheWaitingTiles)
+{
+    EXPECT_EQ(title(), QStringLiteral("Sprawdź, czy Twój Mac jest bezpieczny"));
+    EXPECT_TRUE(shown(QStringLiteral("ochrona-sprawdz")));
+    EXPECT_FALSE(shown(QStringLiteral("ochrona-przerwij")));
+    EXPECT_FALSE(shown(QStringLiteral("ochrona-jeszcze-raz")));
+    EXPECT_FALSE(shown(QStringLiteral("ochrona-lista")));
+    EXPECT_EQ(statusOf(Etap::pliki), QStringLiteral("Programy i instalatory"));
+    EXPECT_EQ(screen->tarcza()->stan(), StanTarczy::spoczynek);
+    EXPECT_EQ(screen->tarcza()->rozmiar(), 138);
+    EXPECT_TRUE(screen->kafleWRzedzie());
+}
+
+TEST_F(OchronaScreenViewTest, ACheckRunsFromTheButtonAndStopsFromTheNextOne)
+{
+    ochronaButton(*screen, QStringLiteral("ochrona-sprawdz"))->click();
+    EXPECT_EQ(view().faza(), Faza::start);
+    settle();
+    ASSERT_EQ(view().faza(), Faza::sprawdzanie);
+    EXPECT_EQ(title(), QStringLiteral("Sprawdzam Twojego Maca…"));
+    EXPECT_TRUE(shown(QStringLiteral("ochrona-przerwij")));
+    EXPECT_EQ(statusOf(Etap::autostart), QStringLiteral("Sprawdzam…"));
+    EXPECT_EQ(statusOf(Etap::pliki), QStringLiteral("Za chwilę"));
+    EXPECT_EQ(screen->tarcza()->stan(), StanTarczy::sprawdzanie);
+
+    ochronaButton(*screen, QStringLiteral("ochrona-przerwij"))->click();
+    EXPECT_TRUE(view().przelacznik()->przerwane());
+    finishListing({});
+    settle();
+    EXPECT_EQ(view().faza(), Faza::wynik);
+    EXPECT_EQ(title(), QStringLiteral("Sprawdzanie przerwane"));
+    EXPECT_TRUE(shown(QStringLiteral("ochrona-jeszcze-raz")));
+    EXPECT_EQ(screen->tarcza()->stan(), StanTarczy::czysto);
+    EXPECT_EQ(screen->tarcza()->rozmiar(), 104);
+}
+
+TEST_F(OchronaScreenViewTest, ACleanCheckSaysSoWithTheFileSummaryAndNoList)
+{
+    runFromButton(QStringLiteral("ochrona-sprawdz"));
+    EXPECT_EQ(title(), QStringLiteral("Twój Mac jest bezpieczny"));
+    EXPECT_EQ(subtitle(),
+        QStringLiteral("Nie ma tu nic, czym trzeba się martwić. Przejrzałem 14 plików, z tego 10 "
+                       "to programy i instalatory - te sprawdziłem dokładnie."));
+    EXPECT_FALSE(shown(QStringLiteral("ochrona-lista")));
+    EXPECT_FALSE(shown(QStringLiteral("ochrona-sledzenie")));
+    EXPECT_FALSE(shown(QStringLiteral("ochrona-stopka")));
+    EXPECT_EQ(statusOf(Etap::siec), QStringLiteral("W porządku"));
+    EXPECT_EQ(sheets.currentSheet(), nullptr);
+}
+
+TEST_F(OchronaScreenViewTest, FindingsListEveryRowAndAskAboutTheHarmfulFilesAfterTheRun)
+{
+    const QString app = mac.paths()->system(QStringLiteral("/Applications/X.app"));
+    wynikSkanu = dostepnyWynik({ hit(app + QStringLiteral("/Contents/MacOS/x")) });
+    slady = { hostsEntry(QStringLiteral("ads.example"), 6) };
+    raport.dostepny = true;
+    raport.firmNatretnych = 3;
+    runFromButton(QStringLiteral("ochrona-sprawdz"));
+
+    EXPECT_EQ(title(), QStringLiteral("Znalazłem 2 rzeczy do przejrzenia"));
+    EXPECT_TRUE(shown(QStringLiteral("ochrona-lista")));
+    EXPECT_TRUE(shown(QStringLiteral("ochrona-sledzenie")));
+    EXPECT_EQ(screen->tarcza()->stan(), StanTarczy::znaleziono);
+    const auto rows = screen->rows();
+    ASSERT_EQ(rows.size(), 2);
+    auto* first = qobject_cast<OV3Row*>(rows[0]);
+    auto* last = qobject_cast<OV3Row*>(rows[1]);
+    ASSERT_TRUE(first && last);
+    EXPECT_EQ(first->titleText()->text(), QStringLiteral("X.app"));
+    EXPECT_TRUE(first->showsDivider());
+    EXPECT_FALSE(last->showsDivider());
+
+    // The question after the run, in the window's sheet host, with this screen's cancel.
+    ASSERT_TRUE(dialog());
+    EXPECT_EQ(dialog()->title(), view().pytanie()->tytul);
+    QStringList labels;
+    for (auto* b : dialog()->findChildren<OV3Button*>())
+        labels.append(b->text());
+    EXPECT_TRUE(labels.contains(QStringLiteral("Nie teraz"))) << labels.join(u',').toStdString();
+    dialog()->cancel();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view().pytanie());
+    EXPECT_EQ(sheets.currentSheet(), nullptr);
+    EXPECT_TRUE(recycledBytes.isEmpty());
+
+    // The row's own action asks again; confirming moves the bundle by its bytes.
+    first->findChild<OV3Button*>(QStringLiteral("ochrona-akcja"))->click();
+    ASSERT_TRUE(dialog());
+    dialog()->confirm();
+    settle();
+    EXPECT_EQ(recycledBytes, QList<QByteArray> { app.toUtf8() });
+    EXPECT_FALSE(view().pytanie());
+    EXPECT_EQ(screen->rows().size(), 1);
+    EXPECT_EQ(title(), QStringLiteral("Znalazłem 1 rzecz do przejrzenia"));
+}
+
+TEST_F(OchronaScreenViewTest, ANewQuestionReplacesTheOpenDialog)
+{
+    const QString a = mac.paths()->system(QStringLiteral("/Applications/A.app"));
+    const QString b = mac.paths()->system(QStringLiteral("/Applications/B.app"));
+    wynikSkanu = dostepnyWynik({ hit(a), hit(b) });
+    runFromButton(QStringLiteral("ochrona-sprawdz"));
+    ASSERT_TRUE(dialog());
+    view().zapytajOPlik(view().trafieniaPlikow().at(1));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(dialog());
+    EXPECT_EQ(dialog()->title(), view().pytanie()->tytul);
+    dialog()->confirm();
+    settle();
+    // Only the question on screen acted: B, not every file.
+    EXPECT_EQ(recycledBytes, QList<QByteArray> { b.toUtf8() });
+}
+
+TEST_F(OchronaScreenViewTest, LeavingTakesTheQuestionOffTheWindow)
+{
+    wynikSkanu = dostepnyWynik({ hit(mac.paths()->system(QStringLiteral("/Applications/A.app"))) });
+    runFromButton(QStringLiteral("ochrona-sprawdz"));
+    ASSERT_TRUE(dialog());
+    screen.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheets.currentSheet(), nullptr);
+}
+
+TEST_F(OchronaScreenViewTest, ANarrowWindowStandsTheTilesTwoByTwo)
+{
+    screen->resize(760, 700);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(screen->kafleWRzedzie());
+    screen->resize(1360, 850);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen->kafleWRzedzie());
+}
+
+TEST_F(OchronaScreenViewTest, TrustedFindingsShowTheFooterWhichShowsThemAgain)
+{
+    slady = { hostsEntry(QStringLiteral("ads.example"), 6) };
+    runFromButton(QStringLiteral("ochrona-sprawdz"));
+    const auto rows = wiersze(view(), {});
+    ASSERT_EQ(rows.size(), 1);
+    view().zaufaj(rows[0].kluczZaufania, rows[0].tytul, rows[0].id);
+    EXPECT_TRUE(shown(QStringLiteral("ochrona-stopka")));
+    EXPECT_FALSE(shown(QStringLiteral("ochrona-lista")));
+    EXPECT_TRUE(zaufane.zaufany(rows[0].kluczZaufania));
+
+    runFromButton(QStringLiteral("ochrona-pokaz-znowu"));
+    EXPECT_FALSE(zaufane.zaufany(rows[0].kluczZaufania));
+    EXPECT_EQ(screen->rows().size(), 1);
+}
+
+TEST_F(OchronaScreenViewTest, ThePanelOpensAndCloses)
+{
+    EXPECT_FALSE(shown(QStringLiteral("ochrona-jak-to-dziala")) && view().pokazOpis());
+    auto* toggle = ochronaButton(*screen, QStringLiteral("ochrona-jak-przycisk"));
+    toggle->click();
+    EXPECT_TRUE(view().pokazOpis());
+    EXPECT_EQ(toggle->systemImage(), QStringLiteral("chevron.down"));
+    toggle->click();
+    EXPECT_FALSE(view().pokazOpis());
+}
+
+TEST_F(OchronaScreenViewTest, RowsOfEverySectionInOrderWithTheirActions)
+{
+    const QString app = mac.paths()->system(QStringLiteral("/Applications/S.app"));
+    const QString dmg = mac.paths()->home() + QStringLiteral("/Downloads/setup.dmg");
+    wynikSkanu = dostepnyWynik({ hit(dmg) });
+    OcenaPersystencji brak = ocena(6, QStringLiteral("brak-programu"), QStringLiteral("Brak"));
+    brak.poziom = PoziomUwagi::podejrzane;
+    const auto missing = startupItem(QStringLiteral("/L/missing.plist"), brak, false);
+    const auto off = startupItem(QStringLiteral("/L/off.plist"), ocena(2), false);
+    const auto on = startupItem(QStringLiteral("/L/on.plist"), ocena(2), true);
+    safari = { safariExtension(QStringLiteral("pl.s"), app, 6) };
+    chromium = { chromiumExtension(QStringLiteral("abc"), QStringLiteral("Nieznana"), 3) };
+    SladSieciowy dns;
+    dns.rodzaj = SladSieciowy::Rodzaj::serweryNazw;
+    dns.szczegol = QStringLiteral("9.9.9.9");
+    dns.wymagaKonsultacji = true;
+    slady = { dns };
+    runFromButton(QStringLiteral("ochrona-sprawdz"), { missing, off, on });
+
+    const QList<Wiersz> rows = wiersze(view(), [this](OV3Screen s) { opened.append(s); });
+    ASSERT_EQ(rows.size(), 7);
+    EXPECT_EQ(rows[0].tytul, QStringLiteral("setup.dmg"));
+    EXPECT_EQ(rows[0].id, QStringLiteral("plik:") + dmg);
+    EXPECT_EQ(rows[0].akcja->tytul, QStringLiteral("Usuń"));
+    // Startup rows by their points: the missing program first.
+    EXPECT_EQ(rows[1].id, QStringLiteral("auto:/L/missing.plist"));
+    EXPECT_EQ(rows[1].kluczZaufania, QStringLiteral("/L/missing.plist"));
+    EXPECT_EQ(rows[1].akcja->tytul, QStringLiteral("Usuń wpis"));
+    EXPECT_TRUE(rows[1].grozne);
+    EXPECT_EQ(rows[1].opis, QStringLiteral("Zalecenie brak-programu"));
+    const Wiersz& wylaczony = rows[2].id.endsWith(QLatin1String("off.plist")) ? rows[2] : rows[3];
+    const Wiersz& wlaczony = rows[2].id.endsWith(QLatin1String("off.plist")) ? rows[3] : rows[2];
+    EXPECT_EQ(wylaczony.opis, QStringLiteral("Już wyłączone. Nie uruchomi się z Makiem."));
+    EXPECT_FALSE(wylaczony.akcja);
+    EXPECT_EQ(wlaczony.akcja->tytul, QStringLiteral("Wyłącz"));
+    EXPECT_EQ(rows[4].id, QStringLiteral("safari:pl.s"));
+    EXPECT_EQ(rows[4].kluczZaufania, QStringLiteral("rozszerzenie:pl.s"));
+    EXPECT_EQ(rows[4].opis,
+        QStringLiteral("Rozszerzenie Safari z programu S. Zniknie razem z tym programem."));
+    EXPECT_EQ(rows[4].akcja->tytul, QStringLiteral("Usuń program"));
+    EXPECT_EQ(rows[5].id, QStringLiteral("ext:Nieznana:abc"));
+    EXPECT_EQ(rows[5].akcja->tytul, QStringLiteral("Pokaż w Nieznana"));
+    EXPECT_FALSE(rows[5].ikonaSciezka);
+    EXPECT_EQ(rows[6].id, QStringLiteral("siec:siec:dns:|9.9.9.9"));
+    EXPECT_EQ(rows[6].symbol, QStringLiteral("building.2"));
+    EXPECT_FALSE(rows[6].akcja);
+    EXPECT_FALSE(rows[6].plik);
+}
+
+TEST_F(OchronaScreenViewTest, NetworkAndSystemRowsOfferOnlyWhatIsSafe)
+{
+    slady = { hostsEntry(QStringLiteral("ads.example"), 6, 3) };
+    safari = { safariExtension(QStringLiteral("pl.sys"),
+        mac.paths()->system(QStringLiteral("/System/Applications/Sys.app")), 6) };
+    runFromButton(QStringLiteral("ochrona-sprawdz"));
+    const QList<Wiersz> rows = wiersze(view(), [this](OV3Screen s) { opened.append(s); });
+    ASSERT_EQ(rows.size(), 2);
+    // A system application is never offered for the Trash.
+    EXPECT_FALSE(rows[0].akcja);
+    EXPECT_EQ(rows[1].plik, mac.paths()->system(QStringLiteral("/etc/hosts")));
+    EXPECT_TRUE(rows[1].grozne);
+    ASSERT_TRUE(rows[1].akcja);
+    rows[1].akcja->wykonaj();
+    EXPECT_EQ(opened, QList<OV3Screen> { OV3Screen::maintenance });
+}
