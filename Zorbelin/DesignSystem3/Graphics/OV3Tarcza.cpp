@@ -61,7 +61,7 @@ OV3Tarcza::OV3Tarcza(StanTarczy stan, qreal rozmiar, QWidget* parent)
     setAccessibleName(OV3TarczaStyle::etykieta(stan_));
     ov3SetAccessibleValue(this, QString());
     frames_.setInterval(33);
-    connect(&frames_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&frames_, &QTimer::timeout, this, &OV3Tarcza::tick);
 }
 
 QSize OV3Tarcza::sizeHint() const
@@ -308,6 +308,30 @@ void OV3Tarcza::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     updateFrames();
+}
+
+// A frame to the precision it is seen at. At rest only the glow's breath and the float move,
+// by a fraction of a point per tick, and a frame costs the whole shield and its glow to draw:
+// so a tick draws only when the shield has moved by a visible step.
+OV3Tarcza::Frame OV3Tarcza::asSeen(Frame frame)
+{
+    frame.lift = std::round(2 * frame.lift) / 2;
+    frame.glowScale = std::round(200 * frame.glowScale) / 200;
+    if (frame.scanLayers <= 0) {
+        frame.arcTurn = 0;
+        frame.rippleScale = {};
+        frame.rippleOpacity = {};
+    }
+    return frame;
+}
+
+void OV3Tarcza::tick()
+{
+    const Frame now = asSeen(frame());
+    if (drawn_ == now)
+        return;
+    drawn_ = now;
+    update();
 }
 
 void OV3Tarcza::updateFrames()

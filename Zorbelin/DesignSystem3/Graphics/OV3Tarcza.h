@@ -52,6 +52,7 @@ public:
         std::optional<QString> leavingSymbol;
         double leavingScale = 0.4;
         double leavingOpacity = 0;
+        bool operator==(const Frame&) const = default;
     };
     Frame frame() const;
     // Whether the flags that start the loops have been set (on the turn after first showing).
@@ -66,6 +67,8 @@ private:
     bool ruch() const;
     double springAt(qint64 since) const;
     void updateFrames();
+    void tick();
+    static Frame asSeen(Frame frame);
 
     StanTarczy stan_;
     StanTarczy previous_;
@@ -80,4 +83,5 @@ private:
     qint64 floatSince_ = 0;
     std::optional<qint64> bounceSince_;
     QTimer frames_;
+    std::optional<Frame> drawn_;
 };

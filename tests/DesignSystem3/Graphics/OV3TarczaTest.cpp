@@ -4,6 +4,7 @@
 #include "support/Pixels.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -178,4 +179,28 @@ TEST_F(OV3TarczaTest, SymbolPulsesWhileCheckingAndBouncesWhenAResultComesOrGoes)
     shield->setStan(StanTarczy::czysto);
     time.advance(250);
     EXPECT_EQ(shield->frame().bounce, 1);
+}
+
+// At rest the shield breathes and floats for as long as it is shown; it is drawn again only
+// when it has moved by a visible step, not at every tick of its 30 Hz timer.
+TEST_F(OV3TarczaTest, AtRestItIsDrawnOnlyWhenItHasVisiblyMoved)
+{
+    auto shield = shown(StanTarczy::czysto);
+    ASSERT_TRUE(shield->loopsStarted());
+    struct PaintCounter : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    shield->installEventFilter(&paints);
+    // One leg of each loop, a tick's worth of time at a time.
+    for (int elapsed = 0; elapsed < 2600; elapsed += 33) {
+        time.advance(33);
+        QTest::qWait(40);
+    }
+    EXPECT_GT(paints.count, 0) << "the shield stood still";
+    EXPECT_LT(paints.count, 50) << "drawn at every tick";
 }

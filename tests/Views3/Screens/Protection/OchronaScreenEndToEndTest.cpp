@@ -51,7 +51,8 @@ protected:
     void SetUp() override
     {
         admin->mode = FakePrivilegedExecutor::Mode::Cancel;
-        mac.xprotectBundle(QStringLiteral("/Library/Apple/System/Library/CoreServices/XProtect.bundle"),
+        mac.xprotectBundle(
+            QStringLiteral("/Library/Apple/System/Library/CoreServices/XProtect.bundle"),
             { ochronaFixture(QStringLiteral("XProtect.yara")),
                 ochronaFixture(QStringLiteral("XPScripts.yr")),
                 ochronaFixture(QStringLiteral("XProtect.meta.plist")) });
@@ -65,8 +66,8 @@ protected:
         const int fd = ::open(oddName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ASSERT_GE(fd, 0);
         const QByteArray script = "#!/bin/sh\necho ZORBELIN-ZNACZNIK-TESTOWY\n";
-        ASSERT_EQ(::write(fd, script.constData(), std::size_t(script.size())),
-            ssize_t(script.size()));
+        ASSERT_EQ(
+            ::write(fd, script.constData(), std::size_t(script.size())), ssize_t(script.size()));
         ::close(fd);
         mac.userLaunchAgent(QStringLiteral("pl.example.gone.plist"),
             { .label = QStringLiteral("pl.example.gone"),
@@ -105,15 +106,18 @@ TEST_F(OchronaScreenEndToEndTest, ConfirmingTheQuestionPutsBothFindingsInTheTras
     EXPECT_EQ(state->pytanie()->tytul, QStringLiteral("Znalazłem 2 szkodliwe pliki"));
 
     state->potwierdzPytanie();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state->trafieniaPlikow().isEmpty(); }, kOchronaWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return state->trafieniaPlikow().isEmpty(); }, kOchronaWaitMs));
     EXPECT_FALSE(QFileInfo::exists(mac.system(QStringLiteral("/Applications/X.app"))));
     EXPECT_TRUE(QFileInfo(mac.inHome(QStringLiteral(".Trash/X.app/Contents/MacOS/X"))).isFile());
     EXPECT_FALSE(TestFiles::existsRaw(oddName));
-    const QByteArray trashedOdd = QFile::encodeName(mac.inHome(QStringLiteral(".Trash"))) + "/zly-\xff.sh";
+    const QByteArray trashedOdd
+        = QFile::encodeName(mac.inHome(QStringLiteral(".Trash"))) + "/zly-\xff.sh";
     EXPECT_TRUE(TestFiles::existsRaw(trashedOdd));
     EXPECT_TRUE(trashNames().contains(QStringLiteral("X.app")));
     EXPECT_EQ(toastTitles(),
-        QStringList({ QStringLiteral("Przeniesiono do Kosza"), QStringLiteral("Przeniesiono do Kosza") }));
+        QStringList(
+            { QStringLiteral("Przeniesiono do Kosza"), QStringLiteral("Przeniesiono do Kosza") }));
     EXPECT_TRUE(admin->calls().isEmpty());
 }
 
@@ -129,14 +133,16 @@ TEST_F(OchronaScreenEndToEndTest, AFolderSwappedForALinkOnTheWayFailsTheMoveAndT
     const QString decoy = mac.file(QStringLiteral("/Elsewhere/X.app/Contents/MacOS/X"), "decoy");
     ASSERT_TRUE(QDir().rename(mac.system(QStringLiteral("/Applications")),
         mac.system(QStringLiteral("/Applications-moved"))));
-    ASSERT_TRUE(QFile::link(mac.system(QStringLiteral("/Elsewhere")), mac.system(QStringLiteral("/Applications"))));
+    ASSERT_TRUE(QFile::link(
+        mac.system(QStringLiteral("/Elsewhere")), mac.system(QStringLiteral("/Applications"))));
 
     state->zapytajOPlik(inApp);
     state->potwierdzPytanie();
     ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.current().has_value(); }, kOchronaWaitMs));
     EXPECT_EQ(toastTitles(), QStringList({ QStringLiteral("Nie udało się przenieść do Kosza") }));
     EXPECT_TRUE(QFileInfo(decoy).isFile());
-    EXPECT_TRUE(QFileInfo(mac.system(QStringLiteral("/Applications-moved/X.app/Contents/MacOS/X"))).isFile());
+    EXPECT_TRUE(QFileInfo(mac.system(QStringLiteral("/Applications-moved/X.app/Contents/MacOS/X")))
+                    .isFile());
     EXPECT_TRUE(trashNames().isEmpty());
     EXPECT_EQ(state->trafieniaPlikow().size(), 2);
 }
