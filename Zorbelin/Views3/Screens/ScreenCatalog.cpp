@@ -5,6 +5,7 @@
 #include "Views3/Screens/Health/HealthScreen3.h"
 #include "Views3/Screens/Junk/JunkScreen3.h"
 #include "Views3/Screens/LargeFiles/LargeScreen3.h"
+#include "Views3/Screens/Monitor/TemperatureScreen3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/Privacy/PrivacyScreen3.h"
 #include "Views3/Screens/ScreenContext.h"
@@ -39,7 +40,7 @@ constexpr Row kRows[] = {
     { OV3Screen::settings, placeholder<OV3Screen::settings> },
     { OV3Screen::uninstaller, placeholder<OV3Screen::uninstaller> },
     { OV3Screen::shredder, placeholder<OV3Screen::shredder> },
-    { OV3Screen::temps, placeholder<OV3Screen::temps> },
+    { OV3Screen::temps, TemperatureScreen3::make },
     { OV3Screen::maintenance, placeholder<OV3Screen::maintenance> },
     { OV3Screen::ochrona, placeholder<OV3Screen::ochrona> },
 };
