@@ -42,8 +42,8 @@ protected:
         QPainterPath trackPath;
         trackPath.addRoundedRect(track, radius, radius);
         painter.fillPath(trackPath, OV3::rgb(120, 120, 128, 0.16));
-        const QRectF filled(track.left(), track.top(), FanTile::barWidth(track.width(), ratio_),
-            track.height());
+        const QRectF filled(
+            track.left(), track.top(), FanTile::barWidth(track.width(), ratio_), track.height());
         QLinearGradient gradient(filled.topLeft(), filled.topRight());
         gradient.setColorAt(0, OV3::Palette::cyan());
         gradient.setColorAt(1, OV3::Palette::blue());
@@ -66,8 +66,8 @@ FanTile::FanTile(QWidget* parent)
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    row->addWidget(new OV3Icon3D(OV3::IconStyle::cyan, 40, QStringLiteral("fanblades.fill")), 0,
-        Qt::AlignTop);
+    row->addWidget(
+        new OV3Icon3D(OV3::IconStyle::cyan, 40, QStringLiteral("fanblades.fill")), 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(6);
     auto* head = new QHBoxLayout;
@@ -76,6 +76,8 @@ FanTile::FanTile(QWidget* parent)
     head->addWidget(title_);
     head->addStretch(1);
     value_ = OV3Stack::text({}, OV3Fonts::system(18, QFont::Black, true), OV3::Palette::ink());
+    value_->setMaxLines(1);
+    value_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     head->addWidget(value_);
     column->addLayout(head);
     rows_ = new QVBoxLayout;

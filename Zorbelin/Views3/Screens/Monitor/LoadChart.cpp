@@ -34,9 +34,8 @@ void LoadChart::paintEvent(QPaintEvent*)
     const qint64 span = std::max<qint64>(history_.last().date.toMSecsSinceEpoch() - first, 1);
     QList<QPointF> points;
     for (const TemperatureSample& sample : history_) {
-        const double x = history_.size() == 1
-            ? area.right()
-            : area.left()
+        const double x = history_.size() == 1 ? area.right()
+                                              : area.left()
                 + area.width() * double(sample.date.toMSecsSinceEpoch() - first) / double(span);
         const double y = area.bottom() - area.height() * std::clamp(sample.value, 0.0, 100.0) / 100;
         points.append({ x, y });

@@ -31,6 +31,9 @@ LoadTile::LoadTile(const QString& title, const QString& symbol, const QColor& co
         0, Qt::AlignVCenter);
     head->addStretch(1);
     value_ = OV3Stack::text({}, OV3Fonts::system(18, QFont::Black, true), OV3::Palette::ink());
+    // A percentage never breaks over two lines.
+    value_->setMaxLines(1);
+    value_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     head->addWidget(value_, 0, Qt::AlignVCenter);
     column->addLayout(head);
 
@@ -40,10 +43,12 @@ LoadTile::LoadTile(const QString& title, const QString& symbol, const QColor& co
     auto* foot = new QHBoxLayout;
     foot->setSpacing(8);
     status_ = OV3Stack::text({}, OV3Fonts::system(12), OV3::Palette::ink2());
-    foot->addWidget(status_);
+    status_->setMaxLines(1);
+    status_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    foot->addWidget(status_, 0, Qt::AlignTop);
     foot->addStretch(1);
     if (trailing)
-        foot->addWidget(trailing);
+        foot->addWidget(trailing, 1, Qt::AlignTop);
     column->addLayout(foot);
     row->addLayout(column, 1);
     setContent(content);

@@ -24,8 +24,8 @@ MemoryCard::MemoryCard(QWidget* parent)
 
     percent_ = OV3Stack::text({}, OV3Fonts::system(26, QFont::Black, true), OV3::Palette::ink());
     percent_->setAlignment(Qt::AlignHCenter);
-    auto* word = OV3Stack::text(
-        QStringLiteral("zajęte"), OV3Fonts::system(12), OV3::Palette::ink2());
+    auto* word
+        = OV3Stack::text(QStringLiteral("zajęte"), OV3Fonts::system(12), OV3::Palette::ink2());
     word->setAlignment(Qt::AlignHCenter);
     ring_ = new OV3ScanRing(0, 112, 10,
         { OV3::Palette::cyan(), OV3::Palette::blue(), OV3::Palette::indigo() }, false,
@@ -47,6 +47,8 @@ MemoryCard::MemoryCard(QWidget* parent)
     bar_ = new OV3StorageBar({}, 18);
     column->addWidget(bar_);
     legend_ = new OV3Legend({});
+    // The legend's one line must not widen the screen: a narrow window cuts it instead.
+    legend_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(legend_);
     column->addStretch(1);
     row->addLayout(column, 1);

@@ -83,10 +83,12 @@ TemperatureScreen3::TemperatureScreen3(Services services, QWidget* parent)
                 monitor_->refresh();
         });
     notice_->setObjectName(QStringLiteral("temps-notice"));
+    notice_->setSizePolicy(QSizePolicy::Ignored, notice_->sizePolicy().verticalPolicy());
     column->addWidget(notice_);
     column->addWidget(makeSensorTiles());
     column->addWidget(makeLoadCard());
     memory_ = new MemoryCard;
+    memory_->setSizePolicy(QSizePolicy::Ignored, memory_->sizePolicy().verticalPolicy());
     column->addWidget(memory_);
     auto* advice = OV3Stack::text(
         QStringLiteral("Procesor i grafika pracują normalnie do około 80 °C, dysk poniżej 55 °C, "
@@ -99,8 +101,8 @@ TemperatureScreen3::TemperatureScreen3(Services services, QWidget* parent)
     column->addStretch(1);
 
     if (monitor_) {
-        connect(monitor_, &TemperatureMonitor::readingChanged, this,
-            &TemperatureScreen3::showReadings);
+        connect(
+            monitor_, &TemperatureMonitor::readingChanged, this, &TemperatureScreen3::showReadings);
         // The status item's own menu may switch the setting off.
         connect(monitor_, &TemperatureMonitor::statusItemSynced, switch_,
             qOverload<>(&QWidget::update));
@@ -125,7 +127,8 @@ QWidget* TemperatureScreen3::makeHeader()
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    head_ = new OV3ScreenHead(QStringLiteral("Analiza"), QStringLiteral("Zasoby"), QString(), false);
+    head_
+        = new OV3ScreenHead(QStringLiteral("Analiza"), QStringLiteral("Zasoby"), QString(), false);
     head_->subtitleText()->setObjectName(QStringLiteral("temps-subtitle"));
     row->addWidget(head_, 1, Qt::AlignTop);
     row->addSpacing(12 + row->spacing());
@@ -135,12 +138,11 @@ QWidget* TemperatureScreen3::makeHeader()
     controls->setContentsMargins(0, 26, 0, 0);
     controls->setSpacing(14);
     const QString label = QStringLiteral("Monitorowanie temperatur w pasku menu");
-    switch_ = new OV3Toggle(
-        { [this] { return monitor_ && monitor_->menuBarTemps(); },
-            [this](const bool& on) {
-                if (monitor_)
-                    monitor_->setMenuBarTemps(on);
-            } },
+    switch_ = new OV3Toggle({ [this] { return monitor_ && monitor_->menuBarTemps(); },
+                                [this](const bool& on) {
+                                    if (monitor_)
+                                        monitor_->setMenuBarTemps(on);
+                                } },
         label);
     switch_->setObjectName(QStringLiteral("temps-menubar"));
     auto* switchRow = new QWidget;
@@ -148,8 +150,12 @@ QWidget* TemperatureScreen3::makeHeader()
     switchLayout->setContentsMargins(0, 0, 0, 0);
     switchLayout->setSpacing(8);
     switchLayout->addWidget(switch_);
-    switchLayout->addWidget(
-        OV3Stack::text(label, OV3Fonts::system(13, QFont::DemiBold), OV3::Palette::ink2()));
+    auto* switchLabel
+        = OV3Stack::text(label, OV3Fonts::system(13, QFont::DemiBold), OV3::Palette::ink2());
+    switchLabel->setMaxLines(2);
+    switchLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    switchLabel->setMinimumWidth(140);
+    switchLayout->addWidget(switchLabel, 1);
     ovInstantTooltip(switchRow, QStringLiteral("Temperatury w pasku menu"),
         QStringLiteral(
             "Na górze ekranu, obok zegara: „Procesor 48° · Grafika 41°”. Odświeżane na żywo."),
@@ -162,7 +168,7 @@ QWidget* TemperatureScreen3::makeHeader()
         });
     refresh_->setObjectName(QStringLiteral("temps-refresh"));
     controls->addWidget(refresh_, 0, Qt::AlignVCenter);
-    row->addWidget(group, 0, Qt::AlignTop);
+    row->addWidget(group, 1, Qt::AlignTop);
     return header;
 }
 
@@ -175,6 +181,9 @@ QWidget* TemperatureScreen3::makeSensorTiles()
     for (const SensorRow& sensor : kSensors) {
         auto* tile = new TemperatureTile(QString::fromUtf8(sensor.title),
             QString::fromUtf8(sensor.symbol), sensor.style, std::nullopt, sensor.kind, {});
+        // The tiles share the row's width whatever their content asks, so that a narrow
+        // window keeps the whole row in view.
+        tile->setSizePolicy(QSizePolicy::Ignored, tile->sizePolicy().verticalPolicy());
         layout->addWidget(tile, 1, Qt::AlignVCenter);
         tiles_.append(tile);
     }
@@ -187,8 +196,8 @@ QWidget* TemperatureScreen3::makeLoadCard()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    cpuLoad_ = new LoadTile(QStringLiteral("Procesor"), QStringLiteral("cpu"),
-        OV3::Palette::blue(), OV3::IconStyle::blue);
+    cpuLoad_ = new LoadTile(QStringLiteral("Procesor"), QStringLiteral("cpu"), OV3::Palette::blue(),
+        OV3::IconStyle::blue);
     cpuLoad_->setObjectName(QStringLiteral("temps-load-cpu"));
     auto* usual = OV3Stack::text(QStringLiteral("zwykle: gry, wideo, przeglądarka"),
         OV3Fonts::system(11, QFont::DemiBold), OV3::Palette::ink3());
@@ -196,9 +205,10 @@ QWidget* TemperatureScreen3::makeLoadCard()
         OV3::Palette::indigo(), OV3::IconStyle::indigo, usual);
     gpuLoad_->setObjectName(QStringLiteral("temps-load-gpu"));
     fans_ = new FanTile;
-    layout->addWidget(cpuLoad_, 1);
-    layout->addWidget(gpuLoad_, 1);
-    layout->addWidget(fans_, 1);
+    for (QWidget* tile : std::initializer_list<QWidget*> { cpuLoad_, gpuLoad_, fans_ }) {
+        tile->setSizePolicy(QSizePolicy::Ignored, tile->sizePolicy().verticalPolicy());
+        layout->addWidget(tile, 1);
+    }
     return row;
 }
 

@@ -22,7 +22,8 @@ constexpr double kDefaultMaxRpm = 6000;
 QString subtitle(const TemperatureReading& reading, bool isReading)
 {
     if (reading.cpu || reading.gpu || reading.disk || reading.battery)
-        return QStringLiteral("Odczyt na żywo z czujników Maca, odświeżany co 2 sekundy. Ostatnio: ")
+        return QStringLiteral(
+                   "Odczyt na żywo z czujników Maca, odświeżany co 2 sekundy. Ostatnio: ")
             + OV3::Format::time(reading.time) + QLatin1Char('.');
     if (isReading)
         return QStringLiteral("Odczytuję czujniki…");

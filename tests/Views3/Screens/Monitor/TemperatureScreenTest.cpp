@@ -1,6 +1,5 @@
 #include "Views3/Screens/Monitor/TemperatureScreen3.h"
 
-#include "Services/Core/AppLogger.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Controls/OV3Toggle.h"
 #include "DesignSystem3/Surfaces/OV3InfoBox.h"
@@ -9,6 +8,7 @@
 #include "Foundation/ByteCountText.h"
 #include "Foundation/OV3Format.h"
 #include "Platform/Settings.h"
+#include "Services/Core/AppLogger.h"
 #include "Services/Monitor/TemperatureMonitor.h"
 #include "Views3/Screens/Monitor/FanTile.h"
 #include "Views3/Screens/Monitor/LoadTile.h"
@@ -162,7 +162,8 @@ TEST(TemperatureScreenRulesTest, TheSubtitleGivesTheTimeOnceAnyTemperatureWasRea
     batteryOnly.battery = 31;
     batteryOnly.time = at;
     EXPECT_EQ(Rules::subtitle(batteryOnly, true),
-        QStringLiteral("Odczyt na żywo z czujników Maca, odświeżany co 2 sekundy. Ostatnio: 9:05."));
+        QStringLiteral(
+            "Odczyt na żywo z czujników Maca, odświeżany co 2 sekundy. Ostatnio: 9:05."));
     EXPECT_EQ(Rules::subtitle({}, true), QStringLiteral("Odczytuję czujniki…"));
     EXPECT_EQ(Rules::subtitle({}, false), QStringLiteral("Odczyt na żywo z czujników Maca."));
     EXPECT_FALSE(Rules::showsSensorNotice(true, true));
@@ -189,8 +190,8 @@ protected:
     TemperatureScreen3& show()
     {
         if (!screen)
-            screen = std::make_unique<TemperatureScreen3>(TemperatureScreen3::Services {
-                monitor.get(), [this] { return battery; } });
+            screen = std::make_unique<TemperatureScreen3>(
+                TemperatureScreen3::Services { monitor.get(), [this] { return battery; } });
         screen->resize(1100, 800);
         screen->show();
         return *screen;
