@@ -369,10 +369,15 @@ void TemperatureMonitor::showFallbackMenu()
     statusItem_->showMenu();
 }
 
+void TemperatureMonitor::setMenuBarTemps(bool on)
+{
+    sources_.settings->setValue(menuBarTempsKey, on);
+    syncStatusItem();
+}
+
 void TemperatureMonitor::hideFromMenuBar()
 {
-    sources_.settings->setValue(menuBarTempsKey, false);
-    syncStatusItem();
+    setMenuBarTemps(false);
 }
 
 bool TemperatureMonitor::quitMemoryApp(const ProcessMemoryEntry& entry)

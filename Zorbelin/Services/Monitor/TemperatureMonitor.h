@@ -94,6 +94,8 @@ public:
     bool panelVisible() const { return panelVisible_; }
     void setPanelVisible(bool visible) { panelVisible_ = visible; }
     bool menuBarTemps() const;
+    // Stores the user's setting and applies it to the status item at once.
+    void setMenuBarTemps(bool on);
 
     // The applications using most processor time, read by every pass while wantsCPUApps()
     // holds; a pass that measures nothing keeps the last list.

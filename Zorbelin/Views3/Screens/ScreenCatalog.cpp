@@ -6,6 +6,7 @@
 #include "Views3/Screens/Junk/JunkScreen3.h"
 #include "Views3/Screens/LargeFiles/LargeScreen3.h"
 #include "Views3/Screens/Maintenance/MaintenanceScreen3.h"
+#include "Views3/Screens/Monitor/TemperatureScreen3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/Privacy/PrivacyScreen3.h"
 #include "Views3/Screens/Protection/OchronaScreen3.h"
@@ -43,7 +44,7 @@ constexpr Row kRows[] = {
     { OV3Screen::settings, placeholder<OV3Screen::settings> },
     { OV3Screen::uninstaller, UninstallerScreen3::make },
     { OV3Screen::shredder, ShredderScreen3::make },
-    { OV3Screen::temps, placeholder<OV3Screen::temps> },
+    { OV3Screen::temps, TemperatureScreen3::make },
     { OV3Screen::maintenance, MaintenanceScreen3::make },
     { OV3Screen::ochrona, OchronaScreen3::make },
 };

@@ -9,6 +9,7 @@
 #include "Views3/Screens/Junk/JunkScreen3.h"
 #include "Views3/Screens/LargeFiles/LargeScreen3.h"
 #include "Views3/Screens/Maintenance/MaintenanceScreen3.h"
+#include "Views3/Screens/Monitor/TemperatureScreen3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/Privacy/PrivacyScreen3.h"
 #include "Views3/Screens/Protection/OchronaScreen3.h"
@@ -133,6 +134,10 @@ TEST_F(ScreenCatalogTest, BuiltScreensGiveTheirOwnViewAndEveryOtherThePlaceholde
             break;
         case OV3Screen::ochrona:
             EXPECT_NE(qobject_cast<OchronaScreen3*>(view.get()), nullptr);
+            EXPECT_EQ(placeholder, nullptr);
+            break;
+        case OV3Screen::temps:
+            EXPECT_NE(qobject_cast<TemperatureScreen3*>(view.get()), nullptr);
             EXPECT_EQ(placeholder, nullptr);
             break;
         default:

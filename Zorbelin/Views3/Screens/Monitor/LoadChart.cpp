@@ -1,0 +1,60 @@
+#include "Views3/Screens/Monitor/LoadChart.h"
+
+#include "DesignSystem3/Theme/OV3Palette.h"
+#include "Views3/Screens/Monitor/MonotoneCurve.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+LoadChart::LoadChart(const QColor& color, QWidget* parent)
+    : QWidget(parent)
+    , color_(color)
+{
+    setFixedHeight(kHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void LoadChart::setHistory(const QList<TemperatureSample>& history)
+{
+    if (history == history_)
+        return;
+    history_ = history;
+    update();
+}
+
+void LoadChart::paintEvent(QPaintEvent*)
+{
+    if (history_.isEmpty())
+        return;
+    const QRectF area = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const qint64 first = history_.first().date.toMSecsSinceEpoch();
+    const qint64 span = std::max<qint64>(history_.last().date.toMSecsSinceEpoch() - first, 1);
+    QList<QPointF> points;
+    for (const TemperatureSample& sample : history_) {
+        const double x = history_.size() == 1 ? area.right()
+                                              : area.left()
+                + area.width() * double(sample.date.toMSecsSinceEpoch() - first) / double(span);
+        const double y = area.bottom() - area.height() * std::clamp(sample.value, 0.0, 100.0) / 100;
+        points.append({ x, y });
+    }
+    const QList<QPointF> curve = MonotoneCurve::densified(points);
+    QPainterPath line(curve.first());
+    for (qsizetype i = 1; i < curve.size(); ++i)
+        line.lineTo(curve[i]);
+    QPainterPath fill = line;
+    fill.lineTo(curve.last().x(), area.bottom());
+    fill.lineTo(curve.first().x(), area.bottom());
+    fill.closeSubpath();
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(area.topLeft(), area.bottomLeft());
+    gradient.setColorAt(0, OV3::withOpacity(color_, 0.28));
+    gradient.setColorAt(1, OV3::withOpacity(color_, 0));
+    painter.fillPath(fill, gradient);
+    painter.setPen(QPen(color_, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(line);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "DesignSystem3/Surfaces/OV3GlassCard.h"
+#include "DesignSystem3/Theme/OV3Styles.h"
+#include "Models/TemperatureSample.h"
+
+#include <QList>
+
+#include <optional>
+
+class LoadChart;
+class OV3TextBlock;
+
+// One load of the resources screen: its icon, the load in per cent with a word for it, and a
+// short chart of the recent samples on a fixed 0 to 100 scale.
+class LoadTile : public OV3GlassCard
+{
+    Q_OBJECT
+public:
+    LoadTile(const QString& title, const QString& symbol, const QColor& color,
+        OV3::IconStyle iconStyle, QWidget* trailing = nullptr, QWidget* parent = nullptr);
+
+    // `history` in per cent.
+    void setLoad(std::optional<double> fraction, const QList<TemperatureSample>& history);
+
+    QString valueText() const;
+    QString statusText() const;
+    const QList<TemperatureSample>& history() const;
+
+private:
+    QString title_;
+    OV3TextBlock* value_;
+    OV3TextBlock* status_;
+    LoadChart* chart_;
+};

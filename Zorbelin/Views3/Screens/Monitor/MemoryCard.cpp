@@ -1,0 +1,92 @@
+#include "Views3/Screens/Monitor/MemoryCard.h"
+
+#include "DesignSystem3/Graphics/OV3ScanRing.h"
+#include "DesignSystem3/Measures/OV3Legend.h"
+#include "DesignSystem3/Measures/OV3StorageBar.h"
+#include "DesignSystem3/Surfaces/OV3Stack.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
+#include "DesignSystem3/Theme/OV3Palette.h"
+#include "Foundation/OV3Format.h"
+#include "Views3/Screens/Monitor/TemperatureScreenRules.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+MemoryCard::MemoryCard(QWidget* parent)
+    : OV3GlassCard(20, 18, parent)
+{
+    setObjectName(QStringLiteral("temps-memory"));
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(28);
+
+    percent_ = OV3Stack::text({}, OV3Fonts::system(26, QFont::Black, true), OV3::Palette::ink());
+    percent_->setAlignment(Qt::AlignHCenter);
+    auto* word
+        = OV3Stack::text(QStringLiteral("zajęte"), OV3Fonts::system(12), OV3::Palette::ink2());
+    word->setAlignment(Qt::AlignHCenter);
+    ring_ = new OV3ScanRing(0, 112, 10,
+        { OV3::Palette::cyan(), OV3::Palette::blue(), OV3::Palette::indigo() }, false,
+        OV3Stack::column({ percent_, word }, 2));
+    row->addWidget(ring_, 0, Qt::AlignVCenter);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(10);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(8);
+    head->addWidget(OV3Stack::text(
+        QStringLiteral("Pamięć"), OV3Fonts::system(15, QFont::Bold), OV3::Palette::ink()));
+    header_ = OV3Stack::text({}, OV3Fonts::system(13), OV3::Palette::ink2());
+    warning_ = OV3Stack::text({}, OV3Fonts::system(13, QFont::DemiBold), OV3::Palette::vWarn());
+    head->addWidget(header_);
+    head->addWidget(warning_);
+    head->addStretch(1);
+    column->addLayout(head);
+    bar_ = new OV3StorageBar({}, 18);
+    column->addWidget(bar_);
+    legend_ = new OV3Legend({});
+    // The legend's one line must not widen the screen: a narrow window cuts it instead.
+    legend_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    column->addWidget(legend_);
+    column->addStretch(1);
+    row->addLayout(column, 1);
+    setContent(content);
+    setFocusPolicy(Qt::NoFocus);
+    setMemory({});
+}
+
+void MemoryCard::setMemory(const MemoryReading& memory)
+{
+    if (memory_ == memory)
+        return;
+    memory_ = memory;
+    const auto figures = TemperatureScreenRules::memoryFigures(memory);
+    ring_->setProgress(figures.usedShare);
+    percent_->setText(OV3::Format::percent(figures.usedShare));
+    const QString header = TemperatureScreenRules::memoryHeader(memory);
+    header_->setText(header);
+    warning_->setText(header);
+    header_->setVisible(!figures.warns);
+    warning_->setVisible(figures.warns);
+    const auto segments = TemperatureScreenRules::memorySegments(memory);
+    bar_->setSegments(segments);
+    legend_->setSegments(segments);
+    setAccessibleName(TemperatureScreenRules::memoryAccessibleName(memory));
+}
+
+QString MemoryCard::percentText() const
+{
+    return percent_->text();
+}
+
+QString MemoryCard::headerText() const
+{
+    return header_->text();
+}
+
+bool MemoryCard::headerWarns() const
+{
+    return !warning_->isHidden();
+}

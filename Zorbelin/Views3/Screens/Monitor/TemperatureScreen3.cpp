@@ -1,0 +1,270 @@
+#include "Views3/Screens/Monitor/TemperatureScreen3.h"
+
+#include "App/AppState.h"
+#include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Controls/OV3Toggle.h"
+#include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
+#include "DesignSystem3/Surfaces/OV3InfoBox.h"
+#include "DesignSystem3/Surfaces/OV3ScreenHead.h"
+#include "DesignSystem3/Surfaces/OV3Stack.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
+#include "DesignSystem3/Theme/OV3Palette.h"
+#include "Services/Health/BatteryHealthService.h"
+#include "Services/Monitor/TemperatureMonitor.h"
+#include "Views3/Components/ScreenPage.h"
+#include "Views3/Screens/Monitor/FanTile.h"
+#include "Views3/Screens/Monitor/LoadTile.h"
+#include "Views3/Screens/Monitor/MemoryCard.h"
+#include "Views3/Screens/Monitor/TemperatureScreenRules.h"
+#include "Views3/Screens/Monitor/TemperatureTile.h"
+#include "Views3/Screens/ScreenContext.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace
+{
+
+using Kind = TemperatureService::Kind;
+
+struct SensorRow {
+    const char* title;
+    const char* symbol;
+    OV3::OrbStyle style;
+    Kind kind;
+};
+const SensorRow kSensors[] = {
+    { "Procesor", "cpu", OV3::OrbStyle::blue, Kind::cpu },
+    { "Grafika", "paintpalette.fill", OV3::OrbStyle::indigo, Kind::gpu },
+    { "Dysk", "internaldrive", OV3::OrbStyle::cyan, Kind::disk },
+    { "Bateria", "battery.100", OV3::OrbStyle::green, Kind::battery },
+};
+
+std::optional<double> valueOf(const TemperatureReading& reading, Kind kind)
+{
+    switch (kind) {
+    case Kind::cpu:
+        return reading.cpu;
+    case Kind::gpu:
+        return reading.gpu;
+    case Kind::disk:
+        return reading.disk;
+    case Kind::battery:
+        return reading.battery;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TemperatureScreen3::TemperatureScreen3(Services services, QWidget* parent)
+    : QWidget(parent)
+    , monitor_(services.monitor)
+    , hasBattery_(std::move(services.hasBattery))
+{
+    setObjectName(QStringLiteral("screen-temps"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    page_ = new ScreenPage(this);
+    page_->scrollArea()->setObjectName(QStringLiteral("temps-scroll"));
+    outer->addWidget(page_);
+    QVBoxLayout* column = page_->column();
+    column->setContentsMargins(44, 34, 44, 16);
+    column->setSpacing(18);
+
+    column->addWidget(makeHeader());
+    notice_ = new OV3InfoBox(QStringLiteral("Nie udało się odczytać czujników."),
+        QStringLiteral("Ta wersja Zorbelin nie czyta czujników temperatury. Tak działa wersja ze "
+                       "sklepu App Store."),
+        OV3InfoTone::warn, QStringLiteral("Spróbuj ponownie"), [this] {
+            if (monitor_)
+                monitor_->refresh();
+        });
+    notice_->setObjectName(QStringLiteral("temps-notice"));
+    notice_->setSizePolicy(QSizePolicy::Ignored, notice_->sizePolicy().verticalPolicy());
+    column->addWidget(notice_);
+    column->addWidget(makeSensorTiles());
+    column->addWidget(makeLoadCard());
+    memory_ = new MemoryCard;
+    memory_->setSizePolicy(QSizePolicy::Ignored, memory_->sizePolicy().verticalPolicy());
+    column->addWidget(memory_);
+    auto* advice = OV3Stack::text(
+        QStringLiteral("Procesor i grafika pracują normalnie do około 80 °C, dysk poniżej 55 °C, "
+                       "bateria poniżej 40 °C. Jeśli coś jest „gorąco” cały czas przy zwykłej "
+                       "pracy, sprawdź przepływ powietrza i uruchomione programy."),
+        OV3Fonts::system(13), OV3::Palette::ink2());
+    advice->setObjectName(QStringLiteral("temps-advice"));
+    advice->setContentsMargins(4, 0, 4, 0);
+    column->addWidget(advice);
+    column->addStretch(1);
+
+    if (monitor_) {
+        connect(
+            monitor_, &TemperatureMonitor::readingChanged, this, &TemperatureScreen3::showReadings);
+        // The status item's own menu may switch the setting off.
+        connect(monitor_, &TemperatureMonitor::statusItemSynced, switch_,
+            qOverload<>(&QWidget::update));
+    }
+    showReadings();
+}
+
+TemperatureScreen3::~TemperatureScreen3()
+{
+    unsubscribe();
+}
+
+QWidget* TemperatureScreen3::make(const ScreenContext& context, QWidget* parent)
+{
+    return new TemperatureScreen3(
+        { &context.app.monitor(), [] { return BatteryHealthService::hasBattery(); } }, parent);
+}
+
+QWidget* TemperatureScreen3::makeHeader()
+{
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    head_
+        = new OV3ScreenHead(QStringLiteral("Analiza"), QStringLiteral("Zasoby"), QString(), false);
+    head_->subtitleText()->setObjectName(QStringLiteral("temps-subtitle"));
+    row->addWidget(head_, 1, Qt::AlignTop);
+    row->addSpacing(12 + row->spacing());
+
+    auto* group = new QWidget;
+    auto* controls = new QHBoxLayout(group);
+    controls->setContentsMargins(0, 26, 0, 0);
+    controls->setSpacing(14);
+    const QString label = QStringLiteral("Monitorowanie temperatur w pasku menu");
+    switch_ = new OV3Toggle({ [this] { return monitor_ && monitor_->menuBarTemps(); },
+                                [this](const bool& on) {
+                                    if (monitor_)
+                                        monitor_->setMenuBarTemps(on);
+                                } },
+        label);
+    switch_->setObjectName(QStringLiteral("temps-menubar"));
+    auto* switchRow = new QWidget;
+    auto* switchLayout = new QHBoxLayout(switchRow);
+    switchLayout->setContentsMargins(0, 0, 0, 0);
+    switchLayout->setSpacing(8);
+    switchLayout->addWidget(switch_);
+    auto* switchLabel
+        = OV3Stack::text(label, OV3Fonts::system(13, QFont::DemiBold), OV3::Palette::ink2());
+    switchLabel->setMaxLines(2);
+    switchLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    switchLabel->setMinimumWidth(140);
+    switchLayout->addWidget(switchLabel, 1);
+    ovInstantTooltip(switchRow, QStringLiteral("Temperatury w pasku menu"),
+        QStringLiteral(
+            "Na górze ekranu, obok zegara: „Procesor 48° · Grafika 41°”. Odświeżane na żywo."),
+        320);
+    controls->addWidget(switchRow, 0, Qt::AlignVCenter);
+    refresh_ = new OV3Button(QStringLiteral("Odśwież"), QStringLiteral("arrow.clockwise"),
+        OV3ButtonStyleKind::ghostSmall(), false, [this] {
+            if (monitor_)
+                monitor_->refresh();
+        });
+    refresh_->setObjectName(QStringLiteral("temps-refresh"));
+    controls->addWidget(refresh_, 0, Qt::AlignVCenter);
+    row->addWidget(group, 1, Qt::AlignTop);
+    return header;
+}
+
+QWidget* TemperatureScreen3::makeSensorTiles()
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    for (const SensorRow& sensor : kSensors) {
+        auto* tile = new TemperatureTile(QString::fromUtf8(sensor.title),
+            QString::fromUtf8(sensor.symbol), sensor.style, std::nullopt, sensor.kind, {});
+        // The tiles share the row's width whatever their content asks, so that a narrow
+        // window keeps the whole row in view.
+        tile->setSizePolicy(QSizePolicy::Ignored, tile->sizePolicy().verticalPolicy());
+        layout->addWidget(tile, 1, Qt::AlignVCenter);
+        tiles_.append(tile);
+    }
+    return row;
+}
+
+QWidget* TemperatureScreen3::makeLoadCard()
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    cpuLoad_ = new LoadTile(QStringLiteral("Procesor"), QStringLiteral("cpu"), OV3::Palette::blue(),
+        OV3::IconStyle::blue);
+    cpuLoad_->setObjectName(QStringLiteral("temps-load-cpu"));
+    auto* usual = OV3Stack::text(QStringLiteral("zwykle: gry, wideo, przeglądarka"),
+        OV3Fonts::system(11, QFont::DemiBold), OV3::Palette::ink3());
+    gpuLoad_ = new LoadTile(QStringLiteral("Grafika"), QStringLiteral("paintpalette.fill"),
+        OV3::Palette::indigo(), OV3::IconStyle::indigo, usual);
+    gpuLoad_->setObjectName(QStringLiteral("temps-load-gpu"));
+    fans_ = new FanTile;
+    for (QWidget* tile : std::initializer_list<QWidget*> { cpuLoad_, gpuLoad_, fans_ }) {
+        tile->setSizePolicy(QSizePolicy::Ignored, tile->sizePolicy().verticalPolicy());
+        layout->addWidget(tile, 1);
+    }
+    return row;
+}
+
+void TemperatureScreen3::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    subscribe();
+}
+
+void TemperatureScreen3::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    unsubscribe();
+}
+
+void TemperatureScreen3::subscribe()
+{
+    if (subscribed_ || !monitor_)
+        return;
+    subscribed_ = true;
+    monitor_->syncStatusItem();
+    monitor_->addScreenSubscriber();
+    monitor_->refresh();
+}
+
+void TemperatureScreen3::unsubscribe()
+{
+    if (!subscribed_)
+        return;
+    subscribed_ = false;
+    if (monitor_)
+        monitor_->removeScreenSubscriber();
+}
+
+void TemperatureScreen3::showReadings()
+{
+    if (!monitor_)
+        return;
+    const TemperatureMonitor& m = *monitor_;
+    const TemperatureReading& reading = m.reading();
+    head_->subtitleText()->setText(TemperatureScreenRules::subtitle(reading, m.isReading()));
+    refresh_->setEnabled(!m.isReading());
+    notice_->setVisible(TemperatureScreenRules::showsSensorNotice(m.unavailable(), m.isReading()));
+    for (TemperatureTile* tile : tiles_) {
+        const Kind kind = kSensors[tiles_.indexOf(tile)].kind;
+        const auto found = m.history().find(kind);
+        tile->setReading(valueOf(reading, kind),
+            found == m.history().end() ? QList<TemperatureSample>() : found->second);
+    }
+    tiles_.last()->setVisible(hasBattery_ && hasBattery_());
+    cpuLoad_->setLoad(m.load().cpu, m.loadHistory().value(QStringLiteral("cpu")));
+    gpuLoad_->setLoad(m.load().gpu, m.loadHistory().value(QStringLiteral("gpu")));
+    fans_->setVisible(m.fansRead());
+    fans_->setFans(m.fans());
+    memory_->setVisible(m.memory().has_value());
+    if (m.memory())
+        memory_->setMemory(*m.memory());
+    switch_->update();
+}

@@ -1,0 +1,354 @@
+#include "Views3/Screens/Monitor/TemperatureScreen3.h"
+
+#include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Controls/OV3Toggle.h"
+#include "DesignSystem3/Surfaces/OV3InfoBox.h"
+#include "DesignSystem3/Surfaces/OV3ScreenHead.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
+#include "Foundation/ByteCountText.h"
+#include "Foundation/OV3Format.h"
+#include "Platform/Settings.h"
+#include "Services/Core/AppLogger.h"
+#include "Services/Monitor/TemperatureMonitor.h"
+#include "Views3/Screens/Monitor/FanTile.h"
+#include "Views3/Screens/Monitor/LoadTile.h"
+#include "Views3/Screens/Monitor/MemoryCard.h"
+#include "Views3/Screens/Monitor/TemperatureScreenRules.h"
+#include "Views3/Screens/Monitor/TemperatureTile.h"
+
+#include "support/FakeClock.h"
+#include "support/FakeDiskTools.h"
+#include "support/FakeGpuStatistics.h"
+#include "support/FakeHostStatistics.h"
+#include "support/FakePowerSources.h"
+#include "support/FakeProcessTable.h"
+#include "support/FakeSmc.h"
+#include "support/FakeStatusBar.h"
+#include "support/FakeSystemInfo.h"
+#include "support/FakeWorkspace.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+namespace Rules = TemperatureScreenRules;
+
+TEST(TemperatureScreenRulesTest, LoadWordsChangeAtThirtyAndSeventyPerCent)
+{
+    struct Case {
+        std::optional<double> load;
+        const char* value;
+        const char* word;
+    };
+    const Case cases[] = {
+        { std::nullopt, "-", "brak odczytu" },
+        { 0.0, nullptr, "spokojnie" },
+        { 0.29, nullptr, "spokojnie" },
+        { 0.3, nullptr, "pracuje" },
+        { 0.69, nullptr, "pracuje" },
+        { 0.7, nullptr, "mocno obciążony" },
+        { 1.0, nullptr, "mocno obciążony" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Rules::loadStatus(c.load), QString::fromUtf8(c.word)) << c.load.value_or(-1);
+        EXPECT_EQ(Rules::loadValue(c.load),
+            c.value ? QString::fromUtf8(c.value) : OV3::Format::percent(*c.load));
+    }
+    EXPECT_EQ(Rules::loadAccessibleName(QStringLiteral("Grafika"), std::nullopt),
+        QStringLiteral("Obciążenie Grafika: brak danych"));
+}
+
+TEST(TemperatureScreenRulesTest, FansAreJudgedByTheFastestShareOfItsMaximum)
+{
+    const QString calm = QStringLiteral(
+        "Obroty na minutę. Przy zwykłej pracy wentylator często stoi albo kręci się wolno.");
+    const QString loud = QStringLiteral(
+        "Obroty na minutę. Im wyższe, tym Mac głośniejszy. Sprawdź, co obciąża procesor.");
+    struct Case {
+        const char* name;
+        QList<FanReading> fans;
+        std::optional<double> ratio;
+        const char* title;
+        const char* value;
+        const char* label;
+        QString tooltip;
+    };
+    const Case cases[] = {
+        { "none", {}, std::nullopt, "Wentylator", "brak", "stoi, Mac jest chłodny", calm },
+        { "still", { { 0, 0, 6000 } }, 0.0, "Wentylator", "0 obr./min", "stoi, Mac jest chłodny",
+            calm },
+        { "49 rpm stands", { { 0, 49, 6000 } }, 49.0 / 6000, "Wentylator", "49 obr./min",
+            "stoi, Mac jest chłodny", calm },
+        { "no maximum", { { 0, 1200, std::nullopt } }, 0.2, "Wentylator", "1200 obr./min",
+            "cicho, zwykła praca", calm },
+        { "a maximum of 0", { { 0, 1200, 0.0 } }, 0.2, "Wentylator", "1200 obr./min",
+            "cicho, zwykła praca", calm },
+        { "half", { { 0, 3000, 6000 } }, 0.5, "Wentylator", "3000 obr./min",
+            "słychać, chłodzi przy obciążeniu", loud },
+        { "three quarters", { { 0, 4500, 6000 } }, 0.75, "Wentylator", "4500 obr./min",
+            "głośno, sprawdź co obciąża procesor", loud },
+        { "beyond its maximum", { { 0, 7000, 6000 } }, 1.0, "Wentylator", "7000 obr./min",
+            "głośno, sprawdź co obciąża procesor", loud },
+        { "two", { { 0, 1799.5, 6000 }, { 1, 2600, 5200 } }, 0.5, "Wentylatory", "2600 obr./min",
+            "słychać, chłodzi przy obciążeniu", loud },
+        { "the faster is not the louder", { { 0, 2000, 2500 }, { 1, 3000, 6000 } }, 0.8,
+            "Wentylatory", "3000 obr./min", "głośno, sprawdź co obciąża procesor", loud },
+    };
+    for (const Case& c : cases) {
+        const auto ratio = Rules::highestFanRatio(c.fans);
+        ASSERT_EQ(ratio.has_value(), c.ratio.has_value()) << c.name;
+        if (ratio) {
+            EXPECT_DOUBLE_EQ(*ratio, *c.ratio) << c.name;
+        }
+        EXPECT_EQ(Rules::fanTitle(c.fans), QString::fromUtf8(c.title)) << c.name;
+        EXPECT_EQ(Rules::fanValue(c.fans), QString::fromUtf8(c.value)) << c.name;
+        EXPECT_EQ(Rules::fanLabel(c.fans), QString::fromUtf8(c.label)) << c.name;
+        EXPECT_EQ(Rules::fanTooltip(c.fans), c.tooltip) << c.name;
+    }
+    EXPECT_EQ(Rules::rpm(1799.5), QStringLiteral("1800"));
+    EXPECT_EQ(Rules::rpm(12345.4), QStringLiteral("12345"));
+}
+
+TEST(TemperatureScreenRulesTest, AFanBarShowsAtLeastItsHeightAndNeverBeyondItsTrack)
+{
+    EXPECT_EQ(FanTile::barWidth(200, 0.001), FanTile::kBarHeight);
+    EXPECT_EQ(FanTile::barWidth(200, 0.5), 100);
+    EXPECT_EQ(FanTile::barWidth(200, 1), 200);
+    EXPECT_EQ(FanTile::barWidth(4, 0.1), 4);
+}
+
+TEST(TemperatureScreenRulesTest, UsedMemoryWarnsFromEightyFivePerCentAndFreeIsNeverNegative)
+{
+    struct Case {
+        MemoryReading memory;
+        qint64 used;
+        qint64 free;
+        double share;
+        bool warns;
+    };
+    const Case cases[] = {
+        { { 100, 60, 20, 5 }, 85, 15, 0.85, true },
+        { { 100, 60, 20, 4 }, 84, 16, 0.84, false },
+        { { 100, 90, 20, 5 }, 115, 0, 1.15, true },
+        { { 0, 10, 0, 0 }, 10, 0, 0, false },
+    };
+    for (const Case& c : cases) {
+        const auto figures = Rules::memoryFigures(c.memory);
+        EXPECT_EQ(figures.used, c.used);
+        EXPECT_EQ(figures.free, c.free);
+        EXPECT_DOUBLE_EQ(figures.usedShare, c.share);
+        EXPECT_EQ(figures.warns, c.warns) << c.used;
+    }
+    const MemoryReading full { 16'000'000'000, 12'000'000'000, 4'000'000'000, 2'000'000'000 };
+    const auto segments = Rules::memorySegments(full);
+    ASSERT_EQ(segments.size(), 4);
+    EXPECT_EQ(segments[0].label, QStringLiteral("Aplikacje"));
+    EXPECT_DOUBLE_EQ(segments[0].fraction, 0.75);
+    EXPECT_EQ(segments[2].label, QStringLiteral("Spakowana"));
+    EXPECT_EQ(segments[3].label, QStringLiteral("Wolna"));
+    EXPECT_EQ(segments[3].amount, OV3::Format::fileSize(0));
+    EXPECT_DOUBLE_EQ(segments[3].fraction, 0);
+}
+
+TEST(TemperatureScreenRulesTest, TheSubtitleGivesTheTimeOnceAnyTemperatureWasRead)
+{
+    const QDateTime at(QDate(2026, 3, 2), QTime(9, 5));
+    TemperatureReading batteryOnly;
+    batteryOnly.battery = 31;
+    batteryOnly.time = at;
+    EXPECT_EQ(Rules::subtitle(batteryOnly, true),
+        QStringLiteral(
+            "Odczyt na żywo z czujników Maca, odświeżany co 2 sekundy. Ostatnio: 9:05."));
+    EXPECT_EQ(Rules::subtitle({}, true), QStringLiteral("Odczytuję czujniki…"));
+    EXPECT_EQ(Rules::subtitle({}, false), QStringLiteral("Odczyt na żywo z czujników Maca."));
+    EXPECT_FALSE(Rules::showsSensorNotice(true, true));
+    EXPECT_TRUE(Rules::showsSensorNotice(true, false));
+    EXPECT_FALSE(Rules::showsSensorNotice(false, false));
+}
+
+class TemperatureScreenTest : public testing::Test
+{
+protected:
+    TemperatureScreenTest()
+    {
+        host->setVm(Platform::VmStatistics { 4ll << 30, 0, 1ll << 30, 0 });
+        monitor = std::make_unique<TemperatureMonitor>(TemperatureMonitor::Sources { smc, host,
+            gpus, std::make_shared<FakeSystemInfo>(), power, disks, settings, tray, &logger,
+            QStringLiteral("pl.orvelune.zorbelin"), &clock, processes, workspace });
+    }
+    ~TemperatureScreenTest() override
+    {
+        screen.reset();
+        settle();
+    }
+
+    TemperatureScreen3& show()
+    {
+        if (!screen)
+            screen = std::make_unique<TemperatureScreen3>(
+                TemperatureScreen3::Services { monitor.get(), [this] { return battery; } });
+        screen->resize(1100, 800);
+        screen->show();
+        return *screen;
+    }
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor->isReading(); }, 10000));
+        QCoreApplication::processEvents();
+    }
+    void pass()
+    {
+        monitor->refresh();
+        settle();
+    }
+    int visibleTiles() const
+    {
+        int count = 0;
+        for (TemperatureTile* tile : screen->sensorTiles())
+            count += !tile->isHidden();
+        return count;
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<FakeSmc> smc = std::make_shared<FakeSmc>();
+    std::shared_ptr<FakeHostStatistics> host = std::make_shared<FakeHostStatistics>();
+    std::shared_ptr<FakeGpuStatistics> gpus = std::make_shared<FakeGpuStatistics>();
+    std::shared_ptr<FakePowerSources> power = std::make_shared<FakePowerSources>();
+    std::shared_ptr<FakeDiskTools> disks = std::make_shared<FakeDiskTools>();
+    std::shared_ptr<Platform::LinuxSettings> settings
+        = std::make_shared<Platform::LinuxSettings>(folder.filePath(QStringLiteral("d.ini")));
+    std::shared_ptr<FakeProcessTable> processes = std::make_shared<FakeProcessTable>();
+    std::shared_ptr<FakeWorkspace> workspace = std::make_shared<FakeWorkspace>();
+    std::shared_ptr<FakeStatusBar> tray = std::make_shared<FakeStatusBar>();
+    AppLogger logger { folder.filePath(QStringLiteral("logs")) };
+    FakeClock clock;
+    std::unique_ptr<TemperatureMonitor> monitor;
+    bool battery = false;
+    std::unique_ptr<TemperatureScreen3> screen;
+};
+
+TEST_F(TemperatureScreenTest, EachShowingCountsOnceUntilItEndsAndAsksForAReading)
+{
+    TemperatureScreen3& s = show();
+    EXPECT_EQ(monitor->screenSubscribers(), 1);
+    EXPECT_TRUE(monitor->isReading()) << "shown, the screen asks for a pass at once";
+    settle();
+    s.hide();
+    s.hide();
+    EXPECT_EQ(monitor->screenSubscribers(), 0);
+    s.show();
+    EXPECT_EQ(monitor->screenSubscribers(), 1);
+    settle();
+    screen.reset();
+    EXPECT_EQ(monitor->screenSubscribers(), 0) << "destroyed while shown";
+
+    show();
+    screen->hide();
+    screen.reset();
+    EXPECT_EQ(monitor->screenSubscribers(), 0) << "hidden and destroyed takes one only";
+}
+
+TEST_F(TemperatureScreenTest, TheNoticeWaitsForTheFirstPassAndLeavesWhileARetryRuns)
+{
+    TemperatureScreen3& s = show();
+    EXPECT_EQ(s.head()->subtitleText()->text(), QStringLiteral("Odczytuję czujniki…"));
+    EXPECT_TRUE(s.sensorNotice()->isHidden());
+    EXPECT_FALSE(s.refreshButton()->isEnabled());
+    settle();
+    EXPECT_FALSE(s.sensorNotice()->isHidden());
+    EXPECT_EQ(s.head()->subtitleText()->text(), QStringLiteral("Odczyt na żywo z czujników Maca."));
+    EXPECT_TRUE(s.refreshButton()->isEnabled());
+
+    // Only the battery answers this time, which is enough to read.
+    battery = true;
+    power->setCharge(80, true);
+    auto facts = *power->smartBattery();
+    facts.insert(Platform::BatteryKey::temperature, Platform::PlistValue::integer(3100));
+    power->setBattery(facts);
+    s.sensorNotice()->actionButton()->click();
+    EXPECT_TRUE(monitor->isReading());
+    EXPECT_TRUE(s.sensorNotice()->isHidden());
+    settle();
+    EXPECT_TRUE(s.sensorNotice()->isHidden());
+    EXPECT_TRUE(s.head()->subtitleText()->text().endsWith(
+        OV3::Format::time(monitor->reading().time) + QLatin1Char('.')));
+    EXPECT_EQ(s.sensorTiles()[3]->valueText(), QStringLiteral("31 °C"));
+    EXPECT_EQ(s.sensorTiles()[0]->valueText(), s.sensorTiles()[1]->valueText()) << "unread";
+}
+
+TEST_F(TemperatureScreenTest, TheBatteryTileShowsOnlyOnAMacWithABattery)
+{
+    show();
+    settle();
+    EXPECT_EQ(visibleTiles(), 3);
+    battery = true;
+    pass();
+    EXPECT_EQ(visibleTiles(), 4);
+    EXPECT_TRUE(screen->sensorTiles()[3]->isVisible());
+}
+
+TEST_F(TemperatureScreenTest, LoadsFansAndMemoryFollowThePublishedReadings)
+{
+    host->setTicks(Platform::CpuTicks { 0, 0, 0, 0 });
+    TemperatureScreen3& s = show();
+    EXPECT_TRUE(s.fans()->isHidden()) << "fans not read yet";
+    EXPECT_TRUE(s.memory()->isHidden()) << "no memory reading yet";
+    settle();
+    EXPECT_FALSE(s.fans()->isHidden());
+    EXPECT_EQ(s.fans()->titleText(), QStringLiteral("Wentylator"));
+    EXPECT_EQ(s.fans()->valueText(), QStringLiteral("brak"));
+    EXPECT_EQ(s.fans()->fanlessText(),
+        QStringLiteral("Ten Mac chłodzi się bez wentylatora i pracuje bezgłośnie."));
+    EXPECT_EQ(s.cpuLoad()->valueText(), QStringLiteral("-"));
+    EXPECT_FALSE(s.memory()->isHidden());
+    EXPECT_EQ(s.memory()->headerText(), Rules::memoryHeader(*monitor->memory()));
+
+    host->setTicks(Platform::CpuTicks { 20, 0, 80, 0 });
+    smc->table.add("FNum", "ui8 ", QByteArray(1, '\x02'));
+    smc->table.addFloat("F0Ac", 1799.6f);
+    smc->table.addFloat("F1Ac", 1200.0f);
+    pass();
+    EXPECT_EQ(s.cpuLoad()->valueText(), OV3::Format::percent(0.2));
+    EXPECT_EQ(s.cpuLoad()->statusText(), QStringLiteral("spokojnie"));
+    EXPECT_EQ(s.cpuLoad()->history(), monitor->loadHistory().value(QStringLiteral("cpu")));
+    EXPECT_EQ(s.gpuLoad()->valueText(), QStringLiteral("-"));
+    EXPECT_EQ(s.gpuLoad()->statusText(), QStringLiteral("brak odczytu"));
+    EXPECT_EQ(s.gpuLoad()->accessibleName(), QStringLiteral("Obciążenie Grafika: brak danych"));
+    EXPECT_EQ(s.fans()->titleText(), QStringLiteral("Wentylatory"));
+    EXPECT_EQ(s.fans()->valueText(), QStringLiteral("1800 obr./min"));
+    const auto rows = s.fans()->rows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].number, QStringLiteral("1"));
+    EXPECT_EQ(rows[1].number, QStringLiteral("2"));
+    EXPECT_EQ(rows[1].speed, QStringLiteral("1200"));
+    EXPECT_DOUBLE_EQ(rows[1].ratio, 0.2);
+    EXPECT_TRUE(s.fans()->fanlessText().isEmpty());
+}
+
+TEST_F(TemperatureScreenTest, TheSwitchAppliesTheSettingToTheStatusItemAtOnce)
+{
+    TemperatureScreen3& s = show();
+    settle();
+    EXPECT_FALSE(s.menuBarSwitch()->isOn());
+    EXPECT_EQ(monitor->statusItem(), nullptr);
+    s.menuBarSwitch()->click();
+    EXPECT_TRUE(settings->boolValue(TemperatureMonitor::menuBarTempsKey, false));
+    EXPECT_NE(monitor->statusItem(), nullptr) << "without waiting for a tick";
+    settle();
+    // The status item's own menu switches it off; the switch follows the stored value.
+    monitor->hideFromMenuBar();
+    EXPECT_EQ(monitor->statusItem(), nullptr);
+    EXPECT_FALSE(s.menuBarSwitch()->isOn());
+    s.menuBarSwitch()->click();
+    s.menuBarSwitch()->click();
+    EXPECT_EQ(monitor->statusItem(), nullptr);
+    EXPECT_FALSE(settings->boolValue(TemperatureMonitor::menuBarTempsKey, true));
+}
+
+} // namespace
