@@ -20,7 +20,7 @@ QString readAll(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
-void write(const QString& path, const QString& text)
+void writeEntry(const QString& path, const QString& text)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -95,7 +95,7 @@ TEST_F(LoginItemTest, OnlyAnEntryNamingThisProgramAndNotHiddenCountsAsEnabled)
     };
     for (const auto& c : cases) {
         LinuxLoginItem login = item();
-        write(login.entryPath(), c.text);
+        writeEntry(login.entryPath(), c.text);
         EXPECT_EQ(login.status(), c.status) << c.name;
     }
 }
@@ -132,7 +132,8 @@ TEST_F(LoginItemTest, ArgumentsWithReservedCharactersSurviveTheExecQuoting)
 
 TEST_F(LoginItemTest, AFolderThatCannotBeMadeFailsTheRegistration)
 {
-    write(config.path() + QStringLiteral("/autostart"), QStringLiteral("a file, not a folder"));
+    writeEntry(
+        config.path() + QStringLiteral("/autostart"), QStringLiteral("a file, not a folder"));
     LinuxLoginItem login = item();
     const auto failure = login.registerItem();
     ASSERT_TRUE(failure);
