@@ -9,7 +9,7 @@
 namespace
 {
 
-void write(const QString& path, const QByteArray& contents)
+void writeSettingsFile(const QString& path, const QByteArray& contents)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -33,18 +33,19 @@ TEST(Accessibility, ReadsGtkAnimationsAndThePlatformProfileAfreshEachTime)
     EXPECT_FALSE(accessibility.lowPowerMode());
 
     const QString settings = dir.filePath("config/gtk-3.0/settings.ini");
-    write(settings, "[Settings]\ngtk-theme-name=Adwaita\ngtk-enable-animations = false\n");
-    write(sources.platformProfile, "low-power\n");
+    writeSettingsFile(
+        settings, "[Settings]\ngtk-theme-name=Adwaita\ngtk-enable-animations = false\n");
+    writeSettingsFile(sources.platformProfile, "low-power\n");
     EXPECT_TRUE(accessibility.reduceMotion());
     EXPECT_TRUE(accessibility.lowPowerMode());
 
-    write(settings, "[Settings]\ngtk-enable-animations=1\n");
-    write(sources.platformProfile, "balanced\n");
+    writeSettingsFile(settings, "[Settings]\ngtk-enable-animations=1\n");
+    writeSettingsFile(sources.platformProfile, "balanced\n");
     EXPECT_FALSE(accessibility.reduceMotion());
     EXPECT_FALSE(accessibility.lowPowerMode());
 
     // A value it cannot read is no wish to reduce motion.
-    write(settings, "[Settings]\ngtk-enable-animations=perhaps\n");
+    writeSettingsFile(settings, "[Settings]\ngtk-enable-animations=perhaps\n");
     EXPECT_FALSE(accessibility.reduceMotion());
 }
 

@@ -11,7 +11,7 @@ namespace
 {
 
 using Platform::LinuxLoginItem;
-using Status = Platform::LoginItem::Status;
+using LoginStatus = Platform::LoginItem::Status;
 
 QString readAll(const QString& path)
 {
@@ -20,7 +20,7 @@ QString readAll(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
-void write(const QString& path, const QString& text)
+void writeEntry(const QString& path, const QString& text)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -45,9 +45,9 @@ TEST_F(LoginItemTest, RegisteringWritesAnAutostartEntryThatStartsThisProgramWith
     LinuxLoginItem login = item();
     EXPECT_EQ(login.entryPath(),
         config.path() + QStringLiteral("/autostart/pl.orvelune.zorbelin.desktop"));
-    EXPECT_EQ(login.status(), Status::notRegistered);
+    EXPECT_EQ(login.status(), LoginStatus::notRegistered);
     EXPECT_FALSE(login.registerItem());
-    EXPECT_EQ(login.status(), Status::enabled);
+    EXPECT_EQ(login.status(), LoginStatus::enabled);
     const QString text = readAll(login.entryPath());
     EXPECT_TRUE(text.startsWith(QStringLiteral("[Desktop Entry]\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\nType=Application\n")));
@@ -59,7 +59,7 @@ TEST_F(LoginItemTest, RegisteringWritesAnAutostartEntryThatStartsThisProgramWith
 
     EXPECT_FALSE(login.unregisterItem());
     EXPECT_FALSE(QFile::exists(login.entryPath()));
-    EXPECT_EQ(login.status(), Status::notRegistered);
+    EXPECT_EQ(login.status(), LoginStatus::notRegistered);
     // Nothing to remove is no failure.
     EXPECT_FALSE(login.unregisterItem());
 }
@@ -70,32 +70,32 @@ TEST_F(LoginItemTest, OnlyAnEntryNamingThisProgramAndNotHiddenCountsAsEnabled)
     const struct {
         const char* name;
         QString text;
-        Status status;
+        LoginStatus status;
     } cases[] = {
         { "ours",
             QStringLiteral("[Desktop Entry]\nExec=") + LinuxLoginItem::execArgument(self)
                 + QStringLiteral("\n"),
-            Status::enabled },
+            LoginStatus::enabled },
         { "hidden by the desktop",
             QStringLiteral("[Desktop Entry]\nExec=") + LinuxLoginItem::execArgument(self)
                 + QStringLiteral("\nHidden=true\n"),
-            Status::notRegistered },
+            LoginStatus::notRegistered },
         { "another program", QStringLiteral("[Desktop Entry]\nExec=/usr/bin/true\n"),
-            Status::notRegistered },
+            LoginStatus::notRegistered },
         { "Exec in another group",
             QStringLiteral("[Desktop Entry]\nName=x\n[Desktop Action a]\nExec=")
                 + LinuxLoginItem::execArgument(self) + QStringLiteral("\n"),
-            Status::notRegistered },
+            LoginStatus::notRegistered },
         { "broken quoting",
             QStringLiteral("[Desktop Entry]\nExec=\"") + self + QStringLiteral("\n"),
-            Status::notRegistered },
+            LoginStatus::notRegistered },
         { "a program that does not exist",
             QStringLiteral("[Desktop Entry]\nExec=/nonexistent/zorbelin\n"),
-            Status::notRegistered },
+            LoginStatus::notRegistered },
     };
     for (const auto& c : cases) {
         LinuxLoginItem login = item();
-        write(login.entryPath(), c.text);
+        writeEntry(login.entryPath(), c.text);
         EXPECT_EQ(login.status(), c.status) << c.name;
     }
 }
@@ -132,12 +132,13 @@ TEST_F(LoginItemTest, ArgumentsWithReservedCharactersSurviveTheExecQuoting)
 
 TEST_F(LoginItemTest, AFolderThatCannotBeMadeFailsTheRegistration)
 {
-    write(config.path() + QStringLiteral("/autostart"), QStringLiteral("a file, not a folder"));
+    writeEntry(
+        config.path() + QStringLiteral("/autostart"), QStringLiteral("a file, not a folder"));
     LinuxLoginItem login = item();
     const auto failure = login.registerItem();
     ASSERT_TRUE(failure);
     EXPECT_FALSE(failure->isEmpty());
-    EXPECT_EQ(login.status(), Status::notRegistered);
+    EXPECT_EQ(login.status(), LoginStatus::notRegistered);
 }
 
 } // namespace

@@ -25,6 +25,18 @@ void write(const QString& path, const QByteArray& contents)
         file.write(contents);
 }
 
+qint64 occupied(const QByteArray& path)
+{
+    struct stat st {
+    };
+    return ::lstat(path.constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
+}
+
+qint64 occupied(const QString& path)
+{
+    return occupied(QFile::encodeName(path));
+}
+
 int permissions(const QString& path)
 {
     struct stat status {

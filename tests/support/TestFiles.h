@@ -16,6 +16,9 @@ void write(const QString& path, const QByteArray& contents);
 void writeDeepChain(const QString& folder, int levels);
 // Whether anything is at a path given as the file system's bytes (a link included).
 bool existsRaw(const QByteArray& path);
+// The bytes the file system gives a path (a link's own), or -1 when nothing is there.
+qint64 occupied(const QByteArray& path);
+qint64 occupied(const QString& path);
 // The permission bits (st_mode & 07777), or -1 when the file is missing.
 int permissions(const QString& path);
 

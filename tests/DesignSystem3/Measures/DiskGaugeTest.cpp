@@ -14,8 +14,7 @@
 namespace
 {
 
-constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
-const QColor red(255, 0, 0);
+const QColor gaugeRed(255, 0, 0);
 
 // A gauge 240 pt wide at (40, 40) on a card with room for its glow.
 struct GaugeStage {
@@ -24,7 +23,7 @@ struct GaugeStage {
 
     explicit GaugeStage(double fraction, std::optional<QString> label = std::nullopt,
         const QString& caption = QStringLiteral("kondycja baterii"))
-        : gauge(stage.place(new OV3DiskGauge(fraction, red, caption, std::move(label),
+        : gauge(stage.place(new OV3DiskGauge(fraction, gaugeRed, caption, std::move(label),
                                 QStringLiteral("internaldrive")),
             { 40, 40 }, 240))
     {
@@ -117,7 +116,7 @@ TEST(DiskGauge, FractionsClampAndNotANumberIsAnEmptyRingAtZero)
     const struct {
         double fraction;
         double shown;
-    } cases[] = { { -0.5, 0 }, { 0, 0 }, { notANumber, 0 }, { 0.4, 0.4 }, { 1, 1 }, { 1.7, 1 },
+    } cases[] = { { -0.5, 0 }, { 0, 0 }, { qQNaN(), 0 }, { 0.4, 0.4 }, { 1, 1 }, { 1.7, 1 },
         { std::numeric_limits<double>::infinity(), 1 } };
     for (const auto& c : cases) {
         GaugeStage g(c.fraction);
@@ -133,7 +132,7 @@ TEST(DiskGauge, FractionsClampAndNotANumberIsAnEmptyRingAtZero)
         }
     }
     EXPECT_EQ(GaugeStage(0).gauge->centreText(), OV3::Format::percent(0));
-    EXPECT_EQ(GaugeStage(notANumber).shot(), GaugeStage(0).shot());
+    EXPECT_EQ(GaugeStage(qQNaN()).shot(), GaugeStage(0).shot());
     EXPECT_EQ(GaugeStage(1.7).shot(), GaugeStage(1).shot());
 }
 

@@ -10,12 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
-
 namespace
 {
 
-constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 const QColor red(220, 40, 40);
 const QColor green(40, 200, 60);
 const QColor blue(40, 60, 220);
@@ -73,7 +70,7 @@ TEST(StorageBar, OddFractionsAreClampedOrTakeNoWidth)
                 { 102, green }, { 150, green } } },
         { "a negative segment takes no width", { segment(-0.4, blue), segment(0.5, green) },
             { { 10, green }, { 120, WidgetStage::background() } } },
-        { "not a number takes no width", { segment(notANumber, blue), segment(0.5, green) },
+        { "not a number takes no width", { segment(qQNaN(), blue), segment(0.5, green) },
             { { 10, green }, { 120, WidgetStage::background() } } },
         { "above 1 is the whole bar and hides what follows",
             { segment(1.5, red), segment(0.3, green) }, { { 100, red }, { 190, red } } },
@@ -113,7 +110,7 @@ TEST(Meter, TrackAndAGradientFillFromA2ToA1)
     const struct {
         double fraction;
         int filledTo;
-    } cases[] = { { -1, 0 }, { 0, 0 }, { notANumber, 0 }, { 0.5, 100 }, { 1, 200 }, { 3, 200 } };
+    } cases[] = { { -1, 0 }, { 0, 0 }, { qQNaN(), 0 }, { 0.5, 100 }, { 1, 200 }, { 3, 200 } };
     for (const auto& c : cases) {
         WidgetStage stage;
         auto* meter = stage.place(new OV3Meter(c.fraction, theme), { 40, 40 }, 200);

@@ -5,7 +5,8 @@
 #include "support/AsNobody.h"
 #include "support/MacHomeBuilder.h"
 
-#include <QCryptographicHash>
+#include "Sha1Hex.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -38,11 +39,6 @@ QByteArray content(int seed, qint64 size)
         bytes[i] = char(state >> 24);
     }
     return bytes;
-}
-
-QString sha1Hex(const QByteArray& bytes)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
 }
 
 QByteArray native(const QString& path)

@@ -2,7 +2,8 @@
 
 #include "Foundation/CancellationToken.h"
 
-#include <QCryptographicHash>
+#include "Sha1Hex.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -30,11 +31,6 @@ QByteArray pattern(char seed, qint64 size)
     for (qint64 i = 0; i < size; ++i)
         bytes[i] = char(seed + i * 7 + i / 251);
     return bytes;
-}
-
-QString sha1Hex(const QByteArray& bytes)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
 }
 
 QByteArray withByte(QByteArray bytes, qint64 at, char value)

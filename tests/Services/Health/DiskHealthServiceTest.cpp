@@ -4,6 +4,8 @@
 #include "support/FakeProcessRunner.h"
 #include "support/FakeToolPaths.h"
 
+#include "DiskToolPaths.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -13,9 +15,6 @@ namespace
 {
 
 using Platform::PlistValue;
-
-const QString diskutil = QStringLiteral("/usr/sbin/diskutil");
-const QString profiler = QStringLiteral("/usr/sbin/system_profiler");
 
 // A Mac recorded in tests/fixtures: the two tools answer from its files; an "info" for a
 // disk without a file fails as the tool does.

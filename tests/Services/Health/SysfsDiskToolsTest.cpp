@@ -3,6 +3,8 @@
 
 #include "support/TestFiles.h"
 
+#include "DiskToolPaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -16,9 +18,6 @@
 
 namespace
 {
-
-const QString diskutil = QStringLiteral("/usr/sbin/diskutil");
-const QString profiler = QStringLiteral("/usr/sbin/system_profiler");
 
 // A kernel's /sys with an NVMe disk, a SATA disk, a USB stick, a loop device and an empty
 // card reader, linked the way the kernel links them.

@@ -11,6 +11,7 @@
 #include "support/TemporaryFolder.h"
 
 #include "MacTools.h"
+#include "ToolOutputs.h"
 
 #include <QRegularExpression>
 
@@ -21,11 +22,6 @@ namespace
 
 using namespace NaprawaInternetu;
 using K = KrokNaprawy;
-
-QByteArray fixture(const char* path)
-{
-    return FakeProcessRunner::fixture(QString::fromLatin1(path));
-}
 
 // Answers a batched script as the shell would, each label with its text and status, using
 // the marker value the script itself carries.

@@ -11,6 +11,7 @@
 
 #include "MacTools.h"
 #include "MaintenancePrinters.h"
+#include "ToolOutputs.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,6 @@ namespace
 {
 
 using namespace NaprawaInternetu;
-
-QByteArray fixture(const char* path)
-{
-    return FakeProcessRunner::fixture(QString::fromLatin1(path));
-}
 
 SrodowiskoInternetu srodowisko(std::shared_ptr<Platform::ToolPaths> tools,
     std::shared_ptr<Platform::ProcessRunner> runner = std::make_shared<FakeProcessRunner>(),

@@ -3,6 +3,7 @@
 #include "support/FakeProcessRunner.h"
 
 #include "MaintenancePrinters.h"
+#include "ToolOutputs.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,11 @@ namespace
 
 using namespace NaprawaInternetu;
 
-QString fixture(const char* path)
-{
-    return QString::fromUtf8(FakeProcessRunner::fixture(QString::fromLatin1(path)));
-}
-
 TEST(SiecZLogowaniem, OnlyAPageWithoutTheProbesAnswer)
 {
-    EXPECT_FALSE(siecZLogowaniem(fixture("curl/captive-success.html")));
-    EXPECT_TRUE(siecZLogowaniem(fixture("curl/captive-portal.html")));
-    EXPECT_FALSE(siecZLogowaniem(fixture("curl/error-resolve.txt")));
+    EXPECT_FALSE(siecZLogowaniem(fixtureText("curl/captive-success.html")));
+    EXPECT_TRUE(siecZLogowaniem(fixtureText("curl/captive-portal.html")));
+    EXPECT_FALSE(siecZLogowaniem(fixtureText("curl/error-resolve.txt")));
     EXPECT_FALSE(siecZLogowaniem("<html>curl: (28) timed out"));
     EXPECT_FALSE(siecZLogowaniem("Please log in"));
     EXPECT_FALSE(siecZLogowaniem(""));
@@ -30,7 +26,7 @@ TEST(SiecZLogowaniem, OnlyAPageWithoutTheProbesAnswer)
 
 TEST(WynikTLS, TakesTheFirstLineOfTwoNumbers)
 {
-    EXPECT_EQ(wynikTLS(fixture("curl/tls-ok.txt")), (WynikTLS { 200, 0 }));
+    EXPECT_EQ(wynikTLS(fixtureText("curl/tls-ok.txt")), (WynikTLS { 200, 0 }));
     EXPECT_EQ(wynikTLS("000 1"), (WynikTLS { 0, 1 }));
     EXPECT_EQ(wynikTLS(""), (WynikTLS { 0, -1 }));
     EXPECT_EQ(wynikTLS("curl: (60) SSL certificate problem\n404\n301 -7"), (WynikTLS { 301, -7 }));
@@ -39,7 +35,7 @@ TEST(WynikTLS, TakesTheFirstLineOfTwoNumbers)
 
 TEST(RozjazdZegara, NeedsASignedOffsetBeforeItsError)
 {
-    EXPECT_EQ(rozjazdZegara(fixture("sntp/offset.txt")), 0.012345);
+    EXPECT_EQ(rozjazdZegara(fixtureText("sntp/offset.txt")), 0.012345);
     EXPECT_EQ(rozjazdZegara("+12.5 +/- 0.1 time.example.com"), 12.5);
     EXPECT_EQ(rozjazdZegara("-3600.25 +/- 0.1 x"), -3600.25);
     EXPECT_EQ(rozjazdZegara("12.5 +/- 0.1 x"), std::nullopt);
@@ -72,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Przypadki, OpisRozjazdu,
 
 TEST(AdresWSieci, ReadsTheServicesAddressFacts)
 {
-    EXPECT_EQ(adresWSieci(fixture("networksetup/getinfo-dhcp.txt")), (AdresSieci {}));
+    EXPECT_EQ(adresWSieci(fixtureText("networksetup/getinfo-dhcp.txt")), (AdresSieci {}));
     EXPECT_EQ(adresWSieci(""), (AdresSieci { true, false, false, false }));
     EXPECT_EQ(adresWSieci("DHCP Configuration\nIP address: none\nIPv6: off\n"),
         (AdresSieci { true, false, false, true }));
@@ -82,8 +78,8 @@ TEST(AdresWSieci, ReadsTheServicesAddressFacts)
 
 TEST(BrakujacePorty, WiFiAndEthernetPortsWithoutAService)
 {
-    EXPECT_EQ(brakujacePorty(fixture("networksetup/listallhardwareports.txt"),
-                  fixture("networksetup/listallnetworkservices.txt")),
+    EXPECT_EQ(brakujacePorty(fixtureText("networksetup/listallhardwareports.txt"),
+                  fixtureText("networksetup/listallnetworkservices.txt")),
         QStringList {});
     EXPECT_EQ(brakujacePorty("Hardware Port: Wi-Fi\nDevice: en0\nHardware Port: Ethernet Adapter "
                              "(en4)\nHardware Port: Thunderbolt Bridge\nHardware Port: Ethernet",
@@ -97,7 +93,7 @@ TEST(PosrednikWlaczony, NamesWhereTheProxyIsSet)
         { "PROXY_WWW", { "Enabled: No\nServer: \nPort: 0", 0 } },
         { "PROXY_URL", { "URL: (null)\nEnabled: No", 0 } },
         { "PROXY_AUTO", { "Auto Proxy Discovery: Off", 0 } },
-        { "PROXY_SYSTEM", { fixture("scutil/proxy-none.txt"), 0 } },
+        { "PROXY_SYSTEM", { fixtureText("scutil/proxy-none.txt"), 0 } },
     };
     EXPECT_EQ(posrednikWlaczony(wylaczony), (Posrednik {}));
     EXPECT_EQ(posrednikWlaczony({}), (Posrednik {}));
@@ -141,7 +137,7 @@ TEST(PrzekierowaniaStron, RealDomainNamesSentElsewhere)
 
 TEST(PolaczeniaVPN, QuotedNamesAndWhetherConnected)
 {
-    EXPECT_EQ(polaczeniaVPN(fixture("scutil/nc-list-empty.txt")), QList<PolaczenieVPN> {});
+    EXPECT_EQ(polaczeniaVPN(fixtureText("scutil/nc-list-empty.txt")), QList<PolaczenieVPN> {});
     EXPECT_EQ(polaczeniaVPN("Available network connection services in the current set "
                             "(*=enabled):\n* (Connected)    6A1B2C3D-0000 VPN (com.example.vpn) "
                             "\"Biuro\"   [VPN:com.example.vpn]\n* (Disconnected) 7B2C-1111 PPP "
@@ -151,7 +147,7 @@ TEST(PolaczeniaVPN, QuotedNamesAndWhetherConnected)
 
 TEST(WartoscMTU, PrefersTheCurrentSetting)
 {
-    EXPECT_EQ(wartoscMTU(fixture("networksetup/getmtu.txt")), 1500);
+    EXPECT_EQ(wartoscMTU(fixtureText("networksetup/getmtu.txt")), 1500);
     EXPECT_EQ(wartoscMTU("Active MTU: 1500 (Current Setting: 1400)"), 1400);
     EXPECT_EQ(wartoscMTU("Active MTU: 9000"), 9000);
     EXPECT_EQ(wartoscMTU("en0 is not a valid device"), std::nullopt);

@@ -7,6 +7,7 @@
 
 #include "MacTools.h"
 #include "MaintenancePrinters.h"
+#include "ToolOutputs.h"
 
 #include <gtest/gtest.h>
 
@@ -17,40 +18,35 @@ using namespace NaprawaInternetu;
 using K = KrokNaprawy;
 using S = StanSprawdzenia;
 
-QString fixture(const char* path)
-{
-    return QString::fromUtf8(FakeProcessRunner::fixture(QString::fromLatin1(path)));
-}
-
 // What a Mac on a working home network reads.
 OdczytyPolaczenia zdrowe()
 {
     OdczytyPolaczenia o;
     o.usluga = "Wi-Fi";
     o.urzadzenie = "en0";
-    o.kontekst = { { "PORTY", { fixture("networksetup/listallhardwareports.txt"), 0 } },
-        { "USLUGI", { fixture("networksetup/listallnetworkservices.txt"), 0 } } };
+    o.kontekst = { { "PORTY", { fixtureText("networksetup/listallhardwareports.txt"), 0 } },
+        { "USLUGI", { fixtureText("networksetup/listallnetworkservices.txt"), 0 } } };
     o.odczyty = {
-        { "PING", { fixture("ping/answering.txt"), 0 } },
+        { "PING", { fixtureText("ping/answering.txt"), 0 } },
         { "HOSTS", { "127.0.0.1\tlocalhost\n255.255.255.255\tbroadcasthost\n::1 localhost", 0 } },
         { "TRASA", { "default            192.168.1.1        UGScg                 en0", 0 } },
-        { "VPN", { fixture("scutil/nc-list-empty.txt"), 0 } },
-        { "PROXY_SYSTEM", { fixture("scutil/proxy-none.txt"), 0 } },
-        { "ZAPORA", { fixture("socketfilterfw/getblockall-disabled.txt"), 0 } },
-        { "CAPTIVE", { fixture("curl/captive-success.html"), 0 } },
-        { "DIG", { fixture("dig/answer.txt"), 0 } },
+        { "VPN", { fixtureText("scutil/nc-list-empty.txt"), 0 } },
+        { "PROXY_SYSTEM", { fixtureText("scutil/proxy-none.txt"), 0 } },
+        { "ZAPORA", { fixtureText("socketfilterfw/getblockall-disabled.txt"), 0 } },
+        { "CAPTIVE", { fixtureText("curl/captive-success.html"), 0 } },
+        { "DIG", { fixtureText("dig/answer.txt"), 0 } },
         { "DIG_FALSZ", { "", 0 } },
-        { "TLS", { fixture("curl/tls-ok.txt"), 0 } },
-        { "ZEGAR", { fixture("sntp/offset.txt"), 0 } },
-        { "INFO", { fixture("networksetup/getinfo-dhcp.txt"), 0 } },
-        { "WLACZONE", { fixture("networksetup/getnetworkserviceenabled.txt"), 0 } },
-        { "PROXY_WWW", { fixture("networksetup/getwebproxy-off.txt"), 0 } },
-        { "PROXY_BEZP", { fixture("networksetup/getwebproxy-off.txt"), 0 } },
-        { "PROXY_SOCKS", { fixture("networksetup/getwebproxy-off.txt"), 0 } },
-        { "PROXY_URL", { fixture("networksetup/getautoproxyurl-none.txt"), 0 } },
-        { "PROXY_AUTO", { fixture("networksetup/getproxyautodiscovery-off.txt"), 0 } },
-        { "SERWERY_NAZW", { fixture("networksetup/getdnsservers-none.txt"), 0 } },
-        { "KARTA", { fixture("networksetup/getmtu.txt"), 0 } },
+        { "TLS", { fixtureText("curl/tls-ok.txt"), 0 } },
+        { "ZEGAR", { fixtureText("sntp/offset.txt"), 0 } },
+        { "INFO", { fixtureText("networksetup/getinfo-dhcp.txt"), 0 } },
+        { "WLACZONE", { fixtureText("networksetup/getnetworkserviceenabled.txt"), 0 } },
+        { "PROXY_WWW", { fixtureText("networksetup/getwebproxy-off.txt"), 0 } },
+        { "PROXY_BEZP", { fixtureText("networksetup/getwebproxy-off.txt"), 0 } },
+        { "PROXY_SOCKS", { fixtureText("networksetup/getwebproxy-off.txt"), 0 } },
+        { "PROXY_URL", { fixtureText("networksetup/getautoproxyurl-none.txt"), 0 } },
+        { "PROXY_AUTO", { fixtureText("networksetup/getproxyautodiscovery-off.txt"), 0 } },
+        { "SERWERY_NAZW", { fixtureText("networksetup/getdnsservers-none.txt"), 0 } },
+        { "KARTA", { fixtureText("networksetup/getmtu.txt"), 0 } },
     };
     return o;
 }
@@ -146,7 +142,7 @@ TEST_F(RegulyDiagnozy, APingThisSystemLacksIsUnknownNotAFailure)
 TEST_F(RegulyDiagnozy, AFailureNoRuleExplainsOffersTheGeneralSteps)
 {
     OdczytyPolaczenia o = zdrowe();
-    o.odczyty["PING"] = { fixture("ping/silent.txt"), 2 };
+    o.odczyty["PING"] = { fixtureText("ping/silent.txt"), 2 };
     EXPECT_EQ(zloz(o).kroki, (QList<K> { K::urzadzeniaWSieci, K::nowyAdres, K::pamiecAdresow }));
     o.urzadzenie.reset();
     const DiagnozaInternetu d = zloz(o);
@@ -215,7 +211,7 @@ TEST_F(RegulyDiagnozy, OnAManagedMacTheCompanysSettingsAreLeftAlone)
     o.odczyty["DIG_FALSZ"].tekst = "198.51.100.7";
     o.odczyty["ZEGAR"].tekst = "+90000.0 +/- 0.1 time.apple.com";
     o.odczyty["TRASA"].tekst += "\ndefault  fe80::%utun0  UGcIg  utun0";
-    o.odczyty["PING"] = { fixture("ping/silent.txt"), 2 };
+    o.odczyty["PING"] = { fixtureText("ping/silent.txt"), 2 };
     const DiagnozaInternetu d = zloz(o);
     EXPECT_EQ(ids(d).last(), "firma");
     EXPECT_TRUE(row(d, "posrednik")
@@ -262,8 +258,8 @@ TEST_F(RegulyDiagnozy, ALoginNetworkOutranksEverythingElse)
 {
     OdczytyPolaczenia o = zdrowe();
     o.zarzadzany = true;
-    o.odczyty["CAPTIVE"].tekst = fixture("curl/captive-portal.html");
-    o.odczyty["TLS"].tekst = fixture("curl/tls-expired.txt");
+    o.odczyty["CAPTIVE"].tekst = fixtureText("curl/captive-portal.html");
+    o.odczyty["TLS"].tekst = fixtureText("curl/tls-expired.txt");
     const DiagnozaInternetu d = zloz(o);
     EXPECT_EQ(ids(d).mid(ids(d).size() - 2), (QStringList { "logowanie", "firma" }));
     EXPECT_EQ(d.kroki, (QList<K> { K::pamiecAdresow }));
@@ -302,7 +298,7 @@ TEST_F(RegulyDiagnozy, TunnelsAreReportedWhenTheyCarryTheTraffic)
     EXPECT_TRUE(zloz(o).krokiRyzykowne.isEmpty());
 
     o.odczyty["TRASA"].tekst = "default  fe80::%utun0  UGcIg  utun0";
-    o.odczyty["PING"] = { fixture("ping/silent.txt"), 2 };
+    o.odczyty["PING"] = { fixtureText("ping/silent.txt"), 2 };
     EXPECT_EQ(zloz(o).krokiRyzykowne, (QList<K> { K::drogiRuchu }));
 }
 
@@ -320,7 +316,7 @@ TEST_F(RegulyDiagnozy, AddressAndServiceProblemsOfferTheirSteps)
     OdczytyPolaczenia o = zdrowe();
     o.odczyty["INFO"].tekst = "DHCP Configuration\nIP address: 169.254.3.4\nIPv6: Off";
     o.odczyty["WLACZONE"].tekst = "Disabled";
-    o.odczyty["PING"] = { fixture("ping/silent.txt"), 2 };
+    o.odczyty["PING"] = { fixtureText("ping/silent.txt"), 2 };
     o.kontekst["USLUGI"].tekst = "An asterisk (*) denotes that a network service is disabled.\nUSB";
     const DiagnozaInternetu d = zloz(o);
     EXPECT_EQ(ids(d).mid(5), (QStringList { "adres", "ipv6", "wlaczone", "brakujace" }));

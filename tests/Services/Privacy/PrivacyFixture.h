@@ -18,6 +18,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+// Chrome's data folder below the home.
+inline const QString chromeData = QStringLiteral("Library/Application Support/Google/Chrome");
+
 // A fake Mac with a privacy gate and a Trash the test controls.
 class PrivacyFixture : public ::testing::Test
 {

@@ -15,7 +15,6 @@
 namespace
 {
 
-const QString chromeData = QStringLiteral("Library/Application Support/Google/Chrome");
 const QString downloadsLine = QStringLiteral("Pobrane - pliki starsze niż 30 dni|900");
 
 QByteArray resolved(const QByteArray& path)

@@ -10,7 +10,6 @@
 namespace
 {
 
-const QString chromeData = QStringLiteral("Library/Application Support/Google/Chrome");
 const QString chromeCache = QStringLiteral("Library/Caches/Google/Chrome");
 
 class PrivacyTargetsTest : public PrivacyFixture

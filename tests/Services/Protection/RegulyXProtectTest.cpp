@@ -3,7 +3,7 @@
 #include "support/MacHomeBuilder.h"
 #include "support/TestFixtures.h"
 
-#include <QFile>
+#include "XProtectFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +17,6 @@ const QString pierwszy = QStringLiteral("/var/protected/xprotect/XProtect.bundle
 const QString drugi = QStringLiteral("/Library/Apple/System/Library/CoreServices/XProtect.bundle");
 const QString trzeci = QStringLiteral("/System/Library/CoreServices/XProtect.bundle");
 
-QByteArray fixture(const QString& name)
-{
-    QFile file(testFixture(QStringLiteral("xprotect/") + name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-    return file.readAll();
-}
-
 class RegulyXProtectTest : public ::testing::Test
 {
 protected:
@@ -36,8 +29,9 @@ protected:
     }
     MacHomeBuilder::XProtectBundle whole()
     {
-        return { fixture(QStringLiteral("XProtect.yara")), fixture(QStringLiteral("XPScripts.yr")),
-            fixture(QStringLiteral("XProtect.meta.plist")) };
+        return { xprotectFixture(QStringLiteral("XProtect.yara")),
+            xprotectFixture(QStringLiteral("XPScripts.yr")),
+            xprotectFixture(QStringLiteral("XProtect.meta.plist")) };
     }
 };
 
@@ -66,7 +60,7 @@ TEST_F(RegulyXProtectTest, AWholeBundleGivesItsPathsCountVersionAndBlockedExtens
 
 TEST_F(RegulyXProtectTest, ABundleWithoutItsScriptRulesCountsTheRuleFileAlone)
 {
-    bundle(drugi, { fixture(QStringLiteral("XProtect.yara")), std::nullopt, std::nullopt });
+    bundle(drugi, { xprotectFixture(QStringLiteral("XProtect.yara")), std::nullopt, std::nullopt });
     const auto zrodlo = RegulyXProtect::znajdz();
     ASSERT_TRUE(zrodlo);
     EXPECT_EQ(zrodlo->sciezkaRegulSkryptow, std::nullopt);
@@ -84,15 +78,15 @@ TEST_F(RegulyXProtectTest, TheFirstBundleWithAReadableTextRuleFileWins)
         std::optional<QByteArray> second;
         QString expected;
     };
-    const QByteArray rules = fixture(QStringLiteral("XProtect.yara"));
+    const QByteArray rules = xprotectFixture(QStringLiteral("XProtect.yara"));
     const Case cases[] = {
         { "only the third", std::nullopt, std::nullopt, trzeci },
-        { "the first is not UTF-8", fixture(QStringLiteral("niepoprawny-utf8.yara")), std::nullopt,
-            trzeci },
-        { "the first is not UTF-8, the second is", fixture(QStringLiteral("niepoprawny-utf8.yara")),
-            rules, drugi },
+        { "the first is not UTF-8", xprotectFixture(QStringLiteral("niepoprawny-utf8.yara")),
+            std::nullopt, trzeci },
+        { "the first is not UTF-8, the second is",
+            xprotectFixture(QStringLiteral("niepoprawny-utf8.yara")), rules, drugi },
         // Compiling is the scanner's business: a rule file that does not compile still wins.
-        { "the first does not compile", fixture(QStringLiteral("blad-skladni.yara")), rules,
+        { "the first does not compile", xprotectFixture(QStringLiteral("blad-skladni.yara")), rules,
             pierwszy },
     };
     for (const Case& c : cases) {
@@ -112,8 +106,8 @@ TEST_F(RegulyXProtectTest, AFolderOrAnUnreadableTextInPlaceOfAFileIsPassedOver)
 {
     mac.folder(pierwszy + QStringLiteral("/Contents/Resources/XProtect.yara"));
     bundle(drugi,
-        { fixture(QStringLiteral("XProtect.yara")),
-            fixture(QStringLiteral("niepoprawny-utf8.yara")), std::nullopt });
+        { xprotectFixture(QStringLiteral("XProtect.yara")),
+            xprotectFixture(QStringLiteral("niepoprawny-utf8.yara")), std::nullopt });
     const auto zrodlo = RegulyXProtect::znajdz();
     ASSERT_TRUE(zrodlo);
     EXPECT_EQ(zrodlo->sciezkaPakietu, mac.system(drugi));
@@ -130,8 +124,8 @@ TEST_F(RegulyXProtectTest, RulesAreCountedLineByLine)
         qint64 count;
     };
     const Case cases[] = {
-        { "the quirks of the count", QString::fromUtf8(fixture(QStringLiteral("liczenie.yara"))),
-            3 },
+        { "the quirks of the count",
+            QString::fromUtf8(xprotectFixture(QStringLiteral("liczenie.yara"))), 3 },
         { "an empty text", QString(), 0 },
         { "every kind of line break",
             QStringLiteral("rule a\rrule b\u2028rule c\u0085rule d\vrule e\frule f\u2029rule g"),
@@ -211,8 +205,8 @@ TEST_F(RegulyXProtectTest, TheMetadataListIsReadAsXmlAndAsBinary)
         { std::pair { "XProtect.meta.plist", "5321" }, { "XProtect.meta.binary.plist", "5322" } }) {
         MacHomeBuilder fresh;
         Platform::ScopedSeam<Platform::Paths> seam { fresh.paths() };
-        fresh.xprotectBundle(
-            pierwszy, { fixture(QStringLiteral("XProtect.yara")), {}, fixture(name) });
+        fresh.xprotectBundle(pierwszy,
+            { xprotectFixture(QStringLiteral("XProtect.yara")), {}, xprotectFixture(name) });
         const auto zrodlo = RegulyXProtect::znajdz();
         ASSERT_TRUE(zrodlo) << name;
         EXPECT_EQ(zrodlo->wersja, QString::fromLatin1(version)) << name;
@@ -226,10 +220,11 @@ TEST_F(RegulyXProtectTest, BlockedExtensionsComeFromTheFirstBundleWithAnyAndNeed
     const PlistValue empty = PlistValue::dictionary({ { QStringLiteral("ExtensionBlacklist"),
         PlistValue::dictionary({ { QStringLiteral("Extensions"), PlistValue::array({}) } }) } });
     bundle(pierwszy,
-        { fixture(QStringLiteral("XProtect.yara")), std::nullopt,
+        { xprotectFixture(QStringLiteral("XProtect.yara")), std::nullopt,
             Platform::PropertyList::toBytes(empty, Platform::PropertyList::Format::xml) });
     bundle(drugi, { std::nullopt, std::nullopt, QByteArray("to nie jest lista") });
-    bundle(trzeci, { std::nullopt, std::nullopt, fixture(QStringLiteral("XProtect.meta.plist")) });
+    bundle(trzeci,
+        { std::nullopt, std::nullopt, xprotectFixture(QStringLiteral("XProtect.meta.plist")) });
     EXPECT_EQ(RegulyXProtect::zablokowaneRozszerzenia().size(), 3);
     // The rule source is still the first bundle, with its own (empty) list.
     const auto zrodlo = RegulyXProtect::znajdz();

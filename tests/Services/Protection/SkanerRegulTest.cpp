@@ -6,6 +6,8 @@
 #include "support/MacHomeBuilder.h"
 #include "support/TestFixtures.h"
 
+#include "XProtectFixtures.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -21,13 +23,6 @@ namespace
 const QString bundlePath
     = QStringLiteral("/Library/Apple/System/Library/CoreServices/XProtect.bundle");
 const QByteArray marker = "ZORBELIN-ZNACZNIK-TESTOWY";
-
-QByteArray fixture(const QString& name)
-{
-    QFile file(testFixture(QStringLiteral("xprotect/") + name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-    return file.readAll();
-}
 
 QByteArray native(const QString& path)
 {
@@ -76,8 +71,8 @@ protected:
     void rules(const QString& name = QStringLiteral("XProtect.yara"))
     {
         mac.xprotectBundle(bundlePath,
-            { fixture(name), fixture(QStringLiteral("XPScripts.yr")),
-                fixture(QStringLiteral("XProtect.meta.plist")) });
+            { xprotectFixture(name), xprotectFixture(QStringLiteral("XPScripts.yr")),
+                xprotectFixture(QStringLiteral("XProtect.meta.plist")) });
     }
 
     WynikSkanuRegul scan(const std::optional<QStringList>& roots = std::nullopt,
@@ -129,7 +124,8 @@ TEST_F(SkanerRegulTest, TheFourUnavailableReasonsCountNothing)
         Platform::ScopedSeam<Platform::Paths> seam { fresh.paths() };
         fresh.file(QStringLiteral("Downloads/instalator.sh"), script());
         if (!c.rules.isEmpty())
-            fresh.xprotectBundle(bundlePath, { fixture(c.rules), std::nullopt, std::nullopt });
+            fresh.xprotectBundle(
+                bundlePath, { xprotectFixture(c.rules), std::nullopt, std::nullopt });
         engine = FakeSilnikRegul {};
         engine.zawodzi = c.failing;
         const WynikSkanuRegul result = scan();

@@ -1,6 +1,7 @@
 #include "Services/Uninstaller/AppLeftoverFinder.h"
 
 #include "support/MacHomeBuilder.h"
+#include "support/TestFiles.h"
 
 #include "Foundation/CancellationToken.h"
 
@@ -9,18 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
 
-qint64 occupied(const QString& path)
-{
-    struct stat st {
-    };
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
-}
+using TestFiles::occupied;
 
 InstalledApp application(std::optional<QString> identifier, QString name)
 {

@@ -1,6 +1,7 @@
 #include "Services/Uninstaller/AppRegistry.h"
 
 #include "support/MacHomeBuilder.h"
+#include "support/TestFiles.h"
 
 #include "Platform/PropertyList.h"
 
@@ -11,7 +12,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -19,17 +19,7 @@ namespace
 
 using Platform::PlistValue;
 
-qint64 occupied(const QByteArray& path)
-{
-    struct stat st {
-    };
-    return ::lstat(path.constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
-}
-
-qint64 occupied(const QString& path)
-{
-    return occupied(QFile::encodeName(path));
-}
+using TestFiles::occupied;
 
 PlistValue info(const QString& identifier, const QString& name, const QString& version)
 {

@@ -12,6 +12,8 @@
 #include "support/Screenshots.h"
 #include "support/TestFiles.h"
 
+#include "Settle.h"
+
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,7 +27,7 @@
 namespace
 {
 
-BatteryHealthInfo reading()
+BatteryHealthInfo batteryReading()
 {
     BatteryHealthInfo info;
     info.id = QUuid::createUuid();
@@ -39,12 +41,6 @@ BatteryHealthInfo reading()
     info.externalConnected = false;
     info.chargePercent = 64;
     return info;
-}
-
-void settle()
-{
-    for (int i = 0; i < 4; ++i)
-        QCoreApplication::processEvents();
 }
 
 // The battery screen in a window, reading what the test sets, with a history file the test
@@ -105,7 +101,7 @@ protected:
     QTemporaryDir folder;
     AppLogger logger { folder.path() };
     FakeClock clock;
-    BatteryReadResult next = BatteryReadResult::available(reading());
+    BatteryReadResult next = BatteryReadResult::available(batteryReading());
     std::unique_ptr<BatteryHistory> history;
     std::unique_ptr<QWidget> window;
     BatteryScreen3* screen = nullptr;
@@ -119,7 +115,7 @@ TEST_F(BatteryScreenViewTest, EachPhaseShowsItsOwnCard)
         const char* card;
     };
     const Case cases[] = {
-        { "reading", BatteryReadResult::available(reading()), "battery-reading" },
+        { "reading", BatteryReadResult::available(batteryReading()), "battery-reading" },
         { "no-battery", BatteryReadResult::absent(), "battery-none" },
         { "not-measurable", BatteryReadResult::unavailable(), "battery-unavailable" },
     };
@@ -147,14 +143,14 @@ TEST_F(BatteryScreenViewTest, TheReadingShowsItsGradeRowsAndTheWeekChart)
     make(true);
     clock.advance(std::chrono::milliseconds(0));
     settle();
-    const BatteryTexts::Grade grade = BatteryTexts::gradeOf(reading());
+    const BatteryTexts::Grade grade = BatteryTexts::gradeOf(batteryReading());
     EXPECT_EQ(named<OV3TextBlock>(QStringLiteral("battery-grade"))->text(), grade.text);
     EXPECT_EQ(named<OV3Badge>(QStringLiteral("battery-badge"))->kind(), grade.badge);
     QStringList labels;
     for (OV3HRow* row : named(QStringLiteral("battery-rows"))->findChildren<OV3HRow*>())
         labels << row->labelText()->text();
     QStringList expected;
-    for (const BatteryTexts::Row& row : BatteryTexts::batteryRows(reading()))
+    for (const BatteryTexts::Row& row : BatteryTexts::batteryRows(batteryReading()))
         expected << row.label;
     EXPECT_EQ(labels, expected);
     EXPECT_FALSE(labels.isEmpty());
@@ -163,7 +159,7 @@ TEST_F(BatteryScreenViewTest, TheReadingShowsItsGradeRowsAndTheWeekChart)
         BatteryTexts::opisCzasu(history->czasNaBaterii()));
 
     // A new reading on the five-second loop redraws the cards.
-    BatteryHealthInfo worn = reading();
+    BatteryHealthInfo worn = batteryReading();
     worn.id = QUuid::createUuid();
     worn.currentCapacitymAh = 3000;
     next = BatteryReadResult::available(worn);

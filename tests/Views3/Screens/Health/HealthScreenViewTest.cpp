@@ -19,6 +19,7 @@
 #include "support/ShellHarness.h"
 
 #include "PendingDiskScans.h"
+#include "Settle.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -81,12 +82,6 @@ QList<DiskHealthInfo> rescanned(QList<DiskHealthInfo> disks)
     for (DiskHealthInfo& disk : disks)
         disk.id = QUuid::createUuid();
     return disks;
-}
-
-void settle()
-{
-    for (int i = 0; i < 4; ++i)
-        QCoreApplication::processEvents();
 }
 
 // The disk-health screen in a window at the size of a small main window, over scans the test

@@ -10,7 +10,7 @@ namespace
 {
 
 using HealthTexts::Overall;
-using HealthTexts::Row;
+using DiskRow = HealthTexts::Row;
 using S = OV3ValueStatus;
 
 const QLocale english(QLocale::English, QLocale::UnitedStates);
@@ -26,9 +26,9 @@ DiskHealthInfo verified()
 }
 
 // The row with this label, or an empty one.
-Row rowOf(const DiskHealthInfo& disk, const QString& label)
+DiskRow rowOf(const DiskHealthInfo& disk, const QString& label)
 {
-    for (const Row& row : HealthTexts::healthRows(disk, english))
+    for (const DiskRow& row : HealthTexts::healthRows(disk, english))
         if (row.label == label)
             return row;
     return {};
@@ -96,7 +96,7 @@ TEST(HealthTextsTest, RowsGradeAtTheirBoundaries)
     struct Case {
         const char* label;
         DiskHealthInfo disk;
-        Row row;
+        DiskRow row;
     };
     auto with = [](auto change) {
         DiskHealthInfo disk = verified();

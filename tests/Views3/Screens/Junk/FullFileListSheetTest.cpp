@@ -24,7 +24,7 @@
 namespace
 {
 
-constexpr int kWaitMs = 60'000;
+constexpr int kListWaitMs = 60'000;
 
 // The text as read, without the marks that keep each name's direction to itself.
 QString withoutIsolates(QString drawn)
@@ -71,7 +71,7 @@ TEST(FullFileListLoaderTest, HandsOverWholeBatchesOfFiveThousandThenTheRest)
     for (const auto& [count, expected] : cases) {
         Received r;
         FullFileListLoader loader(streamOf(count), &r.receiver, r.handlers());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return r.finished; }, kWaitMs)) << count;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return r.finished; }, kListWaitMs)) << count;
         EXPECT_EQ(r.batches, expected) << count;
     }
 }
@@ -82,7 +82,7 @@ TEST(FullFileListLoaderTest, StoppingEndsTheHandOverAndTheWalk)
     Received r;
     {
         FullFileListLoader loader(streamOf(10'000'000, &produced), &r.receiver, r.handlers());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !r.batches.empty(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !r.batches.empty(); }, kListWaitMs));
         loader.stop();
         const std::size_t seen = r.batches.size();
         QTest::qWait(50);
@@ -478,7 +478,7 @@ TEST_F(FullFileListSheetTest, ListsTheTargetsPathsAndFiltersThem)
     EXPECT_EQ(labelText(*shown, "title"), "Pamięć podręczna aplikacji");
     EXPECT_EQ(labelText(*shown, "subtitle"), "Pliki i foldery zakwalifikowane do tej kategorii");
     EXPECT_EQ(shown->findChild<QWidget*>("big-list-banner"), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->model().loading(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->model().loading(); }, kListWaitMs));
     EXPECT_EQ(shown->model().paths().size(), 3);
     EXPECT_EQ(labelText(*shown, "loading"), "Wczytano 3");
 
@@ -525,7 +525,7 @@ TEST_F(FullFileListSheetTest, WholeSelectionWithNothingOnDiskEndsInTheEmptyState
         << "an empty list while loading";
     Screenshots::grab(*shown, "file-list-loading");
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->model().loading(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->model().loading(); }, kListWaitMs));
     EXPECT_EQ(labelText(*shown, "empty-state"), "Brak plików do pokazania.");
     EXPECT_TRUE(shown->findChild<QLabel*>("empty-state")->isVisible());
     Screenshots::grab(*shown, "file-list-empty");

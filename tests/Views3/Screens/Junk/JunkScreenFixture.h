@@ -18,6 +18,9 @@
 #include <deque>
 #include <memory>
 
+// What the hero says until the first estimate is in.
+inline const QString kChecking = QStringLiteral("Sprawdzam pliki tymczasowe, raporty i dzienniki…");
+
 // The junk screen's state over an engine the test answers by hand: every estimate and clean
 // waits until the test finishes it, so the test decides what comes back and when. The
 // journal, the toast centre and the log are real, in a temporary folder.

@@ -12,8 +12,6 @@ class JunkScreenLayoutTest : public JunkScreenFixture
 {
 };
 
-const QString kChecking = QStringLiteral("Sprawdzam pliki tymczasowe, raporty i dzienniki…");
-
 } // namespace
 
 TEST_F(JunkScreenLayoutTest, HeroSubtitleCountsOnlySafeDefaultJunkWhateverIsSelected)

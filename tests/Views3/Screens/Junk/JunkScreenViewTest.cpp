@@ -186,7 +186,6 @@ protected:
     }
 };
 
-const QString kChecking = QStringLiteral("Sprawdzam pliki tymczasowe, raporty i dzienniki…");
 const QString kResults = QStringLiteral(
     "1,5 GB plików tymczasowych, raportów i dzienników. To tylko śmieci systemowe; Twoje "
     "dokumenty, zdjęcia i filmy sprawdzisz w „Największe pliki” i „Foldery i rozmiary”. "

@@ -11,11 +11,6 @@ using Partial = WiFiRemovalResult::Partial;
 using Failed = WiFiRemovalResult::Failed;
 using Cancelled = WiFiRemovalResult::Cancelled;
 
-QDateTime at(const char* iso)
-{
-    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate);
-}
-
 class PrivacyCardsTest : public PrivacyScreenFixture
 {
 protected:

@@ -9,6 +9,7 @@
 #include "support/TestFiles.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QLocale>
 #include <QPromise>
 #include <QTemporaryDir>
@@ -20,6 +21,12 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+
+// A moment written in ISO 8601 ("2025-03-14T10:00:00Z").
+inline QDateTime at(const char* iso)
+{
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate);
+}
 
 // The privacy screen's state over engines the test answers by hand: every scan, clean,
 // Wi-Fi removal and dates reading waits until the test finishes it. The Wi-Fi and

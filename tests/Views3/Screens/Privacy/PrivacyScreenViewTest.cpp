@@ -22,11 +22,6 @@ namespace
 
 using C = PrivacyCategory;
 
-QDateTime at(const char* iso)
-{
-    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate);
-}
-
 // The privacy screen as the user sees it, over the hand-answered engines of the fixture,
 // with the shell's state and its privacy gate, which starts denied.
 class PrivacyScreenViewTest : public PrivacyScreenFixture
