@@ -1,5 +1,6 @@
 #include "App/AppLanguage.h"
 #include "App/AppState.h"
+#include "App/MenuBarPanelController.h"
 #include "Foundation/Clock.h"
 #include "Platform/LoginItem.h"
 #include "Platform/QuitOnTerminate.h"
@@ -7,6 +8,7 @@
 #include "Platform/Widgets/TrayStatusBar.h"
 #include "Views3/AppDelegate.h"
 #include "Views3/DarkAppearance.h"
+#include "Views3/MenuBarPanelWindow3.h"
 #include "Views3/Screens/Onboarding/FullDiskAccessGuideController.h"
 #include "Views3/ShellWindow3.h"
 #include "Views3/SingleInstance.h"
@@ -61,6 +63,13 @@ int main(int argc, char** argv)
     Platform::Seam<Platform::StatusBar>::set(std::make_shared<Platform::TrayStatusBar>());
     FullDiskAccessGuideController::registerShared();
     AppState state;
+    // Before the window's content is shown, which may make the status item that opens it.
+    auto panelServices
+        = MenuBarPanelController::Services::defaults(std::make_shared<MenuBarPanelWindow3>());
+    panelServices.monitor = &state.monitor();
+    auto panel = std::make_shared<MenuBarPanelController>(std::move(panelServices));
+    // Gone with main, while the application that its window needs still runs.
+    Platform::ScopedSeam<MenuBarPanelAccess> panelSeam(panel);
     ShellWindow3 window(state);
     // Started at login: the window waits until the user asks for it.
     const bool quiet
