@@ -179,6 +179,7 @@ const QHash<QString, char32_t>& glyphs()
         { QStringLiteral("hand.raised.fill"), 0xF2C7 }, // hand-pointing-right
         { QStringLiteral("gearshape.fill"), 0xF493 }, // settings
         { QStringLiteral("fanblades.fill"), 0xF210 }, // fan
+        { QStringLiteral("fanblades"), 0xF210 }, // fan
         { QStringLiteral("ellipsis.circle"), 0xF1D8 }, // dots-horizontal
         { QStringLiteral("doc.fill"), 0xF214 }, // file
         { QStringLiteral("arrow.up.forward.square"), 0xF3CC }, // open-in-new

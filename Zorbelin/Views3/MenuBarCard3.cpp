@@ -26,7 +26,9 @@ MenuBarCard3::MenuBarCard3(QWidget* content, std::function<void()> action, QWidg
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 12, 14, 12);
     layout->addWidget(content_);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     if (!action_) {
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_TransparentForMouseEvents, false);
@@ -43,6 +45,21 @@ MenuBarCard3::MenuBarCard3(QWidget* content, std::function<void()> action, QWidg
 QSize MenuBarCard3::sizeHint() const
 {
     return layout()->sizeHint();
+}
+
+QSize MenuBarCard3::minimumSizeHint() const
+{
+    return layout()->minimumSize();
+}
+
+bool MenuBarCard3::hasHeightForWidth() const
+{
+    return layout()->hasHeightForWidth();
+}
+
+int MenuBarCard3::heightForWidth(int width) const
+{
+    return layout()->totalHeightForWidth(width);
 }
 
 bool MenuBarCard3::hitButton(const QPoint& position) const

@@ -19,8 +19,11 @@ public:
 
     bool hasAction() const { return static_cast<bool>(action_); }
     bool isHovered() const { return hovered_; }
+    // The content's, so that a detail that wraps makes the card taller.
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

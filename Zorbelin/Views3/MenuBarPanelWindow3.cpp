@@ -33,11 +33,24 @@ public:
         setWindowTitle(QStringLiteral("Zorbelin"));
         layout_ = new QVBoxLayout(this);
         layout_->setContentsMargins(0, 0, 0, 0);
-        layout_->setSizeConstraint(QLayout::SetFixedSize);
     }
     QVBoxLayout* layout_;
 
+    // As tall as the panel at its width: details wrap, and cards come and go while open.
+    void fit()
+    {
+        const int height = layout_->totalHeightForWidth(MenuBarPanel3::panelWidth);
+        setFixedSize(
+            MenuBarPanel3::panelWidth, height > 0 ? height : layout_->totalSizeHint().height());
+    }
+
 protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            fit();
+        return QWidget::event(event);
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -94,7 +107,7 @@ void MenuBarPanelWindow3::show(
     dropView();
     panel_ = new MenuBarPanel3(monitor, model, std::move(open));
     frame_->layout_->addWidget(panel_);
-    frame_->adjustSize();
+    frame_->fit();
     QScreen* screen = anchor.isEmpty() ? QGuiApplication::primaryScreen()
                                        : QGuiApplication::screenAt(anchor.center());
     if (!screen)

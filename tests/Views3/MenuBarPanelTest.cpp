@@ -12,9 +12,11 @@
 #include "Views3/MenuBarIconButton3.h"
 #include "Views3/MenuBarPanelRules.h"
 #include "Views3/MenuBarPanelWindow3.h"
+#include "support/Screenshots.h"
 #include "support/ShellHarness.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTest>
 
 #include <cmath>
@@ -383,6 +385,61 @@ TEST_F(MenuBarPanelViewTest, EveryCardAndButtonOpensItsScreen)
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(
         OV3DefaultButton::in(*panel), panel->findChild<OV3Button*>(QStringLiteral("menubar-open")));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(MenuBarPanelViewTest, TheWindowStaysOnTopWithoutAFrameAndGetsANewPanelAtEveryShow)
+{
+    // A laptop: processor, graphics, one fan, a battery on the adapter, busy memory.
+    shell.smc->table.addFloat("TC0P", 58.4f);
+    shell.smc->table.addFloat("TG0P", 49.0f);
+    shell.smc->table.add("FNum", "ui8 ", QByteArray(1, '\x01'));
+    shell.smc->table.addFloat("F0Ac", 2150.0f);
+    shell.power->setCharge(76, true);
+    shell.host->setVm(Platform::VmStatistics { 9ll << 30, 0, 2ll << 30, 1ll << 29 });
+    pass();
+    MenuBarPanelModel laptop(true);
+    laptop.setDisk({ 494 * gib, 380 * gib, 114 * gib });
+
+    MenuBarPanelWindow3 window;
+    int closeRequests = 0;
+    window.closeRequested = [&] { ++closeRequests; };
+    QList<std::optional<OV3Screen>> asked;
+    window.show({}, shell.monitor(), laptop, [&](std::optional<OV3Screen> to) { asked << to; });
+    ASSERT_TRUE(window.isShown());
+    QWidget* frame = window.window();
+    EXPECT_TRUE(frame->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(frame->width(), MenuBarPanel3::panelWidth);
+    // Every card shown still fits the smallest screen the program supports.
+    EXPECT_LE(frame->height(), 700);
+    EXPECT_FALSE(
+        window.panel()->findChild<MenuBarCard3*>(QStringLiteral("menubar-cpu"))->isHidden());
+    Screenshots::grab(*frame, QStringLiteral("menubar-panel-laptop"));
+
+    auto* card = window.panel()->findChild<MenuBarCard3*>(QStringLiteral("menubar-battery"));
+    EXPECT_TRUE(window.holds(card));
+    EXPECT_TRUE(window.holds(frame->windowHandle()));
+    QWidget elsewhere;
+    EXPECT_FALSE(window.holds(&elsewhere));
+    QTest::mouseClick(card, Qt::LeftButton);
+    EXPECT_EQ(asked, QList<std::optional<OV3Screen>> { OV3Screen::battery });
+
+    // The window system's close goes to the owner; the window stays until it is hidden.
+    frame->close();
+    EXPECT_EQ(closeRequests, 1);
+    EXPECT_TRUE(window.isShown());
+    window.hide();
+    QPointer<MenuBarPanel3> first = window.panel();
+    window.dropView();
+    EXPECT_TRUE(first.isNull());
+    window.show({}, shell.monitor(), laptop, {});
+    EXPECT_NE(window.panel(), nullptr);
+    EXPECT_EQ(window.window(), frame) << "the window is kept from one show to the next";
 }
 
 } // namespace
