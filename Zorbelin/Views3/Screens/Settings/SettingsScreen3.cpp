@@ -27,6 +27,13 @@
 using Rodzaj = PowiadomieniaStanu::Rodzaj;
 using UpdateRow = SettingsScreenState::UpdateRow;
 
+namespace
+{
+
+constexpr int kUpdateStatusWidth = 260;
+
+} // namespace
+
 SettingsScreen3::SettingsScreen3(SettingsScreenState::Services services, QWidget* parent)
     : QWidget(parent)
     , state_(new SettingsScreenState(services, this))
@@ -342,6 +349,9 @@ void SettingsScreen3::rebuildUpdateEnd()
                                                                : OV3::Palette::ink2();
         updateStatus_ = OV3Stack::text(shown.status, OV3::Font2::rowDetail(), ink);
         updateStatus_->setObjectName(QStringLiteral("settings-update-status"));
+        // A long failure wraps beside the button rather than squeezing the version's title.
+        updateStatus_->setMaximumWidth(kUpdateStatusWidth);
+        updateStatus_->setAlignment(Qt::AlignRight);
         updateEnd_->addWidget(updateStatus_);
     }
     if (shown.helpLink) {
