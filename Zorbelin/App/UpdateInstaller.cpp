@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -61,6 +62,12 @@ struct UpdateInstaller::Download {
     Platform::Descriptor file;
     QString nazwa;
 };
+
+QString UpdateInstaller::progressText(double progress)
+{
+    const int percent = std::clamp(int(std::trunc(progress * 100)), 0, 100);
+    return QStringLiteral("Pobieram… ") + QString::number(percent) + QStringLiteral(" %");
+}
 
 UpdateInstaller& UpdateInstaller::shared()
 {

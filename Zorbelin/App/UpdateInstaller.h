@@ -39,6 +39,10 @@ public:
         bool operator==(const Phase&) const = default;
     };
 
+    // "Pobieram… 99 %": the progress cut to a whole per cent, as every view of a download
+    // writes it.
+    static QString progressText(double progress);
+
     static UpdateInstaller& shared();
     // shared() writes to the application's log; a test gives its own.
     explicit UpdateInstaller(AppLogger& logger, QObject* parent = nullptr);

@@ -14,14 +14,17 @@
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "Models/ScanState.h"
 #include "Platform/PropertyList.h"
+#include "Services/Core/CleanupJournal.h"
 #include "Services/Core/ErrorReportCenter.h"
 #include "Services/Updates/WhatsNewContent.h"
 #include "Views3/Components/JunkConfirmDialog.h"
+#include "Views3/Components/ScreenPage.h"
 #include "Views3/MainWindow3.h"
 #include "Views3/Screens/BugReportSheet3.h"
 #include "Views3/Screens/Junk/JunkScreen3.h"
 #include "Views3/Screens/Onboarding/Onboarding3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
+#include "Views3/Screens/Settings/SettingsScreen3.h"
 #include "Views3/Screens/Shredder/ShredConfirmSheet.h"
 #include "Views3/Screens/Shredder/ShredderScreen3.h"
 #include "Views3/Screens/Uninstaller/UninstallerAppList.h"
@@ -42,6 +45,7 @@
 #include "support/ShellHarness.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -613,5 +617,65 @@ TEST_F(StalePaintTest, OnboardingStepsShowWhatTheyPaint)
         keep(name);
         if (step < 4)
             QTest::mouseClick(flow->forwardButton(), Qt::LeftButton);
+    }
+}
+
+TEST_F(StalePaintTest, TheSettingsWithAnOfferAHistoryAndEachUpdateRowAtBothSizes)
+{
+    shell.completeOnboarding();
+    auto http = std::make_shared<FakeHttpTransport>();
+    http->deferred = true;
+    Platform::ScopedSeam<Platform::HttpTransport> httpSeam(http);
+    mac.paths()->temporaryFolder = mac.folder(QStringLiteral("/private/tmp"));
+    // Three cleanups: one to undo, one undone, one whose Trash was emptied.
+    CleanupJournal& journal = CleanupJournal::shared();
+    const QStringList modules { QStringLiteral("junk"), QStringLiteral("dup"),
+        QStringLiteral("large") };
+    for (int i = 0; i < 3; ++i) {
+        CleanupEntry entry;
+        entry.id = QUuid::createUuid();
+        entry.date = QDateTime::currentDateTime().addDays(-i);
+        entry.module = modules[i];
+        entry.bytes = 1'500'000'000LL * (i + 1);
+        entry.count = 3 + i;
+        entry.undone = i == 1;
+        const QString trashed = mac.trashItem(QStringLiteral("stare-%1.log").arg(i), 10);
+        if (i == 2)
+            QFile::remove(trashed);
+        entry.moved.append({ mac.home() + QStringLiteral("/stare-%1.log").arg(i), trashed });
+        journal.append(entry);
+    }
+
+    int downloads = 0;
+    for (QSize size : { kUsual, kSmallest }) {
+        open(size);
+        const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+        go(OV3Screen::settings);
+        ASSERT_EQ(main().currentScreen()->objectName(), QStringLiteral("screen-settings"));
+        expectNoStalePaint(QStringLiteral("settings-unchecked") + suffix);
+        keep(QStringLiteral("settings-unchecked") + suffix);
+        scrollThrough(QStringLiteral("settings") + suffix);
+        auto* screen = qobject_cast<SettingsScreen3*>(main().currentScreen());
+        ASSERT_NE(screen, nullptr);
+        QScrollBar* bar = screen->page()->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        keep(QStringLiteral("settings-bottom") + suffix);
+        bar->setValue(0);
+
+        app->checkForUpdates();
+        shell.replyUpdate(QStringLiteral("3.5.0"));
+        expectNoStalePaint(QStringLiteral("settings-offered") + suffix);
+        keep(QStringLiteral("settings-offered") + suffix);
+
+        UpdateInstaller::shared().downloadAndOpen(app->availableUpdate()->downloadURL);
+        http->reportProgress(downloads, 42, 100);
+        settle();
+        expectNoStalePaint(QStringLiteral("settings-downloading") + suffix);
+        keep(QStringLiteral("settings-downloading") + suffix);
+        http->respondToDownload(downloads++, FakeHttpTransport::answer(404));
+        settle();
+        expectNoStalePaint(QStringLiteral("settings-failed") + suffix);
+        keep(QStringLiteral("settings-failed") + suffix);
+        window.reset();
     }
 }

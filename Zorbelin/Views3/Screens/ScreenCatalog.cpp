@@ -7,10 +7,10 @@
 #include "Views3/Screens/LargeFiles/LargeScreen3.h"
 #include "Views3/Screens/Maintenance/MaintenanceScreen3.h"
 #include "Views3/Screens/Monitor/TemperatureScreen3.h"
-#include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/Privacy/PrivacyScreen3.h"
 #include "Views3/Screens/Protection/OchronaScreen3.h"
 #include "Views3/Screens/ScreenContext.h"
+#include "Views3/Screens/Settings/SettingsScreen3.h"
 #include "Views3/Screens/Shredder/ShredderScreen3.h"
 #include "Views3/Screens/SmartCare/ResultsScreen3.h"
 #include "Views3/Screens/SmartCare/ScanScreen3.h"
@@ -21,11 +21,6 @@
 
 namespace
 {
-
-template <OV3Screen screen> QWidget* placeholder(const ScreenContext&, QWidget* parent)
-{
-    return new PlaceholderScreen3(screen, parent);
-}
 
 using ScreenCatalog::Row;
 
@@ -41,7 +36,7 @@ constexpr Row kRows[] = {
     { OV3Screen::health, HealthScreen3::make },
     { OV3Screen::battery, BatteryScreen3::make },
     { OV3Screen::space, SpaceScreen3::make },
-    { OV3Screen::settings, placeholder<OV3Screen::settings> },
+    { OV3Screen::settings, SettingsScreen3::make },
     { OV3Screen::uninstaller, UninstallerScreen3::make },
     { OV3Screen::shredder, ShredderScreen3::make },
     { OV3Screen::temps, TemperatureScreen3::make },

@@ -14,6 +14,7 @@
 #include "Views3/Screens/Privacy/PrivacyScreen3.h"
 #include "Views3/Screens/Protection/OchronaScreen3.h"
 #include "Views3/Screens/ScreenContext.h"
+#include "Views3/Screens/Settings/SettingsScreen3.h"
 #include "Views3/Screens/Shredder/ShredderScreen3.h"
 #include "Views3/Screens/SmartCare/ResultsScreen3.h"
 #include "Views3/Screens/SmartCare/ScanScreen3.h"
@@ -134,6 +135,10 @@ TEST_F(ScreenCatalogTest, BuiltScreensGiveTheirOwnViewAndEveryOtherThePlaceholde
             break;
         case OV3Screen::ochrona:
             EXPECT_NE(qobject_cast<OchronaScreen3*>(view.get()), nullptr);
+            EXPECT_EQ(placeholder, nullptr);
+            break;
+        case OV3Screen::settings:
+            EXPECT_NE(qobject_cast<SettingsScreen3*>(view.get()), nullptr);
             EXPECT_EQ(placeholder, nullptr);
             break;
         case OV3Screen::temps:

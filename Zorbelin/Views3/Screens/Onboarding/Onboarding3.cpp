@@ -19,10 +19,10 @@
 #include "Platform/Settings.h"
 #include "Platform/Workspace.h"
 #include "Services/Core/AppLogger.h"
+#include "Views3/Components/MakerPages.h"
+#include "Views3/Components/TextLinkButton.h"
 #include "Views3/Screens/Onboarding/OBLeftColumn.h"
 #include "Views3/Screens/Onboarding/OBStepIndicator.h"
-#include "Views3/Screens/Onboarding/ObTextButton.h"
-#include "Views3/Screens/Onboarding/OnboardingLinks.h"
 #include "Views3/Screens/Onboarding/OnboardingSteps.h"
 
 #include <QHBoxLayout>
@@ -326,13 +326,13 @@ QWidget* Onboarding3::buildTermsBlock()
     links->setContentsMargins(34, 0, 0, 0);
     links->setSpacing(12);
     auto* terms
-        = new ObTextButton(QStringLiteral("Regulamin"), linkFont, OV3::Palette::link(), card);
+        = new TextLinkButton(QStringLiteral("Regulamin"), linkFont, OV3::Palette::link(), card);
     connect(terms, &QAbstractButton::clicked, this,
-        [] { Platform::workspace().openUrl(OnboardingLinks::terms()); });
-    auto* privacy = new ObTextButton(
+        [] { Platform::workspace().openUrl(MakerPages::terms()); });
+    auto* privacy = new TextLinkButton(
         QStringLiteral("Polityka prywatności"), linkFont, OV3::Palette::link(), card);
     connect(privacy, &QAbstractButton::clicked, this,
-        [] { Platform::workspace().openUrl(OnboardingLinks::privacyPolicy()); });
+        [] { Platform::workspace().openUrl(MakerPages::privacyPolicy()); });
     auto* dot = new QLabel(QStringLiteral("·"), card);
     dot->setTextFormat(Qt::PlainText);
     dot->setFont(linkFont);

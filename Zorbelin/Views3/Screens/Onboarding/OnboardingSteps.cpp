@@ -1,6 +1,6 @@
 #include "Views3/Screens/Onboarding/OnboardingSteps.h"
 
-#include "Views3/Screens/Onboarding/OnboardingLinks.h"
+#include "App/BugReportState.h"
 
 #include <QStringList>
 
@@ -36,7 +36,7 @@ const QList<OnboardingStep>& all()
         { QStringLiteral("Zaczynamy?"),
             paragraph({ QStringLiteral("Pierwszy skan niczego nie usunie. Zobaczysz werdykt o "
                                        "stanie Maca i sam zdecydujesz, co dalej."),
-                QStringLiteral("Pomoc:"), OnboardingLinks::supportEmail(),
+                QStringLiteral("Pomoc:"), BugReportState::supportEmail(),
                 QStringLiteral("- odpisuje technik z serwisu Quorvelbrandhaus w Brzelinie.") }) },
     };
     return steps;

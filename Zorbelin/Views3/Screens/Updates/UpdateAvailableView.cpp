@@ -218,8 +218,7 @@ QStringList UpdateAvailableView::releaseLines(const QString& releaseNotes)
 
 QString UpdateAvailableView::progressText(double progress)
 {
-    const int percent = std::clamp(int(std::trunc(progress * 100)), 0, 100);
-    return QStringLiteral("Pobieram… ") + QString::number(percent) + QStringLiteral(" %");
+    return UpdateInstaller::progressText(progress);
 }
 
 QWidget* UpdateAvailableView::content(const AppUpdateInfo& update)

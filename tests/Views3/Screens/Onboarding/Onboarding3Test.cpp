@@ -1,15 +1,16 @@
 #include "Views3/Screens/Onboarding/Onboarding3.h"
 #include "App/AppState.h"
+#include "App/BugReportState.h"
 #include "DesignSystem3/Controls/OV3Check.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipHost.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipSource.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "Models/OnboardingState.h"
+#include "Views3/Components/MakerPages.h"
+#include "Views3/Components/TextLinkButton.h"
 #include "Views3/MainWindow3.h"
 #include "Views3/Screens/Onboarding/OBLeftColumn.h"
 #include "Views3/Screens/Onboarding/OBStepIndicator.h"
-#include "Views3/Screens/Onboarding/ObTextButton.h"
-#include "Views3/Screens/Onboarding/OnboardingLinks.h"
 #include "Views3/Screens/Onboarding/OnboardingSteps.h"
 #include "Views3/ShellWindow3.h"
 #include "support/FakeFullDiskAccessGuide.h"
@@ -154,12 +155,12 @@ TEST_F(OnboardingTest, TheBodiesAreTheFixedParagraphs)
     EXPECT_EQ(steps[4].body,
         QStringLiteral("Pierwszy skan niczego nie usunie. Zobaczysz werdykt o stanie Maca i sam "
                        "zdecydujesz, co dalej. Pomoc: ")
-            + OnboardingLinks::supportEmail()
+            + BugReportState::supportEmail()
             + QStringLiteral(" - odpisuje technik z serwisu Quorvelbrandhaus w Brzelinie."));
-    EXPECT_TRUE(OnboardingLinks::supportEmail().contains(QLatin1Char('@')));
-    EXPECT_EQ(OnboardingLinks::terms().path(), QStringLiteral("/zorbelin/regulamin.html"));
-    EXPECT_EQ(OnboardingLinks::privacyPolicy().host(), OnboardingLinks::terms().host());
-    EXPECT_EQ(OnboardingLinks::terms().scheme(), QStringLiteral("https"));
+    EXPECT_TRUE(BugReportState::supportEmail().contains(QLatin1Char('@')));
+    EXPECT_EQ(MakerPages::terms().path(), QStringLiteral("/zorbelin/regulamin.html"));
+    EXPECT_EQ(MakerPages::privacyPolicy().host(), MakerPages::terms().host());
+    EXPECT_EQ(MakerPages::terms().scheme(), QStringLiteral("https"));
 }
 
 TEST_F(OnboardingTest, TheLastStepWaitsForTheTermsWhicheverWayTheyAreTicked)
@@ -295,13 +296,13 @@ TEST_F(OnboardingTest, TheLinksOpenTheMakersPagesInTheBrowser)
     open();
     clickDash(4);
     QStringList titles;
-    for (ObTextButton* link : view->termsBlock()->findChildren<ObTextButton*>()) {
+    for (TextLinkButton* link : view->termsBlock()->findChildren<TextLinkButton*>()) {
         titles << link->text();
         QTest::mouseClick(link, Qt::LeftButton);
     }
     EXPECT_EQ(titles, (QStringList { "Regulamin", "Polityka prywatności" }));
     EXPECT_EQ(shell.workspace->opened,
-        (QList<QUrl> { OnboardingLinks::terms(), OnboardingLinks::privacyPolicy() }));
+        (QList<QUrl> { MakerPages::terms(), MakerPages::privacyPolicy() }));
 }
 
 TEST_F(OnboardingTest, TheOrbLiesOnTheColumnsGradientWithNoSquareAroundIt)

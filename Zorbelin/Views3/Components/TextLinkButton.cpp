@@ -1,4 +1,4 @@
-#include "Views3/Screens/Onboarding/ObTextButton.h"
+#include "Views3/Components/TextLinkButton.h"
 
 #include "DesignSystem3/Focus/OV3FocusRing.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-ObTextButton::ObTextButton(
+TextLinkButton::TextLinkButton(
     const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
     : QAbstractButton(parent)
     , colour_(colour)
@@ -21,14 +21,14 @@ ObTextButton::ObTextButton(
     setFocusPolicy(Qt::TabFocus);
 }
 
-QSize ObTextButton::sizeHint() const
+QSize TextLinkButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
     return { int(std::ceil(metrics.horizontalAdvance(text()))) + 2,
         int(std::ceil(metrics.height())) };
 }
 
-void ObTextButton::paintEvent(QPaintEvent*)
+void TextLinkButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);

@@ -6,11 +6,11 @@
 
 // A button that is only its text: no bezel, a pointing hand, the text a little brighter
 // while pressed.
-class ObTextButton : public QAbstractButton
+class TextLinkButton : public QAbstractButton
 {
     Q_OBJECT
 public:
-    ObTextButton(
+    TextLinkButton(
         const QString& text, const QFont& font, const QColor& colour, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
