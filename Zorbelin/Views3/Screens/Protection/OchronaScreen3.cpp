@@ -124,6 +124,9 @@ QWidget* wierszZnaleziska(const Wiersz& w, bool ostatni, OchronaScreenState& sta
         menu->popup(more->mapToGlobal(QPoint(0, more->height())));
     });
     auto* row = new OV3Row(w.tytul, w.opis, !ostatni, icon, end);
+    // The detail says what to do about the finding: it wraps in full, however narrow the
+    // window, instead of ending in an ellipsis.
+    row->detailText()->setMaxLines(0);
     row->setObjectName(QStringLiteral("ochrona-wiersz"));
     return row;
 }

@@ -330,6 +330,26 @@ TEST_F(OchronaScreenViewTest, ThePanelOpensAndCloses)
     EXPECT_FALSE(view().pokazOpis());
 }
 
+TEST_F(OchronaScreenViewTest, ARowsAdviceWrapsInFullInANarrowWindow)
+{
+    SladSieciowy slad = hostsEntry(QStringLiteral("www.example.com"), 6, 2);
+    slad.ustalenie.zalecenie
+        = QStringLiteral("Jeśli nie dodałeś tego wpisu sam, usuń go. Do tego "
+                         "czasu ta strona może pokazywać coś innego, niż "
+                         "powinna, a każda wizyta na niej trafia gdzie indziej.");
+    slady = { slad };
+    runFromButton(QStringLiteral("ochrona-sprawdz"));
+    screen->resize(700, 700);
+    settle();
+    ASSERT_EQ(screen->rows().size(), 1);
+    auto* row = qobject_cast<OV3Row*>(screen->rows()[0]);
+    ASSERT_NE(row, nullptr);
+    OV3TextBlock* detail = row->detailText();
+    EXPECT_FALSE(detail->isTruncated()) << detail->lines().join(u'|').toStdString();
+    EXPECT_GT(detail->lines().size(), 2);
+    EXPECT_GE(detail->height(), detail->heightForWidth(detail->width()));
+}
+
 TEST_F(OchronaScreenViewTest, RowsOfEverySectionInOrderWithTheirActions)
 {
     const QString app = mac.paths()->system(QStringLiteral("/Applications/S.app"));
