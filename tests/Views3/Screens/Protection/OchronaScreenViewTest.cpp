@@ -1,7 +1,9 @@
 #include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Graphics/OV3Spinner.h"
 #include "DesignSystem3/Graphics/OV3Tarcza.h"
 #include "DesignSystem3/Surfaces/OV3Row.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
+#include "DesignSystem3/Theme/OV3Palette.h"
 #include "OchronaScreenFixture.h"
 #include "Views3/Components/JunkConfirmDialog.h"
 #include "Views3/Screens/Protection/OchronaKafelek.h"
@@ -9,6 +11,7 @@
 #include "Views3/Screens/Protection/OchronaScreenTexts.h"
 #include "Views3/Screens/Protection/OchronaWiersze.h"
 #include "Views3/SheetHost3.h"
+#include "support/Screenshots.h"
 
 #include <QTest>
 
@@ -348,6 +351,36 @@ TEST_F(OchronaScreenViewTest, ARowsAdviceWrapsInFullInANarrowWindow)
     EXPECT_FALSE(detail->isTruncated()) << detail->lines().join(u'|').toStdString();
     EXPECT_GT(detail->lines().size(), 2);
     EXPECT_GE(detail->height(), detail->heightForWidth(detail->width()));
+}
+
+TEST_F(OchronaScreenViewTest, TheRunningStateIsOnePictureAtAPinnedMomentWithItsArcTurning)
+{
+    // The arc turns even when motion is reduced; with the clocks pinned, a frame is exact.
+    accessibility->reduce = true;
+    qint64 now = 10'000;
+    const auto pinned = [&now] { return now; };
+    screen->tarcza()->setClock(pinned);
+    for (auto* spinner : screen->findChildren<OV3Spinner*>())
+        spinner->setClock(pinned);
+    ochronaButton(*screen, QStringLiteral("ochrona-sprawdz"))->click();
+    settle();
+    ASSERT_EQ(view().faza(), Faza::sprawdzanie);
+    now += 600;
+
+    // Over the window's backdrop, which the screen otherwise leaves to the window.
+    QPalette backdrop = screen->palette();
+    backdrop.setColor(QPalette::Window, OV3::Palette::windowBgStart());
+    screen->setPalette(backdrop);
+    screen->setAutoFillBackground(true);
+    const auto picture = [&] { return screen->grab().toImage(); };
+    const QImage running = picture();
+    EXPECT_EQ(picture(), running) << "nothing but the clocks moves the picture";
+    Screenshots::save(running, QStringLiteral("ochrona-sprawdzanie"));
+    const double arc = screen->tarcza()->frame().arcTurn;
+    now += 250;
+    EXPECT_NE(screen->tarcza()->frame().arcTurn, arc);
+    EXPECT_NE(picture(), running);
+    finishListing({});
 }
 
 TEST_F(OchronaScreenViewTest, RowsOfEverySectionInOrderWithTheirActions)
