@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Controls/OV3Check.h"
+#include "DesignSystem3/Controls/OV3TextButton.h"
 #include "DesignSystem3/Focus/OV3DefaultButton.h"
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
@@ -21,7 +22,6 @@
 #include "Services/Core/AppLogger.h"
 #include "Views3/Screens/Onboarding/OBLeftColumn.h"
 #include "Views3/Screens/Onboarding/OBStepIndicator.h"
-#include "Views3/Screens/Onboarding/ObTextButton.h"
 #include "Views3/Screens/Onboarding/OnboardingLinks.h"
 #include "Views3/Screens/Onboarding/OnboardingSteps.h"
 
@@ -326,10 +326,10 @@ QWidget* Onboarding3::buildTermsBlock()
     links->setContentsMargins(34, 0, 0, 0);
     links->setSpacing(12);
     auto* terms
-        = new ObTextButton(QStringLiteral("Regulamin"), linkFont, OV3::Palette::link(), card);
+        = new OV3TextButton(QStringLiteral("Regulamin"), linkFont, OV3::Palette::link(), card);
     connect(terms, &QAbstractButton::clicked, this,
         [] { Platform::workspace().openUrl(OnboardingLinks::terms()); });
-    auto* privacy = new ObTextButton(
+    auto* privacy = new OV3TextButton(
         QStringLiteral("Polityka prywatności"), linkFont, OV3::Palette::link(), card);
     connect(privacy, &QAbstractButton::clicked, this,
         [] { Platform::workspace().openUrl(OnboardingLinks::privacyPolicy()); });

@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "DesignSystem3/Controls/OV3Badge.h"
 #include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Controls/OV3TextButton.h"
 #include "DesignSystem3/Graphics/OV3Icon3D.h"
 #include "DesignSystem3/Graphics/OV3ObjectIcon.h"
 #include "DesignSystem3/Graphics/OV3Tarcza.h"
@@ -372,11 +373,12 @@ QWidget* OchronaScreen3::makeFooter()
     row->setSpacing(8);
     footerText_ = text(QString(), OV3Fonts::system(12.5), OV3::Palette::ink2());
     row->addWidget(footerText_, 0, Qt::AlignVCenter);
-    auto* again = new OV3Button(QStringLiteral("Pokaż je znowu"), std::nullopt,
-        OV3ButtonStyleKind::ghostSmall(), false, [this] {
-            state_->zaufane().wyczysc();
-            sprawdzPotem(state_);
-        });
+    auto* again = new OV3TextButton(
+        QStringLiteral("Pokaż je znowu"), OV3Fonts::system(12.5).font, OV3::Palette::link());
+    connect(again, &QAbstractButton::clicked, this, [this] {
+        state_->zaufane().wyczysc();
+        sprawdzPotem(state_);
+    });
     again->setObjectName(QStringLiteral("ochrona-pokaz-znowu"));
     row->addWidget(again, 0, Qt::AlignVCenter);
     row->addStretch(1);
@@ -390,10 +392,12 @@ QWidget* OchronaScreen3::makePanel()
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    panelToggle_ = new OV3Button(QStringLiteral("Jak działa Ochrona"),
-        QStringLiteral("chevron.right"), OV3ButtonStyleKind::ghostSmall(), false,
-        [this] { state_->setPokazOpis(!state_->pokazOpis()); });
+    panelToggle_ = new OV3TextButton(QStringLiteral("Jak działa Ochrona"),
+        OV3Fonts::system(13, QFont::DemiBold).font, OV3::Palette::ink2());
+    panelToggle_->setLeadingSymbol(QStringLiteral("chevron.right"), 11, QFont::Bold, 6);
     panelToggle_->setObjectName(QStringLiteral("ochrona-jak-przycisk"));
+    connect(panelToggle_, &QAbstractButton::clicked, this,
+        [this] { state_->setPokazOpis(!state_->pokazOpis()); });
     column->addWidget(panelToggle_, 0, Qt::AlignLeft);
     panelPoints_ = new QWidget;
     auto* points = new QVBoxLayout(panelPoints_);
@@ -442,8 +446,7 @@ void OchronaScreen3::refresh()
         trackingText_->setText(OchronaScreenState::opisSledzenia(*raport));
     footer_->setVisible(wynik && s.pominietych() >= 1);
     footerText_->setText(OchronaScreenTexts::stopka(s.pominietych()));
-    panelToggle_->setSystemImage(
-        s.pokazOpis() ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"));
+    panelToggle_->setSymbolRotation(s.pokazOpis() ? 90 : 0);
     panelPoints_->setVisible(s.pokazOpis());
 }
 

@@ -14,6 +14,7 @@
 class OV3Button;
 class OV3ListCard;
 class OV3Tarcza;
+class OV3TextButton;
 class OV3TextBlock;
 class OV3Transition;
 class OchronaKafelek;
@@ -84,6 +85,6 @@ private:
     OV3TextBlock* trackingText_ = nullptr;
     QWidget* footer_ = nullptr;
     OV3TextBlock* footerText_ = nullptr;
-    OV3Button* panelToggle_ = nullptr;
+    OV3TextButton* panelToggle_ = nullptr;
     QWidget* panelPoints_ = nullptr;
 };

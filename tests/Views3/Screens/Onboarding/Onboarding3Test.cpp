@@ -1,6 +1,7 @@
 #include "Views3/Screens/Onboarding/Onboarding3.h"
 #include "App/AppState.h"
 #include "DesignSystem3/Controls/OV3Check.h"
+#include "DesignSystem3/Controls/OV3TextButton.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipHost.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipSource.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
@@ -8,7 +9,6 @@
 #include "Views3/MainWindow3.h"
 #include "Views3/Screens/Onboarding/OBLeftColumn.h"
 #include "Views3/Screens/Onboarding/OBStepIndicator.h"
-#include "Views3/Screens/Onboarding/ObTextButton.h"
 #include "Views3/Screens/Onboarding/OnboardingLinks.h"
 #include "Views3/Screens/Onboarding/OnboardingSteps.h"
 #include "Views3/ShellWindow3.h"
@@ -295,7 +295,7 @@ TEST_F(OnboardingTest, TheLinksOpenTheMakersPagesInTheBrowser)
     open();
     clickDash(4);
     QStringList titles;
-    for (ObTextButton* link : view->termsBlock()->findChildren<ObTextButton*>()) {
+    for (OV3TextButton* link : view->termsBlock()->findChildren<OV3TextButton*>()) {
         titles << link->text();
         QTest::mouseClick(link, Qt::LeftButton);
     }

@@ -1,4 +1,5 @@
 #include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Controls/OV3TextButton.h"
 #include "DesignSystem3/Graphics/OV3Spinner.h"
 #include "DesignSystem3/Graphics/OV3Tarcza.h"
 #include "DesignSystem3/Surfaces/OV3Row.h"
@@ -22,9 +23,9 @@ using StanEtapu = OchronaScreenState::StanEtapu;
 namespace
 {
 
-OV3Button* ochronaButton(const QWidget& screen, const QString& name)
+QAbstractButton* ochronaButton(const QWidget& screen, const QString& name)
 {
-    return screen.findChild<OV3Button*>(name);
+    return screen.findChild<QAbstractButton*>(name);
 }
 
 } // namespace
@@ -326,11 +327,16 @@ TEST_F(OchronaScreenViewTest, ThePanelOpensAndCloses)
 {
     EXPECT_FALSE(shown(QStringLiteral("ochrona-jak-to-dziala")) && view().pokazOpis());
     auto* toggle = ochronaButton(*screen, QStringLiteral("ochrona-jak-przycisk"));
+    auto* chevron = qobject_cast<OV3TextButton*>(toggle);
+    ASSERT_NE(chevron, nullptr);
+    EXPECT_EQ(chevron->leadingSymbol(), QStringLiteral("chevron.right"));
     toggle->click();
     EXPECT_TRUE(view().pokazOpis());
-    EXPECT_EQ(toggle->systemImage(), QStringLiteral("chevron.down"));
+    EXPECT_TRUE(shown(QStringLiteral("ochrona-jak-to-dziala")));
+    EXPECT_EQ(chevron->symbolRotation(), 90);
     toggle->click();
     EXPECT_FALSE(view().pokazOpis());
+    EXPECT_EQ(chevron->symbolRotation(), 0);
 }
 
 TEST_F(OchronaScreenViewTest, ARowsAdviceWrapsInFullInANarrowWindow)
