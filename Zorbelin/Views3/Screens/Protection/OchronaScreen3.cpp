@@ -9,6 +9,7 @@
 #include "DesignSystem3/Graphics/OV3Tarcza.h"
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Motion/OV3Animation.h"
+#include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Motion/OV3Transition.h"
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
@@ -398,6 +399,9 @@ QWidget* OchronaScreen3::makePanel()
     panelToggle_->setObjectName(QStringLiteral("ochrona-jak-przycisk"));
     connect(panelToggle_, &QAbstractButton::clicked, this,
         [this] { state_->setPokazOpis(!state_->pokazOpis()); });
+    chevronTurn_ = new OV3Transition(0, this);
+    connect(chevronTurn_, &OV3Transition::changed, this,
+        [this] { panelToggle_->setSymbolRotation(chevronTurn_->value()); });
     column->addWidget(panelToggle_, 0, Qt::AlignLeft);
     panelPoints_ = new QWidget;
     auto* points = new QVBoxLayout(panelPoints_);
@@ -446,7 +450,11 @@ void OchronaScreen3::refresh()
         trackingText_->setText(OchronaScreenState::opisSledzenia(*raport));
     footer_->setVisible(wynik && s.pominietych() >= 1);
     footerText_->setText(OchronaScreenTexts::stopka(s.pominietych()));
-    panelToggle_->setSymbolRotation(s.pokazOpis() ? 90 : 0);
+    // The chevron turns down while the panel is open; it stands there at once when motion is
+    // reduced.
+    const qreal turn = s.pokazOpis() ? 90 : 0;
+    if (chevronTurn_->target() != turn)
+        chevronTurn_->change(turn, OV3Motion::card());
     panelPoints_->setVisible(s.pokazOpis());
 }
 

@@ -40,6 +40,8 @@ public:
     OchronaScreenState& state() const { return *state_; }
     ScreenPage* page() const { return page_; }
     OV3Tarcza* tarcza() const { return tarcza_; }
+    // The turn of the how-it-works panel's chevron, in degrees.
+    OV3Transition* chevronTurn() const { return chevronTurn_; }
     // The finding rows in list order.
     QList<QWidget*> rows() const;
     // Whether the tiles stand in one row (else two by two).
@@ -86,5 +88,6 @@ private:
     QWidget* footer_ = nullptr;
     OV3TextBlock* footerText_ = nullptr;
     OV3TextButton* panelToggle_ = nullptr;
+    OV3Transition* chevronTurn_ = nullptr;
     QWidget* panelPoints_ = nullptr;
 };

@@ -327,16 +327,40 @@ TEST_F(OchronaScreenViewTest, ThePanelOpensAndCloses)
 {
     EXPECT_FALSE(shown(QStringLiteral("ochrona-jak-to-dziala")) && view().pokazOpis());
     auto* toggle = ochronaButton(*screen, QStringLiteral("ochrona-jak-przycisk"));
-    auto* chevron = qobject_cast<OV3TextButton*>(toggle);
-    ASSERT_NE(chevron, nullptr);
-    EXPECT_EQ(chevron->leadingSymbol(), QStringLiteral("chevron.right"));
     toggle->click();
     EXPECT_TRUE(view().pokazOpis());
     EXPECT_TRUE(shown(QStringLiteral("ochrona-jak-to-dziala")));
-    EXPECT_EQ(chevron->symbolRotation(), 90);
+    EXPECT_EQ(screen->chevronTurn()->target(), 90);
     toggle->click();
     EXPECT_FALSE(view().pokazOpis());
-    EXPECT_EQ(chevron->symbolRotation(), 0);
+    EXPECT_EQ(screen->chevronTurn()->target(), 0);
+}
+
+TEST_F(OchronaScreenViewTest, ThePanelsChevronTurnsAlongTheCardMotionOrAtOnceUnderReduceMotion)
+{
+    auto* toggle = screen->findChild<OV3TextButton*>(QStringLiteral("ochrona-jak-przycisk"));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->leadingSymbol(), QStringLiteral("chevron.right"));
+    qint64 now = 5'000;
+    screen->chevronTurn()->setClock([&now] { return now; });
+
+    toggle->click();
+    EXPECT_EQ(screen->chevronTurn()->value(), 0);
+    now += 110;
+    const qreal halfway = screen->chevronTurn()->value();
+    EXPECT_GT(halfway, 10);
+    EXPECT_LT(halfway, 80);
+    now += 110;
+    EXPECT_EQ(screen->chevronTurn()->value(), 90);
+    // The button draws what the turn has reached on its next frame.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toggle->symbolRotation() == 90; }, 5'000));
+
+    accessibility->reduce = true;
+    toggle->click();
+    EXPECT_FALSE(screen->chevronTurn()->isRunning());
+    EXPECT_EQ(toggle->symbolRotation(), 0);
+    toggle->click();
+    EXPECT_EQ(toggle->symbolRotation(), 90);
 }
 
 TEST_F(OchronaScreenViewTest, ARowsAdviceWrapsInFullInANarrowWindow)
