@@ -8,6 +8,7 @@
 #include "App/SpaceScanStore.h"
 #include "App/UpdateInstaller.h"
 #include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Graphics/OV3Tarcza.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipCenter.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipHost.h"
 #include "DesignSystem3/Surfaces/OV3InfoBox.h"
@@ -16,6 +17,7 @@
 #include "Platform/PropertyList.h"
 #include "Services/Core/CleanupJournal.h"
 #include "Services/Core/ErrorReportCenter.h"
+#include "Services/Protection/ListaZaufanych.h"
 #include "Services/Updates/WhatsNewContent.h"
 #include "Views3/Components/JunkConfirmDialog.h"
 #include "Views3/Components/ScreenPage.h"
@@ -25,6 +27,8 @@
 #include "Views3/Screens/Onboarding/Onboarding3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/Settings/SettingsScreen3.h"
+#include "Views3/Screens/Protection/OchronaScreen3.h"
+#include "Views3/Screens/Protection/OchronaWiersze.h"
 #include "Views3/Screens/Shredder/ShredConfirmSheet.h"
 #include "Views3/Screens/Shredder/ShredderScreen3.h"
 #include "Views3/Screens/Uninstaller/UninstallerAppList.h"
@@ -42,6 +46,7 @@
 #include "support/FakeToolPaths.h"
 #include "support/FakeWorkspace.h"
 #include "support/MacHomeBuilder.h"
+#include "support/OchronaFindingsHome.h"
 #include "support/ShellHarness.h"
 
 #include <QAbstractButton>
@@ -457,6 +462,65 @@ TEST_F(StalePaintTest, TheShredderQueueItsBannersItsSheetAndItsResultAtBothSizes
         for (qsizetype i = 0; i < files.size(); ++i)
             if (!QFile::exists(files[i]))
                 mac.fileOfSize(QStringLiteral("Desktop/raport-%1.pdf").arg(i), 40'000);
+    }
+}
+
+TEST_F(StalePaintTest, TheProtectionCheckWithFindingsItsQuestionAndACleanCheckAtBothSizes)
+{
+    shell.completeOnboarding();
+    OchronaFindingsHome::plant(mac);
+    for (QSize size : { kUsual, kSmallest }) {
+        open(size);
+        const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+        go(OV3Screen::ochrona);
+        auto* screen = qobject_cast<OchronaScreen3*>(main().currentScreen());
+        ASSERT_NE(screen, nullptr);
+        OchronaScreenState& state = screen->state();
+        EXPECT_EQ(screen->kafleWRzedzie(), size == kUsual);
+        expectNoStalePaint(QStringLiteral("ochrona-start") + suffix);
+        keep(QStringLiteral("ochrona-start") + suffix);
+
+        // The check starts a turn after the click: the wait is for its result.
+        const auto check = [&](const QString& button) {
+            auto* start = screen->findChild<QAbstractButton*>(button);
+            ASSERT_NE(start, nullptr);
+            QTest::mouseClick(start, Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return state.faza() == OchronaScreenState::Faza::wynik; }, kWaitMs));
+            // The shield eases into its new colours and symbol even when motion is reduced.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    const OV3Tarcza& tarcza = *screen->tarcza();
+                    const OV3Tarcza::Frame frame = tarcza.frame();
+                    return frame.kolory == OV3TarczaStyle::kolory(tarcza.stan())
+                        && !frame.leavingSymbol && frame.scanLayers == 0;
+                },
+                kWaitMs));
+            settle();
+        };
+        ASSERT_NO_FATAL_FAILURE(check(QStringLiteral("ochrona-sprawdz")));
+        EXPECT_GE(screen->rows().size(), 5);
+        auto* question = qobject_cast<JunkConfirmDialog*>(main().sheets()->currentSheet());
+        ASSERT_NE(question, nullptr) << "the harmful files are asked about after the check";
+        expectNoStalePaint(QStringLiteral("ochrona-findings-question") + suffix);
+        keep(QStringLiteral("ochrona-findings-question") + suffix);
+        question->cancel();
+        settle();
+        EXPECT_FALSE(state.pytanie());
+        expectNoStalePaint(QStringLiteral("ochrona-findings") + suffix);
+        keep(QStringLiteral("ochrona-findings") + suffix);
+        scrollThrough(QStringLiteral("ochrona-findings") + suffix);
+
+        // Every finding trusted: the next check is clean, with the footer of known items.
+        for (const Wiersz& wiersz : wiersze(state, {}))
+            state.zaufaj(wiersz.kluczZaufania, wiersz.tytul, wiersz.id);
+        ASSERT_NO_FATAL_FAILURE(check(QStringLiteral("ochrona-jeszcze-raz")));
+        EXPECT_EQ(state.znaleziska(), 0);
+        EXPECT_EQ(main().sheets()->currentSheet(), nullptr);
+        expectNoStalePaint(QStringLiteral("ochrona-clean") + suffix);
+        keep(QStringLiteral("ochrona-clean") + suffix);
+        state.zaufane().wyczysc();
+        window.reset();
     }
 }
 

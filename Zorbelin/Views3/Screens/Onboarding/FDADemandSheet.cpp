@@ -9,7 +9,7 @@
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
-#include "Views3/Components/TextLinkButton.h"
+#include "DesignSystem3/Controls/OV3TextButton.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -125,7 +125,7 @@ FDADemandSheet::FDADemandSheet(AppState& app, std::function<void()> onClose, QWi
         },
         this);
     buttons->addWidget(grant_);
-    later_ = new TextLinkButton(QStringLiteral("Później, pokaż mi program"),
+    later_ = new OV3TextButton(QStringLiteral("Później, pokaż mi program"),
         OV3Fonts::system(13).font, OV3::Palette::ink3(), this);
     connect(later_, &QAbstractButton::clicked, this, [close] { (*close)(); });
     buttons->addWidget(later_, 0, Qt::AlignHCenter);

@@ -20,7 +20,7 @@
 #include "Platform/Workspace.h"
 #include "Services/Core/AppLogger.h"
 #include "Views3/Components/MakerPages.h"
-#include "Views3/Components/TextLinkButton.h"
+#include "DesignSystem3/Controls/OV3TextButton.h"
 #include "Views3/Screens/Onboarding/OBLeftColumn.h"
 #include "Views3/Screens/Onboarding/OBStepIndicator.h"
 #include "Views3/Screens/Onboarding/OnboardingSteps.h"
@@ -326,10 +326,10 @@ QWidget* Onboarding3::buildTermsBlock()
     links->setContentsMargins(34, 0, 0, 0);
     links->setSpacing(12);
     auto* terms
-        = new TextLinkButton(QStringLiteral("Regulamin"), linkFont, OV3::Palette::link(), card);
+        = new OV3TextButton(QStringLiteral("Regulamin"), linkFont, OV3::Palette::link(), card);
     connect(terms, &QAbstractButton::clicked, this,
         [] { Platform::workspace().openUrl(MakerPages::terms()); });
-    auto* privacy = new TextLinkButton(
+    auto* privacy = new OV3TextButton(
         QStringLiteral("Polityka prywatności"), linkFont, OV3::Palette::link(), card);
     connect(privacy, &QAbstractButton::clicked, this,
         [] { Platform::workspace().openUrl(MakerPages::privacyPolicy()); });

@@ -3,11 +3,13 @@
 #include "App/AppState.h"
 #include "DesignSystem3/Controls/OV3Badge.h"
 #include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Controls/OV3TextButton.h"
 #include "DesignSystem3/Graphics/OV3Icon3D.h"
 #include "DesignSystem3/Graphics/OV3ObjectIcon.h"
 #include "DesignSystem3/Graphics/OV3Tarcza.h"
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Motion/OV3Animation.h"
+#include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Motion/OV3Transition.h"
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
@@ -124,6 +126,9 @@ QWidget* wierszZnaleziska(const Wiersz& w, bool ostatni, OchronaScreenState& sta
         menu->popup(more->mapToGlobal(QPoint(0, more->height())));
     });
     auto* row = new OV3Row(w.tytul, w.opis, !ostatni, icon, end);
+    // The detail says what to do about the finding: it wraps in full, however narrow the
+    // window, instead of ending in an ellipsis.
+    row->detailText()->setMaxLines(0);
     row->setObjectName(QStringLiteral("ochrona-wiersz"));
     return row;
 }
@@ -369,11 +374,12 @@ QWidget* OchronaScreen3::makeFooter()
     row->setSpacing(8);
     footerText_ = text(QString(), OV3Fonts::system(12.5), OV3::Palette::ink2());
     row->addWidget(footerText_, 0, Qt::AlignVCenter);
-    auto* again = new OV3Button(QStringLiteral("Pokaż je znowu"), std::nullopt,
-        OV3ButtonStyleKind::ghostSmall(), false, [this] {
-            state_->zaufane().wyczysc();
-            sprawdzPotem(state_);
-        });
+    auto* again = new OV3TextButton(
+        QStringLiteral("Pokaż je znowu"), OV3Fonts::system(12.5).font, OV3::Palette::link());
+    connect(again, &QAbstractButton::clicked, this, [this] {
+        state_->zaufane().wyczysc();
+        sprawdzPotem(state_);
+    });
     again->setObjectName(QStringLiteral("ochrona-pokaz-znowu"));
     row->addWidget(again, 0, Qt::AlignVCenter);
     row->addStretch(1);
@@ -387,10 +393,15 @@ QWidget* OchronaScreen3::makePanel()
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    panelToggle_ = new OV3Button(QStringLiteral("Jak działa Ochrona"),
-        QStringLiteral("chevron.right"), OV3ButtonStyleKind::ghostSmall(), false,
-        [this] { state_->setPokazOpis(!state_->pokazOpis()); });
+    panelToggle_ = new OV3TextButton(QStringLiteral("Jak działa Ochrona"),
+        OV3Fonts::system(13, QFont::DemiBold).font, OV3::Palette::ink2());
+    panelToggle_->setLeadingSymbol(QStringLiteral("chevron.right"), 11, QFont::Bold, 6);
     panelToggle_->setObjectName(QStringLiteral("ochrona-jak-przycisk"));
+    connect(panelToggle_, &QAbstractButton::clicked, this,
+        [this] { state_->setPokazOpis(!state_->pokazOpis()); });
+    chevronTurn_ = new OV3Transition(0, this);
+    connect(chevronTurn_, &OV3Transition::changed, this,
+        [this] { panelToggle_->setSymbolRotation(chevronTurn_->value()); });
     column->addWidget(panelToggle_, 0, Qt::AlignLeft);
     panelPoints_ = new QWidget;
     auto* points = new QVBoxLayout(panelPoints_);
@@ -439,8 +450,11 @@ void OchronaScreen3::refresh()
         trackingText_->setText(OchronaScreenState::opisSledzenia(*raport));
     footer_->setVisible(wynik && s.pominietych() >= 1);
     footerText_->setText(OchronaScreenTexts::stopka(s.pominietych()));
-    panelToggle_->setSystemImage(
-        s.pokazOpis() ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"));
+    // The chevron turns down while the panel is open; it stands there at once when motion is
+    // reduced.
+    const qreal turn = s.pokazOpis() ? 90 : 0;
+    if (chevronTurn_->target() != turn)
+        chevronTurn_->change(turn, OV3Motion::card());
     panelPoints_->setVisible(s.pokazOpis());
 }
 

@@ -14,6 +14,7 @@
 class OV3Button;
 class OV3ListCard;
 class OV3Tarcza;
+class OV3TextButton;
 class OV3TextBlock;
 class OV3Transition;
 class OchronaKafelek;
@@ -39,6 +40,8 @@ public:
     OchronaScreenState& state() const { return *state_; }
     ScreenPage* page() const { return page_; }
     OV3Tarcza* tarcza() const { return tarcza_; }
+    // The turn of the how-it-works panel's chevron, in degrees.
+    OV3Transition* chevronTurn() const { return chevronTurn_; }
     // The finding rows in list order.
     QList<QWidget*> rows() const;
     // Whether the tiles stand in one row (else two by two).
@@ -84,6 +87,7 @@ private:
     OV3TextBlock* trackingText_ = nullptr;
     QWidget* footer_ = nullptr;
     OV3TextBlock* footerText_ = nullptr;
-    OV3Button* panelToggle_ = nullptr;
+    OV3TextButton* panelToggle_ = nullptr;
+    OV3Transition* chevronTurn_ = nullptr;
     QWidget* panelPoints_ = nullptr;
 };

@@ -15,7 +15,7 @@
 #include "Platform/Workspace.h"
 #include "Views3/Components/MakerPages.h"
 #include "Views3/Components/ScreenPage.h"
-#include "Views3/Components/TextLinkButton.h"
+#include "DesignSystem3/Controls/OV3TextButton.h"
 #include "Views3/Screens/ScreenContext.h"
 #include "Views3/Screens/Settings/SettingsHistoryRow.h"
 
@@ -257,11 +257,11 @@ QList<QWidget*> SettingsScreen3::helpCard()
 namespace
 {
 
-TextLinkButton* settingsLink(const QString& title, QFont::Weight weight, std::function<void()> open)
+OV3TextButton* settingsLink(const QString& title, QFont::Weight weight, std::function<void()> open)
 {
     QFont face = OV3Fonts::system(13, weight).font;
     face.setUnderline(true);
-    auto* link = new TextLinkButton(title, face, OV3::Palette::link());
+    auto* link = new OV3TextButton(title, face, OV3::Palette::link());
     QObject::connect(link, &QAbstractButton::clicked, link, std::move(open));
     return link;
 }

@@ -7,7 +7,7 @@
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "Models/OnboardingState.h"
 #include "Views3/Components/MakerPages.h"
-#include "Views3/Components/TextLinkButton.h"
+#include "DesignSystem3/Controls/OV3TextButton.h"
 #include "Views3/MainWindow3.h"
 #include "Views3/Screens/Onboarding/OBLeftColumn.h"
 #include "Views3/Screens/Onboarding/OBStepIndicator.h"
@@ -296,7 +296,7 @@ TEST_F(OnboardingTest, TheLinksOpenTheMakersPagesInTheBrowser)
     open();
     clickDash(4);
     QStringList titles;
-    for (TextLinkButton* link : view->termsBlock()->findChildren<TextLinkButton*>()) {
+    for (OV3TextButton* link : view->termsBlock()->findChildren<OV3TextButton*>()) {
         titles << link->text();
         QTest::mouseClick(link, Qt::LeftButton);
     }

@@ -1,7 +1,10 @@
 #include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Controls/OV3TextButton.h"
+#include "DesignSystem3/Graphics/OV3Spinner.h"
 #include "DesignSystem3/Graphics/OV3Tarcza.h"
 #include "DesignSystem3/Surfaces/OV3Row.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
+#include "DesignSystem3/Theme/OV3Palette.h"
 #include "OchronaScreenFixture.h"
 #include "Views3/Components/JunkConfirmDialog.h"
 #include "Views3/Screens/Protection/OchronaKafelek.h"
@@ -9,6 +12,7 @@
 #include "Views3/Screens/Protection/OchronaScreenTexts.h"
 #include "Views3/Screens/Protection/OchronaWiersze.h"
 #include "Views3/SheetHost3.h"
+#include "support/Screenshots.h"
 
 #include <QTest>
 
@@ -19,9 +23,9 @@ using StanEtapu = OchronaScreenState::StanEtapu;
 namespace
 {
 
-OV3Button* ochronaButton(const QWidget& screen, const QString& name)
+QAbstractButton* ochronaButton(const QWidget& screen, const QString& name)
 {
-    return screen.findChild<OV3Button*>(name);
+    return screen.findChild<QAbstractButton*>(name);
 }
 
 } // namespace
@@ -325,9 +329,88 @@ TEST_F(OchronaScreenViewTest, ThePanelOpensAndCloses)
     auto* toggle = ochronaButton(*screen, QStringLiteral("ochrona-jak-przycisk"));
     toggle->click();
     EXPECT_TRUE(view().pokazOpis());
-    EXPECT_EQ(toggle->systemImage(), QStringLiteral("chevron.down"));
+    EXPECT_TRUE(shown(QStringLiteral("ochrona-jak-to-dziala")));
+    EXPECT_EQ(screen->chevronTurn()->target(), 90);
     toggle->click();
     EXPECT_FALSE(view().pokazOpis());
+    EXPECT_EQ(screen->chevronTurn()->target(), 0);
+}
+
+TEST_F(OchronaScreenViewTest, ThePanelsChevronTurnsAlongTheCardMotionOrAtOnceUnderReduceMotion)
+{
+    auto* toggle = screen->findChild<OV3TextButton*>(QStringLiteral("ochrona-jak-przycisk"));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->leadingSymbol(), QStringLiteral("chevron.right"));
+    qint64 now = 5'000;
+    screen->chevronTurn()->setClock([&now] { return now; });
+
+    toggle->click();
+    EXPECT_EQ(screen->chevronTurn()->value(), 0);
+    now += 110;
+    const qreal halfway = screen->chevronTurn()->value();
+    EXPECT_GT(halfway, 10);
+    EXPECT_LT(halfway, 80);
+    now += 110;
+    EXPECT_EQ(screen->chevronTurn()->value(), 90);
+    // The button draws what the turn has reached on its next frame.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toggle->symbolRotation() == 90; }, 5'000));
+
+    accessibility->reduce = true;
+    toggle->click();
+    EXPECT_FALSE(screen->chevronTurn()->isRunning());
+    EXPECT_EQ(toggle->symbolRotation(), 0);
+    toggle->click();
+    EXPECT_EQ(toggle->symbolRotation(), 90);
+}
+
+TEST_F(OchronaScreenViewTest, ARowsAdviceWrapsInFullInANarrowWindow)
+{
+    SladSieciowy slad = hostsEntry(QStringLiteral("www.example.com"), 6, 2);
+    slad.ustalenie.zalecenie
+        = QStringLiteral("Jeśli nie dodałeś tego wpisu sam, usuń go. Do tego "
+                         "czasu ta strona może pokazywać coś innego, niż "
+                         "powinna, a każda wizyta na niej trafia gdzie indziej.");
+    slady = { slad };
+    runFromButton(QStringLiteral("ochrona-sprawdz"));
+    screen->resize(700, 700);
+    settle();
+    ASSERT_EQ(screen->rows().size(), 1);
+    auto* row = qobject_cast<OV3Row*>(screen->rows()[0]);
+    ASSERT_NE(row, nullptr);
+    OV3TextBlock* detail = row->detailText();
+    EXPECT_FALSE(detail->isTruncated()) << detail->lines().join(u'|').toStdString();
+    EXPECT_GT(detail->lines().size(), 2);
+    EXPECT_GE(detail->height(), detail->heightForWidth(detail->width()));
+}
+
+TEST_F(OchronaScreenViewTest, TheRunningStateIsOnePictureAtAPinnedMomentWithItsArcTurning)
+{
+    // The arc turns even when motion is reduced; with the clocks pinned, a frame is exact.
+    accessibility->reduce = true;
+    qint64 now = 10'000;
+    const auto pinned = [&now] { return now; };
+    screen->tarcza()->setClock(pinned);
+    for (auto* spinner : screen->findChildren<OV3Spinner*>())
+        spinner->setClock(pinned);
+    ochronaButton(*screen, QStringLiteral("ochrona-sprawdz"))->click();
+    settle();
+    ASSERT_EQ(view().faza(), Faza::sprawdzanie);
+    now += 600;
+
+    // Over the window's backdrop, which the screen otherwise leaves to the window.
+    QPalette backdrop = screen->palette();
+    backdrop.setColor(QPalette::Window, OV3::Palette::windowBgStart());
+    screen->setPalette(backdrop);
+    screen->setAutoFillBackground(true);
+    const auto picture = [&] { return screen->grab().toImage(); };
+    const QImage running = picture();
+    EXPECT_EQ(picture(), running) << "nothing but the clocks moves the picture";
+    Screenshots::save(running, QStringLiteral("ochrona-sprawdzanie"));
+    const double arc = screen->tarcza()->frame().arcTurn;
+    now += 250;
+    EXPECT_NE(screen->tarcza()->frame().arcTurn, arc);
+    EXPECT_NE(picture(), running);
+    finishListing({});
 }
 
 TEST_F(OchronaScreenViewTest, RowsOfEverySectionInOrderWithTheirActions)

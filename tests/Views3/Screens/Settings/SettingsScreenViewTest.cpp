@@ -4,7 +4,7 @@
 #include "Platform/Settings.h"
 #include "Views3/Components/MakerPages.h"
 #include "Views3/Components/ScreenPage.h"
-#include "Views3/Components/TextLinkButton.h"
+#include "DesignSystem3/Controls/OV3TextButton.h"
 #include "Views3/Screens/Settings/SettingsFixture.h"
 #include "Views3/Screens/Settings/SettingsHistoryRow.h"
 #include "Views3/Screens/Settings/SettingsScreen3.h"
@@ -172,7 +172,7 @@ TEST_F(SettingsScreenViewTest, TabFollowsTheReadingOrderAndTheFooterOpensTheLega
         EXPECT_EQ(QApplication::focusWidget(), chain[i]) << names.value(i).toStdString();
     }
 
-    for (auto* link : screen->findChildren<TextLinkButton*>())
+    for (auto* link : screen->findChildren<OV3TextButton*>())
         if (link->text() == QStringLiteral("Regulamin"))
             QTest::mouseClick(link, Qt::LeftButton);
     ASSERT_EQ(shell.workspace->opened.size(), 1);
