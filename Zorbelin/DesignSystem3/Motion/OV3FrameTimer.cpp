@@ -18,8 +18,22 @@ OV3FrameTimer::OV3FrameTimer(
     connect(&timer_, &QTimer::timeout, this, [this] {
         refresh();
         if (isTicking())
-            redraw_();
+            draw(false);
     });
+}
+
+void OV3FrameTimer::setRunsUnderReducedMotion(bool runs)
+{
+    runsReduced_ = runs;
+    refresh();
+}
+
+void OV3FrameTimer::draw(bool forced)
+{
+    // The key is read even for a forced frame, so the next tick compares with what it drew.
+    const bool changed = !keyChanged_ || keyChanged_();
+    if (forced || changed)
+        redraw_();
 }
 
 bool OV3FrameTimer::isTicking() const
@@ -32,14 +46,15 @@ void OV3FrameTimer::refresh()
     if (!view_->isVisible() || !moving_()) {
         // One last frame, so the view shows its still state.
         if (timer_.isActive())
-            redraw_();
+            draw(true);
         timer_.stop();
         return;
     }
-    const int interval = OV3Motion::reduceMotion() ? reducedCheckMs : framePeriodMs;
+    const int interval
+        = OV3Motion::reduceMotion() && !runsReduced_ ? reducedCheckMs : framePeriodMs;
     if (!timer_.isActive() || timer_.interval() != interval) {
         timer_.start(interval);
-        redraw_();
+        draw(true);
     }
 }
 
