@@ -101,7 +101,32 @@ TEST(FrameTimer, UnderReducedMotionOnlyAViewWhoseMotionStaysIsRedrawn)
         EXPECT_EQ(frames.isTicking(), runs) << runs;
         const bool ticked = QTest::qWaitFor([&] { return redraws >= 3; }, runs ? 5000 : 300);
         EXPECT_EQ(ticked, runs) << runs;
-        if (!runs)
+        if (!runs) {
             EXPECT_EQ(redraws, 1);
+        }
+    }
+}
+
+// A frame that stays the same is asked for less and less often, down to the slowest period;
+// one that changes at every tick is asked for at every frame.
+TEST(FrameTimer, TicksSlowDownWhileTheFrameKeyStays)
+{
+    auto accessibility = std::make_shared<FakeAccessibility>();
+    Platform::ScopedSeam<Platform::Accessibility> seam { accessibility };
+    const struct {
+        bool changing;
+        int period;
+    } cases[]
+        = { { false, OV3FrameTimer::slowestPeriodMs }, { true, OV3FrameTimer::framePeriodMs } };
+    for (const auto& c : cases) {
+        QWidget view;
+        int asked = 0;
+        OV3FrameTimer frames(
+            &view, [] { return true; }, [] {});
+        frames.setFrameKey([&] { return c.changing ? ++asked : (++asked, 0); });
+        view.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return asked >= 8; }, 5000));
+        EXPECT_TRUE(frames.isTicking());
+        EXPECT_EQ(frames.periodMs(), c.period) << c.changing;
     }
 }

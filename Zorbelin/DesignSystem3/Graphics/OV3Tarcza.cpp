@@ -368,12 +368,13 @@ bool OV3Tarcza::moves() const
 }
 
 // A frame to the precision it is seen at. At rest only the glow's breath and the float move,
-// by a fraction of a point per tick, so a tick draws only when the shield has moved by a
-// visible step.
-OV3Tarcza::Frame OV3Tarcza::asSeen(Frame frame)
+// by a fraction of a pixel per tick, so a tick draws only when the shield has moved, or the
+// glow's edge has grown, by a whole pixel of the screen it is shown on.
+OV3Tarcza::Frame OV3Tarcza::asSeen(Frame frame) const
 {
-    frame.lift = std::round(2 * frame.lift) / 2;
-    frame.glowScale = std::round(200 * frame.glowScale) / 200;
+    const qreal ratio = devicePixelRatioF();
+    frame.lift = std::round(ratio * frame.lift);
+    frame.glowScale = std::round(ratio * 0.85 * rozmiar_ * frame.glowScale);
     if (frame.scanLayers <= 0) {
         frame.arcTurn = 0;
         frame.rippleScale = {};

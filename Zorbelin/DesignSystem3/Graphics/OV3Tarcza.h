@@ -89,7 +89,7 @@ private:
     bool ruch() const;
     bool moves() const;
     double springAt(qint64 since) const;
-    static Frame asSeen(Frame frame);
+    Frame asSeen(Frame frame) const;
     static QImage renderGroup(const Look& look);
 
     StanTarczy stan_;

@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 OV3FrameTimer::OV3FrameTimer(
     QWidget* view, std::function<bool()> moving, std::function<void()> redraw)
     : QObject(view)
@@ -17,8 +19,15 @@ OV3FrameTimer::OV3FrameTimer(
     view_->installEventFilter(this);
     connect(&timer_, &QTimer::timeout, this, [this] {
         refresh();
-        if (isTicking())
-            draw(false);
+        if (!isTicking())
+            return;
+        // A tick that finds the same frame waits a frame longer for the next, up to the
+        // slowest period; motion as fast as the clock keeps it at every frame.
+        const int period = draw(false)
+            ? framePeriodMs
+            : std::min(timer_.interval() + framePeriodMs, slowestPeriodMs);
+        if (period != timer_.interval())
+            timer_.setInterval(period);
     });
 }
 
@@ -28,17 +37,18 @@ void OV3FrameTimer::setRunsUnderReducedMotion(bool runs)
     refresh();
 }
 
-void OV3FrameTimer::draw(bool forced)
+bool OV3FrameTimer::draw(bool forced)
 {
     // The key is read even for a forced frame, so the next tick compares with what it drew.
     const bool changed = !keyChanged_ || keyChanged_();
     if (forced || changed)
         redraw_();
+    return changed;
 }
 
 bool OV3FrameTimer::isTicking() const
 {
-    return timer_.isActive() && timer_.interval() == framePeriodMs;
+    return timer_.isActive() && !waitingForMotion_;
 }
 
 void OV3FrameTimer::refresh()
@@ -50,10 +60,10 @@ void OV3FrameTimer::refresh()
         timer_.stop();
         return;
     }
-    const int interval
-        = OV3Motion::reduceMotion() && !runsReduced_ ? reducedCheckMs : framePeriodMs;
-    if (!timer_.isActive() || timer_.interval() != interval) {
-        timer_.start(interval);
+    const bool waiting = OV3Motion::reduceMotion() && !runsReduced_;
+    if (!timer_.isActive() || waiting != waitingForMotion_) {
+        waitingForMotion_ = waiting;
+        timer_.start(waiting ? reducedCheckMs : framePeriodMs);
         draw(true);
     }
 }

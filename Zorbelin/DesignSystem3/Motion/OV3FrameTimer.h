@@ -13,7 +13,7 @@ class QWidget;
 // in it moves. Under Reduce Motion nothing is redrawn; a check once a second notices when
 // motion is allowed again. A view whose frame costs much names what it shows with a frame
 // key, and a tick redraws it only when the key has changed, so motion slower than the clock
-// is drawn at its own pace.
+// is drawn at its own pace; while the key stays, the ticks slow down too.
 class OV3FrameTimer : public QObject
 {
     Q_OBJECT
@@ -44,19 +44,26 @@ public:
     // Whether the view is being redrawn with the clock now.
     bool isTicking() const;
 
+    // The time to the next tick now: a frame, or longer while the frame key has not changed.
+    int periodMs() const { return timer_.interval(); }
+
     static constexpr int framePeriodMs = 1000 / 30;
+    static constexpr int slowestPeriodMs = 100;
     static constexpr int reducedCheckMs = 1000;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void draw(bool forced);
+    // Whether the frame key changed (always, without one).
+    bool draw(bool forced);
 
     QWidget* view_;
     std::function<bool()> moving_;
     std::function<void()> redraw_;
     std::function<bool()> keyChanged_;
     bool runsReduced_ = false;
+    // Under Reduce Motion: the timer only checks, once a second, whether motion is back.
+    bool waitingForMotion_ = false;
     QTimer timer_;
 };
