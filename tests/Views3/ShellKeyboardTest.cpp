@@ -178,26 +178,23 @@ TEST_F(SheetKeyboardTest, ReturnPressesTheSheetsPrimaryButtonButNeverADestructiv
     }
 }
 
-// The bug-report sheet over the main window, as a crash of the previous run leaves it.
-class BugReportKeyboardTest : public ::testing::Test
+// The main window after onboarding, opened once what it should show is set up.
+class MainWindowKeyboardTest : public ::testing::Test
 {
 protected:
-    BugReportKeyboardTest()
+    MainWindowKeyboardTest()
     {
         accessibility->reduce = true;
         shell.completeOnboarding();
         shell.settings->setValue(WhatsNewService::lastSeenKey, QStringLiteral("2.1.9"));
         shell.gate->state = FakePrivacyGate::State::granted;
-        reports.setPending(ErrorReportRequest::make(
-            ErrorReportRequest::Source::crash, QStringLiteral("SIGSEGV"), "crash"));
-        app = shell.makeState();
-        window = std::make_unique<MainWindow3>(*app, reports);
-        window->resize(1280, 820);
     }
 
-    BugReportSheet3* sheet() const
+    void open(QSize size)
     {
-        return qobject_cast<BugReportSheet3*>(window->sheets()->currentSheet());
+        app = shell.makeState();
+        window = std::make_unique<MainWindow3>(*app, reports);
+        window->resize(size);
     }
 
     std::shared_ptr<FakeAccessibility> accessibility = std::make_shared<FakeAccessibility>();
@@ -207,6 +204,23 @@ protected:
     ErrorReportCenter reports { shell.logger(), sender.dependencies() };
     std::unique_ptr<AppState> app;
     std::unique_ptr<MainWindow3> window;
+};
+
+// The bug-report sheet over the main window, as a crash of the previous run leaves it.
+class BugReportKeyboardTest : public MainWindowKeyboardTest
+{
+protected:
+    BugReportKeyboardTest()
+    {
+        reports.setPending(ErrorReportRequest::make(
+            ErrorReportRequest::Source::crash, QStringLiteral("SIGSEGV"), "crash"));
+        open(QSize(1280, 820));
+    }
+
+    BugReportSheet3* sheet() const
+    {
+        return qobject_cast<BugReportSheet3*>(window->sheets()->currentSheet());
+    }
 };
 
 TEST_F(BugReportKeyboardTest, TabLeavesTheDescriptionForTheAddressInsteadOfTypingATab)
@@ -288,27 +302,10 @@ TEST_F(OnboardingKeyboardTest, TabFollowsTheColumnDownToTheForwardButton)
 } // namespace
 
 // The screens' own controls, reached by Tab from the sidebar.
-class ShellScreenKeyboardTest : public ::testing::Test
+class ShellScreenKeyboardTest : public MainWindowKeyboardTest
 {
 protected:
-    ShellScreenKeyboardTest()
-    {
-        accessibility->reduce = true;
-        shell.completeOnboarding();
-        shell.settings->setValue(WhatsNewService::lastSeenKey, QStringLiteral("2.1.9"));
-        shell.gate->state = FakePrivacyGate::State::granted;
-        app = shell.makeState();
-        window = std::make_unique<MainWindow3>(*app, reports);
-        window->resize(1360, 850);
-    }
-
-    std::shared_ptr<FakeAccessibility> accessibility = std::make_shared<FakeAccessibility>();
-    Platform::ScopedSeam<Platform::Accessibility> motion { accessibility };
-    ShellHarness shell;
-    FakeReportSender sender;
-    ErrorReportCenter reports { shell.logger(), sender.dependencies() };
-    std::unique_ptr<AppState> app;
-    std::unique_ptr<MainWindow3> window;
+    ShellScreenKeyboardTest() { open(QSize(1360, 850)); }
 };
 
 // A scroll area draws no focus ring: as a stop of its own it left the keyboard nowhere to be
