@@ -182,6 +182,8 @@ Sidebar3::Sidebar3(
     scroller_->setWidgetResizable(true);
     scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller_->viewport()->setAutoFillBackground(false);
+    // Tab goes from entry to entry; the list itself draws no ring to stop at.
+    scroller_->setFocusPolicy(Qt::NoFocus);
     scroller_->setStyleSheet(QStringLiteral(
         "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     // In the column's right margin, clear of the entries in both modes, and only while the

@@ -1,6 +1,7 @@
 #include "DesignSystem3/Motion/OV3FrameTimer.h"
 #include "support/FakeAccessibility.h"
 
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -62,4 +63,70 @@ TEST(FrameTimer, StopsWhenHiddenAndTicksAgainWhenShown)
     view.show();
     EXPECT_TRUE(frames.isTicking());
     EXPECT_EQ(redraws, 2);
+}
+
+// A key that changes every third time it is read: the view is drawn once per change, never
+// at the ticks between.
+TEST(FrameTimer, AFrameKeyRedrawsOnlyWhenWhatIsShownChanges)
+{
+    auto accessibility = std::make_shared<FakeAccessibility>();
+    Platform::ScopedSeam<Platform::Accessibility> seam { accessibility };
+    QWidget view;
+    int asked = 0;
+    int redraws = 0;
+    OV3FrameTimer frames(
+        &view, [] { return true; }, [&] { ++redraws; });
+    frames.setFrameKey([&] { return ++asked / 3; });
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked >= 30; }, 5000));
+    EXPECT_EQ(redraws, asked / 3 + 1);
+}
+
+// Under Reduce Motion a view is redrawn with the clock only if its motion stays there; either
+// way it is still drawn once when shown.
+TEST(FrameTimer, UnderReducedMotionOnlyAViewWhoseMotionStaysIsRedrawn)
+{
+    auto accessibility = std::make_shared<FakeAccessibility>();
+    Platform::ScopedSeam<Platform::Accessibility> seam { accessibility };
+    accessibility->reduce = true;
+    for (const bool runs : { false, true }) {
+        QWidget view;
+        int asked = 0;
+        int redraws = 0;
+        OV3FrameTimer frames(
+            &view, [] { return true; }, [&] { ++redraws; });
+        frames.setFrameKey([&] { return ++asked; });
+        frames.setRunsUnderReducedMotion(runs);
+        view.show();
+        EXPECT_EQ(frames.isTicking(), runs) << runs;
+        const bool ticked = QTest::qWaitFor([&] { return redraws >= 3; }, runs ? 5000 : 300);
+        EXPECT_EQ(ticked, runs) << runs;
+        if (!runs) {
+            EXPECT_EQ(redraws, 1);
+        }
+    }
+}
+
+// A frame that stays the same is asked for less and less often, down to the slowest period;
+// one that changes at every tick is asked for at every frame.
+TEST(FrameTimer, TicksSlowDownWhileTheFrameKeyStays)
+{
+    auto accessibility = std::make_shared<FakeAccessibility>();
+    Platform::ScopedSeam<Platform::Accessibility> seam { accessibility };
+    const struct {
+        bool changing;
+        int period;
+    } cases[]
+        = { { false, OV3FrameTimer::slowestPeriodMs }, { true, OV3FrameTimer::framePeriodMs } };
+    for (const auto& c : cases) {
+        QWidget view;
+        int asked = 0;
+        OV3FrameTimer frames(
+            &view, [] { return true; }, [] {});
+        frames.setFrameKey([&] { return c.changing ? ++asked : (++asked, 0); });
+        view.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return asked >= 8; }, 5000));
+        EXPECT_TRUE(frames.isTicking());
+        EXPECT_EQ(frames.periodMs(), c.period) << c.changing;
+    }
 }

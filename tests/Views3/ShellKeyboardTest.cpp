@@ -14,6 +14,7 @@
 #include "support/ShellHarness.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -177,26 +178,23 @@ TEST_F(SheetKeyboardTest, ReturnPressesTheSheetsPrimaryButtonButNeverADestructiv
     }
 }
 
-// The bug-report sheet over the main window, as a crash of the previous run leaves it.
-class BugReportKeyboardTest : public ::testing::Test
+// The main window after onboarding, opened once what it should show is set up.
+class MainWindowKeyboardTest : public ::testing::Test
 {
 protected:
-    BugReportKeyboardTest()
+    MainWindowKeyboardTest()
     {
         accessibility->reduce = true;
         shell.completeOnboarding();
         shell.settings->setValue(WhatsNewService::lastSeenKey, QStringLiteral("2.1.9"));
         shell.gate->state = FakePrivacyGate::State::granted;
-        reports.setPending(ErrorReportRequest::make(
-            ErrorReportRequest::Source::crash, QStringLiteral("SIGSEGV"), "crash"));
-        app = shell.makeState();
-        window = std::make_unique<MainWindow3>(*app, reports);
-        window->resize(1280, 820);
     }
 
-    BugReportSheet3* sheet() const
+    void open(QSize size)
     {
-        return qobject_cast<BugReportSheet3*>(window->sheets()->currentSheet());
+        app = shell.makeState();
+        window = std::make_unique<MainWindow3>(*app, reports);
+        window->resize(size);
     }
 
     std::shared_ptr<FakeAccessibility> accessibility = std::make_shared<FakeAccessibility>();
@@ -206,6 +204,23 @@ protected:
     ErrorReportCenter reports { shell.logger(), sender.dependencies() };
     std::unique_ptr<AppState> app;
     std::unique_ptr<MainWindow3> window;
+};
+
+// The bug-report sheet over the main window, as a crash of the previous run leaves it.
+class BugReportKeyboardTest : public MainWindowKeyboardTest
+{
+protected:
+    BugReportKeyboardTest()
+    {
+        reports.setPending(ErrorReportRequest::make(
+            ErrorReportRequest::Source::crash, QStringLiteral("SIGSEGV"), "crash"));
+        open(QSize(1280, 820));
+    }
+
+    BugReportSheet3* sheet() const
+    {
+        return qobject_cast<BugReportSheet3*>(window->sheets()->currentSheet());
+    }
 };
 
 TEST_F(BugReportKeyboardTest, TabLeavesTheDescriptionForTheAddressInsteadOfTypingATab)
@@ -285,3 +300,41 @@ TEST_F(OnboardingKeyboardTest, TabFollowsTheColumnDownToTheForwardButton)
 }
 
 } // namespace
+
+// The screens' own controls, reached by Tab from the sidebar.
+class ShellScreenKeyboardTest : public MainWindowKeyboardTest
+{
+protected:
+    ShellScreenKeyboardTest() { open(QSize(1360, 850)); }
+};
+
+// A scroll area draws no focus ring: as a stop of its own it left the keyboard nowhere to be
+// seen between the sidebar and the screen's first control.
+TEST_F(ShellScreenKeyboardTest, TabGoesFromTheSidebarToTheScreensFirstControlAndStopsOnNoScrollArea)
+{
+    activate(*window);
+    const OV3Screen screens[] = { OV3Screen::ochrona, OV3Screen::uninstaller, OV3Screen::shredder,
+        OV3Screen::maintenance, OV3Screen::temps };
+    for (const OV3Screen screen : screens) {
+        const QString name = OV3Screens::names.rawValue(screen);
+        app->setScreen3(screen);
+        QCoreApplication::processEvents();
+        QWidget* view = window->currentScreen();
+        ASSERT_EQ(view->objectName(), QStringLiteral("screen-") + name);
+        auto* last = window->findChild<QWidget*>(QStringLiteral("sidebar-settings"));
+        ASSERT_NE(last, nullptr);
+        last->setFocus(Qt::TabFocusReason);
+        press(*window, Qt::Key_Tab);
+        QWidget* first = QApplication::focusWidget();
+        EXPECT_TRUE(first && view->isAncestorOf(first))
+            << name.toStdString() << ": "
+            << (first ? first->metaObject()->className() : "no focus");
+        // Once round the whole window.
+        for (int i = 0; i < 40; ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            EXPECT_EQ(qobject_cast<QAbstractScrollArea*>(focused), nullptr)
+                << name.toStdString() << ": " << focused->objectName().toStdString();
+            press(*window, Qt::Key_Tab);
+        }
+    }
+}

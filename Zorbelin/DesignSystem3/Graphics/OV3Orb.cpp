@@ -128,17 +128,12 @@ OV3Orb::OV3Orb(OV3::OrbStyle style, qreal size, const QString& systemImage, qrea
               paint(painter, body.translated(0, floatOffset()), style_, systemImage_, iconScale_,
                   shownParallax(), parallaxOn());
           });
-    // The float rises 9 pt in 2.5 s: drawn in half-point steps it needs a frame only every
-    // few ticks, and a frame costs the whole area around the orb.
+    // The float rises 9 pt in 2.5 s: it needs a frame only every few ticks, and a frame costs
+    // the whole area around the orb.
     frames_ = new OV3FrameTimer(
-        this, [this] { return floatUp_ && animating(); },
-        [this, drawn = qreal(0)]() mutable {
-            const qreal lift = floatOffset();
-            if (lift == drawn)
-                return;
-            drawn = lift;
-            overflow_->update();
-        });
+        this, [this] { return floatUp_ && animating(); }, [this] { overflow_->update(); });
+    // Drawn without interpolation, the orb moves on the screen only by whole pixels.
+    frames_->setFrameKey([this] { return std::round(floatOffset() * devicePixelRatioF()); });
 }
 
 void OV3Orb::setClock(Clock clock)

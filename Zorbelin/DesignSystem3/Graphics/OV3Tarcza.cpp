@@ -1,5 +1,6 @@
 #include "DesignSystem3/Graphics/OV3Tarcza.h"
 
+#include "DesignSystem3/Motion/OV3FrameTimer.h"
 #include "DesignSystem3/Motion/OV3Loop.h"
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Painting/OV3Accessible.h"
@@ -9,6 +10,7 @@
 #include "DesignSystem3/Theme/OV3Palette.h"
 
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +50,32 @@ QPainterPath shieldShape(const QRectF& box)
     return path;
 }
 
+// The glow at its widest; the breath draws it scaled down.
+constexpr double widestGlow = 1.06;
+
+QImage renderGlow(const QColor& middle, qreal r, qreal ratio)
+{
+    const qreal radius = 0.85 * r * widestGlow;
+    QImage layer = OV3OffscreenLayer::make(QSizeF(2 * radius, 2 * radius), ratio);
+    QPainter painter(&layer);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF c(radius, radius);
+    QRadialGradient glow(c, radius);
+    glow.setStops({ { 0, OV3::withOpacity(middle, 0.55) }, { 1, OV3::withOpacity(middle, 0) } });
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(glow);
+    painter.drawEllipse(c, radius, radius);
+    return layer;
+}
+
+// How far the shield's group reaches beyond the shield for its shadow.
+constexpr qreal groupReach = 40;
+
+QSizeF groupSize(qreal r)
+{
+    return { 0.86 * r + 2 * groupReach, r + 2 * groupReach };
+}
+
 } // namespace
 
 OV3Tarcza::OV3Tarcza(StanTarczy stan, qreal rozmiar, QWidget* parent)
@@ -60,8 +88,9 @@ OV3Tarcza::OV3Tarcza(StanTarczy stan, qreal rozmiar, QWidget* parent)
     setFixedSize(sizeHint());
     setAccessibleName(OV3TarczaStyle::etykieta(stan_));
     ov3SetAccessibleValue(this, QString());
-    frames_.setInterval(33);
-    connect(&frames_, &QTimer::timeout, this, &OV3Tarcza::tick);
+    frames_ = new OV3FrameTimer(this, [this] { return moves(); });
+    frames_->setFrameKey([this] { return asSeen(frame()); });
+    frames_->setRunsUnderReducedMotion(true);
 }
 
 QSize OV3Tarcza::sizeHint() const
@@ -103,6 +132,7 @@ void OV3Tarcza::setStan(StanTarczy stan)
         floatSince_ = now;
     setAccessibleName(OV3TarczaStyle::etykieta(stan_));
     update();
+    frames_->refresh();
 }
 
 bool OV3Tarcza::ruch() const
@@ -197,15 +227,22 @@ void OV3Tarcza::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    // The glow, breathing.
+    // The glow, breathing: drawn once per colour and size, then only scaled.
+    const qreal ratio = OV3OffscreenLayer::pixelRatio(painter);
+    const GlowLook glowLook { middle, r, ratio };
+    if (glowLook_ != glowLook) {
+        glow_ = renderGlow(middle, r, ratio);
+        glowLook_ = glowLook;
+    }
     {
-        const qreal radius = 0.85 * r * f.glowScale;
-        QRadialGradient glow(c, radius);
-        glow.setStops(
-            { { 0, OV3::withOpacity(middle, 0.55) }, { 1, OV3::withOpacity(middle, 0) } });
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(glow);
-        painter.drawEllipse(c, radius, radius);
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(c);
+        const qreal scale = f.glowScale / widestGlow;
+        painter.scale(scale, scale);
+        const QSizeF glowSize = glow_.deviceIndependentSize();
+        painter.drawImage(QPointF(-glowSize.width() / 2, -glowSize.height() / 2), glow_);
+        painter.restore();
     }
 
     if (f.scanLayers > 0) {
@@ -234,18 +271,34 @@ void OV3Tarcza::paintEvent(QPaintEvent*)
         painter.restore();
     }
 
+    // The shield, drawn again only when its look changes; the float only moves it.
+    const Look look { f.kolory, f.symbol, f.symbolScale * f.bounce, f.symbolOpacity,
+        f.leavingSymbol, f.leavingScale, f.leavingOpacity, r, ratio };
+    if (groupLook_ != look) {
+        group_ = renderGroup(look);
+        groupLook_ = look;
+    }
+    const QSizeF size = groupSize(r);
+    painter.drawImage(
+        QPointF(c.x() - size.width() / 2, c.y() - size.height() / 2 + f.lift), group_);
+}
+
+QImage OV3Tarcza::renderGroup(const Look& look)
+{
+    const qreal r = look.rozmiar;
+    const QColor middle = look.kolory[1];
     // The shield, composited as one group so its gloss blends only with itself.
     const QSizeF box(0.86 * r, r);
-    const qreal reach = 40;
-    const QSizeF groupSize(box.width() + 2 * reach, box.height() + 2 * reach);
-    QImage group = OV3OffscreenLayer::make(groupSize, OV3OffscreenLayer::pixelRatio(painter));
+    const qreal reach = groupReach;
+    const QSizeF size = groupSize(r);
+    QImage group = OV3OffscreenLayer::make(size, look.pixelRatio);
     {
         QPainter p(&group);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF at(QPointF(reach, reach), box);
         const QPainterPath shape = shieldShape(at);
 
-        QImage shadow = OV3OffscreenLayer::make(groupSize, group.devicePixelRatio());
+        QImage shadow = OV3OffscreenLayer::make(size, group.devicePixelRatio());
         {
             QPainter s(&shadow);
             s.setRenderHint(QPainter::Antialiasing);
@@ -255,10 +308,10 @@ void OV3Tarcza::paintEvent(QPaintEvent*)
         p.drawImage(shift, OV3OffscreenLayer::blurred(shadow, 16, &shift));
 
         QLinearGradient body(at.topLeft(), at.bottomRight());
-        body.setStops({ { 0, f.kolory[0] }, { 0.5, f.kolory[1] }, { 1, f.kolory[2] } });
+        body.setStops({ { 0, look.kolory[0] }, { 0.5, look.kolory[1] }, { 1, look.kolory[2] } });
         p.fillPath(shape, body);
 
-        QImage gloss = OV3OffscreenLayer::make(groupSize, group.devicePixelRatio());
+        QImage gloss = OV3OffscreenLayer::make(size, group.devicePixelRatio());
         {
             QPainter g(&gloss);
             g.setRenderHint(QPainter::Antialiasing);
@@ -283,12 +336,11 @@ void OV3Tarcza::paintEvent(QPaintEvent*)
                 Qt::white, QColor(0, 0, 0, 77), 3, QPointF(0, 2));
             symbols.restore();
         };
-        if (f.leavingSymbol)
-            drawSymbol(*f.leavingSymbol, f.leavingScale, f.leavingOpacity);
-        drawSymbol(f.symbol, f.symbolScale * f.bounce, f.symbolOpacity);
+        if (look.leavingSymbol)
+            drawSymbol(*look.leavingSymbol, look.leavingScale, look.leavingOpacity);
+        drawSymbol(look.symbol, look.symbolScale, look.symbolOpacity);
     }
-    painter.drawImage(
-        QPointF(c.x() - groupSize.width() / 2, c.y() - groupSize.height() / 2 + f.lift), group);
+    return group;
 }
 
 void OV3Tarcza::showEvent(QShowEvent* event)
@@ -298,46 +350,35 @@ void OV3Tarcza::showEvent(QShowEvent* event)
         // The flags are set on a later turn of the event loop, never inside the showing.
         QTimer::singleShot(0, this, [this] {
             started_ = clock_();
-            updateFrames();
+            frames_->refresh();
         });
     }
-    updateFrames();
 }
 
-void OV3Tarcza::hideEvent(QHideEvent* event)
+// Under Reduce Motion the breath and the float rest; only the arc, while the check runs, and
+// the state change's spring still move.
+bool OV3Tarcza::moves() const
 {
-    QWidget::hideEvent(event);
-    updateFrames();
+    if (!started_)
+        return false;
+    if (ruch())
+        return true;
+    const bool springing = changed_ && clock_() - *changed_ < stateSpring.settlingMs();
+    return springing || stan_ == StanTarczy::sprawdzanie;
 }
 
 // A frame to the precision it is seen at. At rest only the glow's breath and the float move,
-// by a fraction of a point per tick, and a frame costs the whole shield and its glow to draw:
-// so a tick draws only when the shield has moved by a visible step.
-OV3Tarcza::Frame OV3Tarcza::asSeen(Frame frame)
+// by a fraction of a pixel per tick, so a tick draws only when the shield has moved, or the
+// glow's edge has grown, by a whole pixel of the screen it is shown on.
+OV3Tarcza::Frame OV3Tarcza::asSeen(Frame frame) const
 {
-    frame.lift = std::round(2 * frame.lift) / 2;
-    frame.glowScale = std::round(200 * frame.glowScale) / 200;
+    const qreal ratio = devicePixelRatioF();
+    frame.lift = std::round(ratio * frame.lift);
+    frame.glowScale = std::round(ratio * 0.85 * rozmiar_ * frame.glowScale);
     if (frame.scanLayers <= 0) {
         frame.arcTurn = 0;
         frame.rippleScale = {};
         frame.rippleOpacity = {};
     }
     return frame;
-}
-
-void OV3Tarcza::tick()
-{
-    const Frame now = asSeen(frame());
-    if (drawn_ == now)
-        return;
-    drawn_ = now;
-    update();
-}
-
-void OV3Tarcza::updateFrames()
-{
-    if (isVisible() && started_)
-        frames_.start();
-    else
-        frames_.stop();
 }

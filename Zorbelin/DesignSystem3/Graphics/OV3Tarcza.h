@@ -3,10 +3,12 @@
 #include "DesignSystem3/Graphics/StanTarczy.h"
 #include "DesignSystem3/Motion/OV3Transition.h"
 
-#include <QTimer>
+#include <QImage>
 #include <QWidget>
 
 #include <optional>
+
+class OV3FrameTimer;
 
 // The large shield at the head of the protection screen: a glowing, gently floating shield
 // in the colours of the check's state with a white symbol; while the check runs, a scanner
@@ -61,14 +63,34 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
+    // What the shield's group is drawn from; the float only moves it and the breath only
+    // scales the glow, so at rest both are drawn once and reused.
+    struct Look {
+        std::array<QColor, 3> kolory;
+        QString symbol;
+        double symbolScale = 1;
+        double symbolOpacity = 1;
+        std::optional<QString> leavingSymbol;
+        double leavingScale = 0;
+        double leavingOpacity = 0;
+        qreal rozmiar = 0;
+        qreal pixelRatio = 1;
+        bool operator==(const Look&) const = default;
+    };
+    struct GlowLook {
+        QColor middle;
+        qreal rozmiar = 0;
+        qreal pixelRatio = 1;
+        bool operator==(const GlowLook&) const = default;
+    };
+
     bool ruch() const;
+    bool moves() const;
     double springAt(qint64 since) const;
-    void updateFrames();
-    void tick();
-    static Frame asSeen(Frame frame);
+    Frame asSeen(Frame frame) const;
+    static QImage renderGroup(const Look& look);
 
     StanTarczy stan_;
     StanTarczy previous_;
@@ -82,6 +104,9 @@ private:
     qint64 scanSince_ = 0;
     qint64 floatSince_ = 0;
     std::optional<qint64> bounceSince_;
-    QTimer frames_;
-    std::optional<Frame> drawn_;
+    OV3FrameTimer* frames_;
+    std::optional<Look> groupLook_;
+    QImage group_;
+    std::optional<GlowLook> glowLook_;
+    QImage glow_;
 };

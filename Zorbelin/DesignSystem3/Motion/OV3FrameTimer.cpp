@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 OV3FrameTimer::OV3FrameTimer(
     QWidget* view, std::function<bool()> moving, std::function<void()> redraw)
     : QObject(view)
@@ -17,14 +19,36 @@ OV3FrameTimer::OV3FrameTimer(
     view_->installEventFilter(this);
     connect(&timer_, &QTimer::timeout, this, [this] {
         refresh();
-        if (isTicking())
-            redraw_();
+        if (!isTicking())
+            return;
+        // A tick that finds the same frame waits a frame longer for the next, up to the
+        // slowest period; motion as fast as the clock keeps it at every frame.
+        const int period = draw(false)
+            ? framePeriodMs
+            : std::min(timer_.interval() + framePeriodMs, slowestPeriodMs);
+        if (period != timer_.interval())
+            timer_.setInterval(period);
     });
+}
+
+void OV3FrameTimer::setRunsUnderReducedMotion(bool runs)
+{
+    runsReduced_ = runs;
+    refresh();
+}
+
+bool OV3FrameTimer::draw(bool forced)
+{
+    // The key is read even for a forced frame, so the next tick compares with what it drew.
+    const bool changed = !keyChanged_ || keyChanged_();
+    if (forced || changed)
+        redraw_();
+    return changed;
 }
 
 bool OV3FrameTimer::isTicking() const
 {
-    return timer_.isActive() && timer_.interval() == framePeriodMs;
+    return timer_.isActive() && !waitingForMotion_;
 }
 
 void OV3FrameTimer::refresh()
@@ -32,14 +56,15 @@ void OV3FrameTimer::refresh()
     if (!view_->isVisible() || !moving_()) {
         // One last frame, so the view shows its still state.
         if (timer_.isActive())
-            redraw_();
+            draw(true);
         timer_.stop();
         return;
     }
-    const int interval = OV3Motion::reduceMotion() ? reducedCheckMs : framePeriodMs;
-    if (!timer_.isActive() || timer_.interval() != interval) {
-        timer_.start(interval);
-        redraw_();
+    const bool waiting = OV3Motion::reduceMotion() && !runsReduced_;
+    if (!timer_.isActive() || waiting != waitingForMotion_) {
+        waitingForMotion_ = waiting;
+        timer_.start(waiting ? reducedCheckMs : framePeriodMs);
+        draw(true);
     }
 }
 

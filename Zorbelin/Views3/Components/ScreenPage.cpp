@@ -19,6 +19,9 @@ ScreenPage::ScreenPage(QWidget* parent)
     // Neither the viewport nor the content fills itself: the window's background shows
     // through, and a scroll repaints what it uncovers instead of moving stale pixels.
     scroll_->viewport()->setAutoFillBackground(false);
+    // No stop of its own in the Tab chain: it draws no focus ring, and it still scrolls the
+    // control Tab reaches into view.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     content_ = new QWidget;
     column_ = new QVBoxLayout(content_);
     column_->setContentsMargins(0, 0, 0, 0);

@@ -11,6 +11,15 @@
 namespace
 {
 
+struct OV3TarczaPaintCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 class OV3TarczaTest : public ::testing::Test
 {
 protected:
@@ -187,14 +196,7 @@ TEST_F(OV3TarczaTest, AtRestItIsDrawnOnlyWhenItHasVisiblyMoved)
 {
     auto shield = shown(StanTarczy::czysto);
     ASSERT_TRUE(shield->loopsStarted());
-    struct PaintCounter : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            count += event->type() == QEvent::Paint;
-            return false;
-        }
-    } paints;
+    OV3TarczaPaintCounter paints;
     shield->installEventFilter(&paints);
     // One leg of each loop, a tick's worth of time at a time.
     for (int elapsed = 0; elapsed < 2600; elapsed += 33) {
@@ -203,4 +205,58 @@ TEST_F(OV3TarczaTest, AtRestItIsDrawnOnlyWhenItHasVisiblyMoved)
     }
     EXPECT_GT(paints.count, 0) << "the shield stood still";
     EXPECT_LT(paints.count, 50) << "drawn at every tick";
+}
+
+// Under Reduce Motion the breath and the float rest, so a shield at rest is not drawn again;
+// while the check runs its arc still turns and is drawn.
+TEST_F(OV3TarczaTest, UnderReduceMotionItIsDrawnOnlyWhileSomethingMoves)
+{
+    accessibility->reduce = true;
+    const struct {
+        StanTarczy stan;
+        bool drawn;
+    } cases[] = { { StanTarczy::czysto, false }, { StanTarczy::sprawdzanie, true } };
+    for (const auto& c : cases) {
+        auto shield = shown(c.stan);
+        ASSERT_TRUE(shield->loopsStarted());
+        OV3TarczaPaintCounter paints;
+        shield->installEventFilter(&paints);
+        for (int elapsed = 0; elapsed < 1000; elapsed += 100) {
+            time.advance(100);
+            QTest::qWait(40);
+        }
+        EXPECT_EQ(paints.count > 0, c.drawn) << int(c.stan) << " " << paints.count;
+    }
+}
+
+// The shield is drawn once per look and reused while it only floats: a later state or size
+// must still show in what is painted.
+TEST_F(OV3TarczaTest, ADrawnShieldShowsLaterStatesAndSizes)
+{
+    auto shield = shown(StanTarczy::czysto);
+    Pixels::grab(*shield);
+    const struct {
+        StanTarczy stan;
+        qreal rozmiar;
+    } steps[] = {
+        { StanTarczy::znaleziono, 104 },
+        { StanTarczy::spoczynek, 104 },
+        { StanTarczy::spoczynek, 138 },
+        { StanTarczy::czysto, 138 },
+    };
+    for (const auto& step : steps) {
+        shield->setStan(step.stan);
+        shield->setRozmiar(step.rozmiar);
+        time.advance(3000);
+        const QImage image = Pixels::grab(*shield);
+        const int c = shield->width() / 2;
+        const int r = int(step.rozmiar);
+        // A point of the body left of the symbol, and one just inside the shield's side,
+        // which a smaller shield leaves to the translucent glow.
+        const QColor body = Pixels::at(image, c - r * 30 / 104, c + r * 10 / 104);
+        const QColor middle = OV3TarczaStyle::kolory(step.stan)[1];
+        EXPECT_TRUE(Pixels::near(body, middle, 60)) << int(step.stan) << " " << body;
+        const QColor side = Pixels::at(image, c - r * 38 / 100, c - r / 10);
+        EXPECT_EQ(side.alpha(), 255) << step.rozmiar << " " << side;
+    }
 }
