@@ -3,19 +3,27 @@ import contextlib
 import fcntl
 import os
 import subprocess
+import tempfile
 import time
 
 
 def timed(command):
     """Wall seconds, CPU seconds (user and system), peak resident memory (KiB) and standard
-    output (bytes) of one whole run, measured on that process alone."""
-    start = time.perf_counter()
-    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    output = process.stdout.read()
-    _, status, usage = os.wait4(process.pid, 0)
-    wall = time.perf_counter() - start
-    process.returncode = os.waitstatus_to_exitcode(status)
-    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss, output
+    output (bytes) of one whole run, measured on that process alone.
+
+    The peak comes from /usr/bin/time: a process forked from this one starts with this
+    script's pages, and the kernel keeps that high mark across exec, so wait4's own figure
+    would be the script's size whenever the script is the larger."""
+    with tempfile.NamedTemporaryFile("r") as report:
+        start = time.perf_counter()
+        process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", report.name] + command,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        output = process.stdout.read()
+        _, status, usage = os.wait4(process.pid, 0)
+        wall = time.perf_counter() - start
+        process.returncode = os.waitstatus_to_exitcode(status)
+        peak = int(report.read().split()[-1])
+    return wall, usage.ru_utime + usage.ru_stime, peak, output
 
 
 @contextlib.contextmanager
