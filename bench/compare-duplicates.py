@@ -16,8 +16,9 @@ not compared). No links, hard links, packages or Trash folders, which the tools 
 differently. Each tool that is installed runs once to warm
 the cache, then R interleaved runs (at least 5); the median wall time of whole processes
 is reported as the finder's time over each peer's, and so is the median CPU time (user
-and system), beside each tool's median peak resident memory. With --lock, each round
-(every tool once) holds that file's lock, so benches sharing the timing cores take turns.
+and system), beside each tool's median peak resident memory and the finder's own time
+without the start of its program. With --lock, each round (every tool once) holds that
+file's lock, so benches sharing the timing cores take turns.
 Every tool is asked for files of 1 MiB and more, hidden files included, and the groups
 each finds must equal the finder's. A peer that is not installed is skipped with a note. Never part of the test run.
 """
@@ -147,11 +148,14 @@ def main():
 
     tools = {"finder": ([os.path.abspath(arguments.finder), "--find", tree],
                         lambda out: groups_from_blank_lines(out, ("seconds ",)))}
+    # The finder's own time, without the start of its program (loading its libraries).
+    inside = []
     peers = {
         "jdupes": (["jdupes", "-r", "-X", "size+=:1M", tree], groups_from_blank_lines),
         # Only the listing on standard output: rmlint writes its other outputs by replacing
-        # the file named, which as root would turn /dev/null into a plain file.
-        "rmlint": (["rmlint", "--size", "1M", "--hidden", "-o", "fdupes", tree],
+        # the file named, which as root would turn /dev/null into a plain file. Only
+        # duplicates: its listing would otherwise hold the empty files, as lint of its own.
+        "rmlint": (["rmlint", "-T", "df", "--size", "1M", "--hidden", "-o", "fdupes", tree],
                    groups_from_blank_lines),
         "fdupes": (["fdupes", "-r", "-G", str(MIB), tree], groups_from_blank_lines),
     }
@@ -180,14 +184,18 @@ def main():
                 times[name].append(elapsed)
                 cpus[name].append(cpu)
                 peaks[name].append(peak)
-                if parse and parse(output.decode("utf-8", "replace")) != found[name]:
+                text = output.decode("utf-8", "replace")
+                if parse and parse(text) != found[name]:
                     changed[name] += 1
+                if name == "finder":
+                    inside.append(float(text.rsplit("seconds ", 1)[1]))
 
     finder = statistics.median(times["finder"])
     finder_cpu = statistics.median(cpus["finder"])
     finder_peak = statistics.median(peaks["finder"])
-    print("finder: %.3f s, CPU %.3f s, peak %.1f MB, %d groups, %d of %d runs changed"
-          % (finder, finder_cpu, finder_peak / 1024, len(found["finder"]), changed["finder"], runs))
+    print("finder: %.3f s (%.3f s inside), CPU %.3f s, peak %.1f MB, %d groups, %d of %d runs changed"
+          % (finder, statistics.median(inside), finder_cpu, finder_peak / 1024, len(found["finder"]),
+             changed["finder"], runs))
     for name in tools:
         if name == "finder":
             continue

@@ -83,6 +83,8 @@ def main():
     outputs = {}
     found, expected = set(), set()
     differing = 0
+    # The finder's own time, without the start of its program (loading its libraries).
+    inside = []
     with held(arguments.lock):
         for command in tools.values():
             timed(command)  # warm-up
@@ -95,10 +97,12 @@ def main():
         # Every run's lists must agree, not only the last's.
         found, expected = finder_list(outputs["finder"]), find_list(outputs["find"])
         differing += found != expected
+        inside.append(float(outputs["finder"].rsplit(b"seconds ", 1)[1]))
     median = {name: statistics.median(values) for name, values in times.items()}
     cpu = {name: statistics.median(values) for name, values in cpus.items()}
     print(f"\n== {root}")
-    print(f"  finder  median {median['finder']:8.3f} s, CPU {cpu['finder']:8.3f} s over {arguments.runs} runs")
+    print(f"  finder  median {median['finder']:8.3f} s, CPU {cpu['finder']:8.3f} s over {arguments.runs} runs,"
+          f" {statistics.median(inside):.3f} s inside")
     print(f"  find    median {median['find']:8.3f} s, CPU {cpu['find']:8.3f} s over {arguments.runs} runs"
           f"   finder/find = {median['finder'] / median['find']:.2f}, CPU {cpu['finder'] / cpu['find']:.2f}")
     print(f"  lists   finder {len(found)}  find {len(expected)}  {'equal' if found == expected else 'DIFFERENT'}"
