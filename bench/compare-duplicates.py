@@ -3,6 +3,7 @@
 
     bench/compare-duplicates.py [--finder PATH] [--tree DIR] [--mib N] [--runs R]
                                 [--shape mixed|huge|home]
+                                [--lock FILE]
 
 Generates in --tree (unless it is there already) a tree of the shape given. "mixed" (the
 default): about N MiB (1024 by default) split into three equal parts: files of unique
@@ -15,19 +16,21 @@ not compared). No links, hard links, packages or Trash folders, which the tools 
 differently. Each tool that is installed runs once to warm
 the cache, then R interleaved runs (at least 5); the median wall time of whole processes
 is reported as the finder's time over each peer's, and so is the median CPU time (user
-and system). Every tool is asked for files of 1 MiB
-and more, hidden files included, and the groups each finds must equal the finder's. A
-peer that is not installed is skipped with a note. Never part of the test run.
+and system), beside each tool's median peak resident memory and the finder's own time
+without the start of its program. With --lock, each round (every tool once) holds that
+file's lock, so benches sharing the timing cores take turns.
+Every tool is asked for files of 1 MiB and more, hidden files included, and the groups
+each finds must equal the finder's. A peer that is not installed is skipped with a note. Never part of the test run.
 """
 import argparse
 import os
 import random
-import resource
 import shutil
 import statistics
 import subprocess
 import sys
-import time
+
+from timing import held, timed
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MIB = 1 << 20
@@ -127,17 +130,6 @@ def rmlint_groups(output):
     return {frozenset(g) for g in groups.values()}
 
 
-def timed(command):
-    """Wall seconds, CPU seconds (user and system) and standard output of one whole run."""
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
-    start = time.perf_counter()
-    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=False)
-    wall = time.perf_counter() - start
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    cpu = after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime
-    return wall, cpu, result.stdout.decode("utf-8", "replace")
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--finder", default=os.path.join(HERE, "..", "build", "bench", "DuplicateFinderBench"))
@@ -145,6 +137,7 @@ def main():
     parser.add_argument("--mib", type=int, default=1024)
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--shape", choices=("mixed", "huge", "home"), default="mixed")
+    parser.add_argument("--lock", help="a file to lock for each round (each tool once)")
     arguments = parser.parse_args()
     runs = max(5, arguments.runs)
     tree = os.path.abspath(arguments.tree or {"mixed": "/tmp/zorbelin-duplicates-tree",
@@ -155,11 +148,14 @@ def main():
 
     tools = {"finder": ([os.path.abspath(arguments.finder), "--find", tree],
                         lambda out: groups_from_blank_lines(out, ("seconds ",)))}
+    # The finder's own time, without the start of its program (loading its libraries).
+    inside = []
     peers = {
         "jdupes": (["jdupes", "-r", "-X", "size+=:1M", tree], groups_from_blank_lines),
         # Only the listing on standard output: rmlint writes its other outputs by replacing
-        # the file named, which as root would turn /dev/null into a plain file.
-        "rmlint": (["rmlint", "--size", "1M", "--hidden", "-o", "fdupes", tree],
+        # the file named, which as root would turn /dev/null into a plain file. Only
+        # duplicates: its listing would otherwise hold the empty files, as lint of its own.
+        "rmlint": (["rmlint", "-T", "df", "--size", "1M", "--hidden", "-o", "fdupes", tree],
                    groups_from_blank_lines),
         "fdupes": (["fdupes", "-r", "-G", str(MIB), tree], groups_from_blank_lines),
     }
@@ -173,28 +169,44 @@ def main():
 
     times = {name: [] for name in tools}
     cpus = {name: [] for name in tools}
+    peaks = {name: [] for name in tools}
     found = {}
-    for name, (command, parse) in tools.items():
-        _, _, output = timed(command)
-        found[name] = parse(output) if parse else None
+    with held(arguments.lock):
+        for name, (command, parse) in tools.items():
+            output = timed(command)[3].decode("utf-8", "replace")
+            found[name] = parse(output) if parse else None
+    # Runs whose groups differ from what the same tool found at first: every run must agree.
+    changed = {name: 0 for name in tools}
     for _ in range(runs):
-        for name, (command, _) in tools.items():
-            elapsed, cpu, _ = timed(command)
-            times[name].append(elapsed)
-            cpus[name].append(cpu)
+        with held(arguments.lock):
+            for name, (command, parse) in tools.items():
+                elapsed, cpu, peak, output = timed(command)
+                times[name].append(elapsed)
+                cpus[name].append(cpu)
+                peaks[name].append(peak)
+                text = output.decode("utf-8", "replace")
+                if parse and parse(text) != found[name]:
+                    changed[name] += 1
+                if name == "finder":
+                    inside.append(float(text.rsplit("seconds ", 1)[1]))
 
     finder = statistics.median(times["finder"])
     finder_cpu = statistics.median(cpus["finder"])
-    print("finder: %.3f s, CPU %.3f s, %d groups" % (finder, finder_cpu, len(found["finder"])))
+    finder_peak = statistics.median(peaks["finder"])
+    print("finder: %.3f s (%.3f s inside), CPU %.3f s, peak %.1f MB, %d groups, %d of %d runs changed"
+          % (finder, statistics.median(inside), finder_cpu, finder_peak / 1024, len(found["finder"]),
+             changed["finder"], runs))
     for name in tools:
         if name == "finder":
             continue
         peer = statistics.median(times[name])
         peer_cpu = statistics.median(cpus[name])
         same = ("groups not compared" if found[name] is None
-                else "groups equal" if found[name] == found["finder"] else "GROUPS DIFFER")
-        print("%s: %.3f s, CPU %.3f s, finder/peer %.2f, CPU %.2f, %s"
-              % (name, peer, peer_cpu, finder / peer, finder_cpu / peer_cpu, same))
+                else "groups equal" if found[name] == found["finder"] and not changed[name]
+                else "GROUPS DIFFER")
+        peer_peak = statistics.median(peaks[name])
+        print("%s: %.3f s, CPU %.3f s, peak %.1f MB, finder/peer %.2f, CPU %.2f, %s"
+              % (name, peer, peer_cpu, peer_peak / 1024, finder / peer, finder_cpu / peer_cpu, same))
     print("load average after: %.2f %.2f %.2f" % os.getloadavg())
     return 0
 

@@ -18,9 +18,9 @@ import os
 import random
 import shutil
 import statistics
-import subprocess
 import sys
-import time
+
+from timing import timed
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 KIB = 1 << 10
@@ -72,17 +72,6 @@ def generate(tree, files, rules):
     return rule_file, data
 
 
-def timed(command):
-    """Wall seconds, peak memory (KiB) and standard output of one whole run."""
-    start = time.perf_counter()
-    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    output = process.stdout.read()
-    _, status, usage = os.wait4(process.pid, 0)
-    wall = time.perf_counter() - start
-    process.returncode = os.waitstatus_to_exitcode(status)
-    return wall, usage.ru_maxrss, output.decode("utf-8", "replace")
-
-
 def hits_of(output):
     hits = set()
     for line in output.splitlines():
@@ -112,12 +101,12 @@ def main():
 
     found = {}
     for name, command in tools.items():
-        found[name] = hits_of(timed(command)[2])
+        found[name] = hits_of(timed(command)[3].decode("utf-8", "replace"))
     times = {name: [] for name in tools}
     memory = {name: [] for name in tools}
     for _ in range(runs):
         for name, command in tools.items():
-            wall, peak, _ = timed(command)
+            wall, _, peak, _ = timed(command)
             times[name].append(wall)
             memory[name].append(peak)
 

@@ -37,6 +37,11 @@ constexpr qint64 kReportAdmittedEvery = 200;
 // Up to this many files of one size are compared side by side, each with its own open file
 // and buffer; a larger bucket has each file digested on its own and grouped by digest.
 constexpr std::size_t kSideBySideAtMost = 8;
+// What files compared side by side read at a time. Each file of each range holds a buffer of
+// it while its bucket runs, up to 32 at once for eight files in four ranges, and a quarter of
+// a mebibyte is compared as fast as a whole one (the reads cost the same per byte, and a pair
+// of buffers that fits in the core's cache is compared from there).
+constexpr qint64 kCompareChunk = 262'144;
 
 bool inTrash(QByteArrayView path)
 {
@@ -98,7 +103,7 @@ std::vector<Hashed> compareFiles(const std::vector<QByteArray>& paths,
 {
     std::vector<Hashed> results(paths.size());
     const SameSizeComparison compared
-        = SameSizeComparison::of(paths, token, DuplicateFinder::readChunk, read, spread);
+        = SameSizeComparison::of(paths, token, kCompareChunk, read, spread);
     for (std::size_t i : compared.unreadable)
         results[i].unreadable = true;
     for (std::size_t set = 0; set < compared.alike.size(); ++set)
