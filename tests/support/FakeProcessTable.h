@@ -8,6 +8,19 @@
 class FakeProcessTable : public Platform::ProcessTable
 {
 public:
+    // One process as a listing gives it; its start time follows the pid unless given.
+    static Platform::ProcessEntry entry(qint32 pid, QByteArray executable, quint64 cpuTimeNs,
+        qint64 footprint, quint64 startTime = 0)
+    {
+        Platform::ProcessEntry process;
+        process.pid = pid;
+        process.startTime = startTime ? startTime : 7000 + quint64(pid);
+        process.executable = std::move(executable);
+        process.cpuTimeNs = cpuTimeNs;
+        process.footprint = footprint;
+        return process;
+    }
+
     void set(QList<Platform::ProcessEntry> entries)
     {
         std::lock_guard lock(mutex_);

@@ -139,13 +139,7 @@ protected:
 
 Platform::ProcessEntry monitorProcess(qint32 pid, const char* exe, quint64 cpuNs, qint64 footprint)
 {
-    Platform::ProcessEntry entry;
-    entry.pid = pid;
-    entry.startTime = 7000 + quint64(pid);
-    entry.executable = QByteArray(exe);
-    entry.cpuTimeNs = cpuNs;
-    entry.footprint = footprint;
-    return entry;
+    return FakeProcessTable::entry(pid, exe, cpuNs, footprint);
 }
 
 // The memory list's sizes, largest first, as one text per pass.
