@@ -43,9 +43,9 @@ QList<AppListCard::Row> AppListCard::rowsOf(const QList<ProcessCPUEntry>& entrie
     QList<Row> rows;
     const double first = entries.isEmpty() ? 0 : entries.first().fraction;
     for (const ProcessCPUEntry& entry : entries)
-        rows.append({ entry.id, entry.name, entry.iconPath, {},
-            OV3::Format::percent(entry.fraction), AppListRules::cpuBarRatio(entry.fraction, first),
-            entry.canQuit, {}, {} });
+        rows.append(
+            { entry.id, entry.name, entry.iconPath, {}, OV3::Format::percent(entry.fraction),
+                AppListRules::cpuBarRatio(entry.fraction, first), entry.canQuit, {}, {} });
     return rows;
 }
 
@@ -66,8 +66,8 @@ AppListCard::AppListCard(Kind kind, std::function<void(int)> onQuit, QWidget* pa
     , kind_(kind)
     , onQuit_(std::move(onQuit))
 {
-    setObjectName(kind == Kind::cpu ? QStringLiteral("temps-cpu-apps")
-                                    : QStringLiteral("temps-memory-apps"));
+    setObjectName(
+        kind == Kind::cpu ? QStringLiteral("temps-cpu-apps") : QStringLiteral("temps-memory-apps"));
     auto* content = new QWidget;
     body_ = new QVBoxLayout(content);
     body_->setContentsMargins(0, 0, 0, 0);
@@ -101,8 +101,8 @@ void AppListCard::setRows(const QList<Row>& rows)
                 body_->addWidget(divider());
             body_->addWidget(makeRow(i, rows_[i]));
         }
-        footer_ = OV3Stack::text(kind_ == Kind::cpu ? AppListRules::cpuFooter
-                                                    : AppListRules::memoryFooter,
+        footer_ = OV3Stack::text(
+            kind_ == Kind::cpu ? AppListRules::cpuFooter : AppListRules::memoryFooter,
             OV3Fonts::system(12.5), OV3::Palette::ink3());
         // The text block draws from its own edge, so the insets belong to a holder.
         auto* footer = new QWidget;
@@ -145,10 +145,10 @@ QWidget* AppListCard::makeRow(int index, const Row& row)
     layout->setContentsMargins(16, 10, 16, 10);
     layout->setSpacing(14);
     // A background process shows the grey gear until (or instead of) an application's icon.
-    layout->addWidget(new OV3ObjectIcon(row.iconPath, row.name, 36,
-                          row.iconPath ? std::nullopt
-                                       : std::optional(QStringLiteral("gearshape.fill")),
-                          OV3::IconStyle::grey),
+    layout->addWidget(
+        new OV3ObjectIcon(row.iconPath, row.name, 36,
+            row.iconPath ? std::nullopt : std::optional(QStringLiteral("gearshape.fill")),
+            OV3::IconStyle::grey),
         0, Qt::AlignVCenter);
 
     auto* name = OV3Stack::text(row.name, OV3Fonts::system(14, QFont::Bold), OV3::Palette::ink());
@@ -166,8 +166,8 @@ QWidget* AppListCard::makeRow(int index, const Row& row)
     layout->addWidget(nameColumn, 1, Qt::AlignVCenter);
     layout->addSpacing(12 - layout->spacing());
 
-    auto* value = OV3Stack::text(
-        row.value, OV3Fonts::system(14, QFont::Bold, true), OV3::Palette::ink());
+    auto* value
+        = OV3Stack::text(row.value, OV3Fonts::system(14, QFont::Bold, true), OV3::Palette::ink());
     value->setMaxLines(1);
     value->setObjectName(QStringLiteral("app-value"));
     value->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);

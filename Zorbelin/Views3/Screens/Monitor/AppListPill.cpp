@@ -20,7 +20,8 @@ AppListPill::Look AppListPill::small()
 AppListPill::Look AppListPill::withSymbol()
 {
     return { 12, QMargins(12, 6, 12, 6),
-        std::pair { QStringLiteral("list.bullet.rectangle.portrait"), QStringLiteral("chevron.up") },
+        std::pair {
+            QStringLiteral("list.bullet.rectangle.portrait"), QStringLiteral("chevron.up") },
         true };
 }
 

@@ -24,15 +24,15 @@ QString memoryDetail(const ProcessMemoryEntry& entry)
     const QString count = entry.processCount < 2
         ? QStringLiteral("1 proces")
         : ov3Plural(entry.processCount, QStringLiteral("proces"), QStringLiteral("procesy"),
-              QStringLiteral("procesów"));
+            QStringLiteral("procesów"));
     return entry.iconPath ? count : QStringLiteral("proces w tle · ") + count;
 }
 
 QString memoryHelp(const ProcessMemoryEntry& entry)
 {
-    return entry.iconPath
-        ? QStringLiteral("Zamyka ") + entry.name + QStringLiteral(" tak jak ⌘Q i zwalnia jej pamięć")
-        : QStringLiteral("Zatrzymuje ten proces w tle i zwalnia jego pamięć");
+    return entry.iconPath ? QStringLiteral("Zamyka ") + entry.name
+            + QStringLiteral(" tak jak ⌘Q i zwalnia jej pamięć")
+                          : QStringLiteral("Zatrzymuje ten proces w tle i zwalnia jego pamięć");
 }
 
 QString memoryAccessibleName(const ProcessMemoryEntry& entry)
@@ -50,7 +50,8 @@ OVConfirmCopy::Copy cpuQuitCopy(const ProcessCPUEntry& entry)
 OVConfirmCopy::Copy memoryQuitCopy(const ProcessMemoryEntry& entry)
 {
     const QString lead = entry.iconPath
-        ? QStringLiteral("To działa jak ⌘Q: aplikacja może zapytać o zapisanie zmian. Zwolni około ")
+        ? QStringLiteral(
+            "To działa jak ⌘Q: aplikacja może zapytać o zapisanie zmian. Zwolni około ")
         : QStringLiteral("To proces w tle. Program, który go używa, może przestać działać do "
                          "ponownego uruchomienia. Zwolni około ");
     return { QStringLiteral("Zakończyć ") + entry.name + QLatin1Char('?'),

@@ -51,8 +51,8 @@ TEST(TemperatureListRulesTest, BarsAreMeasuredAgainstTheFirstRowWithAFloorUnderT
         { "a row larger than the first", Lists::memoryBarRatio(2000, 900), 160 },
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(MonitorBar::fillWidth(Lists::kBarWidth, c.ratio, Lists::kMinimumBar),
-            c.width)
+        EXPECT_DOUBLE_EQ(
+            MonitorBar::fillWidth(Lists::kBarWidth, c.ratio, Lists::kMinimumBar), c.width)
             << c.what;
 }
 
@@ -87,8 +87,8 @@ TEST(TemperatureListRulesTest, AnApplicationAndABackgroundProcessAreQuitInTheirO
     const auto app = listsMemoryEntry("Safari", QStringLiteral("/Applications/Safari.app"), 3);
     const auto daemon = listsMemoryEntry("node", std::nullopt, 1);
     const QString size = OV3::Format::fileSize(3'500'000'000);
-    EXPECT_EQ(Lists::memoryHelp(app),
-        QStringLiteral("Zamyka Safari tak jak ⌘Q i zwalnia jej pamięć"));
+    EXPECT_EQ(
+        Lists::memoryHelp(app), QStringLiteral("Zamyka Safari tak jak ⌘Q i zwalnia jej pamięć"));
     EXPECT_EQ(Lists::memoryHelp(daemon),
         QStringLiteral("Zatrzymuje ten proces w tle i zwalnia jego pamięć"));
     EXPECT_EQ(Lists::memoryAccessibleName(app), QStringLiteral("Safari, ") + size);
@@ -105,8 +105,8 @@ TEST(TemperatureListRulesTest, AnApplicationAndABackgroundProcessAreQuitInTheirO
                        "ponownego uruchomienia. Zwolni około ")
             + size + QLatin1Char('.'));
 
-    const auto cpuCopy = Lists::cpuQuitCopy({ QStringLiteral("k"), QStringLiteral("Xcode"), 0.5,
-        std::nullopt, {}, {}, true });
+    const auto cpuCopy = Lists::cpuQuitCopy(
+        { QStringLiteral("k"), QStringLiteral("Xcode"), 0.5, std::nullopt, {}, {}, true });
     EXPECT_EQ(cpuCopy.title, QStringLiteral("Zakończyć Xcode?"));
     EXPECT_EQ(cpuCopy.message, QStringLiteral("Niezapisane zmiany w tym programie mogą przepaść."));
     EXPECT_EQ(cpuCopy.confirmLabel, QStringLiteral("Zakończ Xcode"));
@@ -115,15 +115,16 @@ TEST(TemperatureListRulesTest, AnApplicationAndABackgroundProcessAreQuitInTheirO
     const auto done = Lists::quitToast(QStringLiteral("Safari"), true);
     EXPECT_EQ(done.title, QStringLiteral("Zamykam Safari."));
     EXPECT_EQ(done.message,
-        QStringLiteral("Pamięć zwolni się za chwilę. Jeśli aplikacja pyta o zapis, odpowiedz jej."));
+        QStringLiteral(
+            "Pamięć zwolni się za chwilę. Jeśli aplikacja pyta o zapis, odpowiedz jej."));
     const auto failed = Lists::quitToast(QStringLiteral("Safari"), false);
     EXPECT_EQ(failed.title, QStringLiteral("Nie udało się zamknąć Safari."));
     EXPECT_EQ(failed.message, QStringLiteral("Zamknij ją ręcznie (⌘Q w tej aplikacji)."));
     EXPECT_EQ(failed.outcome, OV3ToastItem::Outcome::failure);
 }
 
-Platform::ProcessEntry listsProcess(qint32 pid, const QByteArray& exe, quint64 cpuNs,
-    qint64 footprint, quint64 startTime = 0)
+Platform::ProcessEntry listsProcess(
+    qint32 pid, const QByteArray& exe, quint64 cpuNs, qint64 footprint, quint64 startTime = 0)
 {
     return FakeProcessTable::entry(pid, exe, cpuNs, footprint, startTime);
 }
@@ -147,10 +148,7 @@ protected:
         return listsProcess(
             child.pid(), "/bin/sleep", cpuNs, footprint, listed ? listed->startTime : 1);
     }
-    void click(QWidget* widget)
-    {
-        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(8, 8));
-    }
+    void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(8, 8)); }
     JunkConfirmDialog* dialog() const
     {
         return qobject_cast<JunkConfirmDialog*>(screen->sheets()->currentSheet());
@@ -161,7 +159,8 @@ protected:
         return block ? block->text() : QString();
     }
     // Two measured passes, the second finding `busy` over 2 s.
-    void measure(const QList<Platform::ProcessEntry>& idle, const QList<Platform::ProcessEntry>& busy)
+    void measure(
+        const QList<Platform::ProcessEntry>& idle, const QList<Platform::ProcessEntry>& busy)
     {
         processes->set(idle);
         pass();
@@ -177,8 +176,8 @@ protected:
 
 TEST_F(TemperatureListsTest, TheProcessorTileOpensItsListWithAPassAndClosesItWithout)
 {
-    processes->set({ listsProcess(300, "/usr/bin/node", 0, 1),
-        listsProcess(301, "/usr/bin/ssh", 0, 1) });
+    processes->set(
+        { listsProcess(300, "/usr/bin/node", 0, 1), listsProcess(301, "/usr/bin/ssh", 0, 1) });
     TemperatureScreen3& s = show();
     settle();
     EXPECT_EQ(s.cpuListPill()->text(), QStringLiteral("Pokaż aplikacje"));
@@ -283,7 +282,8 @@ TEST_F(TemperatureListsTest, AMemoryQuitAsksFirstAndToastsWhatHappened)
     EXPECT_FALSE(s.pendingQuit());
     EXPECT_EQ(dialog(), nullptr);
     ASSERT_TRUE(toasts.current());
-    EXPECT_EQ(toasts.current()->title, QStringLiteral("Nie udało się zamknąć Node.js (proces w tle)."));
+    EXPECT_EQ(
+        toasts.current()->title, QStringLiteral("Nie udało się zamknąć Node.js (proces w tle)."));
     clock.advance(1999ms);
     EXPECT_FALSE(monitor->isReading());
     clock.advance(1ms);
@@ -354,8 +354,8 @@ TEST_F(TemperatureListsTest, AProcessorQuitEndsTheMeasuredProcessesAndMeasuresAg
 
 TEST_F(TemperatureListsTest, TabFollowsTheReadingOrderThroughTheListsAndSpaceOpensThem)
 {
-    processes->set({ listsProcess(402, "/usr/bin/node", 0, 450),
-        listsProcess(403, "/usr/bin/ssh", 0, 300) });
+    processes->set(
+        { listsProcess(402, "/usr/bin/node", 0, 450), listsProcess(403, "/usr/bin/ssh", 0, 300) });
     TemperatureScreen3& s = show();
     s.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&s));

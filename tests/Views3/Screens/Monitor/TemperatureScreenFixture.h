@@ -1,11 +1,11 @@
 #pragma once
 
+#include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "Platform/Settings.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Monitor/TemperatureMonitor.h"
 #include "Views3/Screens/Monitor/TemperatureScreen3.h"
 #include "Views3/Screens/Monitor/TemperatureTile.h"
-#include "DesignSystem3/Overlays/OV3ToastCenter.h"
 
 #include "support/FakeClock.h"
 #include "support/FakeDiskTools.h"
