@@ -30,12 +30,20 @@ public:
     QList<Platform::ProcessEntry> processes(Detail detail = Detail::basic) const override
     {
         std::lock_guard lock(mutex_);
+        listings_.append(detail);
         if (detail == Detail::footprint)
             return entries_;
         QList<Platform::ProcessEntry> basic = entries_;
         for (Platform::ProcessEntry& entry : basic)
             entry.footprint.reset();
         return basic;
+    }
+
+    // What each listing asked for, in order.
+    QList<Detail> listings() const
+    {
+        std::lock_guard lock(mutex_);
+        return listings_;
     }
 
     std::optional<Platform::ProcessEntry> process(qint32 pid) const override
@@ -50,4 +58,5 @@ public:
 private:
     mutable std::mutex mutex_;
     QList<Platform::ProcessEntry> entries_;
+    mutable QList<Detail> listings_;
 };

@@ -574,4 +574,22 @@ TEST_F(TemperatureMonitorTest, AQuitFromTheProcessorListEndsTheMeasuredProcesses
     EXPECT_FALSE(successor.hasExited());
 }
 
+TEST_F(TemperatureMonitorTest, OneListingServesBothListsAndFootprintsAreReadOnlyForTheMemoryList)
+{
+    using Detail = Platform::ProcessTable::Detail;
+    processes->set({ monitorProcess(300, "/usr/bin/node", 0, 900) });
+    monitor->addScreenSubscriber();
+    monitor->setWantsCPUApps(true);
+    pass();
+    EXPECT_EQ(processes->listings(), QList<Detail> { Detail::footprint });
+    EXPECT_EQ(monitorMemorySizes(*monitor), QStringLiteral("900"));
+    // The memory list is not due on the next pass: the processor list alone needs no
+    // footprints.
+    pass();
+    EXPECT_EQ(processes->listings(), (QList<Detail> { Detail::footprint, Detail::basic }));
+    monitor->setWantsCPUApps(false);
+    pass();
+    EXPECT_EQ(processes->listings().size(), 2) << "neither list is due";
+}
+
 } // namespace
