@@ -1,6 +1,6 @@
 // One pass of the monitor's application lists over this machine's processes: the memory
-// list and the processor list, each limited as the monitor limits them. With --once it runs
-// the pass a single time and prints how many entries each list has, for
+// list and the processor list from one listing, each limited as the monitor limits them. With
+// --once it runs the pass a single time and prints how many entries each list has, for
 // bench/compare-monitor-lists.py to time as a whole process against ps; otherwise a Google
 // Benchmark of the same pass.
 #include "Services/Monitor/ProcessCPUService.h"
@@ -24,10 +24,14 @@ struct Pass {
 
 Pass listsOnce(ProcessCPUService::Baseline& baseline)
 {
+    // As the monitor's pass does: one listing with the footprints serves both lists.
+    const QList<Platform::ProcessEntry> listing
+        = Platform::processTable().processes(Platform::ProcessTable::Detail::footprint);
     Pass pass;
-    pass.memoryEntries = ProcessMemoryService::topApps(30).size();
+    pass.memoryEntries = ProcessMemoryService::topApps(30, listing).size();
     pass.processorEntries
-        = ProcessCPUService::topApps(30, baseline, std::chrono::steady_clock::now()).size();
+        = ProcessCPUService::topApps(30, baseline, std::chrono::steady_clock::now(), listing)
+              .size();
     return pass;
 }
 

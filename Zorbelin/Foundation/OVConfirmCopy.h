@@ -11,6 +11,9 @@ struct Copy {
     QString title;
     QString message;
     QString confirmLabel;
+    // A confirm button that removes or ends something for good looks dangerous; one whose
+    // step the user can still answer (an application asking to save) does not.
+    bool destructive = true;
     bool operator==(const Copy&) const = default;
 };
 

@@ -18,12 +18,19 @@
 #include "Services/Core/CleanupJournal.h"
 #include "Services/Core/ErrorReportCenter.h"
 #include "Services/Protection/ListaZaufanych.h"
+#include "Services/Monitor/ProcessCPUService.h"
+#include "Services/Monitor/TemperatureMonitor.h"
 #include "Services/Updates/WhatsNewContent.h"
 #include "Views3/Components/JunkConfirmDialog.h"
 #include "Views3/Components/ScreenPage.h"
 #include "Views3/MainWindow3.h"
 #include "Views3/Screens/BugReportSheet3.h"
 #include "Views3/Screens/Junk/JunkScreen3.h"
+#include "Views3/Screens/Monitor/AppListCard.h"
+#include "Views3/Screens/Monitor/LoadTile.h"
+#include "Views3/Screens/Monitor/MemoryCard.h"
+#include "Views3/Screens/Monitor/MonitorBar.h"
+#include "Views3/Screens/Monitor/TemperatureScreen3.h"
 #include "Views3/Screens/Onboarding/Onboarding3.h"
 #include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/Settings/SettingsScreen3.h"
@@ -40,8 +47,10 @@
 #include "Views3/ShellWindow3.h"
 #include "Views3/Sidebar3.h"
 #include "support/FakeAccessibility.h"
+#include "support/FakeHostStatistics.h"
 #include "support/FakeHttpTransport.h"
 #include "support/FakeProcessRunner.h"
+#include "support/FakeProcessTable.h"
 #include "support/FakeReportSender.h"
 #include "support/FakeToolPaths.h"
 #include "support/FakeWorkspace.h"
@@ -740,6 +749,108 @@ TEST_F(StalePaintTest, TheSettingsWithAnOfferAHistoryAndEachUpdateRowAtBothSizes
         settle();
         expectNoStalePaint(QStringLiteral("settings-failed") + suffix);
         keep(QStringLiteral("settings-failed") + suffix);
+        window.reset();
+    }
+}
+
+namespace
+{
+
+Platform::ProcessEntry displayProcess(qint32 pid, const char* exe, quint64 cpuNs, qint64 footprint)
+{
+    return FakeProcessTable::entry(pid, exe, cpuNs, footprint);
+}
+
+// The pixels of `widget`'s rectangle, grown by `margin`, as the server shows them.
+QImage displayShownPart(QWidget& window, QWidget& widget, int margin)
+{
+    const QRect part(widget.mapTo(&window, QPoint(-margin, -margin)),
+        widget.size() + QSize(2 * margin, 2 * margin));
+    return ShownPaint::shown(window).copy(part);
+}
+
+} // namespace
+
+TEST_F(StalePaintTest, TheResourcesScreenWithBothListsOpenFitsAndShowsItsFocusAtBothSizes)
+{
+    shell.completeOnboarding();
+    shell.host->setVm(Platform::VmStatistics { 6ll << 30, 0, 2ll << 30, 1ll << 30 });
+    shell.host->setTicks(Platform::CpuTicks { 0, 0, 0, 0 });
+    const quint64 second = quint64(ProcessCPUService::onlineProcessorCount()) * 1'000'000'000;
+    const auto processes = [&](quint64 seconds) {
+        shell.processes->set({
+            displayProcess(400, "/Applications/Visual Studio Code.app/Contents/MacOS/Electron",
+                seconds * second / 4, 1'800'000'000),
+            displayProcess(401,
+                "/Applications/Visual Studio Code.app/Contents/Frameworks/Code Helper (Renderer)",
+                seconds * second / 10, 900'000'000),
+            displayProcess(402, "/Applications/Firefox.app/Contents/MacOS/firefox",
+                seconds * second / 8, 1'200'000'000),
+            displayProcess(403, "/usr/bin/node", seconds * second / 50, 420'000'000),
+            displayProcess(404, "/usr/bin/dbus-daemon", seconds * second / 400, 8'000'000),
+        });
+    };
+    TemperatureMonitor& monitor = shell.monitor();
+    const auto passed = [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor.isReading(); }, kWaitMs));
+        settle();
+    };
+    for (QSize size : { kUsual, kSmallest }) {
+        const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+        processes(0);
+        open(size);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        go(OV3Screen::temps);
+        auto* screen = qobject_cast<TemperatureScreen3*>(main().currentScreen());
+        ASSERT_NE(screen, nullptr);
+        passed();
+        if (!screen->showsCPUApps())
+            QTest::mouseClick(screen->cpuLoad(), Qt::LeftButton, {}, QPoint(10, 10));
+        passed();
+        shell.clock.advance(std::chrono::seconds(2));
+        processes(size == kUsual ? 2 : 4);
+        passed();
+        if (!screen->showsMemoryApps())
+            QTest::mouseClick(screen->memory(), Qt::LeftButton, {}, QPoint(10, 10));
+        settle();
+        ASSERT_EQ(screen->cpuApps()->rows().size(), 4) << "the helper counts for its application";
+        ASSERT_EQ(screen->memoryApps()->rows().size(), 4);
+        expectNoStalePaint(QStringLiteral("temps-lists") + suffix);
+        keep(QStringLiteral("temps-lists") + suffix);
+        scrollThrough(QStringLiteral("temps-lists") + suffix);
+
+        // Nothing of a row stands beyond the window's right edge: every quit button and
+        // bar is whole.
+        QWidget* viewport = screen->findChild<QScrollArea*>()->viewport();
+        for (AppListCard* list : { screen->cpuApps(), screen->memoryApps() })
+            for (int row = 0; row < list->rows().size(); ++row)
+                for (QWidget* part : { static_cast<QWidget*>(list->bar(row)),
+                         static_cast<QWidget*>(list->quitButton(row)) })
+                    if (part) {
+                        const QRect inViewport(part->mapTo(viewport, QPoint()), part->size());
+                        EXPECT_LE(inViewport.right(), viewport->width() - 1)
+                            << list->rows()[row].name.toStdString() << suffix.toStdString();
+                    }
+
+        // The cards that open the lists, and a row's quit button, draw the focus ring when
+        // Tab brings them there.
+        for (QWidget* control :
+            { static_cast<QWidget*>(screen->cpuLoad()), static_cast<QWidget*>(screen->memory()),
+                static_cast<QWidget*>(screen->memoryApps()->quitButton(0)) }) {
+            screen->findChild<QScrollArea*>()->ensureWidgetVisible(control);
+            window->setFocus();
+            settle();
+            const QImage before = displayShownPart(*window, *control, 4);
+            control->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(control->hasFocus());
+            settle();
+            const QImage focused = displayShownPart(*window, *control, 4);
+            const int ring = ShownPaint::compare(before, focused).pixels;
+            EXPECT_GE(ring, control->width() + control->height())
+                << control->metaObject()->className() << suffix.toStdString();
+        }
+        keep(QStringLiteral("temps-lists-focus") + suffix);
         window.reset();
     }
 }

@@ -20,12 +20,17 @@ int onlineProcessorCount()
 QList<ProcessCPUEntry> topApps(int limit, Baseline& baseline, Instant now,
     const Platform::ProcessTable& table, int onlineProcessors)
 {
+    return topApps(limit, baseline, now, table.processes(), onlineProcessors);
+}
+
+QList<ProcessCPUEntry> topApps(int limit, Baseline& baseline, Instant now,
+    const QList<Platform::ProcessEntry>& processes, int onlineProcessors)
+{
     std::lock_guard hold(baseline.lock);
     struct Busy {
         const Platform::ProcessEntry* process;
         quint64 ns;
     };
-    const QList<Platform::ProcessEntry> processes = table.processes();
     QHash<QPair<qint32, quint64>, quint64> current;
     QList<Busy> busy;
     for (const Platform::ProcessEntry& process : processes) {

@@ -34,5 +34,8 @@ int onlineProcessorCount();
 QList<ProcessCPUEntry> topApps(int limit, Baseline& baseline, Instant now,
     const Platform::ProcessTable& table = Platform::processTable(),
     int onlineProcessors = onlineProcessorCount());
+// The same over a listing already read, which the memory list may share.
+QList<ProcessCPUEntry> topApps(int limit, Baseline& baseline, Instant now,
+    const QList<Platform::ProcessEntry>& processes, int onlineProcessors = onlineProcessorCount());
 
 } // namespace ProcessCPUService

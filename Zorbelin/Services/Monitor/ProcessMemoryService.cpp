@@ -38,8 +38,11 @@ bool signalAll(const QList<Target>& targets, int number)
 
 QList<ProcessMemoryEntry> topApps(int limit, const Platform::ProcessTable& table)
 {
-    const QList<Platform::ProcessEntry> processes
-        = table.processes(Platform::ProcessTable::Detail::footprint);
+    return topApps(limit, table.processes(Platform::ProcessTable::Detail::footprint));
+}
+
+QList<ProcessMemoryEntry> topApps(int limit, const QList<Platform::ProcessEntry>& processes)
+{
     QHash<qint32, QString> paths;
     for (const Platform::ProcessEntry& process : processes)
         paths.insert(

@@ -17,6 +17,8 @@ namespace ProcessMemoryService
 // any thread.
 QList<ProcessMemoryEntry> topApps(
     int limit, const Platform::ProcessTable& table = Platform::processTable());
+// The same over a listing read with footprints, which the processor list may share.
+QList<ProcessMemoryEntry> topApps(int limit, const QList<Platform::ProcessEntry>& processes);
 
 // Asks the entry's applications to quit, then ends its processes that are still there:
 // SIGTERM after 2.5 s and SIGKILL 3 s later, or SIGTERM at once and SIGKILL after 3 s for

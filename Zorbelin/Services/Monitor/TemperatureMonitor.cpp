@@ -158,13 +158,20 @@ void TemperatureMonitor::refresh()
             QMetaObject::invokeMethod(
                 monitor, [monitor, &wanted] { wanted = monitor->nextLists(); },
                 Qt::BlockingQueuedConnection);
-        if (wanted.memoryApps)
-            sample.memoryApps = ProcessMemoryService::topApps(appListLimit, *sources.processes);
-        if (wanted.cpuApps)
-            sample.cpuApps = ProcessCPUService::topApps(appListLimit, state->cpuTimes,
-                ProcessCPUService::Instant(
-                    std::chrono::milliseconds(wanted.at.toMSecsSinceEpoch())),
-                *sources.processes);
+        // One listing serves both lists; the footprints, the costly part, only when the
+        // memory list is read.
+        if (wanted.memoryApps || wanted.cpuApps) {
+            const QList<Platform::ProcessEntry> listing = sources.processes->processes(
+                wanted.memoryApps ? Platform::ProcessTable::Detail::footprint
+                                  : Platform::ProcessTable::Detail::basic);
+            if (wanted.memoryApps)
+                sample.memoryApps = ProcessMemoryService::topApps(appListLimit, listing);
+            if (wanted.cpuApps)
+                sample.cpuApps = ProcessCPUService::topApps(appListLimit, state->cpuTimes,
+                    ProcessCPUService::Instant(
+                        std::chrono::milliseconds(wanted.at.toMSecsSinceEpoch())),
+                    listing);
+        }
         onMainThread([self, sample = std::move(sample)] {
             if (self)
                 self->publish(sample);

@@ -8,6 +8,6 @@ QWidget* ConfirmationSlot::makeDialog(const Copy& copy, const QString& cancelLab
     const auto words = copy();
     if (!words)
         return nullptr;
-    return new JunkConfirmDialog(
-        words->title, words->message, words->confirmLabel, cancelLabel, onConfirm, onClose);
+    return new JunkConfirmDialog(words->title, words->message, words->confirmLabel, cancelLabel,
+        onConfirm, onClose, nullptr, words->destructive);
 }

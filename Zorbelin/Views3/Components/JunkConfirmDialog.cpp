@@ -10,7 +10,7 @@
 
 JunkConfirmDialog::JunkConfirmDialog(const QString& title, const QString& message,
     const QString& confirmLabel, const QString& cancelLabel, std::function<void()> onConfirm,
-    std::function<void()> onClose, QWidget* parent)
+    std::function<void()> onClose, QWidget* parent, bool destructive)
     : OV3SheetPanel(parent)
     , title_(title)
     , message_(message)
@@ -32,8 +32,9 @@ JunkConfirmDialog::JunkConfirmDialog(const QString& title, const QString& messag
         cancelLabel, std::nullopt, OV3ButtonStyleKind::ghostSmall(), false, [this] { cancel(); });
     cancelButton->setObjectName(QStringLiteral("cancel"));
     buttons->addWidget(cancelButton);
-    auto* confirmButton = new OV3Button(
-        confirmLabel, std::nullopt, OV3ButtonStyleKind::danger(), false, [this] { confirm(); });
+    auto* confirmButton = new OV3Button(confirmLabel, std::nullopt,
+        destructive ? OV3ButtonStyleKind::danger() : OV3ButtonStyleKind::primary(OV3::Theme::smart),
+        false, [this] { confirm(); });
     confirmButton->setObjectName(QStringLiteral("confirm"));
     buttons->addWidget(confirmButton);
     column->addLayout(buttons);

@@ -6,16 +6,16 @@
 
 #include <functional>
 
-// A confirmation of a destructive step: the title always shown, the message, a destructive
-// confirm button and a cancel button. Either button, like Escape, closes it through
-// `onClose`; the confirm button first runs `onConfirm`.
+// A confirmation of a destructive step: the title always shown, the message, a confirm
+// button (destructive unless told otherwise) and a cancel button. Either button, like Escape,
+// closes it through `onClose`; the confirm button first runs `onConfirm`.
 class JunkConfirmDialog : public OV3SheetPanel
 {
     Q_OBJECT
 public:
     JunkConfirmDialog(const QString& title, const QString& message, const QString& confirmLabel,
         const QString& cancelLabel, std::function<void()> onConfirm, std::function<void()> onClose,
-        QWidget* parent = nullptr);
+        QWidget* parent = nullptr, bool destructive = true);
 
     QString title() const { return title_; }
     QString message() const { return message_; }

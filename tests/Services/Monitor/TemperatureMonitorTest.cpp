@@ -139,13 +139,7 @@ protected:
 
 Platform::ProcessEntry monitorProcess(qint32 pid, const char* exe, quint64 cpuNs, qint64 footprint)
 {
-    Platform::ProcessEntry entry;
-    entry.pid = pid;
-    entry.startTime = 7000 + quint64(pid);
-    entry.executable = QByteArray(exe);
-    entry.cpuTimeNs = cpuNs;
-    entry.footprint = footprint;
-    return entry;
+    return FakeProcessTable::entry(pid, exe, cpuNs, footprint);
 }
 
 // The memory list's sizes, largest first, as one text per pass.
@@ -578,6 +572,24 @@ TEST_F(TemperatureMonitorTest, AQuitFromTheProcessorListEndsTheMeasuredProcesses
     settle();
     clock.advance(5s);
     EXPECT_FALSE(successor.hasExited());
+}
+
+TEST_F(TemperatureMonitorTest, OneListingServesBothListsAndFootprintsAreReadOnlyForTheMemoryList)
+{
+    using Detail = Platform::ProcessTable::Detail;
+    processes->set({ monitorProcess(300, "/usr/bin/node", 0, 900) });
+    monitor->addScreenSubscriber();
+    monitor->setWantsCPUApps(true);
+    pass();
+    EXPECT_EQ(processes->listings(), QList<Detail> { Detail::footprint });
+    EXPECT_EQ(monitorMemorySizes(*monitor), QStringLiteral("900"));
+    // The memory list is not due on the next pass: the processor list alone needs no
+    // footprints.
+    pass();
+    EXPECT_EQ(processes->listings(), (QList<Detail> { Detail::footprint, Detail::basic }));
+    monitor->setWantsCPUApps(false);
+    pass();
+    EXPECT_EQ(processes->listings().size(), 2) << "neither list is due";
 }
 
 } // namespace

@@ -6,57 +6,11 @@
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
+#include "Views3/Screens/Monitor/MonitorBar.h"
 #include "Views3/Screens/Monitor/TemperatureScreenRules.h"
 
 #include <QHBoxLayout>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
-
-#include <algorithm>
-
-namespace
-{
-
-// A fan's speed against its maximum: the track, and the share filled from the left, never
-// narrower than the bar is high so a slowly turning fan still shows.
-class FanBar : public QWidget
-{
-public:
-    explicit FanBar(double ratio)
-        : ratio_(ratio)
-    {
-        setFixedHeight(int(FanTile::kBarHeight));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-    double ratio() const { return ratio_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF track(rect());
-        const qreal radius = track.height() / 2;
-        QPainterPath trackPath;
-        trackPath.addRoundedRect(track, radius, radius);
-        painter.fillPath(trackPath, OV3::rgb(120, 120, 128, 0.16));
-        const QRectF filled(
-            track.left(), track.top(), FanTile::barWidth(track.width(), ratio_), track.height());
-        QLinearGradient gradient(filled.topLeft(), filled.topRight());
-        gradient.setColorAt(0, OV3::Palette::cyan());
-        gradient.setColorAt(1, OV3::Palette::blue());
-        QPainterPath fill;
-        fill.addRoundedRect(filled, radius, radius);
-        painter.fillPath(fill, gradient);
-    }
-
-private:
-    double ratio_;
-};
-
-} // namespace
 
 FanTile::FanTile(QWidget* parent)
     : OV3GlassCard(20, 16, parent)
@@ -120,7 +74,10 @@ void FanTile::setFans(const QList<FanReading>& fans)
             number->setFixedWidth(12);
             layout->addWidget(number);
         }
-        layout->addWidget(new FanBar(TemperatureScreenRules::fanRatio(fan)), 1);
+        auto* bar = new MonitorBar(TemperatureScreenRules::fanRatio(fan), kBarHeight);
+        bar->setFixedHeight(int(kBarHeight));
+        bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        layout->addWidget(bar, 1);
         auto* speed = OV3Stack::text(TemperatureScreenRules::rpm(fan.rpm),
             OV3Fonts::system(11, QFont::DemiBold, true), OV3::Palette::ink2());
         speed->setObjectName(QStringLiteral("fan-speed"));
@@ -136,7 +93,7 @@ void FanTile::setFans(const QList<FanReading>& fans)
 
 qreal FanTile::barWidth(qreal trackWidth, double ratio)
 {
-    return std::min(std::max(trackWidth * ratio, kBarHeight), trackWidth);
+    return MonitorBar::fillWidth(trackWidth, ratio, kBarHeight);
 }
 
 QString FanTile::titleText() const
@@ -160,7 +117,7 @@ QList<FanTile::Row> FanTile::rows() const
         if (auto* number = line->findChild<OV3TextBlock*>(QStringLiteral("fan-number")))
             row.number = number->text();
         for (QObject* child : line->children())
-            if (auto* bar = dynamic_cast<FanBar*>(child))
+            if (auto* bar = dynamic_cast<MonitorBar*>(child))
                 row.ratio = bar->ratio();
         if (auto* speed = line->findChild<OV3TextBlock*>(QStringLiteral("fan-speed")))
             row.speed = speed->text();

@@ -13,7 +13,7 @@
 
 LoadTile::LoadTile(const QString& title, const QString& symbol, const QColor& color,
     OV3::IconStyle iconStyle, QWidget* trailing, QWidget* parent)
-    : OV3GlassCard(20, 16, parent)
+    : MonitorCardButton(20, 16, parent)
     , title_(title)
 {
     auto* content = new QWidget;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DesignSystem3/Surfaces/OV3GlassCard.h"
 #include "DesignSystem3/Theme/OV3Styles.h"
 #include "Models/TemperatureSample.h"
+#include "Views3/Screens/Monitor/MonitorCardButton.h"
 
 #include <QList>
 
@@ -12,8 +12,9 @@ class LoadChart;
 class OV3TextBlock;
 
 // One load of the resources screen: its icon, the load in per cent with a word for it, and a
-// short chart of the recent samples on a fixed 0 to 100 scale.
-class LoadTile : public OV3GlassCard
+// short chart of the recent samples on a fixed 0 to 100 scale. Given an action, the whole
+// tile is its button.
+class LoadTile : public MonitorCardButton
 {
     Q_OBJECT
 public:

@@ -8,13 +8,14 @@
 #include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Foundation/OV3Format.h"
+#include "Views3/Screens/Monitor/AppListPill.h"
 #include "Views3/Screens/Monitor/TemperatureScreenRules.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 MemoryCard::MemoryCard(QWidget* parent)
-    : OV3GlassCard(20, 18, parent)
+    : MonitorCardButton(20, 18, parent)
 {
     setObjectName(QStringLiteral("temps-memory"));
     auto* content = new QWidget;
@@ -43,6 +44,9 @@ MemoryCard::MemoryCard(QWidget* parent)
     head->addWidget(header_);
     head->addWidget(warning_);
     head->addStretch(1);
+    head->addSpacing(8);
+    pill_ = new AppListPill(AppListPill::withSymbol());
+    head->addWidget(pill_, 0, Qt::AlignVCenter);
     column->addLayout(head);
     bar_ = new OV3StorageBar({}, 18);
     column->addWidget(bar_);
@@ -53,7 +57,6 @@ MemoryCard::MemoryCard(QWidget* parent)
     column->addStretch(1);
     row->addLayout(column, 1);
     setContent(content);
-    setFocusPolicy(Qt::NoFocus);
     setMemory({});
 }
 

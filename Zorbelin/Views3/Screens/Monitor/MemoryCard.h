@@ -1,16 +1,18 @@
 #pragma once
 
-#include "DesignSystem3/Surfaces/OV3GlassCard.h"
 #include "Models/MemoryReading.h"
+#include "Views3/Screens/Monitor/MonitorCardButton.h"
 
+class AppListPill;
 class OV3Legend;
 class OV3ScanRing;
 class OV3StorageBar;
 class OV3TextBlock;
 
 // The memory of the resources screen: a ring of the used share, the used and total amounts
-// with the memory situation in words, and the bar and legend of its parts.
-class MemoryCard : public OV3GlassCard
+// with the memory situation in words, the bar and legend of its parts, and the pill of its
+// application list. Given an action, the whole card is its button.
+class MemoryCard : public MonitorCardButton
 {
     Q_OBJECT
 public:
@@ -20,6 +22,7 @@ public:
 
     OV3ScanRing* ring() const { return ring_; }
     OV3StorageBar* bar() const { return bar_; }
+    AppListPill* listPill() const { return pill_; }
     QString percentText() const;
     QString headerText() const;
     // The header warns in a semibold type of the warning colour.
@@ -33,4 +36,5 @@ private:
     OV3TextBlock* warning_;
     OV3StorageBar* bar_;
     OV3Legend* legend_;
+    AppListPill* pill_;
 };

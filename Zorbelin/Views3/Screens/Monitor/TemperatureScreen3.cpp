@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Controls/OV3Toggle.h"
+#include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Surfaces/OV3InfoBox.h"
 #include "DesignSystem3/Surfaces/OV3ScreenHead.h"
@@ -13,12 +14,16 @@
 #include "Services/Health/BatteryHealthService.h"
 #include "Services/Monitor/TemperatureMonitor.h"
 #include "Views3/Components/ScreenPage.h"
+#include "Views3/Screens/Monitor/AppListCard.h"
+#include "Views3/Screens/Monitor/AppListPill.h"
+#include "Views3/Screens/Monitor/AppListRules.h"
 #include "Views3/Screens/Monitor/FanTile.h"
 #include "Views3/Screens/Monitor/LoadTile.h"
 #include "Views3/Screens/Monitor/MemoryCard.h"
 #include "Views3/Screens/Monitor/TemperatureScreenRules.h"
 #include "Views3/Screens/Monitor/TemperatureTile.h"
 #include "Views3/Screens/ScreenContext.h"
+#include "Views3/SheetHost3.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -63,6 +68,8 @@ TemperatureScreen3::TemperatureScreen3(Services services, QWidget* parent)
     : QWidget(parent)
     , monitor_(services.monitor)
     , hasBattery_(std::move(services.hasBattery))
+    , toasts_(services.toasts)
+    , sheets_(services.sheets)
 {
     setObjectName(QStringLiteral("screen-temps"));
     auto* outer = new QVBoxLayout(this);
@@ -87,9 +94,24 @@ TemperatureScreen3::TemperatureScreen3(Services services, QWidget* parent)
     column->addWidget(notice_);
     column->addWidget(makeSensorTiles());
     column->addWidget(makeLoadCard());
+    cpuApps_ = new AppListCard(AppListCard::Kind::cpu, [this](int row) {
+        if (row < cpuEntries_.size() && cpuEntries_[row].canQuit) {
+            pendingCPUQuit_ = cpuEntries_[row];
+            presentConfirmations();
+        }
+    });
+    column->addWidget(cpuApps_);
     memory_ = new MemoryCard;
     memory_->setSizePolicy(QSizePolicy::Ignored, memory_->sizePolicy().verticalPolicy());
+    memory_->setAction([this] { toggleMemoryApps(); });
     column->addWidget(memory_);
+    memoryApps_ = new AppListCard(AppListCard::Kind::memory, [this](int row) {
+        if (row < memoryEntries_.size() && memoryEntries_[row].canQuit) {
+            pendingQuit_ = memoryEntries_[row];
+            presentConfirmations();
+        }
+    });
+    column->addWidget(memoryApps_);
     auto* advice = OV3Stack::text(
         QStringLiteral("Procesor i grafika pracują normalnie do około 80 °C, dysk poniżej 55 °C, "
                        "bateria poniżej 40 °C. Jeśli coś jest „gorąco” cały czas przy zwykłej "
@@ -107,18 +129,30 @@ TemperatureScreen3::TemperatureScreen3(Services services, QWidget* parent)
         connect(monitor_, &TemperatureMonitor::statusItemSynced, switch_,
             qOverload<>(&QWidget::update));
     }
+    if (!sheets_)
+        sheets_ = new SheetHost3(this);
     showReadings();
 }
 
 TemperatureScreen3::~TemperatureScreen3()
 {
+    // The main window's host outlives this screen: no confirmation of it may stay there.
+    cpuConfirmation_.withdraw(sheets_.data());
+    memoryConfirmation_.withdraw(sheets_.data());
     unsubscribe();
 }
 
 QWidget* TemperatureScreen3::make(const ScreenContext& context, QWidget* parent)
 {
     return new TemperatureScreen3(
-        { &context.app.monitor(), [] { return BatteryHealthService::hasBattery(); } }, parent);
+        { &context.app.monitor(), [] { return BatteryHealthService::hasBattery(); },
+            &context.toasts, &context.sheets },
+        parent);
+}
+
+SheetHost3* TemperatureScreen3::sheets() const
+{
+    return sheets_.data();
 }
 
 QWidget* TemperatureScreen3::makeHeader()
@@ -196,9 +230,11 @@ QWidget* TemperatureScreen3::makeLoadCard()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
+    cpuPill_ = new AppListPill(AppListPill::small());
     cpuLoad_ = new LoadTile(QStringLiteral("Procesor"), QStringLiteral("cpu"), OV3::Palette::blue(),
-        OV3::IconStyle::blue);
+        OV3::IconStyle::blue, cpuPill_);
     cpuLoad_->setObjectName(QStringLiteral("temps-load-cpu"));
+    cpuLoad_->setAction([this] { toggleCPUApps(); });
     auto* usual = OV3Stack::text(QStringLiteral("zwykle: gry, wideo, przeglądarka"),
         OV3Fonts::system(11, QFont::DemiBold), OV3::Palette::ink3());
     gpuLoad_ = new LoadTile(QStringLiteral("Grafika"), QStringLiteral("paintpalette.fill"),
@@ -267,4 +303,102 @@ void TemperatureScreen3::showReadings()
     if (m.memory())
         memory_->setMemory(*m.memory());
     switch_->update();
+    showLists();
+}
+
+void TemperatureScreen3::toggleCPUApps()
+{
+    showCPUApps_ = !showCPUApps_;
+    if (monitor_) {
+        monitor_->setWantsCPUApps(showCPUApps_);
+        // Filled by a pass of its own rather than at the next tick.
+        if (showCPUApps_)
+            monitor_->refresh();
+    }
+    showLists();
+}
+
+void TemperatureScreen3::toggleMemoryApps()
+{
+    showMemoryApps_ = !showMemoryApps_;
+    showLists();
+}
+
+void TemperatureScreen3::showLists()
+{
+    if (!monitor_)
+        return;
+    cpuPill_->setOpen(showCPUApps_);
+    memory_->listPill()->setOpen(showMemoryApps_);
+    cpuEntries_ = monitor_->topCPUApps();
+    memoryEntries_ = monitor_->topMemoryApps();
+    cpuApps_->setVisible(showCPUApps_);
+    if (showCPUApps_)
+        cpuApps_->setRows(AppListCard::rowsOf(cpuEntries_));
+    const bool memoryShown = showMemoryApps_ && monitor_->memory().has_value();
+    memoryApps_->setVisible(memoryShown);
+    if (memoryShown)
+        memoryApps_->setRows(AppListCard::rowsOf(memoryEntries_));
+    chainFocus();
+}
+
+void TemperatureScreen3::presentConfirmations()
+{
+    QPointer<TemperatureScreen3> self(this);
+    QPointer<TemperatureMonitor> monitor = monitor_;
+    // Both quits belong to the monitor and the toasts, which outlive this screen.
+    const auto cpu = pendingCPUQuit_;
+    cpuConfirmation_.follow(
+        sheets_.data(), cpu.has_value(),
+        [self, cpu]() -> std::optional<OVConfirmCopy::Copy> {
+            if (!self || !cpu)
+                return std::nullopt;
+            return AppListRules::cpuQuitCopy(*cpu);
+        },
+        [monitor, cpu] {
+            if (monitor && cpu)
+                monitor->quitCPUApp(*cpu);
+        },
+        [self] {
+            if (!self)
+                return;
+            self->pendingCPUQuit_.reset();
+            self->presentConfirmations();
+        });
+    const auto memory = pendingQuit_;
+    QPointer<OV3ToastCenter> toasts = toasts_;
+    memoryConfirmation_.follow(
+        sheets_.data(), memory.has_value(),
+        [self, memory]() -> std::optional<OVConfirmCopy::Copy> {
+            if (!self || !memory)
+                return std::nullopt;
+            return AppListRules::memoryQuitCopy(*memory);
+        },
+        [monitor, toasts, memory] {
+            if (!monitor || !memory)
+                return;
+            const bool started = monitor->quitMemoryApp(*memory);
+            if (toasts)
+                toasts->show(AppListRules::quitToast(memory->name, started));
+        },
+        [self] {
+            if (!self)
+                return;
+            self->pendingQuit_.reset();
+            self->presentConfirmations();
+        });
+}
+
+void TemperatureScreen3::chainFocus()
+{
+    // The lists' rows are built after the cards below them, so the reading order is set
+    // here rather than left to the order of creation.
+    QList<QWidget*> chain { switch_, refresh_, notice_->actionButton(), cpuLoad_ };
+    if (showCPUApps_)
+        chain += cpuApps_->focusChain();
+    chain.append(memory_);
+    if (!memoryApps_->isHidden())
+        chain += memoryApps_->focusChain();
+    for (int i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }

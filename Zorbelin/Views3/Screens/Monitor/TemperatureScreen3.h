@@ -1,11 +1,16 @@
 #pragma once
 
+#include "Models/ProcessEntries.h"
+#include "Views3/Components/ConfirmationSlot.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
+class AppListCard;
+class AppListPill;
 class FanTile;
 class LoadTile;
 class MemoryCard;
@@ -13,16 +18,20 @@ class OV3Button;
 class OV3InfoBox;
 class OV3ScreenHead;
 class OV3Toggle;
+class OV3ToastCenter;
 class ScreenPage;
+class SheetHost3;
 class TemperatureMonitor;
 class TemperatureTile;
 struct ScreenContext;
 
 // The resources screen: the header with the menu-bar switch and the refresh button, the
 // notice when no sensor could be read, one tile per temperature sensor, the loads with the
-// fans, the memory, and a word on the usual temperatures. Everything it shows is the live
-// monitor's; while shown it counts among the monitor's screens, which keeps the monitor
-// sampling, and it redraws only when the monitor publishes.
+// fans, the memory, and a word on the usual temperatures. The processor load and the memory
+// each open a list of the applications using the most of it, from which one can be quit
+// after a confirmation. Everything it shows is the live monitor's; while shown it counts
+// among the monitor's screens, which keeps the monitor sampling, and it redraws only when
+// the monitor publishes.
 class TemperatureScreen3 : public QWidget
 {
     Q_OBJECT
@@ -31,6 +40,10 @@ public:
         TemperatureMonitor* monitor = nullptr;
         // Asked each time the readings are shown: a battery may be attached meanwhile.
         std::function<bool()> hasBattery;
+        // Where the memory list tells how a quit went.
+        OV3ToastCenter* toasts = nullptr;
+        // Shows the quit confirmations; without one the screen lays its own over itself.
+        SheetHost3* sheets = nullptr;
     };
 
     explicit TemperatureScreen3(Services services, QWidget* parent = nullptr);
@@ -50,6 +63,14 @@ public:
     LoadTile* gpuLoad() const { return gpuLoad_; }
     FanTile* fans() const { return fans_; }
     MemoryCard* memory() const { return memory_; }
+    AppListPill* cpuListPill() const { return cpuPill_; }
+    AppListCard* cpuApps() const { return cpuApps_; }
+    AppListCard* memoryApps() const { return memoryApps_; }
+    SheetHost3* sheets() const;
+    bool showsCPUApps() const { return showCPUApps_; }
+    bool showsMemoryApps() const { return showMemoryApps_; }
+    const std::optional<ProcessCPUEntry>& pendingCPUQuit() const { return pendingCPUQuit_; }
+    const std::optional<ProcessMemoryEntry>& pendingQuit() const { return pendingQuit_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -62,6 +83,11 @@ private:
     void subscribe();
     void unsubscribe();
     void showReadings();
+    void toggleCPUApps();
+    void toggleMemoryApps();
+    void showLists();
+    void presentConfirmations();
+    void chainFocus();
 
     QPointer<TemperatureMonitor> monitor_;
     std::function<bool()> hasBattery_;
@@ -76,4 +102,18 @@ private:
     LoadTile* gpuLoad_ = nullptr;
     FanTile* fans_ = nullptr;
     MemoryCard* memory_ = nullptr;
+    AppListPill* cpuPill_ = nullptr;
+    AppListCard* cpuApps_ = nullptr;
+    AppListCard* memoryApps_ = nullptr;
+    QPointer<OV3ToastCenter> toasts_;
+    QPointer<SheetHost3> sheets_;
+    bool showCPUApps_ = false;
+    bool showMemoryApps_ = false;
+    // The entries the lists show now, which a row's quit button picks from.
+    QList<ProcessCPUEntry> cpuEntries_;
+    QList<ProcessMemoryEntry> memoryEntries_;
+    std::optional<ProcessCPUEntry> pendingCPUQuit_;
+    std::optional<ProcessMemoryEntry> pendingQuit_;
+    ConfirmationSlot cpuConfirmation_ { QStringLiteral("temps-quit-cpu") };
+    ConfirmationSlot memoryConfirmation_ { QStringLiteral("temps-quit-memory") };
 };
