@@ -265,7 +265,8 @@ QWidget* ShredderScreen3::makeQueue()
     shredButton_ = button(QStringLiteral("Usuń na stałe…"), QStringLiteral("flame.fill"),
         OV3ButtonStyleKind::danger(), [this] { state_->setConfirmShred(true); });
     shredButton_->setObjectName(QStringLiteral("shred"));
-    auto* footer = new SelectionFooter(OV3Fonts::system(13.5, QFont::Bold), shredButton_);
+    auto* footer = new SelectionFooter(
+        OV3Fonts::system(13.5, QFont::Bold), shredButton_, OV3Fonts::system(11.5));
     footerHeadline_ = footer->headline();
     footer->note()->setText(kNote);
     queuePage_->setFooter(footer);

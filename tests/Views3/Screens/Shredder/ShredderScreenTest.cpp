@@ -3,6 +3,7 @@
 #include "DesignSystem3/Controls/OV3Check.h"
 #include "DesignSystem3/Surfaces/OV3SymbolButton.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "Foundation/ByteCountText.h"
 #include "Services/Core/AppLogger.h"
 #include "Views3/Screens/Shredder/RejectionBanner3.h"
@@ -288,6 +289,8 @@ TEST_F(ShredderScreenTest, TheFooterCountsTheTickedItemsAndTheSelectAllButtonFol
     EXPECT_FALSE(shred->isEnabled());
     EXPECT_EQ(find<OV3TextBlock>(QStringLiteral("footer-headline"))->text(),
         QStringLiteral("Zaznaczono 0 · ") + OV3::Format::fileSize(0));
+    EXPECT_EQ(find<OV3TextBlock>(QStringLiteral("footer-note"))->designFont().font,
+        OV3Fonts::system(11.5).font);
 }
 
 TEST_F(ShredderScreenTest, ConfirmedRunRemovesTheTickedItemsAndShowsTheMeasuredResult)

@@ -9,6 +9,7 @@
 #include "DesignSystem3/Measures/OV3SizeLabel.h"
 #include "DesignSystem3/Surfaces/OV3SymbolButton.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Foundation/ByteCountText.h"
 #include "Platform/PropertyList.h"
@@ -222,6 +223,8 @@ TEST_F(UninstallerScreenViewTest, TheScanShowsItsPlaceholderThenTheCountAndTheLi
             QStringLiteral("Notatnik"), QStringLiteral("Safari"), QStringLiteral("Kalkulator") }));
     EXPECT_EQ(textOf(QStringLiteral("footer-headline")),
         QStringLiteral("Zaznaczono: 0 · ") + OV3::Format::fileSize(0));
+    EXPECT_EQ(named<OV3TextBlock>(QStringLiteral("footer-note"))->designFont().font,
+        OV3Fonts::system(12.5).font);
     EXPECT_FALSE(named(QStringLiteral("uninstall"))->isEnabled());
     snap(QStringLiteral("list"));
 }
