@@ -3,7 +3,6 @@
 #include "DesignSystem3/Controls/OV3Badge.h"
 #include "DesignSystem3/Controls/OV3Check.h"
 #include "DesignSystem3/Measures/OV3SizeLabel.h"
-#include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Painting/OV3DisplayName.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3.h"
@@ -11,6 +10,7 @@
 #include "Foundation/ByteCountText.h"
 #include "Services/FileWalk/RawPath.h"
 #include "Views3/Components/PathRowActions.h"
+#include "Views3/Screens/Uninstaller/AppListRow3.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -150,7 +150,7 @@ void LeftoverRow3::setHovered(bool hovered)
     if (hovered == hovered_)
         return;
     hovered_ = hovered;
-    hover_.change(hovered ? 1 : 0, OV3Motion::hover());
+    hover_.change(hovered ? 1 : 0, AppListRow3::hoverMotion());
 }
 
 void LeftoverRow3::enterEvent(QEnterEvent* event)

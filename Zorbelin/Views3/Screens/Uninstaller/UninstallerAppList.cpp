@@ -72,7 +72,21 @@ UninstallerAppList::UninstallerAppList(UninstallerScreenState& state, QWidget* p
     OV3PaintedListAccessible::install<UninstallerAppList, UninstallerAppListAccessible>();
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
         [this] { OV3PaintedListAccessible::notify(this, QAccessible::ObjectReorder); });
+    connect(&hoverIn_, &OV3Transition::changed, this, [this] { updateLine(hovered_); });
+    connect(&hoverOut_, &OV3Transition::changed, this, [this] { updateLine(fading_); });
     refresh();
+}
+
+void UninstallerAppList::setClock(const OV3Transition::Clock& clock)
+{
+    hoverIn_.setClock(clock);
+    hoverOut_.setClock(clock);
+}
+
+void UninstallerAppList::updateLine(int index)
+{
+    if (index >= 0)
+        viewport()->update(lineRect(index).toAlignedRect());
 }
 
 void UninstallerAppList::refresh()
@@ -83,6 +97,9 @@ void UninstallerAppList::refresh()
             = current_ >= 0 && current_ < apps_.size() ? apps_[current_] : nullptr;
         apps_ = std::move(apps);
         hovered_ = -1;
+        fading_ = -1;
+        hoverIn_.jumpTo(0);
+        hoverOut_.jumpTo(0);
         current_ = current ? int(apps_.indexOf(current)) : -1;
         updateScrollRange();
         OV3PaintedListAccessible::notify(this, QAccessible::ObjectReorder);
@@ -96,8 +113,10 @@ AppListRow3 UninstallerAppList::row(int index) const
         return {};
     const InstalledAppPtr& app = apps_[index];
     const InstalledAppPtr& selected = state_.selectedApp();
+    const qreal hover
+        = index == hovered_ ? hoverIn_.value() : (index == fading_ ? hoverOut_.value() : 0);
     return { app, selected && selected->id == app->id, state_.checkedApps().contains(app->id),
-        index == hovered_ };
+        index == hovered_, hover };
 }
 
 QRectF UninstallerAppList::lineRect(int index) const
@@ -173,12 +192,17 @@ void UninstallerAppList::setHovered(int index)
 {
     if (index == hovered_)
         return;
-    const int previous = hovered_;
+    // The line left eases out from where its tint stood; the line entered eases in, from
+    // where it stood if it was still fading.
+    const qreal left = hoverIn_.value();
+    const qreal entered = index == fading_ ? hoverOut_.value() : 0;
+    updateLine(fading_);
+    fading_ = hovered_;
+    hoverOut_.jumpTo(left);
+    hoverOut_.change(0, AppListRow3::hoverMotion());
     hovered_ = index;
-    if (previous >= 0)
-        viewport()->update(lineRect(previous).toAlignedRect());
-    if (index >= 0)
-        viewport()->update(lineRect(index).toAlignedRect());
+    hoverIn_.jumpTo(entered);
+    hoverIn_.change(index >= 0 ? 1 : 0, AppListRow3::hoverMotion());
 }
 
 void UninstallerAppList::mouseMoveEvent(QMouseEvent* event)

@@ -625,3 +625,39 @@ TEST_F(UninstallerScreenViewTest, AtTheSmallestWindowEveryTextOfTheDetailStaysIn
             << shown.toStdString();
     }
 }
+
+TEST_F(UninstallerScreenViewTest, ALineUnderThePointerEasesItsTintInAndOutOnTheListClock)
+{
+    seedThree();
+    build();
+    showAndScan();
+    qint64 now = 1000;
+    list().setClock([&now] { return now; });
+    auto moveTo = [&](int index) {
+        QTest::mouseMove(
+            list().viewport(), AppListRow3::rowRect(list().lineRect(index)).center().toPoint());
+        settle();
+    };
+    moveTo(0);
+    EXPECT_EQ(list().hoveredRow(), 0);
+    EXPECT_TRUE(list().row(0).isHovered);
+    EXPECT_EQ(list().row(0).hoverProgress, 0) << "the tint starts from nothing";
+    now += 90;
+    const qreal half = list().row(0).hoverProgress;
+    EXPECT_GT(half, 0.5) << "an ease-out has come more than half way at half time";
+    EXPECT_LT(half, 1);
+    now += 90;
+    EXPECT_EQ(list().row(0).hoverProgress, 1);
+
+    // Moving on, the line left fades from where it stood while the next one comes in.
+    moveTo(1);
+    EXPECT_EQ(list().row(0).hoverProgress, 1);
+    EXPECT_EQ(list().row(1).hoverProgress, 0);
+    now += 90;
+    EXPECT_LT(list().row(0).hoverProgress, 0.5);
+    EXPECT_GT(list().row(1).hoverProgress, 0.5);
+    now += 90;
+    EXPECT_EQ(list().row(0).hoverProgress, 0);
+    EXPECT_EQ(list().row(1).hoverProgress, 1);
+    EXPECT_EQ(list().row(2).hoverProgress, 0);
+}
