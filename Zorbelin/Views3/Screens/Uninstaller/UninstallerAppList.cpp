@@ -1,9 +1,12 @@
 #include "Views3/Screens/Uninstaller/UninstallerAppList.h"
 
 #include "DesignSystem3/Focus/OV3FocusRing.h"
+#include "DesignSystem3/Graphics/OV3ObjectIconCache.h"
+#include "DesignSystem3/Graphics/OV3ObjectIconLoader.h"
 #include "DesignSystem3/Painting/OV3ListKeys.h"
 #include "DesignSystem3/Painting/OV3PaintedListAccessible.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
+#include "Services/FileWalk/RawPath.h"
 #include "Views3/Screens/Uninstaller/UninstallerScreenState.h"
 
 #include <QKeyEvent>
@@ -81,6 +84,21 @@ void UninstallerAppList::setClock(const OV3Transition::Clock& clock)
 {
     hoverIn_.setClock(clock);
     hoverOut_.setClock(clock);
+}
+
+void UninstallerAppList::loadIcon(const QString& path)
+{
+    if (iconsAsked_.contains(path) || OV3ObjectIconCache::shared().object(path))
+        return;
+    iconsAsked_.insert(path);
+    // The loader tests and makes the icon away from the painting and puts it in the shared
+    // cache, where the line's next paint finds it.
+    auto* loader = new OV3ObjectIconLoader(this);
+    connect(loader, &OV3ObjectIconLoader::imageChanged, this, [this, loader] {
+        loader->deleteLater();
+        viewport()->update();
+    });
+    loader->load(path);
 }
 
 void UninstallerAppList::updateLine(int index)
@@ -162,8 +180,10 @@ void UninstallerAppList::paintEvent(QPaintEvent* event)
     const int offset = verticalScrollBar()->value();
     const int first = std::max(0, int((event->rect().top() + offset) / kPitch));
     const int last = std::min(rowCount() - 1, int((event->rect().bottom() + offset) / kPitch));
-    for (int index = first; index <= last; ++index)
+    for (int index = first; index <= last; ++index) {
         row(index).paint(painter, lineRect(index));
+        loadIcon(FileWalk::RawPath::display(apps_[index]->path));
+    }
     if (keyboardFocus_ && hasFocus() && current_ >= first && current_ <= last) {
         const qreal inset = OV3FocusRing::kWidth / 2 + 1;
         const QRectF line

@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QList>
+#include <QSet>
 
 class UninstallerScreenState;
 
@@ -51,6 +52,8 @@ private:
     void updateScrollRange();
     void setHovered(int index);
     void updateLine(int index);
+    // Starts loading the icon of a line in sight that has none in the shared cache yet.
+    void loadIcon(const QString& path);
     void ensureVisible(int index);
 
     UninstallerScreenState& state_;
@@ -61,6 +64,9 @@ private:
     OV3Transition hoverIn_;
     OV3Transition hoverOut_;
     int current_ = -1;
+    // The paths whose icons were asked for: an icon that cannot be read is not asked for
+    // again while the list lives.
+    QSet<QString> iconsAsked_;
     // The ring marks the current line for the keyboard's user, not after a click.
     bool keyboardFocus_ = false;
 };

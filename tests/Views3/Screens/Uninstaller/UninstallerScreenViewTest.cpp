@@ -21,6 +21,7 @@
 #include "Views3/Screens/Uninstaller/UninstallerDetail.h"
 #include "Views3/SheetHost3.h"
 #include "support/FakeClock.h"
+#include "support/FakeFileIcons.h"
 #include "support/FakePrivacyGate.h"
 #include "support/FakeTrash.h"
 #include "support/FakeWorkspace.h"
@@ -660,4 +661,37 @@ TEST_F(UninstallerScreenViewTest, ALineUnderThePointerEasesItsTintInAndOutOnTheL
     EXPECT_EQ(list().row(0).hoverProgress, 0);
     EXPECT_EQ(list().row(1).hoverProgress, 1);
     EXPECT_EQ(list().row(2).hoverProgress, 0);
+}
+
+TEST_F(UninstallerScreenViewTest, TheListLoadsTheIconsOfItsLinesWithoutTheDetail)
+{
+    auto icons = std::make_shared<FakeFileIcons>();
+    Platform::ScopedSeam<Platform::FileIcons> iconSeam { icons };
+    // Paths of this test alone: the icon cache is the process's.
+    installed = { uninstallerApp(
+                      QStringLiteral("Rysownik"), "/Applications/RysownikIkony.app", 5000),
+        uninstallerApp(QStringLiteral("Bez ikony"), "/Applications/BezIkonyIkony.app", 4000) };
+    icons->present = { QStringLiteral("/Applications/RysownikIkony.app") };
+    build();
+    showAndScan();
+    until([&] {
+        return icons->iconsMade.contains(QStringLiteral("/Applications/RysownikIkony.app"));
+    });
+    settle();
+    EXPECT_EQ(state().selectedApp(), nullptr) << "no detail has loaded anything";
+    const QImage picture = list().viewport()->grab().toImage();
+    auto iconCentre = [&](int index) {
+        const QRectF row = AppListRow3::rowRect(list().lineRect(index));
+        const qreal scale = picture.devicePixelRatio();
+        return QPoint(int((row.left() + 14 + 18) * scale), int(row.center().y() * scale));
+    };
+    EXPECT_EQ(picture.pixelColor(iconCentre(0)).rgb(),
+        FakeFileIcons::colourFor(QStringLiteral("/Applications/RysownikIkony.app")).rgb());
+    // The application without an icon keeps its initials tile and is tested only once.
+    EXPECT_NE(picture.pixelColor(iconCentre(1)).rgb(),
+        FakeFileIcons::colourFor(QStringLiteral("/Applications/BezIkonyIkony.app")).rgb());
+    const int tests = icons->existenceTests;
+    list().viewport()->repaint();
+    settle();
+    EXPECT_EQ(icons->existenceTests, tests);
 }
