@@ -10,6 +10,7 @@ namespace
 constexpr char decorativeProperty[] = "ov3Decorative";
 constexpr char valueProperty[] = "ov3AccessibleValue";
 constexpr char keepChildrenProperty[] = "ov3AccessibleKeepsChildren";
+constexpr char headingProperty[] = "ov3Heading";
 
 class DecorativeInterface : public QAccessibleWidget
 {
@@ -57,6 +58,15 @@ private:
     bool keepsChildren() const { return widget()->property(keepChildrenProperty).toBool(); }
 };
 
+class HeadingInterface : public QAccessibleWidget
+{
+public:
+    explicit HeadingInterface(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Heading)
+    {
+    }
+};
+
 QAccessibleInterface* factory(const QString&, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
@@ -66,6 +76,8 @@ QAccessibleInterface* factory(const QString&, QObject* object)
         return new DecorativeInterface(widget);
     if (widget->property(valueProperty).isValid())
         return new ValueInterface(widget);
+    if (ov3IsHeading(widget))
+        return new HeadingInterface(widget);
     return nullptr;
 }
 
@@ -90,6 +102,18 @@ void ov3MarkDecorative(QWidget* widget)
 bool ov3IsDecorative(const QWidget* widget)
 {
     return widget->property(decorativeProperty).toBool();
+}
+
+void ov3MarkHeading(QWidget* widget, const QString& text)
+{
+    installFactory();
+    widget->setProperty(headingProperty, true);
+    widget->setAccessibleName(text);
+}
+
+bool ov3IsHeading(const QWidget* widget)
+{
+    return widget->property(headingProperty).toBool();
 }
 
 void ov3SetAccessibleValue(QWidget* widget, const QString& text, bool keepChildren)

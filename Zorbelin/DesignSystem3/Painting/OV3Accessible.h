@@ -11,6 +11,11 @@ class QWidget;
 void ov3MarkDecorative(QWidget* widget);
 bool ov3IsDecorative(const QWidget* widget);
 
+// Marks a widget as a heading, read out as its accessible name: a painted title, whose text
+// assistive technology cannot see otherwise.
+void ov3MarkHeading(QWidget* widget, const QString& text);
+bool ov3IsHeading(const QWidget* widget);
+
 // Makes a widget one element whose spoken value is text (a progress, a state); its children
 // are not read on their own unless keepChildren is true.
 void ov3SetAccessibleValue(QWidget* widget, const QString& text, bool keepChildren = false);

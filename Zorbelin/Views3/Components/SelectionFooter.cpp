@@ -8,10 +8,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-SelectionFooter::SelectionFooter(const OV3Font& headlineFont, QWidget* button, QWidget* parent)
+SelectionFooter::SelectionFooter(
+    const OV3Font& headlineFont, QWidget* button, const OV3Font& noteFont, QWidget* parent)
     : QWidget(parent)
     , headline_(OV3Stack::text(QString(), headlineFont, OV3::Palette::ink()))
-    , note_(OV3Stack::text(QString(), OV3Fonts::system(13), OV3::Palette::ink2()))
+    , note_(OV3Stack::text(QString(), noteFont, OV3::Palette::ink2()))
 {
     setObjectName(QStringLiteral("footer"));
     headline_->setObjectName(QStringLiteral("footer-headline"));

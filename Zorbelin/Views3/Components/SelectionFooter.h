@@ -13,8 +13,9 @@ class SelectionFooter : public QWidget
 {
     Q_OBJECT
 public:
-    // Takes the button as its child.
-    SelectionFooter(const OV3Font& headlineFont, QWidget* button, QWidget* parent = nullptr);
+    // Takes the button as its child. Each screen sets its own note under the headline.
+    SelectionFooter(const OV3Font& headlineFont, QWidget* button,
+        const OV3Font& noteFont = OV3Fonts::system(13), QWidget* parent = nullptr);
 
     OV3TextBlock* headline() const { return headline_; }
     OV3TextBlock* note() const { return note_; }

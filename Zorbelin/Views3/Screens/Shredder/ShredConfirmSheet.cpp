@@ -3,6 +3,7 @@
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Focus/OV3FocusRing.h"
 #include "DesignSystem3/Graphics/OV3Orb.h"
+#include "DesignSystem3/Painting/OV3Accessible.h"
 #include "DesignSystem3/Painting/OV3DisplayName.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Surfaces/OV3Stack.h"
@@ -97,6 +98,7 @@ ShredConfirmSheet::ShredConfirmSheet(QList<ShredItemPtr> items, qint64 bytes,
         OV3::Palette::ink());
     title_->setTracking(-0.5);
     title_->setObjectName(QStringLiteral("sheet-title"));
+    ov3MarkHeading(title_, title_->text());
     header->addWidget(title_, 1, Qt::AlignVCenter);
     column->addLayout(header);
 

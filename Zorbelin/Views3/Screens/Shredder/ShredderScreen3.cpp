@@ -46,6 +46,7 @@ namespace
 {
 
 const QString kSheetSlot = QStringLiteral("shred-confirm");
+const OV3Animation kDropEase = OV3Animation::easeOut(180);
 const QString kNote = QStringLiteral("Co warto wiedzieć: kopie w Time Machine i iCloud zostają. "
                                      "Usuniętych plików nie odzyskasz przez Finder ani z Kosza.");
 
@@ -78,15 +79,25 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         hide();
     }
+    void setOpacity(qreal opacity)
+    {
+        opacity_ = opacity;
+        update();
+    }
+    qreal opacity() const { return opacity_; }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
+        painter.setOpacity(opacity_);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(dashedPen(accent()));
         painter.drawPath(OV3Shapes::continuousRect(QRectF(rect()).adjusted(1, 1, -1, -1), 26));
     }
+
+private:
+    qreal opacity_ = 0;
 };
 
 // The empty screen's drop zone: glass, a tint and a dashed border that take the accent while
@@ -100,17 +111,21 @@ public:
         setObjectName(QStringLiteral("drop-zone"));
         setMinimumHeight(340);
     }
-    void setTargeted(bool targeted)
+    // Targeted is where the hovering files lead; progress how far the tint and the border
+    // have come towards it, from 0 (at rest) to 1 (targeted).
+    void setTargeted(bool targeted, qreal progress)
     {
-        if (targeted == targeted_)
-            return;
-        targeted_ = targeted;
-        setTint(targeted ? OV3::withOpacity(accent(), 0.07) : QColor(Qt::transparent));
-        if (symbol_)
+        if (targeted != targeted_ && symbol_)
             symbol_->setSymbol(symbol_->symbol(), targeted ? accent() : OV3::Palette::ink3());
+        targeted_ = targeted;
+        if (progress == progress_)
+            return;
+        progress_ = progress;
+        setTint(OV3::withOpacity(accent(), 0.07 * progress));
         update();
     }
     bool targeted() const { return targeted_; }
+    qreal progress() const { return progress_; }
     void setSymbol(SymbolGlyph* symbol) { symbol_ = symbol; }
 
 protected:
@@ -119,12 +134,20 @@ protected:
         OV3GlassCard::paintEvent(event);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(dashedPen(targeted_ ? accent() : OV3::rgb(255, 255, 255, 0.325)));
-        painter.drawPath(OV3Shapes::continuousRect(QRectF(rect()).adjusted(1, 1, -1, -1), 26));
+        // The white border gives way to the accent's as the files come over it.
+        const QPainterPath border
+            = OV3Shapes::continuousRect(QRectF(rect()).adjusted(1, 1, -1, -1), 26);
+        painter.setOpacity(1 - progress_);
+        painter.setPen(dashedPen(OV3::rgb(255, 255, 255, 0.325)));
+        painter.drawPath(border);
+        painter.setOpacity(progress_);
+        painter.setPen(dashedPen(accent()));
+        painter.drawPath(border);
     }
 
 private:
     bool targeted_ = false;
+    qreal progress_ = 0;
     SymbolGlyph* symbol_ = nullptr;
 };
 
@@ -138,6 +161,7 @@ ShredderScreen3::ShredderScreen3(
 {
     setObjectName(QStringLiteral("screen-shredder"));
     setAcceptDrops(true);
+    connect(&dropFade_, &OV3Transition::changed, this, &ShredderScreen3::showDropTargeting);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     layouts_ = new QStackedLayout;
@@ -265,7 +289,8 @@ QWidget* ShredderScreen3::makeQueue()
     shredButton_ = button(QStringLiteral("Usuń na stałe…"), QStringLiteral("flame.fill"),
         OV3ButtonStyleKind::danger(), [this] { state_->setConfirmShred(true); });
     shredButton_->setObjectName(QStringLiteral("shred"));
-    auto* footer = new SelectionFooter(OV3Fonts::system(13.5, QFont::Bold), shredButton_);
+    auto* footer = new SelectionFooter(
+        OV3Fonts::system(13.5, QFont::Bold), shredButton_, OV3Fonts::system(11.5));
     footerHeadline_ = footer->headline();
     footer->note()->setText(kNote);
     queuePage_->setFooter(footer);
@@ -356,9 +381,9 @@ void ShredderScreen3::refresh()
     unselectAll_->setVisible(all);
     footerHeadline_->setText(s.footerHeadline());
     shredButton_->setEnabled(s.canShred());
-    static_cast<ShredDropZone*>(dropZone_)->setTargeted(s.dropTargeted());
-    dropFrame_->setVisible(s.dropTargeted() && layout == ShredderScreenState::Layout::queue);
-    placeDropFrame();
+    if (dropFade_.target() != (s.dropTargeted() ? 1 : 0))
+        dropFade_.change(s.dropTargeted() ? 1 : 0, kDropEase);
+    showDropTargeting();
 
     QPointer<ShredderScreen3> self(this);
     sheetRequests_->due(
@@ -453,6 +478,33 @@ void ShredderScreen3::orderTabs()
     for (const QList<QWidget*>& chain : { queue, empty })
         for (qsizetype i = 1; i < chain.size(); ++i)
             QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void ShredderScreen3::setMotionClock(const OV3Transition::Clock& clock)
+{
+    dropFade_.setClock(clock);
+}
+
+// The frame over the queue and the drop zone's tint fade in and out with the hovering files;
+// the frame leaves the screen once it has faded out.
+void ShredderScreen3::showDropTargeting()
+{
+    const qreal shown = dropFade_.value();
+    static_cast<ShredDropZone*>(dropZone_)->setTargeted(state_->dropTargeted(), shown);
+    auto* frame = static_cast<ShredDropFrame*>(dropFrame_);
+    frame->setOpacity(shown);
+    frame->setVisible(shown > 0 && state_->layout() == ShredderScreenState::Layout::queue);
+    placeDropFrame();
+}
+
+qreal ShredderScreen3::dropFrameOpacity() const
+{
+    return dropFrame_->isVisible() ? static_cast<ShredDropFrame*>(dropFrame_)->opacity() : 0;
+}
+
+qreal ShredderScreen3::dropZoneTint() const
+{
+    return static_cast<ShredDropZone*>(dropZone_)->progress();
 }
 
 void ShredderScreen3::placeDropFrame()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignSystem3/Motion/OV3Transition.h"
 #include "Views3/Screens/Shredder/ShredderScreenState.h"
 
 #include <QPointer>
@@ -34,6 +35,11 @@ public:
     static QWidget* make(const ScreenContext& context, QWidget* parent);
 
     ShredderScreenState& state() const { return *state_; }
+    // The clock the drop frame and the drop zone fade on; tests set one of their own.
+    void setMotionClock(const OV3Transition::Clock& clock);
+    // How far the frame over the queue (0 while hidden) and the drop zone's tint show.
+    qreal dropFrameOpacity() const;
+    qreal dropZoneTint() const;
     SheetHost3* sheets() const { return sheets_; }
 
 protected:
@@ -52,6 +58,7 @@ private:
     void rebuildList();
     void rebuildBanners();
     void placeDropFrame();
+    void showDropTargeting();
     // Tab follows the reading order, also through banners and rows made after the rest.
     void orderTabs();
 
@@ -84,6 +91,8 @@ private:
     QVBoxLayout* listHost_ = nullptr;
     QWidget* dropFrame_ = nullptr;
     QWidget* dropZone_ = nullptr;
+    // How far the drop frame and the drop zone's tint have come in, 0 to 1.
+    OV3Transition dropFade_;
     OV3TextBlock* footerHeadline_ = nullptr;
     OV3Button* shredButton_ = nullptr;
 };

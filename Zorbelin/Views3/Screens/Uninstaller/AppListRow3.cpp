@@ -90,8 +90,8 @@ void AppListRow3::paint(QPainter& painter, const QRectF& line) const
     // Selection wins over hover.
     if (isSelected)
         painter.fillRect(body, OV3::withOpacity(OV3::a1(OV3::Theme::uninstaller), 0.12));
-    else if (isHovered)
-        painter.fillRect(body, OV3Row::hoverFill(1));
+    else if (hoverProgress > 0)
+        painter.fillRect(body, OV3Row::hoverFill(hoverProgress));
     painter.fillRect(QRectF(row.left(), row.top() + height - divider, row.width(), divider),
         OV3::rgb(255, 255, 255, 0.091));
 

@@ -2,6 +2,8 @@
 
 #include "Models/InstalledApp.h"
 
+#include "DesignSystem3/Motion/OV3Animation.h"
+
 #include <QRectF>
 #include <QString>
 
@@ -15,12 +17,18 @@ struct AppListRow3 {
     bool isSelected = false;
     bool isChecked = false;
     bool isHovered = false;
+    // How far the hover tint has come in, 0 to 1: it eases in and out as the pointer
+    // enters and leaves the line.
+    qreal hoverProgress = 0;
 
     static constexpr qreal height = 66;
     static constexpr qreal divider = 1;
     // The tick box's 44-point area after its 10 points of leading padding.
     static constexpr qreal tickLead = 10;
     static constexpr qreal tickWidth = 44;
+
+    // How the hover tint of the uninstaller's lines, these and the leftovers', comes and goes.
+    static OV3Animation hoverMotion() { return OV3Animation::easeOut(180); }
 
     static QRectF tickRect(const QRectF& line);
     // The row proper, the part of the line a click selects.

@@ -3,7 +3,6 @@
 #include "DesignSystem3/Controls/OV3Badge.h"
 #include "DesignSystem3/Controls/OV3Check.h"
 #include "DesignSystem3/Measures/OV3SizeLabel.h"
-#include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Painting/OV3DisplayName.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3.h"
@@ -11,6 +10,7 @@
 #include "Foundation/ByteCountText.h"
 #include "Services/FileWalk/RawPath.h"
 #include "Views3/Components/PathRowActions.h"
+#include "Views3/Screens/Uninstaller/AppListRow3.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -23,8 +23,8 @@ namespace
 {
 
 constexpr int kDivider = PathRowActions::dividerHeight;
-// The narrowest row that still shows the badge beside the path.
-constexpr int kBadgeBesideWidth = 380;
+// The narrowest row that still shows the badge and the size beside the path.
+constexpr int kWideWidth = 380;
 
 } // namespace
 
@@ -38,9 +38,12 @@ LeftoverRow3::LeftoverRow3(AppLeftoverPtr item, bool appIsChecked, bool showsDiv
 {
     setObjectName(QStringLiteral("leftover-row"));
     const QString path = FileWalk::RawPath::display(item_->path);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(18, 10, 18, 10 + (showsDivider ? kDivider : 0));
+    auto* lines = new QVBoxLayout(this);
+    lines->setContentsMargins(18, 10, 18, 10 + (showsDivider ? kDivider : 0));
+    lines->setSpacing(4);
+    auto* row = new QHBoxLayout;
     row->setSpacing(12);
+    lines->addLayout(row);
 
     QPointer<LeftoverRow3> self(this);
     OV3Binding<bool> ticked { [self] {
@@ -59,8 +62,6 @@ LeftoverRow3::LeftoverRow3(AppLeftoverPtr item, bool appIsChecked, bool showsDiv
     check_->setAccessibleName(path);
     row->addWidget(check_, 0, Qt::AlignVCenter);
 
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
     auto* shown
         = new OV3TextBlock(OV3DisplayName::oneLine(path), OV3::Font2::path(), OV3::Palette::ink2());
     shown->setObjectName(QStringLiteral("leftover-path"));
@@ -68,22 +69,28 @@ LeftoverRow3::LeftoverRow3(AppLeftoverPtr item, bool appIsChecked, bool showsDiv
     shown->setElideMode(Qt::ElideMiddle);
     shown->setToolTip(path);
     shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    texts->addWidget(shown);
-    row->addLayout(texts, 1);
-    row->setAlignment(texts, Qt::AlignVCenter);
+    row->addWidget(shown, 1, Qt::AlignVCenter);
     row->addSpacing(8);
 
     if (item_->risk == LeftoverRisk::caution) {
         badge_ = new OV3Badge(QStringLiteral("Dane programu"), OV3BadgeKind::warn);
         badge_->setObjectName(QStringLiteral("leftover-badge"));
-        // Under the path until the row is known to be wide enough for it beside.
-        texts->addWidget(badge_, 0, Qt::AlignLeft);
-        texts_ = texts;
-        row_ = row;
+        row->addWidget(badge_, 0, Qt::AlignVCenter);
     }
-    auto* size = new OV3SizeLabel(OV3::Format::fileSize(item_->size), std::nullopt);
-    size->setObjectName(QStringLiteral("leftover-size"));
-    row->addWidget(size, 0, Qt::AlignVCenter);
+    size_ = new OV3SizeLabel(OV3::Format::fileSize(item_->size), std::nullopt);
+    size_->setObjectName(QStringLiteral("leftover-size"));
+    row->addWidget(size_, 0, Qt::AlignVCenter);
+    row_ = row;
+    // The line a narrow row moves the badge and the size to, starting under the path. In the
+    // narrowest rows the indent and the gap give way before the badge or the size would.
+    secondLine_ = new QHBoxLayout;
+    secondLine_->setSpacing(0);
+    secondLine_->addSpacerItem(new QSpacerItem(check_->sizeHint().width() + row->spacing(), 0,
+        QSizePolicy::Preferred, QSizePolicy::Minimum));
+    secondLine_->addSpacerItem(new QSpacerItem(8, 0, QSizePolicy::Preferred, QSizePolicy::Minimum));
+    secondLine_->addStretch(1);
+    lines->addLayout(secondLine_);
+    setNarrow(true);
 
     setAttribute(Qt::WA_Hover);
     connect(&hover_, &OV3Transition::changed, this, qOverload<>(&QWidget::update));
@@ -92,16 +99,27 @@ LeftoverRow3::LeftoverRow3(AppLeftoverPtr item, bool appIsChecked, bool showsDiv
 void LeftoverRow3::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (!badge_)
+    setNarrow(width() < kWideWidth);
+}
+
+// A narrow row gives the path the whole first line beside the tick and puts the badge and the
+// size on a line under it, so that the row asks no more width than either line's whole
+// parts: the badge and the size are never cut or pushed past the row's edge.
+void LeftoverRow3::setNarrow(bool narrow)
+{
+    if (narrow == narrow_)
         return;
-    // In a narrow column the badge goes under the path, so the size stays in sight.
-    const bool under = width() < kBadgeBesideWidth;
-    if (under == (texts_->indexOf(badge_) >= 0))
-        return;
-    if (under)
-        texts_->addWidget(badge_, 0, Qt::AlignLeft);
-    else
-        row_->insertWidget(row_->count() - 1, badge_, 0, Qt::AlignVCenter);
+    narrow_ = narrow;
+    QHBoxLayout* from = narrow ? row_ : secondLine_;
+    QHBoxLayout* to = narrow ? secondLine_ : row_;
+    const Qt::Alignment align = narrow ? Qt::Alignment() : Qt::AlignVCenter;
+    for (QWidget* part : { static_cast<QWidget*>(badge_), static_cast<QWidget*>(size_) })
+        if (part)
+            from->removeWidget(part);
+    // On the second line the badge comes after the indent and the size after the stretch.
+    if (badge_)
+        to->insertWidget(narrow ? 1 : to->count(), badge_, 0, align);
+    to->addWidget(size_, 0, align);
 }
 
 void LeftoverRow3::setAppIsChecked(bool checked)
@@ -132,7 +150,7 @@ void LeftoverRow3::setHovered(bool hovered)
     if (hovered == hovered_)
         return;
     hovered_ = hovered;
-    hover_.change(hovered ? 1 : 0, OV3Motion::hover());
+    hover_.change(hovered ? 1 : 0, AppListRow3::hoverMotion());
 }
 
 void LeftoverRow3::enterEvent(QEnterEvent* event)

@@ -11,7 +11,6 @@
 class OV3Badge;
 class OV3Check;
 class QHBoxLayout;
-class QVBoxLayout;
 class QMenu;
 
 // One leftover of the shown application: its tick, its path, the "Dane programu" badge for
@@ -44,6 +43,7 @@ protected:
 
 private:
     void setHovered(bool hovered);
+    void setNarrow(bool narrow);
 
     AppLeftoverPtr item_;
     bool appIsChecked_;
@@ -53,6 +53,8 @@ private:
     OV3Transition hover_;
     OV3Check* check_ = nullptr;
     OV3Badge* badge_ = nullptr;
-    QVBoxLayout* texts_ = nullptr;
+    QWidget* size_ = nullptr;
     QHBoxLayout* row_ = nullptr;
+    QHBoxLayout* secondLine_ = nullptr;
+    bool narrow_ = false;
 };

@@ -1,9 +1,12 @@
 #include "Views3/Screens/Uninstaller/UninstallerAppList.h"
 
 #include "DesignSystem3/Focus/OV3FocusRing.h"
+#include "DesignSystem3/Graphics/OV3ObjectIconCache.h"
+#include "DesignSystem3/Graphics/OV3ObjectIconLoader.h"
 #include "DesignSystem3/Painting/OV3ListKeys.h"
 #include "DesignSystem3/Painting/OV3PaintedListAccessible.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
+#include "Services/FileWalk/RawPath.h"
 #include "Views3/Screens/Uninstaller/UninstallerScreenState.h"
 
 #include <QKeyEvent>
@@ -72,7 +75,36 @@ UninstallerAppList::UninstallerAppList(UninstallerScreenState& state, QWidget* p
     OV3PaintedListAccessible::install<UninstallerAppList, UninstallerAppListAccessible>();
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
         [this] { OV3PaintedListAccessible::notify(this, QAccessible::ObjectReorder); });
+    connect(&hoverIn_, &OV3Transition::changed, this, [this] { updateLine(hovered_); });
+    connect(&hoverOut_, &OV3Transition::changed, this, [this] { updateLine(fading_); });
     refresh();
+}
+
+void UninstallerAppList::setClock(const OV3Transition::Clock& clock)
+{
+    hoverIn_.setClock(clock);
+    hoverOut_.setClock(clock);
+}
+
+void UninstallerAppList::loadIcon(const QString& path)
+{
+    if (iconsAsked_.contains(path) || OV3ObjectIconCache::shared().object(path))
+        return;
+    iconsAsked_.insert(path);
+    // The loader tests and makes the icon away from the painting and puts it in the shared
+    // cache, where the line's next paint finds it.
+    auto* loader = new OV3ObjectIconLoader(this);
+    connect(loader, &OV3ObjectIconLoader::imageChanged, this, [this, loader] {
+        loader->deleteLater();
+        viewport()->update();
+    });
+    loader->load(path);
+}
+
+void UninstallerAppList::updateLine(int index)
+{
+    if (index >= 0)
+        viewport()->update(lineRect(index).toAlignedRect());
 }
 
 void UninstallerAppList::refresh()
@@ -83,6 +115,9 @@ void UninstallerAppList::refresh()
             = current_ >= 0 && current_ < apps_.size() ? apps_[current_] : nullptr;
         apps_ = std::move(apps);
         hovered_ = -1;
+        fading_ = -1;
+        hoverIn_.jumpTo(0);
+        hoverOut_.jumpTo(0);
         current_ = current ? int(apps_.indexOf(current)) : -1;
         updateScrollRange();
         OV3PaintedListAccessible::notify(this, QAccessible::ObjectReorder);
@@ -96,8 +131,10 @@ AppListRow3 UninstallerAppList::row(int index) const
         return {};
     const InstalledAppPtr& app = apps_[index];
     const InstalledAppPtr& selected = state_.selectedApp();
+    const qreal hover
+        = index == hovered_ ? hoverIn_.value() : (index == fading_ ? hoverOut_.value() : 0);
     return { app, selected && selected->id == app->id, state_.checkedApps().contains(app->id),
-        index == hovered_ };
+        index == hovered_, hover };
 }
 
 QRectF UninstallerAppList::lineRect(int index) const
@@ -143,8 +180,10 @@ void UninstallerAppList::paintEvent(QPaintEvent* event)
     const int offset = verticalScrollBar()->value();
     const int first = std::max(0, int((event->rect().top() + offset) / kPitch));
     const int last = std::min(rowCount() - 1, int((event->rect().bottom() + offset) / kPitch));
-    for (int index = first; index <= last; ++index)
+    for (int index = first; index <= last; ++index) {
         row(index).paint(painter, lineRect(index));
+        loadIcon(FileWalk::RawPath::display(apps_[index]->path));
+    }
     if (keyboardFocus_ && hasFocus() && current_ >= first && current_ <= last) {
         const qreal inset = OV3FocusRing::kWidth / 2 + 1;
         const QRectF line
@@ -173,12 +212,17 @@ void UninstallerAppList::setHovered(int index)
 {
     if (index == hovered_)
         return;
-    const int previous = hovered_;
+    // The line left eases out from where its tint stood; the line entered eases in, from
+    // where it stood if it was still fading.
+    const qreal left = hoverIn_.value();
+    const qreal entered = index == fading_ ? hoverOut_.value() : 0;
+    updateLine(fading_);
+    fading_ = hovered_;
+    hoverOut_.jumpTo(left);
+    hoverOut_.change(0, AppListRow3::hoverMotion());
     hovered_ = index;
-    if (previous >= 0)
-        viewport()->update(lineRect(previous).toAlignedRect());
-    if (index >= 0)
-        viewport()->update(lineRect(index).toAlignedRect());
+    hoverIn_.jumpTo(entered);
+    hoverIn_.change(index >= 0 ? 1 : 0, AppListRow3::hoverMotion());
 }
 
 void UninstallerAppList::mouseMoveEvent(QMouseEvent* event)

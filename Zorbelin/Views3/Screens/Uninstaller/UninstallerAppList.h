@@ -1,9 +1,11 @@
 #pragma once
 
+#include "DesignSystem3/Motion/OV3Transition.h"
 #include "Views3/Screens/Uninstaller/AppListRow3.h"
 
 #include <QAbstractScrollArea>
 #include <QList>
+#include <QSet>
 
 class UninstallerScreenState;
 
@@ -33,6 +35,8 @@ public:
     // What a click on the line's row or on its tick box does.
     void openRow(int index);
     void toggleRow(int index);
+    // The clock the hover tints ease on; tests set one of their own.
+    void setClock(const OV3Transition::Clock& clock);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -47,12 +51,22 @@ protected:
 private:
     void updateScrollRange();
     void setHovered(int index);
+    void updateLine(int index);
+    // Starts loading the icon of a line in sight that has none in the shared cache yet.
+    void loadIcon(const QString& path);
     void ensureVisible(int index);
 
     UninstallerScreenState& state_;
     QList<InstalledAppPtr> apps_;
     int hovered_ = -1;
+    // The line the pointer left, whose tint is still easing out.
+    int fading_ = -1;
+    OV3Transition hoverIn_;
+    OV3Transition hoverOut_;
     int current_ = -1;
+    // The paths whose icons were asked for: an icon that cannot be read is not asked for
+    // again while the list lives.
+    QSet<QString> iconsAsked_;
     // The ring marks the current line for the keyboard's user, not after a click.
     bool keyboardFocus_ = false;
 };

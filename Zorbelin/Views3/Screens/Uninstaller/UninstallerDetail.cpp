@@ -181,6 +181,7 @@ QWidget* UninstallerDetail::makeHead()
     auto* texts = new QVBoxLayout(textsBox);
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(4);
+    headTexts_ = texts;
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(10);
     headName_ = text(QString(), OV3Fonts::system(22, QFont::ExtraBold), OV3::Palette::ink());
@@ -194,12 +195,18 @@ QWidget* UninstallerDetail::makeHead()
     texts->addLayout(nameRow);
     auto* figures = new QHBoxLayout;
     figures->setSpacing(10);
+    headFigures_ = figures;
     headVersion_ = text(QString(), OV3::Font2::rowDetail(), OV3::Palette::ink2());
     headVersion_->setObjectName(QStringLiteral("detail-version"));
+    headVersion_->setMaxLines(1);
+    headVersion_->setWholeTextTooltip(true);
     figures->addWidget(headVersion_);
     headSize_ = text(QString(), OV3Fonts::system(12.5, QFont::ExtraBold, true),
         OV3::a1(OV3::Theme::uninstaller));
     headSize_->setObjectName(QStringLiteral("detail-size"));
+    headSize_->setMaxLines(1);
+    // The size is never shortened: the version gives way to it.
+    headSize_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     figures->addWidget(headSize_);
     figures->addStretch(1);
     texts->addLayout(figures);
@@ -260,9 +267,12 @@ QWidget* UninstallerDetail::makeBundleCard()
 {
     auto* card = new OV3GlassCard(20);
     card->setObjectName(QStringLiteral("bundle-card"));
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(2);
     auto* row = new QHBoxLayout;
     card->contentLayout()->setContentsMargins(18, 12, 18, 12);
-    card->contentLayout()->addLayout(row);
+    card->contentLayout()->addLayout(lines);
+    lines->addLayout(row);
     row->setSpacing(12);
     bundleCheck_ = new OV3Check({ [this] {
                                      const InstalledAppPtr& shown = state_.selectedApp();
@@ -289,11 +299,21 @@ QWidget* UninstallerDetail::makeBundleCard()
     bundlePath_ = pathLine(OV3::Palette::ink2());
     bundlePath_->setObjectName(QStringLiteral("bundle-path"));
     texts->addWidget(bundlePath_);
+    bundleTexts_ = texts;
+    bundleRow_ = row;
     row->addWidget(textsBox, 1);
     row->addSpacing(8);
-    bundleSizeHost_ = new QVBoxLayout;
+    bundleSize_ = new QWidget;
+    bundleSizeHost_ = new QVBoxLayout(bundleSize_);
     bundleSizeHost_->setContentsMargins(0, 0, 0, 0);
-    row->addLayout(bundleSizeHost_);
+    row->addWidget(bundleSize_, 0, Qt::AlignVCenter);
+    // In a narrow column the path and the size have this line, under the title, to the
+    // card's edge.
+    bundlePathLine_ = new QHBoxLayout;
+    bundlePathLine_->setSpacing(0);
+    bundlePathLine_->addSpacing(bundleCheck_->sizeHint().width() + row->spacing());
+    bundlePathLine_->addSpacing(8);
+    lines->addLayout(bundlePathLine_);
     return card;
 }
 
@@ -311,6 +331,36 @@ QWidget* UninstallerDetail::makeLoadingRow()
         OV3Fonts::system(12.5), OV3::Palette::ink2()));
     layout->addStretch(1);
     return row;
+}
+
+void UninstallerDetail::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    setNarrow(width() < wideWidth);
+}
+
+// The head's size, and the bundle's path and size, leave the lines they share with wider
+// neighbours, so that nothing is broken or pushed past the column's edge.
+void UninstallerDetail::setNarrow(bool narrow)
+{
+    if (narrow == narrow_)
+        return;
+    narrow_ = narrow;
+    if (narrow) {
+        headFigures_->removeWidget(headSize_);
+        headTexts_->insertWidget(headTexts_->indexOf(headPath_), headSize_);
+        bundleTexts_->removeWidget(bundlePath_);
+        bundleRow_->removeWidget(bundleSize_);
+        bundlePathLine_->insertWidget(1, bundlePath_, 1);
+        bundlePathLine_->addWidget(bundleSize_, 0, Qt::AlignVCenter);
+    } else {
+        headTexts_->removeWidget(headSize_);
+        headFigures_->insertWidget(1, headSize_);
+        bundlePathLine_->removeWidget(bundlePath_);
+        bundlePathLine_->removeWidget(bundleSize_);
+        bundleTexts_->addWidget(bundlePath_);
+        bundleRow_->addWidget(bundleSize_, 0, Qt::AlignVCenter);
+    }
 }
 
 QList<LeftoverRow3*> UninstallerDetail::leftoverRows() const

@@ -16,6 +16,7 @@ class OV3ObjectIcon;
 class OV3Spinner;
 class OV3TextBlock;
 class QScrollArea;
+class QHBoxLayout;
 class QStackedLayout;
 class QVBoxLayout;
 class UninstallerScreenState;
@@ -36,8 +37,15 @@ public:
     void refresh();
     QScrollArea* scrollArea() const { return scroll_; }
     QList<LeftoverRow3*> leftoverRows() const;
+    // The narrowest column in which the head's figures and the bundle's path sit on the
+    // lines they share at ease; below it each takes a line of its own.
+    static constexpr int wideWidth = 380;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void setNarrow(bool narrow);
     QWidget* makeEmpty();
     QWidget* makeDetail();
     QWidget* makeHead();
@@ -59,6 +67,8 @@ private:
     OV3TextBlock* headVersion_ = nullptr;
     OV3TextBlock* headSize_ = nullptr;
     OV3TextBlock* headPath_ = nullptr;
+    QVBoxLayout* headTexts_ = nullptr;
+    QHBoxLayout* headFigures_ = nullptr;
     OV3Disclosure* info_ = nullptr;
     OV3Button* accessButton_ = nullptr;
     QWidget* appleBanner_ = nullptr;
@@ -67,6 +77,10 @@ private:
     OV3Check* bundleCheck_ = nullptr;
     OV3ObjectIcon* bundleIcon_ = nullptr;
     OV3TextBlock* bundlePath_ = nullptr;
+    QVBoxLayout* bundleTexts_ = nullptr;
+    QHBoxLayout* bundleRow_ = nullptr;
+    QHBoxLayout* bundlePathLine_ = nullptr;
+    QWidget* bundleSize_ = nullptr;
     QVBoxLayout* bundleSizeHost_ = nullptr;
     QWidget* loadingRow_ = nullptr;
     OV3Spinner* loadingSpinner_ = nullptr;
@@ -77,4 +91,5 @@ private:
     // What the head, the bundle card and the sections were last made for.
     InstalledAppPtr shownApp_;
     QList<AppLeftoverPtr> shownLeftovers_;
+    bool narrow_ = false;
 };

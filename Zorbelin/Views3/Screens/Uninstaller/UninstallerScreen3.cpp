@@ -241,7 +241,8 @@ QWidget* UninstallerScreen3::makeFooter()
     progress->addWidget(progressText_);
     swap->addWidget(progressRow_);
 
-    auto* footer = new SelectionFooter(OV3Fonts::system(14.5, QFont::ExtraBold), trailing);
+    auto* footer = new SelectionFooter(
+        OV3Fonts::system(14.5, QFont::ExtraBold), trailing, OV3Fonts::system(12.5));
     footerHeadline_ = footer->headline();
     footerNote_ = footer->note();
     footerNote_->setColor(OV3::Palette::ink3());

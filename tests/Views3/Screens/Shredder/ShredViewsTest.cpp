@@ -18,6 +18,7 @@
 #include "support/Screenshots.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QTest>
 #include <QVBoxLayout>
@@ -261,6 +262,11 @@ TEST_F(ShredConfirmSheetTest, TheButtonWakesOnlyWithTheTickAndTheTitleShowsTheBy
     present(shredItems(2), 777'000'000);
     ASSERT_NE(sheet(), nullptr);
     EXPECT_EQ(sheet()->titleText()->text(), ShredTexts::sheetTitle(2, 777'000'000));
+    // Read out as the sheet's heading, with its text.
+    QAccessibleInterface* title = QAccessible::queryAccessibleInterface(sheet()->titleText());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->role(), QAccessible::Heading);
+    EXPECT_EQ(title->text(QAccessible::Name), ShredTexts::sheetTitle(2, 777'000'000));
     EXPECT_FALSE(sheet()->confirmButton()->isEnabled());
     Screenshots::grab(window, "shredder-sheet");
     sheet()->understoodBox()->click();

@@ -3,6 +3,7 @@
 #include "DesignSystem3/Controls/OV3Check.h"
 #include "DesignSystem3/Surfaces/OV3SymbolButton.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "Foundation/ByteCountText.h"
 #include "Services/Core/AppLogger.h"
 #include "Views3/Screens/Shredder/RejectionBanner3.h"
@@ -11,6 +12,7 @@
 #include "Views3/Screens/Shredder/ShredRow3.h"
 #include "Views3/Screens/Shredder/ShredderScreen3.h"
 #include "Views3/SheetHost3.h"
+#include "support/FakeAccessibility.h"
 #include "support/FakeClock.h"
 #include "support/FakeFileDialogs.h"
 #include "support/LoggedLines.h"
@@ -288,6 +290,8 @@ TEST_F(ShredderScreenTest, TheFooterCountsTheTickedItemsAndTheSelectAllButtonFol
     EXPECT_FALSE(shred->isEnabled());
     EXPECT_EQ(find<OV3TextBlock>(QStringLiteral("footer-headline"))->text(),
         QStringLiteral("Zaznaczono 0 · ") + OV3::Format::fileSize(0));
+    EXPECT_EQ(find<OV3TextBlock>(QStringLiteral("footer-note"))->designFont().font,
+        OV3Fonts::system(11.5).font);
 }
 
 TEST_F(ShredderScreenTest, ConfirmedRunRemovesTheTickedItemsAndShowsTheMeasuredResult)
@@ -528,3 +532,81 @@ TEST_F(ShredderScreenTest, TabGoesFromTheBannerThroughTheBarAndTheRowsToTheFoote
 }
 
 } // namespace
+
+TEST_F(ShredderScreenTest, HoveringFilesFadeTheDropZoneAndTheFrameInAndOutOnTheScreensClock)
+{
+    build();
+    qint64 now = 5000;
+    screen->setMotionClock([&now] { return now; });
+    const QString file = make(QStringLiteral("Desktop/a.txt"));
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), uri(file) + "\r\n");
+    auto enter = [&] {
+        QDragEnterEvent event(
+            screen->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(screen, &event);
+        settle();
+    };
+    auto leave = [&] {
+        QDragLeaveEvent event;
+        QCoreApplication::sendEvent(screen, &event);
+        settle();
+    };
+    // The screen's clock moves on; the next frame of the fade draws the value it gives.
+    auto at = [&](qint64 ms) {
+        now += ms;
+        QTest::qWait(40);
+        settle();
+    };
+
+    ASSERT_EQ(state().layout(), Layout::empty);
+    enter();
+    EXPECT_EQ(screen->dropZoneTint(), 0) << "the tint starts from nothing";
+    at(90);
+    EXPECT_GT(screen->dropZoneTint(), 0.5);
+    EXPECT_LT(screen->dropZoneTint(), 1);
+    at(90);
+    EXPECT_EQ(screen->dropZoneTint(), 1);
+    leave();
+    at(180);
+    EXPECT_EQ(screen->dropZoneTint(), 0);
+
+    add(file);
+    waitForQueue(1);
+    ASSERT_EQ(state().layout(), Layout::queue);
+    EXPECT_EQ(screen->dropFrameOpacity(), 0);
+    enter();
+    at(90);
+    EXPECT_GT(screen->dropFrameOpacity(), 0.5);
+    EXPECT_LT(screen->dropFrameOpacity(), 1);
+    at(90);
+    EXPECT_EQ(screen->dropFrameOpacity(), 1);
+    leave();
+    at(90);
+    EXPECT_GT(screen->dropFrameOpacity(), 0) << "the frame fades rather than vanishing";
+    at(90);
+    EXPECT_EQ(screen->dropFrameOpacity(), 0);
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("drop-frame"))->isVisibleTo(window.get()));
+}
+
+TEST_F(ShredderScreenTest, UnderReduceMotionTheDropZoneTakesItsTintAtOnce)
+{
+    auto accessibility = std::make_shared<FakeAccessibility>();
+    accessibility->reduce = true;
+    Platform::ScopedSeam<Platform::Accessibility> motion { accessibility };
+    build();
+    // A clock that never moves: only a jump can bring the tint in.
+    screen->setMotionClock([] { return qint64(5000); });
+    QMimeData data;
+    data.setData(
+        QStringLiteral("text/uri-list"), uri(make(QStringLiteral("Desktop/a.txt"))) + "\r\n");
+    QDragEnterEvent enter(
+        screen->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(screen, &enter);
+    settle();
+    EXPECT_EQ(screen->dropZoneTint(), 1);
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(screen, &leave);
+    settle();
+    EXPECT_EQ(screen->dropZoneTint(), 0);
+}

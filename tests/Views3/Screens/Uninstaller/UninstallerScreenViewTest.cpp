@@ -6,8 +6,10 @@
 #include "DesignSystem3/Controls/OV3Disclosure.h"
 #include "DesignSystem3/Controls/OV3MenuPicker.h"
 #include "DesignSystem3/Controls/OV3SearchField.h"
+#include "DesignSystem3/Measures/OV3SizeLabel.h"
 #include "DesignSystem3/Surfaces/OV3SymbolButton.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Foundation/ByteCountText.h"
 #include "Platform/PropertyList.h"
@@ -19,6 +21,7 @@
 #include "Views3/Screens/Uninstaller/UninstallerDetail.h"
 #include "Views3/SheetHost3.h"
 #include "support/FakeClock.h"
+#include "support/FakeFileIcons.h"
 #include "support/FakePrivacyGate.h"
 #include "support/FakeTrash.h"
 #include "support/FakeWorkspace.h"
@@ -221,6 +224,8 @@ TEST_F(UninstallerScreenViewTest, TheScanShowsItsPlaceholderThenTheCountAndTheLi
             QStringLiteral("Notatnik"), QStringLiteral("Safari"), QStringLiteral("Kalkulator") }));
     EXPECT_EQ(textOf(QStringLiteral("footer-headline")),
         QStringLiteral("Zaznaczono: 0 · ") + OV3::Format::fileSize(0));
+    EXPECT_EQ(named<OV3TextBlock>(QStringLiteral("footer-note"))->designFont().font,
+        OV3Fonts::system(12.5).font);
     EXPECT_FALSE(named(QStringLiteral("uninstall"))->isEnabled());
     snap(QStringLiteral("list"));
 }
@@ -529,4 +534,164 @@ TEST_F(UninstallerScreenViewTest, ANewScreenShowsTheRunOfTheLastOneAndListsOnlyA
     EXPECT_TRUE(named(QStringLiteral("uninstaller-columns"))->isEnabled());
     EXPECT_EQ(textOf(QStringLiteral("uninstaller-count")), QStringLiteral("0 aplikacji"));
     EXPECT_FALSE(QFile::exists(QFile::decodeName(bundle)));
+}
+
+namespace
+{
+
+// Where a widget of the detail leaves the room its ancestors give it, up to the column, or
+// what of its text is drawn past its own edge or broken inside a word; empty when all of it
+// is in sight and whole.
+QString uninstallerOverflow(const QWidget& widget, const QWidget& column)
+{
+    if (const auto* block = qobject_cast<const OV3TextBlock*>(&widget)) {
+        const QFontMetricsF metrics(block->designFont().font);
+        const QStringList lines = block->lines();
+        for (const QString& line : lines)
+            if (metrics.horizontalAdvance(line) > block->width() + 0.5)
+                return QStringLiteral("its line “%1” is wider than its %2 pt")
+                    .arg(line)
+                    .arg(block->width());
+        if (!block->isTruncated() && lines.join(u' ') != block->text().simplified())
+            return QStringLiteral("it breaks inside a word: “%1”").arg(lines.join(u'|'));
+    }
+    for (const QWidget* w = &widget; w != &column; w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        if (!parent)
+            return QStringLiteral("it lies outside the column");
+        if (w->x() < 0 || w->geometry().right() > parent->width() - 1)
+            return QStringLiteral("%1 spans %2–%3 in %4 pt of %5")
+                .arg(w->objectName())
+                .arg(w->x())
+                .arg(w->geometry().right() + 1)
+                .arg(parent->width())
+                .arg(parent->objectName());
+    }
+    return {};
+}
+
+} // namespace
+
+// The window at its smallest, 1024 × 700, leaves the screen 754 pt beside the sidebar: the
+// list keeps its 380 pt and the detail has what remains.
+TEST_F(UninstallerScreenViewTest, AtTheSmallestWindowEveryTextOfTheDetailStaysInItsColumn)
+{
+    const QByteArray lib = QFile::encodeName(mac.inHome(QStringLiteral("Library")));
+    installed = { uninstallerApp(QStringLiteral("Przeglądarka Zdjęć Profesjonalna"),
+        "/Applications/Narzędzia/Przeglądarka Zdjęć Profesjonalna Edycja Rozszerzona.app",
+        987'654'321, QStringLiteral("12.4.1 (20931)")) };
+    leftoversOf[installed[0]->id] = {
+        std::make_shared<AppLeftover>(
+            lib + "/Application Support/pl.example.przegladarka-zdjec-profesjonalna/Biblioteki",
+            LeftoverKind::applicationSupport, 456'789'012, LeftoverRisk::caution),
+        std::make_shared<AppLeftover>(
+            lib + "/Caches/pl.example.przegladarka-zdjec-profesjonalna.miniatury",
+            LeftoverKind::caches, 98'765'432, LeftoverRisk::safe),
+    };
+    build({ 754, 630 });
+    showAndScan();
+    clickLine(0, true);
+    until([&] { return !state().loadingLeftovers(); });
+    UninstallerDetail* column = screen->detail();
+    ASSERT_EQ(column->leftoverRows().size(), 2);
+    snap(QStringLiteral("smallest-window"));
+
+    int checked = 0;
+    for (QWidget* widget : column->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(column)
+            || !(qobject_cast<OV3TextBlock*>(widget) || qobject_cast<OV3Badge*>(widget)
+                || qobject_cast<OV3SizeLabel*>(widget) || qobject_cast<OV3Check*>(widget)))
+            continue;
+        ++checked;
+        EXPECT_EQ(uninstallerOverflow(*widget, *column), QString())
+            << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+        // A badge and a size are never cut short: they keep the width they ask for.
+        if (qobject_cast<OV3Badge*>(widget) || qobject_cast<OV3SizeLabel*>(widget)) {
+            EXPECT_GE(widget->width(), widget->sizeHint().width())
+                << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+        }
+    }
+    EXPECT_GE(checked, 12);
+    for (const QString& name : { QStringLiteral("detail-version"), QStringLiteral("detail-size") })
+        EXPECT_EQ(named<OV3TextBlock>(name)->lines(), QStringList { textOf(name) })
+            << name.toStdString();
+    // The paths give way, shortened in their middle, so their ends stay readable.
+    for (const QString& name : { QStringLiteral("detail-path"), QStringLiteral("bundle-path") }) {
+        const auto* path = named<OV3TextBlock>(name);
+        ASSERT_EQ(path->lines().size(), 1);
+        EXPECT_TRUE(path->isTruncated()) << name.toStdString();
+        const QString shown = path->lines().first();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("/Ap")) && shown.contains(u'…')
+            && shown.endsWith(QStringLiteral(".app")))
+            << shown.toStdString();
+    }
+}
+
+TEST_F(UninstallerScreenViewTest, ALineUnderThePointerEasesItsTintInAndOutOnTheListClock)
+{
+    seedThree();
+    build();
+    showAndScan();
+    qint64 now = 1000;
+    list().setClock([&now] { return now; });
+    auto moveTo = [&](int index) {
+        QTest::mouseMove(
+            list().viewport(), AppListRow3::rowRect(list().lineRect(index)).center().toPoint());
+        settle();
+    };
+    moveTo(0);
+    EXPECT_EQ(list().hoveredRow(), 0);
+    EXPECT_TRUE(list().row(0).isHovered);
+    EXPECT_EQ(list().row(0).hoverProgress, 0) << "the tint starts from nothing";
+    now += 90;
+    const qreal half = list().row(0).hoverProgress;
+    EXPECT_GT(half, 0.5) << "an ease-out has come more than half way at half time";
+    EXPECT_LT(half, 1);
+    now += 90;
+    EXPECT_EQ(list().row(0).hoverProgress, 1);
+
+    // Moving on, the line left fades from where it stood while the next one comes in.
+    moveTo(1);
+    EXPECT_EQ(list().row(0).hoverProgress, 1);
+    EXPECT_EQ(list().row(1).hoverProgress, 0);
+    now += 90;
+    EXPECT_LT(list().row(0).hoverProgress, 0.5);
+    EXPECT_GT(list().row(1).hoverProgress, 0.5);
+    now += 90;
+    EXPECT_EQ(list().row(0).hoverProgress, 0);
+    EXPECT_EQ(list().row(1).hoverProgress, 1);
+    EXPECT_EQ(list().row(2).hoverProgress, 0);
+}
+
+TEST_F(UninstallerScreenViewTest, TheListLoadsTheIconsOfItsLinesWithoutTheDetail)
+{
+    auto icons = std::make_shared<FakeFileIcons>();
+    Platform::ScopedSeam<Platform::FileIcons> iconSeam { icons };
+    // Paths of this test alone: the icon cache is the process's.
+    installed = { uninstallerApp(
+                      QStringLiteral("Rysownik"), "/Applications/RysownikIkony.app", 5000),
+        uninstallerApp(QStringLiteral("Bez ikony"), "/Applications/BezIkonyIkony.app", 4000) };
+    icons->present = { QStringLiteral("/Applications/RysownikIkony.app") };
+    build();
+    showAndScan();
+    until([&] {
+        return icons->iconsMade.contains(QStringLiteral("/Applications/RysownikIkony.app"));
+    });
+    settle();
+    EXPECT_EQ(state().selectedApp(), nullptr) << "no detail has loaded anything";
+    const QImage picture = list().viewport()->grab().toImage();
+    auto iconCentre = [&](int index) {
+        const QRectF row = AppListRow3::rowRect(list().lineRect(index));
+        const qreal scale = picture.devicePixelRatio();
+        return QPoint(int((row.left() + 14 + 18) * scale), int(row.center().y() * scale));
+    };
+    EXPECT_EQ(picture.pixelColor(iconCentre(0)).rgb(),
+        FakeFileIcons::colourFor(QStringLiteral("/Applications/RysownikIkony.app")).rgb());
+    // The application without an icon keeps its initials tile and is tested only once.
+    EXPECT_NE(picture.pixelColor(iconCentre(1)).rgb(),
+        FakeFileIcons::colourFor(QStringLiteral("/Applications/BezIkonyIkony.app")).rgb());
+    const int tests = icons->existenceTests;
+    list().viewport()->repaint();
+    settle();
+    EXPECT_EQ(icons->existenceTests, tests);
 }
