@@ -22,6 +22,9 @@ template <> std::shared_ptr<HttpTransport> Seam<HttpTransport>::makeDefault()
 namespace
 {
 
+// What a download may hold in memory between the socket and its file.
+constexpr qint64 downloadBufferBytes = 1 << 20;
+
 HttpTransportError classify(QNetworkReply::NetworkError error)
 {
     switch (error) {
@@ -191,6 +194,10 @@ struct QtHttpTransport::Worker {
         if (tls)
             outgoing.setSslConfiguration(*tls);
         QNetworkReply* reply = manager->get(outgoing);
+        // Without a bound, Qt's network thread reads ahead of this one's writes and the
+        // whole image piles up in memory whenever the disk is the slower side; bounded, it
+        // stops reading from the socket until the buffer is drained.
+        reply->setReadBufferSize(downloadBufferBytes);
         transfer->reply = reply;
         auto end = std::make_shared<DownloadEnd>();
         const int file = request.file;

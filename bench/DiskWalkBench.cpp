@@ -6,6 +6,8 @@
 #include "Models/FileTree.h"
 #include "Services/DiskTree/DirectoryScanner.h"
 
+#include "ProcessMemory.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -49,22 +51,6 @@ WalkOutcome walkOnce(const QString& folder, std::shared_ptr<FileNode>* keep = nu
     if (keep)
         *keep = root;
     return outcome;
-}
-
-qint64 rssKiB(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field)))
-                .trimmed()
-                .split(' ')
-                .first()
-                .toLongLong();
-    }
-    return 0;
 }
 
 void BM_Walk(benchmark::State& state)

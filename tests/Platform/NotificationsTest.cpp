@@ -1,6 +1,6 @@
 #include "Platform/Notifications.h"
 
-#include "NotificationServerFixture.h"
+#include "support/PrivateNotificationBus.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -21,11 +21,8 @@ protected:
     {
         if (!bus.running())
             GTEST_SKIP() << "dbus-daemon is not available";
-        serverBus = bus.connect(QStringLiteral("notification-server"));
-        ASSERT_TRUE(serverBus.isConnected()) << serverBus.lastError().message().toStdString();
-        ASSERT_TRUE(serverBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"),
-            &server, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
-        ASSERT_TRUE(serverBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        ASSERT_TRUE(bus.host(server, QStringLiteral("notification-server"), serverBus))
+            << serverBus.lastError().message().toStdString();
         notifications = std::make_unique<DBusNotifications>(
             bus.connect(QStringLiteral("notifications-client")), QStringLiteral("Zorbelin"));
         notifications->setClickReceiver(

@@ -14,6 +14,7 @@
 #include <optional>
 
 class AppLogger;
+class HubClient;
 
 // The application's update check: one on demand, one every four hours and one on wake when
 // the last attempt is over an hour old; the outcome of each reply; and whether a newly
@@ -53,6 +54,8 @@ public:
         std::function<bool()> windowOnScreen;
 
         static Services defaults();
+        // The same, with the update check asking the given client, which outlives them.
+        static Services defaults(HubClient& hub);
     };
 
     static constexpr std::chrono::seconds updateInterval { 14400 };

@@ -29,13 +29,17 @@ bool realWindowOnScreen()
 
 UpdateChecker::Services UpdateChecker::Services::defaults()
 {
+    return defaults(HubClient::shared());
+}
+
+UpdateChecker::Services UpdateChecker::Services::defaults(HubClient& hub)
+{
     Services services;
     services.clock = &Clock::system();
     services.logger = &AppLogger::shared();
-    services.checkUpdate = [](const QString& version, Reply reply) {
-        HubClient::shared()
-            .request(QStringLiteral("check_update"),
-                QJsonObject { { QStringLiteral("version"), version } })
+    services.checkUpdate = [&hub](const QString& version, Reply reply) {
+        hub.request(QStringLiteral("check_update"),
+               QJsonObject { { QStringLiteral("version"), version } })
             .then(qApp, [reply = std::move(reply)](const HubResponse& response) {
                 reply(response.success, response.data);
             });

@@ -7,6 +7,7 @@
 #include "Services/Updates/PowiadomieniaStanu.h"
 #include "support/FakeNotifications.h"
 #include "support/LoggedLines.h"
+#include "support/RecordedNotificationClicks.h"
 
 #include <QCoreApplication>
 
@@ -128,23 +129,6 @@ TEST_F(PowiadomieniaSystemoweTest, TheUpdateNoticeIsPostedAgainUnderOneIdentifie
         QStringLiteral("[INFO] [update] powiadomienie o aktualizacji 3.5.0 wysłane"));
 }
 
-namespace
-{
-
-class RecordingClicks : public NotificationClickHandler, public ApplicationActivation
-{
-public:
-    QStringList calls;
-    void poKlikniecu() override { calls << QStringLiteral("update"); }
-    void poKlikniecuStanu(PowiadomieniaStanu::Rodzaj rodzaj) override
-    {
-        calls << QStringLiteral("stan ") + PowiadomieniaStanu::rawValue(rodzaj);
-    }
-    void activate() override { calls << QStringLiteral("activate"); }
-};
-
-} // namespace
-
 TEST(DelegatPowiadomienRouting, AClickIsRoutedByCategoryThenByUserInfo)
 {
     const auto rodzaj = [](const char* value) {
@@ -173,7 +157,7 @@ TEST(DelegatPowiadomienRouting, AClickIsRoutedByCategoryThenByUserInfo)
         { "unknown", { QStringLiteral("x"), QStringLiteral("inna"), rodzaj("kosz") }, {}, false },
     };
     for (const auto& sample : cases) {
-        auto recording = std::make_shared<RecordingClicks>();
+        auto recording = std::make_shared<RecordedNotificationClicks>();
         ScopedSeam<NotificationClickHandler> clicks(recording);
         ScopedSeam<ApplicationActivation> activation(recording);
         const qsizetype from = loggedLines(AppLogger::shared()).size();

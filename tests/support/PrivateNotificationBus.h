@@ -98,6 +98,16 @@ public:
         names_ << name;
         return QDBusConnection::connectToBus(address_, name);
     }
+    // Connects as `name` and serves `server` there as the bus's notification service; the
+    // connection's last error tells why not.
+    bool host(NotificationServer& server, const QString& name, QDBusConnection& connection)
+    {
+        connection = connect(name);
+        return connection.isConnected()
+            && connection.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
+                QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals)
+            && connection.registerService(QStringLiteral("org.freedesktop.Notifications"));
+    }
 
 private:
     QTemporaryDir folder_;
