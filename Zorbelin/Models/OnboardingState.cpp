@@ -12,6 +12,11 @@ const QString kConsentVersion = QStringLiteral("orvelune.analytics.consentVersio
 
 } // namespace
 
+const QString& OnboardingState::analyticsOptInKey()
+{
+    return kOptIn;
+}
+
 bool OnboardingState::needsOnboarding()
 {
     const Platform::Settings& settings = Platform::settings();

@@ -19,6 +19,9 @@ public:
 
     // Worked out afresh from the process's settings on every read.
     static bool needsOnboarding();
+    // The setting that holds the user's consent to usage statistics: the flow writes it,
+    // the settings screen switches it and the hub client reads it before sending anything.
+    static const QString& analyticsOptInKey();
 
     explicit OnboardingState(Platform::Settings& defaults, QObject* parent = nullptr);
 

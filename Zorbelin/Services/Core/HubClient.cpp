@@ -1,6 +1,7 @@
 #include "Services/Core/HubClient.h"
 
 #include "Models/AppVersion.h"
+#include "Models/OnboardingState.h"
 #include "Platform/BundleInfo.h"
 #include "Platform/HttpTransport.h"
 #include "Platform/Settings.h"
@@ -191,7 +192,7 @@ bool HubClient::hasConfiguredAPIKey() const
 bool HubClient::isTelemetryEnabled()
 {
     return AppVersion::kanal() == u"direct"
-        && Platform::settings().boolValue(QStringLiteral("orvelune.analytics.optIn"), false);
+        && Platform::settings().boolValue(OnboardingState::analyticsOptInKey(), false);
 }
 
 AppLogger& HubClient::logger() const

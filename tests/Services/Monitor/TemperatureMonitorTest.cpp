@@ -3,19 +3,10 @@
 #include "Services/Monitor/ProcessCPUService.h"
 
 #include "support/ChildProcess.h"
-#include "support/FakeClock.h"
-#include "support/FakeDiskTools.h"
-#include "support/FakeGpuStatistics.h"
-#include "support/FakeHostStatistics.h"
 #include "support/FakeMenuBarPanel.h"
-#include "support/FakePowerSources.h"
 #include "support/FakeProcessRunner.h"
-#include "support/FakeProcessTable.h"
-#include "support/FakeSmc.h"
-#include "support/FakeStatusBar.h"
-#include "support/FakeSystemInfo.h"
-#include "support/FakeWorkspace.h"
 #include "support/LoggedLines.h"
+#include "support/MonitorFakes.h"
 
 #include "Foundation/WorkerPool.h"
 
@@ -35,21 +26,12 @@ namespace
 using Kind = TemperatureService::Kind;
 namespace Key = Platform::BatteryKey;
 
-class TemperatureMonitorTest : public testing::Test
+class TemperatureMonitorTest : public testing::Test, protected MonitorFakes
 {
 protected:
-    TemperatureMonitorTest()
-    {
-        host->setVm(Platform::VmStatistics { 4ll << 30, 0, 1ll << 30, 0 });
-        makeMonitor();
-    }
+    TemperatureMonitorTest() { makeMonitor(); }
 
-    void makeMonitor()
-    {
-        monitor = std::make_unique<TemperatureMonitor>(TemperatureMonitor::Sources { smc, host,
-            gpus, std::make_shared<FakeSystemInfo>(), power, disks, settings, tray, &logger,
-            QStringLiteral("pl.orvelune.zorbelin"), &clock, processes, workspace });
-    }
+    void makeMonitor() { monitor = newMonitor(); }
     FakeStatusBar::Item& item() const
     {
         return dynamic_cast<FakeStatusBar::Item&>(*monitor->statusItem());
@@ -119,21 +101,8 @@ protected:
         return count;
     }
 
-    QTemporaryDir folder;
-    std::shared_ptr<FakeSmc> smc = std::make_shared<FakeSmc>();
-    std::shared_ptr<FakeHostStatistics> host = std::make_shared<FakeHostStatistics>();
-    std::shared_ptr<FakeGpuStatistics> gpus = std::make_shared<FakeGpuStatistics>();
-    std::shared_ptr<FakePowerSources> power = std::make_shared<FakePowerSources>();
-    std::shared_ptr<FakeDiskTools> disks = std::make_shared<FakeDiskTools>();
-    std::shared_ptr<Platform::LinuxSettings> settings
-        = std::make_shared<Platform::LinuxSettings>(folder.filePath(QStringLiteral("d.ini")));
-    std::shared_ptr<FakeProcessTable> processes = std::make_shared<FakeProcessTable>();
-    std::shared_ptr<FakeWorkspace> workspace = std::make_shared<FakeWorkspace>();
-    std::shared_ptr<FakeStatusBar> tray = std::make_shared<FakeStatusBar>();
     std::shared_ptr<FakeMenuBarPanel> panel = std::make_shared<FakeMenuBarPanel>();
     Platform::ScopedSeam<MenuBarPanelAccess> panelSeam { panel };
-    AppLogger logger { folder.filePath(QStringLiteral("logs")) };
-    FakeClock clock;
     std::unique_ptr<TemperatureMonitor> monitor;
 };
 

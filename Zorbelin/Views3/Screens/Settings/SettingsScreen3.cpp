@@ -1,6 +1,7 @@
 #include "Views3/Screens/Settings/SettingsScreen3.h"
 
 #include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Controls/OV3TextButton.h"
 #include "DesignSystem3/Controls/OV3Toggle.h"
 #include "DesignSystem3/Graphics/OV3Spinner.h"
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
@@ -15,7 +16,6 @@
 #include "Platform/Workspace.h"
 #include "Views3/Components/MakerPages.h"
 #include "Views3/Components/ScreenPage.h"
-#include "DesignSystem3/Controls/OV3TextButton.h"
 #include "Views3/Screens/ScreenContext.h"
 #include "Views3/Screens/Settings/SettingsHistoryRow.h"
 

@@ -7,6 +7,7 @@
 #include "Foundation/OV3Plural.h"
 #include "Models/AppVersion.h"
 #include "Models/OV3Screen.h"
+#include "Models/OnboardingState.h"
 #include "Platform/LoginItem.h"
 #include "Platform/Settings.h"
 #include "Platform/Workspace.h"
@@ -183,13 +184,13 @@ void SettingsScreenState::setNotificationEnabled(Rodzaj rodzaj, bool enabled)
 
 bool SettingsScreenState::telemetryEnabled() const
 {
-    return Platform::settings().boolValue(telemetryKey, false);
+    return Platform::settings().boolValue(OnboardingState::analyticsOptInKey(), false);
 }
 
 void SettingsScreenState::setTelemetryEnabled(bool enabled)
 {
     // Only the key: the web-service client reads it before each event it would send.
-    Platform::settings().setValue(telemetryKey, enabled);
+    Platform::settings().setValue(OnboardingState::analyticsOptInKey(), enabled);
     Q_EMIT changed();
 }
 

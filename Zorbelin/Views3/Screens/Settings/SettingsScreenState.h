@@ -78,7 +78,6 @@ public:
     };
 
     static constexpr int historyLength = 12;
-    inline static const QString telemetryKey = QStringLiteral("orvelune.analytics.optIn");
 
     explicit SettingsScreenState(Services services, QObject* parent = nullptr);
 

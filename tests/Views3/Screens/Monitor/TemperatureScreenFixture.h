@@ -7,16 +7,7 @@
 #include "Views3/Screens/Monitor/TemperatureScreen3.h"
 #include "Views3/Screens/Monitor/TemperatureTile.h"
 
-#include "support/FakeClock.h"
-#include "support/FakeDiskTools.h"
-#include "support/FakeGpuStatistics.h"
-#include "support/FakeHostStatistics.h"
-#include "support/FakePowerSources.h"
-#include "support/FakeProcessTable.h"
-#include "support/FakeSmc.h"
-#include "support/FakeStatusBar.h"
-#include "support/FakeSystemInfo.h"
-#include "support/FakeWorkspace.h"
+#include "support/MonitorFakes.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -28,15 +19,12 @@
 
 // The resources screen on a monitor over fakes and a fake clock; a pass runs for real on
 // the monitor's thread and settle() waits for its publish.
-class TemperatureScreenTest : public testing::Test
+class TemperatureScreenTest : public testing::Test, protected MonitorFakes
 {
 protected:
     TemperatureScreenTest()
+        : monitor(newMonitor())
     {
-        host->setVm(Platform::VmStatistics { 4ll << 30, 0, 1ll << 30, 0 });
-        monitor = std::make_unique<TemperatureMonitor>(TemperatureMonitor::Sources { smc, host,
-            gpus, std::make_shared<FakeSystemInfo>(), power, disks, settings, tray, &logger,
-            QStringLiteral("pl.orvelune.zorbelin"), &clock, processes, workspace });
     }
     ~TemperatureScreenTest() override
     {
@@ -72,19 +60,6 @@ protected:
         return count;
     }
 
-    QTemporaryDir folder;
-    std::shared_ptr<FakeSmc> smc = std::make_shared<FakeSmc>();
-    std::shared_ptr<FakeHostStatistics> host = std::make_shared<FakeHostStatistics>();
-    std::shared_ptr<FakeGpuStatistics> gpus = std::make_shared<FakeGpuStatistics>();
-    std::shared_ptr<FakePowerSources> power = std::make_shared<FakePowerSources>();
-    std::shared_ptr<FakeDiskTools> disks = std::make_shared<FakeDiskTools>();
-    std::shared_ptr<Platform::LinuxSettings> settings
-        = std::make_shared<Platform::LinuxSettings>(folder.filePath(QStringLiteral("d.ini")));
-    std::shared_ptr<FakeProcessTable> processes = std::make_shared<FakeProcessTable>();
-    std::shared_ptr<FakeWorkspace> workspace = std::make_shared<FakeWorkspace>();
-    std::shared_ptr<FakeStatusBar> tray = std::make_shared<FakeStatusBar>();
-    AppLogger logger { folder.filePath(QStringLiteral("logs")) };
-    FakeClock clock;
     std::unique_ptr<TemperatureMonitor> monitor;
     bool battery = false;
     OV3ToastCenter toasts;
