@@ -27,8 +27,8 @@ struct MonitorFakes {
 
     std::unique_ptr<TemperatureMonitor> newMonitor()
     {
-        return std::make_unique<TemperatureMonitor>(TemperatureMonitor::Sources { smc, host,
-            gpus, std::make_shared<FakeSystemInfo>(), power, disks, settings, tray, &logger,
+        return std::make_unique<TemperatureMonitor>(TemperatureMonitor::Sources { smc, host, gpus,
+            std::make_shared<FakeSystemInfo>(), power, disks, settings, tray, &logger,
             QStringLiteral("pl.orvelune.zorbelin"), &clock, processes, workspace });
     }
 
