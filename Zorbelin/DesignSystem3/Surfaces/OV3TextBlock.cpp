@@ -4,8 +4,13 @@
 #include "DesignSystem3/Painting/OV3Text.h"
 #include "DesignSystem3/Painting/OV3Typography.h"
 
+#include <QClipboard>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -28,6 +33,7 @@ void OV3TextBlock::changed()
 {
     wrapped_.clear();
     naturalWidth_.reset();
+    anchor_ = cursor_ = 0;
     updateGeometry();
     update();
     refreshTooltip();
@@ -64,6 +70,9 @@ QString OV3TextBlock::wholeTextTooltip() const
 void OV3TextBlock::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // Another width may shorten the line elsewhere, so its places no longer hold.
+    if (event->size().width() != event->oldSize().width())
+        anchor_ = cursor_ = 0;
     refreshTooltip();
 }
 
@@ -256,12 +265,135 @@ void OV3TextBlock::paintEvent(QPaintEvent*)
     // A line set smaller sits in the middle of the full size's line.
     qreal y = (QFontMetricsF(font_.font).height() - metrics.height()) / 2;
     for (const QString& line : wrapped.lines) {
-        qreal x = 0;
-        if (alignment_ & (Qt::AlignHCenter | Qt::AlignRight)) {
-            const qreal spare = width() - metrics.horizontalAdvance(line);
-            x = alignment_ & Qt::AlignHCenter ? spare / 2 : spare;
+        const qreal x = shownLineX(metrics, line);
+        if (selectable_ && anchor_ != cursor_) {
+            const qsizetype from = std::min(anchor_, cursor_);
+            const qsizetype to = std::min(std::max(anchor_, cursor_), line.size());
+            const qreal left = x + metrics.horizontalAdvance(line.left(from));
+            const qreal right = x + metrics.horizontalAdvance(line.left(to));
+            QColor highlight = palette().color(QPalette::Highlight);
+            highlight.setAlpha(hasFocus() ? 110 : 60);
+            painter.fillRect(QRectF(left, y, right - left, metrics.height()), highlight);
         }
         painter.drawText(QPointF(x, y + metrics.ascent()), line);
         y += metrics.height() + lineSpacing_;
     }
+}
+
+qreal OV3TextBlock::shownLineX(const QFontMetricsF& metrics, const QString& line) const
+{
+    if (!(alignment_ & (Qt::AlignHCenter | Qt::AlignRight)))
+        return 0;
+    const qreal spare = width() - metrics.horizontalAdvance(line);
+    return alignment_ & Qt::AlignHCenter ? spare / 2 : spare;
+}
+
+void OV3TextBlock::setSelectable(bool selectable)
+{
+    if (selectable_ == selectable)
+        return;
+    selectable_ = selectable;
+    anchor_ = cursor_ = 0;
+    setCursor(selectable ? Qt::IBeamCursor : Qt::ArrowCursor);
+    // Clicked into, never a Tab stop: the row it stands in keeps the keyboard's order.
+    setFocusPolicy(selectable ? Qt::ClickFocus : Qt::NoFocus);
+    update();
+}
+
+QString OV3TextBlock::shownLine() const
+{
+    const QStringList shown = lines();
+    return shown.isEmpty() ? QString() : shown.first();
+}
+
+qsizetype OV3TextBlock::shownIndexAt(qreal x) const
+{
+    const QString line = shownLine();
+    const QFontMetricsF metrics(wrappedAt(width()).font);
+    const qreal start = shownLineX(metrics, line);
+    qsizetype best = 0;
+    qreal bestDistance = std::abs(x - start);
+    for (qsizetype i = 1; i <= line.size(); ++i) {
+        const qreal distance = std::abs(x - start - metrics.horizontalAdvance(line.left(i)));
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+qsizetype OV3TextBlock::wholeIndex(qsizetype shown) const
+{
+    const QString line = shownLine();
+    const qsizetype ellipsis = line.indexOf(QChar(0x2026));
+    // Shown as it is, or shortened some other way than around one ellipsis.
+    if (ellipsis < 0 || line == text_ || !text_.startsWith(line.left(ellipsis))
+        || !text_.endsWith(line.mid(ellipsis + 1)))
+        return std::min(shown, text_.size());
+    if (shown <= ellipsis)
+        return shown;
+    return text_.size() - (line.size() - shown);
+}
+
+QString OV3TextBlock::selectedText() const
+{
+    if (!selectable_ || anchor_ == cursor_)
+        return {};
+    const qsizetype from = wholeIndex(std::min(anchor_, cursor_));
+    const qsizetype to = wholeIndex(std::max(anchor_, cursor_));
+    return text_.mid(from, to - from);
+}
+
+void OV3TextBlock::mousePressEvent(QMouseEvent* event)
+{
+    if (!selectable_ || event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    anchor_ = cursor_ = shownIndexAt(event->position().x());
+    update();
+}
+
+void OV3TextBlock::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!selectable_ || !(event->buttons() & Qt::LeftButton)) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    cursor_ = shownIndexAt(event->position().x());
+    update();
+}
+
+void OV3TextBlock::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!selectable_ || event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    anchor_ = 0;
+    cursor_ = shownLine().size();
+    update();
+}
+
+void OV3TextBlock::keyPressEvent(QKeyEvent* event)
+{
+    if (selectable_ && event->matches(QKeySequence::Copy) && anchor_ != cursor_) {
+        QGuiApplication::clipboard()->setText(selectedText());
+        return;
+    }
+    if (selectable_ && event->matches(QKeySequence::SelectAll)) {
+        anchor_ = 0;
+        cursor_ = shownLine().size();
+        update();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void OV3TextBlock::focusOutEvent(QFocusEvent* event)
+{
+    // The selection stays, drawn fainter, as a text field's does.
+    update();
+    QWidget::focusOutEvent(event);
 }

@@ -50,6 +50,13 @@ public:
     void setWholeTextTooltip(bool shows);
     // The tooltip's text while one is shown for a cut text, else empty.
     QString wholeTextTooltip() const;
+    // For a single line (a path, say): the mouse selects a run of it, a double click all of
+    // it, and the copy shortcut puts the selection on the clipboard. Where the line is
+    // shortened in the middle, a selection across the ellipsis takes what it stands for.
+    void setSelectable(bool selectable);
+    bool isSelectable() const { return selectable_; }
+    // The selected part of the whole text, empty without a selection.
+    QString selectedText() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -59,10 +66,21 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void changed();
     void refreshTooltip();
+    QString shownLine() const;
+    qreal shownLineX(const QFontMetricsF& metrics, const QString& line) const;
+    // The place between two characters of the shown line nearest to `x`.
+    qsizetype shownIndexAt(qreal x) const;
+    // A place in the shown line as a place in the whole text.
+    qsizetype wholeIndex(qsizetype shown) const;
     QString elided(const QFontMetricsF& metrics, const QString& text, qreal width) const;
     qreal naturalWidth() const;
     struct Wrapped {
@@ -90,5 +108,9 @@ private:
     mutable std::vector<Wrapped> wrapped_;
     mutable std::optional<qreal> naturalWidth_;
     bool wholeTextTooltip_ = false;
+    bool selectable_ = false;
+    // The selection's two ends as places in the shown line.
+    qsizetype anchor_ = 0;
+    qsizetype cursor_ = 0;
     OVInstantTooltipBinding* tooltip_ = nullptr;
 };

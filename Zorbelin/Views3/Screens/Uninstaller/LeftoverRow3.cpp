@@ -67,6 +67,7 @@ LeftoverRow3::LeftoverRow3(AppLeftoverPtr item, bool appIsChecked, bool showsDiv
     shown->setObjectName(QStringLiteral("leftover-path"));
     shown->setMaxLines(1);
     shown->setElideMode(Qt::ElideMiddle);
+    shown->setSelectable(true);
     shown->setToolTip(path);
     shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(shown, 1, Qt::AlignVCenter);
