@@ -19,8 +19,7 @@ const QString selectionPath = QStringLiteral(
 void selectionMouse(OV3TextBlock& block, QEvent::Type type, qreal x, Qt::MouseButtons held)
 {
     QMouseEvent event(type, QPointF(x, block.height() / 2.0),
-        block.mapToGlobal(QPointF(x, block.height() / 2.0)), Qt::LeftButton, held,
-        Qt::NoModifier);
+        block.mapToGlobal(QPointF(x, block.height() / 2.0)), Qt::LeftButton, held, Qt::NoModifier);
     QCoreApplication::sendEvent(&block, &event);
 }
 
