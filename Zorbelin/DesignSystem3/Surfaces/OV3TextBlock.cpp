@@ -371,6 +371,11 @@ void OV3TextBlock::mouseDoubleClickEvent(QMouseEvent* event)
         QWidget::mouseDoubleClickEvent(event);
         return;
     }
+    selectAll();
+}
+
+void OV3TextBlock::selectAll()
+{
     anchor_ = 0;
     cursor_ = shownLine().size();
     update();
@@ -383,9 +388,7 @@ void OV3TextBlock::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (selectable_ && event->matches(QKeySequence::SelectAll)) {
-        anchor_ = 0;
-        cursor_ = shownLine().size();
-        update();
+        selectAll();
         return;
     }
     QWidget::keyPressEvent(event);

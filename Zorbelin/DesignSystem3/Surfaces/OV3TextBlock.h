@@ -76,6 +76,7 @@ private:
     void changed();
     void refreshTooltip();
     QString shownLine() const;
+    void selectAll();
     qreal shownLineX(const QFontMetricsF& metrics, const QString& line) const;
     // The place between two characters of the shown line nearest to `x`.
     qsizetype shownIndexAt(qreal x) const;
