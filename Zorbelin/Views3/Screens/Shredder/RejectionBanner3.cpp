@@ -1,5 +1,6 @@
 #include "Views3/Screens/Shredder/RejectionBanner3.h"
 
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 
 RejectionBanner3::RejectionBanner3(
@@ -9,4 +10,9 @@ RejectionBanner3::RejectionBanner3(
         std::move(onDismiss), parent)
 {
     setObjectName(QStringLiteral("rejection-banner"));
+}
+
+void RejectionBanner3::setReason(const QString& reason)
+{
+    detailText()->setText(reason);
 }

@@ -9,4 +9,7 @@ class RejectionBanner3 : public ShredBanner
 public:
     RejectionBanner3(
         const QString& reason, std::function<void()> onDismiss, QWidget* parent = nullptr);
+
+    // A later refusal says its reason in the banner already shown.
+    void setReason(const QString& reason);
 };

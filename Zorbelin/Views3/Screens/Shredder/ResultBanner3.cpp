@@ -1,5 +1,6 @@
 #include "Views3/Screens/Shredder/ResultBanner3.h"
 
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Views3/Screens/Shredder/ShredTexts.h"
 
@@ -12,4 +13,9 @@ ResultBanner3::ResultBanner3(
         std::move(onDismiss), parent)
 {
     setObjectName(QStringLiteral("result-banner"));
+}
+
+void ResultBanner3::setResult(qint64 count, qint64 bytes)
+{
+    titleText()->setText(ShredTexts::resultTitle(count, bytes));
 }

@@ -9,4 +9,7 @@ class ResultBanner3 : public ShredBanner
 public:
     ResultBanner3(
         qint64 count, qint64 bytes, std::function<void()> onDismiss, QWidget* parent = nullptr);
+
+    // The next run's result, in the banner that may still be leaving from the last.
+    void setResult(qint64 count, qint64 bytes);
 };

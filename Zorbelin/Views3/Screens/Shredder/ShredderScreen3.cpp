@@ -7,9 +7,11 @@
 #include "DesignSystem3/Graphics/OV3Orb.h"
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Measures/OV3Meter.h"
+#include "DesignSystem3/Motion/OV3Reveal.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
 #include "DesignSystem3/Surfaces/OV3ListCard.h"
+#include "DesignSystem3/Surfaces/OV3Row.h"
 #include "DesignSystem3/Surfaces/OV3ScreenHead.h"
 #include "DesignSystem3/Surfaces/OV3Stack.h"
 #include "DesignSystem3/Surfaces/OV3SymbolButton.h"
@@ -32,6 +34,7 @@
 #include "Views3/SheetRequests.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QMimeData>
@@ -47,6 +50,10 @@ namespace
 
 const QString kSheetSlot = QStringLiteral("shred-confirm");
 const OV3Animation kDropEase = OV3Animation::easeOut(180);
+// Banners come, and go, and rows go and come over the same short ease.
+const OV3Animation kEase = OV3Animation::easeOut(180);
+// The space under a banner, part of what opens and closes with it.
+constexpr int kBannerGap = 16;
 const QString kNote = QStringLiteral("Co warto wiedzieć: kopie w Time Machine i iCloud zostają. "
                                      "Usuniętych plików nie odzyskasz przez Finder ani z Kosza.");
 
@@ -60,6 +67,29 @@ QPen dashedPen(const QColor& color)
     QPen pen(color, 2);
     pen.setDashPattern({ 4, 3 }); // 8 on, 6 off at a width of 2
     return pen;
+}
+
+// A refusal whose four seconds ran out leaves slower than one put away; a result goes at
+// once when a run starts, as the shredding layout takes the screen.
+OV3Animation leaving(std::optional<ShredderScreenState::BannerEnd> why)
+{
+    using End = ShredderScreenState::BannerEnd;
+    if (why == End::timedOut)
+        return OV3Animation::easeOut(300);
+    if (why == End::runStarted)
+        return {};
+    return kEase;
+}
+
+OV3Reveal* bannerReveal(QWidget* banner, const QString& name)
+{
+    auto* spaced = new QWidget;
+    auto* column = new QVBoxLayout(spaced);
+    column->setContentsMargins(0, 0, 0, kBannerGap);
+    column->addWidget(banner);
+    auto* reveal = new OV3Reveal(spaced, OV3Reveal::Entry::fromTop);
+    reveal->setObjectName(name);
+    return reveal;
 }
 
 OV3Button* button(const QString& title, const QString& symbol, OV3ButtonStyleKind kind,
@@ -167,11 +197,19 @@ ShredderScreen3::ShredderScreen3(
     layouts_ = new QStackedLayout;
     outer->addLayout(layouts_);
 
+    // Both banners live as long as the screen, so one that leaves keeps its words while it
+    // goes, and comes back from wherever it is.
     banners_ = new QWidget;
     banners_->setObjectName(QStringLiteral("banners"));
-    bannerHost_ = new QVBoxLayout(banners_);
-    bannerHost_->setContentsMargins(0, 0, 0, 0);
-    bannerHost_->setSpacing(10);
+    auto* bannerColumn = new QVBoxLayout(banners_);
+    bannerColumn->setContentsMargins(0, 0, 0, 0);
+    bannerColumn->setSpacing(0);
+    rejectionBanner_ = new RejectionBanner3(QString(), [this] { state_->dismissRejection(); });
+    rejectionReveal_ = bannerReveal(rejectionBanner_, QStringLiteral("rejection-reveal"));
+    bannerColumn->addWidget(rejectionReveal_);
+    resultBanner_ = new ResultBanner3(0, 0, [this] { state_->dismissResult(); });
+    resultReveal_ = bannerReveal(resultBanner_, QStringLiteral("result-reveal"));
+    bannerColumn->addWidget(resultReveal_);
 
     layouts_->addWidget(makeShredding());
     layouts_->addWidget(makeQueue());
@@ -182,8 +220,12 @@ ShredderScreen3::ShredderScreen3(
     sheetRequests_ = std::make_unique<SheetRequests>(sheets_);
     connect(state_, &ShredderScreenState::changed, this, &ShredderScreen3::refresh);
     connect(state_, &ShredderScreenState::progressChanged, this, &ShredderScreen3::refreshProgress);
-    connect(state_, &ShredderScreenState::queueChanged, this, &ShredderScreen3::rebuildList);
-    rebuildList();
+    connect(state_, &ShredderScreenState::queueChanged, this,
+        [this](ShredderScreenState::QueueChange change) {
+            using Change = ShredderScreenState::QueueChange;
+            followQueue(change == Change::removed || change == Change::appended);
+        });
+    followQueue(false);
     refresh();
 }
 
@@ -250,8 +292,10 @@ QWidget* ShredderScreen3::makeQueue()
         QStringLiteral("Pliki znikają od razu, z pominięciem Kosza. Zanim coś usuniesz, Zorbelin "
                        "sprawdzi, czy to nie plik systemowy."),
         false));
+    // The banners bring their own space under them.
     queueBannerSlot_ = new QVBoxLayout;
     queueBannerSlot_->setContentsMargins(0, 0, 0, 0);
+    queueBannerSlot_->setSpacing(0);
     column->addLayout(queueBannerSlot_);
 
     auto* bar = new QHBoxLayout;
@@ -277,13 +321,11 @@ QWidget* ShredderScreen3::makeQueue()
     clear->setObjectName(QStringLiteral("clear-list"));
     clearList_ = clear;
     bar->addWidget(clear);
-    column->addLayout(bar);
+    queueBannerSlot_->addLayout(bar);
 
-    auto* list = new QWidget;
-    list->setObjectName(QStringLiteral("shred-list"));
-    listHost_ = new QVBoxLayout(list);
-    listHost_->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(list);
+    card_ = new OV3ListCard;
+    card_->setObjectName(QStringLiteral("shred-card"));
+    column->addWidget(card_);
     column->addStretch(1);
 
     shredButton_ = button(QStringLiteral("Usuń na stałe…"), QStringLiteral("flame.fill"),
@@ -308,8 +350,9 @@ QWidget* ShredderScreen3::makeEmpty()
     column->setSpacing(16);
     emptyBannerSlot_ = new QVBoxLayout;
     emptyBannerSlot_->setContentsMargins(0, 0, 0, 0);
+    emptyBannerSlot_->setSpacing(0);
     column->addLayout(emptyBannerSlot_);
-    column->addWidget(
+    emptyBannerSlot_->addWidget(
         new OV3Orb(OV3::OrbStyle::amber, 128, QStringLiteral("flame.fill"), 0.44, true), 0,
         Qt::AlignHCenter);
     auto* title
@@ -370,10 +413,10 @@ void ShredderScreen3::refresh()
     if (slot->indexOf(banners_) < 0) {
         QVBoxLayout* other = slot == emptyBannerSlot_ ? queueBannerSlot_ : emptyBannerSlot_;
         other->removeWidget(banners_);
-        slot->addWidget(banners_);
+        slot->insertWidget(0, banners_);
     }
     layouts_->setCurrentIndex(int(layout));
-    rebuildBanners();
+    followBanners();
     refreshProgress();
 
     const bool all = s.allSelected();
@@ -422,56 +465,123 @@ void ShredderScreen3::refreshProgress()
     currentPath_->setText(state_->currentPathText());
 }
 
-void ShredderScreen3::rebuildBanners()
+void ShredderScreen3::followBanners()
 {
     const ShredderScreenState& s = *state_;
-    if (s.rejection() == shownRejection_ && s.lastResult() == shownResult_)
-        return;
-    shownRejection_ = s.rejection();
-    shownResult_ = s.lastResult();
-    OV3Stack::clear(bannerHost_);
-    if (shownRejection_)
-        bannerHost_->addWidget(
-            new RejectionBanner3(*shownRejection_, [this] { state_->dismissRejection(); }));
-    if (shownResult_)
-        bannerHost_->addWidget(new ResultBanner3(
-            shownResult_->shredded, shownResult_->bytes, [this] { state_->dismissResult(); }));
-    banners_->setVisible(shownRejection_ || shownResult_);
+    if (s.rejection()) {
+        rejectionBanner_->setReason(*s.rejection());
+        rejectionReveal_->present(kEase);
+    } else {
+        rejectionReveal_->dismiss(leaving(s.rejectionEnd()));
+    }
+    if (s.lastResult()) {
+        resultBanner_->setResult(s.lastResult()->shredded, s.lastResult()->bytes);
+        resultReveal_->present(kEase);
+    } else {
+        resultReveal_->dismiss(leaving(s.resultEnd()));
+    }
+}
+
+OV3Reveal* ShredderScreen3::makeRow(const ShredItemPtr& item)
+{
+    std::weak_ptr<ShredItem> weak = item;
+    auto* row = new ShredRow3(
+        item, false, state_->home(), [this] { state_->selectionChanged(); },
+        [this, weak] {
+            if (const auto item = weak.lock())
+                state_->removeFromQueue(item);
+        });
+    auto* reveal = new OV3Reveal(row, OV3Reveal::Entry::inPlace);
+    reveal->setObjectName(QStringLiteral("shred-row-reveal"));
+    if (motionClock_)
+        reveal->setClock(motionClock_);
+    connect(reveal, &OV3Reveal::gone, this, [this, reveal] {
+        rows_.removeOne(reveal);
+        reveal->deleteLater();
+    });
+    return reveal;
+}
+
+// The rows follow the queue, eased or at once: a row on its way out has left the queue
+// already and takes no clicks; the keyboard's focus moves on to a row that stays.
+void ShredderScreen3::followQueue(bool eased)
+{
+    const QList<ShredItemPtr>& items = state_->items();
+    auto rowItem
+        = [](OV3Reveal* reveal) { return static_cast<ShredRow3*>(reveal->content())->item(); };
+    for (OV3Reveal* reveal : QList<OV3Reveal*>(rows_)) {
+        if (!reveal->isPresented() || items.contains(rowItem(reveal)))
+            continue;
+        if (reveal->isAncestorOf(QApplication::focusWidget()))
+            focusNear(reveal);
+        if (eased) {
+            reveal->setAttribute(Qt::WA_TransparentForMouseEvents);
+            reveal->dismiss(kEase);
+        } else {
+            rows_.removeOne(reveal);
+            delete reveal;
+        }
+    }
+    QVBoxLayout* column = card_->contentLayout();
+    OV3Reveal* before = nullptr;
+    for (const ShredItemPtr& item : items) {
+        const auto found = std::find_if(rows_.begin(), rows_.end(),
+            [&](OV3Reveal* r) { return r->isPresented() && rowItem(r) == item; });
+        if (found != rows_.end()) {
+            before = *found;
+            continue;
+        }
+        OV3Reveal* reveal = makeRow(item);
+        const qsizetype at = before ? rows_.indexOf(before) + 1 : 0;
+        rows_.insert(at, reveal);
+        column->insertWidget(before ? column->indexOf(before) + 1 : 0, reveal);
+        reveal->present(eased ? kEase : OV3Animation {});
+        before = reveal;
+    }
+    // Every row but the last that stays draws its divider.
+    ShredRow3* last = nullptr;
+    for (OV3Reveal* reveal : rows_)
+        if (reveal->isPresented()) {
+            auto* row = static_cast<ShredRow3*>(reveal->content());
+            row->row()->setShowsDivider(true);
+            last = row;
+        }
+    if (last)
+        last->row()->setShowsDivider(false);
     orderTabs();
 }
 
-void ShredderScreen3::rebuildList()
+void ShredderScreen3::focusNear(OV3Reveal* leaving)
 {
-    OV3Stack::clear(listHost_);
-    const QList<ShredItemPtr>& items = state_->items();
-    if (items.isEmpty())
-        return;
-    auto* card = new OV3ListCard;
-    card->setObjectName(QStringLiteral("shred-card"));
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        std::weak_ptr<ShredItem> weak = items[i];
-        card->addRow(new ShredRow3(
-            items[i], i + 1 < items.size(), state_->home(), [this] { state_->selectionChanged(); },
-            [this, weak] {
-                if (const auto item = weak.lock())
-                    state_->removeFromQueue(item);
-            }));
-    }
-    listHost_->addWidget(card);
-    orderTabs();
+    const qsizetype at = rows_.indexOf(leaving);
+    auto take = [&](qsizetype i) {
+        OV3Reveal* reveal = rows_[i];
+        if (reveal == leaving || !reveal->isPresented()
+            || !state_->items().contains(static_cast<ShredRow3*>(reveal->content())->item()))
+            return false;
+        static_cast<ShredRow3*>(reveal->content())->removeButton()->setFocus(Qt::TabFocusReason);
+        return true;
+    };
+    for (qsizetype i = at + 1; i < rows_.size(); ++i)
+        if (take(i))
+            return;
+    for (qsizetype i = at - 1; i >= 0; --i)
+        if (take(i))
+            return;
+    addMore_->setFocus(Qt::TabFocusReason);
 }
 
 void ShredderScreen3::orderTabs()
 {
-    QList<QWidget*> closes;
-    for (int i = 0; i < bannerHost_->count(); ++i)
-        if (auto* banner = qobject_cast<ShredBanner*>(bannerHost_->itemAt(i)->widget()))
-            closes.append(banner->closeButton());
+    const QList<QWidget*> closes { rejectionBanner_->closeButton(), resultBanner_->closeButton() };
     QList<QWidget*> queue = closes;
     queue << addMore_ << selectAll_ << unselectAll_ << clearList_;
-    if (listHost_->count() > 0)
-        for (ShredRow3* row : listHost_->itemAt(0)->widget()->findChildren<ShredRow3*>())
-            queue << row->check() << row->removeButton();
+    for (OV3Reveal* reveal : rows_) {
+        if (!reveal->isPresented())
+            continue;
+        auto* row = static_cast<ShredRow3*>(reveal->content());
+        queue << row->check() << row->removeButton();
+    }
     queue << shredButton_;
     QList<QWidget*> empty = closes;
     empty << pick_;
@@ -482,7 +592,12 @@ void ShredderScreen3::orderTabs()
 
 void ShredderScreen3::setMotionClock(const OV3Transition::Clock& clock)
 {
+    motionClock_ = clock;
     dropFade_.setClock(clock);
+    rejectionReveal_->setClock(clock);
+    resultReveal_->setClock(clock);
+    for (OV3Reveal* reveal : rows_)
+        reveal->setClock(clock);
 }
 
 // The frame over the queue and the drop zone's tint fade in and out with the hovering files;

@@ -10,7 +10,11 @@
 #include <optional>
 
 class OV3Button;
+class OV3ListCard;
 class OV3Meter;
+class OV3Reveal;
+class RejectionBanner3;
+class ResultBanner3;
 class OV3TextBlock;
 class QStackedLayout;
 class QVBoxLayout;
@@ -35,7 +39,8 @@ public:
     static QWidget* make(const ScreenContext& context, QWidget* parent);
 
     ShredderScreenState& state() const { return *state_; }
-    // The clock the drop frame and the drop zone fade on; tests set one of their own.
+    // The clock the drop frame and the drop zone fade on, the banners come and go on and the
+    // rows ease in and out on; tests set one of their own.
     void setMotionClock(const OV3Transition::Clock& clock);
     // How far the frame over the queue (0 while hidden) and the drop zone's tint show.
     qreal dropFrameOpacity() const;
@@ -55,8 +60,10 @@ private:
     QWidget* makeEmpty();
     void refresh();
     void refreshProgress();
-    void rebuildList();
-    void rebuildBanners();
+    void followQueue(bool eased);
+    void focusNear(OV3Reveal* leaving);
+    void followBanners();
+    OV3Reveal* makeRow(const ShredItemPtr& item);
     void placeDropFrame();
     void showDropTargeting();
     // Tab follows the reading order, also through banners and rows made after the rest.
@@ -77,18 +84,23 @@ private:
 
     // The banners, moved into whichever of the queue and empty layouts shows.
     QWidget* banners_ = nullptr;
-    QVBoxLayout* bannerHost_ = nullptr;
     QVBoxLayout* queueBannerSlot_ = nullptr;
     QVBoxLayout* emptyBannerSlot_ = nullptr;
-    std::optional<QString> shownRejection_;
-    std::optional<ShredderScreenState::LastResult> shownResult_;
+    OV3Reveal* rejectionReveal_ = nullptr;
+    RejectionBanner3* rejectionBanner_ = nullptr;
+    OV3Reveal* resultReveal_ = nullptr;
+    ResultBanner3* resultBanner_ = nullptr;
+    // Empty for the system clock.
+    OV3Transition::Clock motionClock_;
 
     OV3Button* addMore_ = nullptr;
     OV3Button* clearList_ = nullptr;
     OV3Button* pick_ = nullptr;
     OV3Button* selectAll_ = nullptr;
     OV3Button* unselectAll_ = nullptr;
-    QVBoxLayout* listHost_ = nullptr;
+    // One reveal per row in the card's order, rows on their way out among them.
+    OV3ListCard* card_ = nullptr;
+    QList<OV3Reveal*> rows_;
     QWidget* dropFrame_ = nullptr;
     QWidget* dropZone_ = nullptr;
     // How far the drop frame and the drop zone's tint have come in, 0 to 1.

@@ -141,7 +141,7 @@ void ShredderScreenState::addPath(const QByteArray& path)
     }
     if (queued(standard))
         return;
-    dismissRejection();
+    endRejection(BannerEnd::accepted);
     ++measuring_;
     QPointer<ShredderScreenState> self(this);
     (void)QtConcurrent::run(services_.measurePool, [standard] {
@@ -168,9 +168,9 @@ void ShredderScreenState::measured(const QByteArray& path, ShredItemPtr item)
         Q_EMIT changed();
         return;
     }
-    lastResult_.reset();
+    endResult(BannerEnd::accepted);
     items_.append(std::move(item));
-    Q_EMIT queueChanged();
+    Q_EMIT queueChanged(QueueChange::appended);
     Q_EMIT changed();
 }
 
@@ -242,29 +242,38 @@ void ShredderScreenState::pickFiles()
 void ShredderScreenState::showRejection(const QString& text)
 {
     rejection_ = text;
-    rejectionDismiss_ = clock().start(4s, false, [this] {
-        // The timer dies with this object, and with every new rejection or dismissal.
-        rejectionDismiss_.reset();
-        rejection_.reset();
-        Q_EMIT changed();
-    });
+    rejectionEnd_.reset();
+    // The timer dies with this object, and with every new rejection or dismissal.
+    rejectionDismiss_ = clock().start(4s, false, [this] { endRejection(BannerEnd::timedOut); });
     Q_EMIT changed();
 }
 
 void ShredderScreenState::dismissRejection()
 {
+    endRejection(BannerEnd::dismissed);
+}
+
+void ShredderScreenState::endRejection(BannerEnd why)
+{
     rejectionDismiss_.reset();
     if (!rejection_)
         return;
     rejection_.reset();
+    rejectionEnd_ = why;
     Q_EMIT changed();
 }
 
 void ShredderScreenState::dismissResult()
 {
+    endResult(BannerEnd::dismissed);
+}
+
+void ShredderScreenState::endResult(BannerEnd why)
+{
     if (!lastResult_)
         return;
     lastResult_.reset();
+    resultEnd_ = why;
     Q_EMIT changed();
 }
 
@@ -277,7 +286,7 @@ void ShredderScreenState::removeFromQueue(const ShredItemPtr& item)
         = items_.removeIf([&](const ShredItemPtr& queued) { return queued->id() == id; });
     if (removed == 0)
         return;
-    Q_EMIT queueChanged();
+    Q_EMIT queueChanged(QueueChange::removed);
     Q_EMIT changed();
 }
 
@@ -299,9 +308,9 @@ void ShredderScreenState::clearList()
 {
     if (!items_.isEmpty()) {
         items_.clear();
-        Q_EMIT queueChanged();
+        Q_EMIT queueChanged(QueueChange::cleared);
     }
-    dismissRejection();
+    endRejection(BannerEnd::cleared);
     Q_EMIT changed();
 }
 
@@ -326,8 +335,8 @@ void ShredderScreenState::runShred()
     const QList<ShredItemPtr> chosen = selected();
     if (chosen.isEmpty() || shredding())
         return;
-    dismissRejection();
-    lastResult_.reset();
+    endRejection(BannerEnd::runStarted);
+    endResult(BannerEnd::runStarted);
     // The store says changed() as the run starts, and the layout follows it.
     services_.store->shred(chosen);
 }
@@ -337,7 +346,8 @@ void ShredderScreenState::runEnded(const FileShredder::Result& result)
     const qsizetype removed = items_.removeIf(
         [](const ShredItemPtr& item) { return !Platform::FileSystem::exists(item->nativePath()); });
     lastResult_ = LastResult { result.shredded, result.bytesFreed };
+    resultEnd_.reset();
     if (removed > 0)
-        Q_EMIT queueChanged();
+        Q_EMIT queueChanged(QueueChange::shredded);
     Q_EMIT changed();
 }

@@ -40,6 +40,13 @@ public:
 
     enum class Layout { shredding, queue, empty };
 
+    // Why a banner went: the view lets it go over 0.18 s, or over 0.3 s when the refusal's
+    // four seconds ran out, and the result at once when a run starts.
+    enum class BannerEnd { dismissed, accepted, cleared, runStarted, timedOut };
+    // What changed the queue: the view eases a removal and an append in and out, the rest
+    // it shows at once.
+    enum class QueueChange { appended, removed, cleared, shredded };
+
     struct LastResult {
         int shredded = 0;
         qint64 bytes = 0;
@@ -56,6 +63,9 @@ public:
     const std::optional<QString>& rejection() const { return rejection_; }
     const ShredProgress& progress() const;
     const std::optional<LastResult>& lastResult() const { return lastResult_; }
+    // Why the last rejection, and the last result, went; none while shown or never shown.
+    std::optional<BannerEnd> rejectionEnd() const { return rejectionEnd_; }
+    std::optional<BannerEnd> resultEnd() const { return resultEnd_; }
     int selectionTick() const { return selectionTick_; }
     const QString& home() const { return services_.home; }
     // Measurements started and not yet back.
@@ -99,7 +109,7 @@ public:
 Q_SIGNALS:
     void changed();
     // The queue's members changed (not only their selection).
-    void queueChanged();
+    void queueChanged(ShredderScreenState::QueueChange change);
     void progressChanged();
 
 private:
@@ -108,6 +118,8 @@ private:
     bool queued(const QByteArray& path) const;
     void measured(const QByteArray& path, ShredItemPtr item);
     void runEnded(const FileShredder::Result& result);
+    void endRejection(BannerEnd why);
+    void endResult(BannerEnd why);
 
     Services services_;
     QList<ShredItemPtr> items_;
@@ -115,7 +127,9 @@ private:
     bool dropTargeted_ = false;
     std::optional<QString> rejection_;
     std::unique_ptr<Clock::Timer> rejectionDismiss_;
+    std::optional<BannerEnd> rejectionEnd_;
     std::optional<LastResult> lastResult_;
+    std::optional<BannerEnd> resultEnd_;
     int selectionTick_ = 0;
     int measuring_ = 0;
 };

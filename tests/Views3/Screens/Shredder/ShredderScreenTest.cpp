@@ -1,6 +1,8 @@
 #include "App/ShredStore.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Controls/OV3Check.h"
+#include "DesignSystem3/Motion/OV3Reveal.h"
+#include "DesignSystem3/Surfaces/OV3Row.h"
 #include "DesignSystem3/Surfaces/OV3SymbolButton.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Fonts.h"
@@ -48,8 +50,8 @@ namespace
 constexpr int kShredWaitMs = 20000;
 
 // The shredder screen in a window with its own sheet host, over a real store and real files
-// on a fake Mac home, with the banner's time on a fake clock. A test can hold the run before
-// each removal until it lets it go.
+// on a fake Mac home, with the banner's time on a fake clock and its motion on a clock that
+// moves only by step(). A test can hold the run before each removal until it lets it go.
 class ShredderScreenTest : public ::testing::Test
 {
 protected:
@@ -70,6 +72,7 @@ protected:
                                   if (holding)
                                       releases.acquire();
                               } });
+    qint64 motionMs = 5000;
     std::unique_ptr<QWidget> window;
     ShredderScreen3* screen = nullptr;
     SheetHost3* host = nullptr;
@@ -98,6 +101,7 @@ protected:
         services.measurePool = &measurePool;
         services.home = mac.home();
         screen = new ShredderScreen3(std::move(services), host);
+        screen->setMotionClock([this] { return motionMs; });
         layout->addWidget(screen);
         host->setGeometry(window->rect());
         host->raise();
@@ -105,6 +109,15 @@ protected:
         settle();
     }
     ShredderScreenState& state() const { return screen->state(); }
+    // The screen's motion moves on; the next frame draws where that leads.
+    void step(qint64 ms)
+    {
+        motionMs += ms;
+        QTest::qWait(40);
+        settle();
+    }
+    // Every motion under way at its end, as a person sees the screen a moment later.
+    void endMotion() { step(1000); }
     static void settle()
     {
         for (int i = 0; i < 4; ++i)
@@ -118,6 +131,15 @@ protected:
         return path;
     }
     void add(const QString& path) { state().addPath(QFile::encodeName(path)); }
+    // a.txt, then b.txt, on the queue, and a refusal over them.
+    void queueTwoThenRefuse()
+    {
+        add(make(QStringLiteral("Desktop/a.txt")));
+        waitForQueue(1);
+        add(make(QStringLiteral("Desktop/b.txt")));
+        waitForQueue(2);
+        add(QStringLiteral("/System"));
+    }
     void waitForQueue(qsizetype count)
     {
         ASSERT_TRUE(QTest::qWaitFor(
@@ -190,6 +212,7 @@ TEST_P(ShredderScreenRefusalTest, ADroppedSystemPlaceIsRefusedInABannerForFourSe
     clock.advance(100ms);
     settle();
     EXPECT_FALSE(state().rejection().has_value());
+    endMotion();
     EXPECT_FALSE(bannerShown(QStringLiteral("rejection-banner")));
 }
 
@@ -324,6 +347,7 @@ TEST_F(ShredderScreenTest, ConfirmedRunRemovesTheTickedItemsAndShowsTheMeasuredR
     EXPECT_FALSE(state().confirmShred());
     EXPECT_EQ(host->currentSheet(), nullptr);
     ASSERT_EQ(state().layout(), Layout::shredding);
+    endMotion();
     Screenshots::grab(*window, "shredder-shredding");
     EXPECT_FALSE(find<QWidget>(QStringLiteral("footer"))->isVisibleTo(window.get()));
     // Nothing new comes while the run goes on.
@@ -343,6 +367,7 @@ TEST_F(ShredderScreenTest, ConfirmedRunRemovesTheTickedItemsAndShowsTheMeasuredR
     EXPECT_EQ(state().currentPathText(), QStringLiteral("~/Desktop/b.txt"));
     EXPECT_TRUE(bannerShown(QStringLiteral("result-banner")));
     EXPECT_EQ(infoLines().size(), 1);
+    endMotion();
     Screenshots::grab(*window, "shredder-queue-after-run");
 
     // Drops work again, and a newly queued place hides the result.
@@ -362,6 +387,7 @@ TEST_F(ShredderScreenTest, WithEverythingGoneTheEmptyLayoutReturnsUnderTheResult
     EXPECT_EQ(state().layout(), Layout::empty);
     EXPECT_FALSE(state().rejection().has_value()) << "a run hides the refusal";
     EXPECT_TRUE(bannerShown(QStringLiteral("result-banner")));
+    endMotion();
     Screenshots::grab(*window, "shredder-empty-with-result");
     // Clearing keeps the result and hides a refusal.
     add(make(QStringLiteral("Desktop/b.txt")));
@@ -496,6 +522,7 @@ TEST_F(ShredderScreenTest, TheThreeLayoutsAsPictures)
     add(make(QStringLiteral("Documents/raport.numbers")));
     waitForQueue(5);
     add(QStringLiteral("/System"));
+    endMotion();
     Screenshots::grab(*window, "shredder-queue");
     EXPECT_EQ(state().layout(), Layout::queue);
 }
@@ -508,12 +535,8 @@ namespace
 TEST_F(ShredderScreenTest, TabGoesFromTheBannerThroughTheBarAndTheRowsToTheFooterButton)
 {
     build();
-    add(make(QStringLiteral("Desktop/a.txt")));
-    waitForQueue(1);
-    add(make(QStringLiteral("Desktop/b.txt")));
-    waitForQueue(2);
-    add(QStringLiteral("/System"));
-    settle();
+    queueTwoThenRefuse();
+    endMotion();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     auto* close = find<RejectionBanner3>(QStringLiteral("rejection-banner"))->closeButton();
@@ -610,3 +633,240 @@ TEST_F(ShredderScreenTest, UnderReduceMotionTheDropZoneTakesItsTintAtOnce)
     settle();
     EXPECT_EQ(screen->dropZoneTint(), 0);
 }
+
+namespace
+{
+
+// How a banner is sent away, and how long it takes to go.
+enum class BannerLeave { closeButton, timeout, acceptedPlace, clearedList };
+
+struct BannerMotionCase {
+    const char* name;
+    bool result; // the result banner, else the refusal
+    BannerLeave leave;
+    int leaveMs;
+};
+
+class ShredBannerMotionTest : public ShredderScreenTest,
+                              public ::testing::WithParamInterface<BannerMotionCase>
+{
+};
+
+// The banner's title and detail, as read.
+QString said(const ShredBanner& banner)
+{
+    return banner.titleText()->text() + u'\n' + banner.detailText()->text();
+}
+
+TEST_P(ShredBannerMotionTest, ComesDownFromTheTopFadingInAndGoesOverItsOwnTimeWithItsWords)
+{
+    const BannerMotionCase& c = GetParam();
+    build();
+    if (c.result) {
+        add(make(QStringLiteral("Desktop/a.txt")));
+        waitForQueue(1);
+        state().runShred();
+        waitForRunEnd();
+    } else {
+        add(QStringLiteral("/System"));
+        settle();
+    }
+    auto* reveal = find<OV3Reveal>(
+        c.result ? QStringLiteral("result-reveal") : QStringLiteral("rejection-reveal"));
+    auto* banner = find<ShredBanner>(
+        c.result ? QStringLiteral("result-banner") : QStringLiteral("rejection-banner"));
+    ASSERT_TRUE(reveal && banner);
+    QWidget* body = reveal->content();
+    const int full = body->height();
+    ASSERT_GT(full, 40);
+
+    // Wholly above its place, its space not yet open, unseen.
+    EXPECT_TRUE(reveal->isVisibleTo(window.get()));
+    EXPECT_EQ(reveal->height(), 0);
+    EXPECT_EQ(body->y(), -full);
+    EXPECT_EQ(reveal->opacity(), 0);
+    step(90);
+    // An ease-out is past its middle at half its time.
+    EXPECT_GT(reveal->height(), full / 2);
+    EXPECT_LT(reveal->height(), full);
+    EXPECT_EQ(body->y(), reveal->height() - full) << "it slides down as its space opens";
+    EXPECT_GT(reveal->opacity(), 0.5);
+    EXPECT_LT(reveal->opacity(), 1);
+    step(90);
+    EXPECT_EQ(reveal->height(), full);
+    EXPECT_EQ(body->y(), 0);
+    EXPECT_EQ(reveal->opacity(), 1);
+    const QString words = said(*banner);
+
+    switch (c.leave) {
+    case BannerLeave::closeButton:
+        banner->closeButton()->click();
+        break;
+    case BannerLeave::timeout:
+        clock.advance(4s);
+        break;
+    case BannerLeave::acceptedPlace:
+        add(make(QStringLiteral("Desktop/b.txt")));
+        waitForQueue(1);
+        break;
+    case BannerLeave::clearedList:
+        state().clearList();
+        break;
+    }
+    settle();
+    ASSERT_FALSE(c.result ? state().lastResult().has_value() : state().rejection().has_value())
+        << "the state lets it go at once";
+    EXPECT_EQ(reveal->height(), full) << "and the view from now on";
+    step(c.leaveMs / 2);
+    EXPECT_GT(reveal->opacity(), 0);
+    EXPECT_LT(reveal->opacity(), 0.5);
+    EXPECT_GT(reveal->height(), 0);
+    EXPECT_LT(reveal->height(), full / 2);
+    EXPECT_EQ(body->y(), reveal->height() - full);
+    EXPECT_EQ(said(*banner), words) << "a banner on its way out keeps what it said";
+    if (c.leaveMs > 180) {
+        step(180 - c.leaveMs / 2);
+        EXPECT_GT(reveal->opacity(), 0) << "still going when a short ease would be over";
+        step(c.leaveMs - 180);
+    } else {
+        step(c.leaveMs - c.leaveMs / 2);
+    }
+    EXPECT_FALSE(reveal->isVisibleTo(window.get()));
+    EXPECT_EQ(reveal->opacity(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShredderScreen3, ShredBannerMotionTest,
+    ::testing::Values(BannerMotionCase { "RefusalClosed", false, BannerLeave::closeButton, 180 },
+        BannerMotionCase { "RefusalTimedOut", false, BannerLeave::timeout, 300 },
+        BannerMotionCase { "RefusalBeforeAnAcceptedPlace", false, BannerLeave::acceptedPlace, 180 },
+        BannerMotionCase { "RefusalWithTheListCleared", false, BannerLeave::clearedList, 180 },
+        BannerMotionCase { "ResultClosed", true, BannerLeave::closeButton, 180 },
+        BannerMotionCase {
+            "ResultBeforeANewlyQueuedPlace", true, BannerLeave::acceptedPlace, 180 }),
+    [](const ::testing::TestParamInfo<BannerMotionCase>& info) { return info.param.name; });
+
+} // namespace
+
+namespace
+{
+
+// The card's rows on screen, top to bottom, those on their way out among them.
+QList<QPointer<OV3Reveal>> shownRows(const QWidget& screen)
+{
+    QList<OV3Reveal*> rows;
+    for (auto* reveal : screen.findChildren<OV3Reveal*>(QStringLiteral("shred-row-reveal")))
+        if (reveal->isVisible())
+            rows.append(reveal);
+    std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
+    return { rows.begin(), rows.end() };
+}
+
+ShredRow3* rowIn(OV3Reveal* reveal)
+{
+    return static_cast<ShredRow3*>(reveal->content());
+}
+
+TEST_F(ShredderScreenTest, ARemovedRowLeavesTheQueueAtOnceAndClosesItsGapOverTheShortEase)
+{
+    build();
+    for (int i = 0; i < 4; ++i) {
+        add(make(QStringLiteral("Desktop/plik-%1.txt").arg(i)));
+        waitForQueue(i + 1);
+    }
+    endMotion();
+    const QList<QPointer<OV3Reveal>> rows = shownRows(*screen);
+    ASSERT_EQ(rows.size(), 4);
+    auto* card = find<QWidget>(QStringLiteral("shred-card"));
+    const int h = rows[0]->height();
+    const int cardHeight = card->height();
+    const int firstY = rows[0]->y();
+    const int thirdY = rows[2]->y();
+    ASSERT_EQ(rows[1]->y(), firstY + h);
+    const ShredItemPtr middle = rowIn(rows[1])->item();
+
+    // Taken off from the keyboard: the focus goes on to the row below.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QAbstractButton* remove = rowIn(rows[1])->removeButton();
+    remove->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(remove, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(state().items().size(), 3);
+    EXPECT_FALSE(state().items().contains(middle)) << "the state is never behind the view";
+    EXPECT_EQ(QApplication::focusWidget(), rowIn(rows[2])->removeButton());
+    EXPECT_EQ(rows[1]->height(), h);
+    EXPECT_EQ(rows[2]->y(), thirdY);
+
+    step(90);
+    EXPECT_GT(rows[1]->height(), 0);
+    EXPECT_LT(rows[1]->height(), h / 2);
+    EXPECT_GT(rows[1]->opacity(), 0);
+    EXPECT_LT(rows[1]->opacity(), 0.5);
+    EXPECT_EQ(rows[2]->y(), rows[1]->y() + rows[1]->height()) << "the rows below close up";
+
+    // A second removal while the first gap still closes.
+    rowIn(rows[0])->removeButton()->click();
+    settle();
+    EXPECT_EQ(state().items().size(), 2);
+    step(90);
+    EXPECT_TRUE(!rows[1] || !rows[1]->isVisible()) << "the first gap closed at 0.18 s";
+    EXPECT_GT(rows[0]->height(), 0);
+    EXPECT_LT(rows[0]->height(), h / 2);
+    step(90);
+    EXPECT_TRUE(!rows[0] || !rows[0]->isVisible());
+    EXPECT_EQ(rows[2]->y(), firstY);
+    EXPECT_EQ(rows[3]->y(), firstY + h);
+    EXPECT_EQ(card->height(), cardHeight - 2 * h);
+    EXPECT_TRUE(rowIn(rows[2])->row()->showsDivider());
+
+    // The last row goes: the one above it is the last now, without its divider.
+    rowIn(rows[3])->removeButton()->click();
+    settle();
+    EXPECT_FALSE(rowIn(rows[2])->row()->showsDivider());
+    endMotion();
+    EXPECT_EQ(shownRows(*screen).size(), 1);
+
+    // A queued place eases in under the rest.
+    add(make(QStringLiteral("Desktop/nowy.txt")));
+    waitForQueue(2);
+    QList<QPointer<OV3Reveal>> now = shownRows(*screen);
+    ASSERT_EQ(now.size(), 2);
+    EXPECT_EQ(now[1]->height(), 0);
+    EXPECT_TRUE(rowIn(rows[2])->row()->showsDivider());
+    // The last row draws no divider, so it is a point lower than the rest.
+    const int last = now[1]->content()->height();
+    EXPECT_EQ(last, h - 1);
+    step(90);
+    EXPECT_GT(now[1]->height(), last / 2);
+    EXPECT_LT(now[1]->height(), last);
+    step(90);
+    EXPECT_EQ(now[1]->height(), last);
+    EXPECT_EQ(now[1]->opacity(), 1);
+}
+
+TEST_F(ShredderScreenTest, UnderReduceMotionBannersAndRowsComeAndGoAtOnce)
+{
+    auto accessibility = std::make_shared<FakeAccessibility>();
+    accessibility->reduce = true;
+    Platform::ScopedSeam<Platform::Accessibility> motion { accessibility };
+    build();
+    queueTwoThenRefuse();
+    settle();
+    // The motion clock never moves here: only a jump shows or hides anything.
+    auto* refusal = find<OV3Reveal>(QStringLiteral("rejection-reveal"));
+    EXPECT_EQ(refusal->height(), refusal->content()->height());
+    EXPECT_EQ(refusal->opacity(), 1);
+    const QList<QPointer<OV3Reveal>> rows = shownRows(*screen);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1]->opacity(), 1);
+    const int firstY = rows[0]->y();
+
+    rowIn(rows[0])->removeButton()->click();
+    clock.advance(4s);
+    settle();
+    EXPECT_FALSE(refusal->isVisibleTo(window.get()));
+    EXPECT_TRUE(!rows[0] || !rows[0]->isVisible());
+    EXPECT_EQ(rows[1]->y(), firstY);
+}
+
+} // namespace
