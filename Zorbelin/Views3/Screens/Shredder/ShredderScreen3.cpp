@@ -225,8 +225,9 @@ ShredderScreen3::ShredderScreen3(
             using Change = ShredderScreenState::QueueChange;
             followQueue(change == Change::removed || change == Change::appended);
         });
-    followQueue(false);
+    // After the banners have their place in a layout, so the tabs run through one window.
     refresh();
+    followQueue(false);
 }
 
 // The sheet requests go first: the host outlives this screen.
