@@ -1,6 +1,9 @@
 #include "DesignSystem3/Motion/OV3Motion.h"
+#include "DesignSystem3/Motion/OV3Reveal.h"
 #include "DesignSystem3/Motion/OV3Transition.h"
 #include "support/FakeAccessibility.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -119,4 +122,63 @@ TEST(Motion, TransitionFollowsItsClockAndReduceMotion)
     EXPECT_EQ(transition.value(), 1.0);
     EXPECT_FALSE(transition.isRunning());
     EXPECT_GE(changes, 3);
+}
+
+namespace
+{
+
+// A view 40 points high, whatever its width.
+class FixedBox : public QWidget
+{
+public:
+    QSize sizeHint() const override { return { 200, 40 }; }
+};
+
+} // namespace
+
+TEST(Motion, ARevealTurnsBackFromWhereItIsAndIsGoneOnlyAtTheEnd)
+{
+    auto accessibility = std::make_shared<FakeAccessibility>();
+    Platform::ScopedSeam<Platform::Accessibility> seam(accessibility);
+    ManualClock time;
+    OV3Reveal reveal(new FixedBox, OV3Reveal::Entry::fromTop);
+    reveal.setClock(time.clock());
+    int gone = 0;
+    QObject::connect(&reveal, &OV3Reveal::gone, [&] { ++gone; });
+    // The clock moves on and the next frame is drawn.
+    auto frame = [&](qint64 ms) {
+        *time.now += ms;
+        QTest::qWait(40);
+    };
+    const OV3Animation ease = OV3Animation::easeOut(180);
+
+    EXPECT_TRUE(reveal.isHidden());
+    reveal.present(ease);
+    EXPECT_FALSE(reveal.isHidden());
+    EXPECT_EQ(reveal.heightForWidth(200), 0);
+    frame(90);
+    const int half = reveal.heightForWidth(200);
+    EXPECT_GT(half, 20);
+    EXPECT_LT(half, 40);
+    reveal.dismiss(ease);
+    EXPECT_EQ(reveal.heightForWidth(200), half) << "it goes back from where it was";
+    frame(45);
+    const int lower = reveal.heightForWidth(200);
+    EXPECT_GT(lower, 0);
+    EXPECT_LT(lower, half);
+    reveal.present(ease);
+    frame(180);
+    EXPECT_EQ(reveal.heightForWidth(200), 40);
+    EXPECT_EQ(gone, 0) << "called back before its end, it never went";
+    reveal.dismiss(ease);
+    frame(180);
+    EXPECT_TRUE(reveal.isHidden());
+    EXPECT_EQ(gone, 1);
+
+    accessibility->reduce = true;
+    reveal.present(ease);
+    EXPECT_EQ(reveal.shown(), 1);
+    reveal.dismiss(ease);
+    EXPECT_TRUE(reveal.isHidden());
+    EXPECT_EQ(gone, 2);
 }
