@@ -11,9 +11,11 @@
 #include "support/FakeBookmarks.h"
 #include "support/FakeFileDialogs.h"
 #include "support/FakeTrash.h"
+#include "support/LoggedLines.h"
 #include "support/MacHomeBuilder.h"
 #include "support/ManualScheduler.h"
 #include "support/ScopedTestSettings.h"
+#include "support/ShownToasts.h"
 #include "support/TestFiles.h"
 
 #include <QCoreApplication>
@@ -149,27 +151,10 @@ protected:
         return waitUntil([this] { return !removal->removing(); });
     }
 
-    QStringList logLines()
-    {
-        logger.flush();
-        const QString text = QString::fromUtf8(TestFiles::read(logger.logPath()));
-        QStringList lines;
-        for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts))
-            lines << line.section(QStringLiteral("] "), 1);
-        return lines;
-    }
+    QStringList logLines() { return loggedLines(logger); }
 
     // The toasts shown so far, the one on screen first, then the queue in order.
-    QList<OV3ToastItem> shownToasts()
-    {
-        QList<OV3ToastItem> items;
-        while (toasts.current()) {
-            items << *toasts.current();
-            toasts.dismiss();
-            scheduler->advance(OV3ToastCenter::kHandOverSeconds);
-        }
-        return items;
-    }
+    QList<OV3ToastItem> shownToasts() { return drainToasts(toasts, *scheduler); }
 
     // A group of its own making, for tests of what the state derives.
     static DuplicateGroupPtr group(

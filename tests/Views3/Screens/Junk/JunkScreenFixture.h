@@ -4,7 +4,9 @@
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"
 #include "Views3/Screens/Junk/JunkScreenState.h"
+#include "support/LoggedLines.h"
 #include "support/ManualScheduler.h"
+#include "support/ShownToasts.h"
 #include "support/TestFiles.h"
 
 #include <QCoreApplication>
@@ -124,27 +126,10 @@ protected:
         finishEstimate(result);
     }
 
-    QStringList logLines()
-    {
-        logger.flush();
-        const QString text = QString::fromUtf8(TestFiles::read(logger.logPath()));
-        QStringList lines;
-        for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts))
-            lines << line.section(QStringLiteral("] "), 1);
-        return lines;
-    }
+    QStringList logLines() { return loggedLines(logger); }
 
     // The toasts shown so far, the one on screen first, then the queue in order.
-    QList<OV3ToastItem> shownToasts()
-    {
-        QList<OV3ToastItem> items;
-        while (toasts.current()) {
-            items << *toasts.current();
-            toasts.dismiss();
-            scheduler->advance(OV3ToastCenter::kHandOverSeconds);
-        }
-        return items;
-    }
+    QList<OV3ToastItem> shownToasts() { return drainToasts(toasts, *scheduler); }
 
     struct Target {
         QString id {};
