@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include <sys/resource.h>
@@ -34,4 +35,21 @@ TEST(ThreadPriorityTest, LowersOnlyTheCallingThread)
     EXPECT_GT(lowered, before);
     EXPECT_EQ(niceness(), before) << "the caller's thread keeps its priority";
     EXPECT_EQ(sibling, before) << "a new thread starts at the normal priority";
+}
+
+TEST(ThreadPriorityTest, ANicedThreadStepsDownFromWhereItStandsAndNeverClimbs)
+{
+    if (niceness() >= 17)
+        GTEST_SKIP() << "the test runs too near the lowest priority to see a step";
+    int niced = 0;
+    int lowered = 0;
+    std::thread worker([&] {
+        // A program started niced: its threads start below the normal priority.
+        niced = niceness() + 2;
+        ::setpriority(PRIO_PROCESS, ::gettid(), niced);
+        Platform::lowerCurrentThreadPriority();
+        lowered = niceness();
+    });
+    worker.join();
+    EXPECT_EQ(lowered, std::min(19, niced + 10));
 }
