@@ -822,6 +822,8 @@ TEST_F(StalePaintTest, TheResourcesScreenWithBothListsOpenFitsAndShowsItsFocusAt
         ASSERT_EQ(screen->memoryApps()->rows().size(), 4);
         expectNoStalePaint(QStringLiteral("temps-lists") + suffix);
         keep(QStringLiteral("temps-lists") + suffix);
+        screen->findChild<QScrollArea*>()->ensureWidgetVisible(screen->gpuLoad());
+        keep(QStringLiteral("temps-loads") + suffix);
         scrollThrough(QStringLiteral("temps-lists") + suffix);
 
         // Nothing of a row stands beyond the window's right edge: every quit button and

@@ -10,6 +10,7 @@
 #include "Platform/Settings.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Monitor/TemperatureMonitor.h"
+#include "Views3/Screens/Monitor/AppListPill.h"
 #include "Views3/Screens/Monitor/FanTile.h"
 #include "Views3/Screens/Monitor/LoadTile.h"
 #include "Views3/Screens/Monitor/MemoryCard.h"
@@ -357,6 +358,37 @@ TEST_F(TemperatureScreenTest, ChangesOfTheFansMoveOverSixTenthsOfASecondOnTheScr
     EXPECT_EQ(rows[1].shown, 1);
     fans({ 3000 });
     EXPECT_EQ(s.fans()->rows().size(), 1);
+}
+
+// In a narrow window the load tiles' bottom-right elements go under their word: the list
+// pill stays whole, and the graphics note wraps between words, within its tile.
+TEST_F(TemperatureScreenTest, ALoadTilesNoteGoesUnderItsWordAndBreaksOnlyBetweenWords)
+{
+    TemperatureScreen3& s = show();
+    settle();
+    const QString note = QStringLiteral("zwykle: gry, wideo, przeglądarka");
+    OV3TextBlock* usual = nullptr;
+    for (auto* block : s.gpuLoad()->findChildren<OV3TextBlock*>())
+        if (block->text() == note)
+            usual = block;
+    ASSERT_NE(usual, nullptr);
+    const QStringList words = note.split(QLatin1Char(' '));
+    for (int width : { 1100, 860, 700 }) {
+        s.resize(width, 800);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(width);
+        for (auto [tile, part] : { std::pair<QWidget*, QWidget*> { s.gpuLoad(), usual },
+                 std::pair<QWidget*, QWidget*> { s.cpuLoad(), s.cpuListPill() } }) {
+            const QRect inTile(part->mapTo(tile, QPoint()), part->size());
+            EXPECT_TRUE(tile->rect().contains(inTile)) << width;
+        }
+        EXPECT_GE(usual->height(), usual->heightForWidth(usual->width())) << "no line cut off";
+        QStringList shown;
+        for (const QString& line : usual->lines())
+            shown += line.split(QLatin1Char(' '));
+        EXPECT_EQ(shown, words) << usual->lines().join(QLatin1Char('|')).toStdString();
+        EXPECT_GE(s.cpuListPill()->width(), s.cpuListPill()->sizeHint().width()) << "a whole pill";
+    }
 }
 
 } // namespace
