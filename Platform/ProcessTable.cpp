@@ -127,6 +127,19 @@ std::optional<QByteArray> readLinkAt(int folder, const char* name)
     return target;
 }
 
+// The kernel marks a program whose file is gone with " (deleted)". One replaced on disk by
+// an update is still the program of its path; one run from memory (a memfd) has no file at
+// all, and counts as a program that cannot be read.
+std::optional<QByteArray> programOf(std::optional<QByteArray> link)
+{
+    constexpr QByteArrayView deleted(" (deleted)");
+    if (!link || link->startsWith("/memfd:"))
+        return std::nullopt;
+    if (link->endsWith(deleted))
+        link->chop(deleted.size());
+    return link;
+}
+
 std::optional<ProcessEntry> readEntry(int root, qint32 pid, ProcessTable::Detail detail)
 {
     const QByteArray name = QByteArray::number(pid);
@@ -149,7 +162,7 @@ std::optional<ProcessEntry> readEntry(int root, qint32 pid, ProcessTable::Detail
     entry.startTime = times->start;
     entry.cpuTimeNs = times->cpuTicks * nanosecondsPerTick();
     entry.user = facts.st_uid;
-    entry.executable = readLinkAt(folder.get(), "exe");
+    entry.executable = programOf(readLinkAt(folder.get(), "exe"));
     if (detail == ProcessTable::Detail::footprint)
         if (const auto rollup = readSmallFile(folder.get(), "smaps_rollup"))
             entry.footprint = footprintFromRollup(*rollup);

@@ -4,6 +4,7 @@
 #include "App/DupScanStore.h"
 #include "App/LargeScanStore.h"
 #include "App/MaintenanceStore.h"
+#include "App/MenuBarPanelModel.h"
 #include "App/ShredStore.h"
 #include "App/SpaceScanStore.h"
 #include "App/UpdateInstaller.h"
@@ -24,6 +25,8 @@
 #include "Views3/Components/JunkConfirmDialog.h"
 #include "Views3/Components/ScreenPage.h"
 #include "Views3/MainWindow3.h"
+#include "Views3/MenuBarPanel3.h"
+#include "Views3/MenuBarPanelWindow3.h"
 #include "Views3/Screens/BugReportSheet3.h"
 #include "Views3/Screens/Junk/JunkScreen3.h"
 #include "Views3/Screens/Monitor/AppListCard.h"
@@ -62,6 +65,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -818,6 +822,8 @@ TEST_F(StalePaintTest, TheResourcesScreenWithBothListsOpenFitsAndShowsItsFocusAt
         ASSERT_EQ(screen->memoryApps()->rows().size(), 4);
         expectNoStalePaint(QStringLiteral("temps-lists") + suffix);
         keep(QStringLiteral("temps-lists") + suffix);
+        screen->findChild<QScrollArea*>()->ensureWidgetVisible(screen->gpuLoad());
+        keep(QStringLiteral("temps-loads") + suffix);
         scrollThrough(QStringLiteral("temps-lists") + suffix);
 
         // Nothing of a row stands beyond the window's right edge: every quit button and
@@ -853,4 +859,47 @@ TEST_F(StalePaintTest, TheResourcesScreenWithBothListsOpenFitsAndShowsItsFocusAt
         keep(QStringLiteral("temps-lists-focus") + suffix);
         window.reset();
     }
+}
+
+// The menu-bar panel as a window of its own on the server, as the status item opens it, on
+// a laptop-like fake: there is no tray here, so it stands at the screen's top right. The
+// server holds it at its own size, with the pixels a fresh render gives.
+TEST_F(StalePaintTest, TheMenuBarPanelWindowShowsWhatItPaintsAtItsOwnSizeAndPlace)
+{
+    shell.setLaptopReadings();
+    TemperatureMonitor& monitor = shell.monitor();
+    monitor.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor.isReading(); }, kWaitMs));
+    constexpr qint64 gib = qint64(1) << 30;
+    MenuBarPanelModel laptop(true);
+    laptop.setDisk({ 494 * gib, 380 * gib, 114 * gib });
+
+    MenuBarPanelWindow3 panel;
+    panel.show({}, monitor, laptop, {});
+    QWidget* frame = panel.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    other = frame;
+    settle();
+    for (const char* card :
+        { "menubar-disk", "menubar-memory", "menubar-cpu", "menubar-fans", "menubar-battery" })
+        EXPECT_TRUE(frame->findChild<QWidget*>(QLatin1String(card))->isVisible()) << card;
+
+    const QImage shown = ShownPaint::shown(*frame);
+    EXPECT_EQ(shown.size(), frame->size());
+    EXPECT_EQ(frame->width(), MenuBarPanel3::panelWidth);
+    const QRect area = frame->screen()->availableGeometry();
+    EXPECT_EQ(
+        frame->frameGeometry().topLeft(), MenuBarPanelWindow3::placement({}, frame->size(), area));
+    expectNoStalePaint(QStringLiteral("menubar-panel"));
+    keep(QStringLiteral("menubar-panel"));
+
+    // A new reading redraws the cards in place; the server still shows what they paint.
+    shell.smc->table.addFloat("TC0P", 91.0f);
+    shell.smc->table.addFloat("F0Ac", 5200.0f);
+    monitor.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor.isReading(); }, kWaitMs));
+    expectNoStalePaint(QStringLiteral("menubar-panel-hot"));
+    keep(QStringLiteral("menubar-panel-hot"));
+    panel.hide();
+    other = nullptr;
 }

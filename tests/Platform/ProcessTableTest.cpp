@@ -66,6 +66,35 @@ TEST(LinuxProcessTable, ReadsPidStartTimeAndProgramOfEachNumberedFolder)
     EXPECT_EQ(table.process(77), std::nullopt);
 }
 
+TEST(LinuxProcessTable, AProgramReplacedOnDiskKeepsItsPathAndOneRunFromMemoryHasNone)
+{
+    struct Case {
+        const char* link;
+        std::optional<QByteArray> program;
+    };
+    const Case cases[] = {
+        { "/usr/lib/firefox/firefox (deleted)", QByteArrayLiteral("/usr/lib/firefox/firefox") },
+        { "/memfd:crashpad (deleted)", std::nullopt },
+        { "/memfd:runc_cloned:/proc/self/exe (deleted)", std::nullopt },
+        { "/opt/My (deleted) tools/run", QByteArrayLiteral("/opt/My (deleted) tools/run") },
+    };
+    TemporaryFolder proc;
+    const QString root = proc.path();
+    qint32 pid = 100;
+    for (const Case& c : cases) {
+        const QString folder = root + QLatin1Char('/') + QString::number(++pid);
+        writeFile(folder + "/stat", statLine(pid, "p", 5));
+        ASSERT_TRUE(QFile::link(QString::fromUtf8(c.link), folder + "/exe"));
+    }
+    const Platform::LinuxProcessTable table(QFile::encodeName(root));
+    pid = 100;
+    for (const Case& c : cases) {
+        const auto entry = table.process(++pid);
+        ASSERT_TRUE(entry) << c.link;
+        EXPECT_EQ(entry->executable, c.program) << c.link;
+    }
+}
+
 TEST(LinuxProcessTable, AStatLineCutShortGivesNoEntry)
 {
     TemporaryFolder proc;

@@ -394,13 +394,7 @@ namespace
 
 TEST_F(MenuBarPanelViewTest, TheWindowStaysOnTopWithoutAFrameAndGetsANewPanelAtEveryShow)
 {
-    // A laptop: processor, graphics, one fan, a battery on the adapter, busy memory.
-    shell.smc->table.addFloat("TC0P", 58.4f);
-    shell.smc->table.addFloat("TG0P", 49.0f);
-    shell.smc->table.add("FNum", "ui8 ", QByteArray(1, '\x01'));
-    shell.smc->table.addFloat("F0Ac", 2150.0f);
-    shell.power->setCharge(76, true);
-    shell.host->setVm(Platform::VmStatistics { 9ll << 30, 0, 2ll << 30, 1ll << 29 });
+    shell.setLaptopReadings();
     pass();
     MenuBarPanelModel laptop(true);
     laptop.setDisk({ 494 * gib, 380 * gib, 114 * gib });

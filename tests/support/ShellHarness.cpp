@@ -68,6 +68,16 @@ void ShellHarness::setDisk(qint64 total, qint64 free)
         Platform::paths().system(QStringLiteral("/")), { total, free, std::nullopt });
 }
 
+void ShellHarness::setLaptopReadings()
+{
+    smc->table.addFloat("TC0P", 58.4f);
+    smc->table.addFloat("TG0P", 49.0f);
+    smc->table.add("FNum", "ui8 ", QByteArray(1, '\x01'));
+    smc->table.addFloat("F0Ac", 2150.0f);
+    power->setCharge(76, true);
+    host->setVm(Platform::VmStatistics { 9ll << 30, 0, 2ll << 30, 1ll << 29 });
+}
+
 UpdateChecker::Services ShellHarness::updateServices()
 {
     UpdateChecker::Services services;

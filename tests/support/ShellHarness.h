@@ -43,6 +43,9 @@ public:
     void setChannel(const QString& channel);
     // What the system volume reports from now on.
     void setDisk(qint64 total, qint64 free);
+    // What a laptop's sensors read from now on: processor, graphics, one fan, a battery on
+    // the adapter and busy memory.
+    void setLaptopReadings();
 
     std::unique_ptr<AppState> makeState();
     AppState::Services services();

@@ -75,9 +75,14 @@ OV3HeadRowLayout::Placement OV3HeadRowLayout::place(const QRect& rect) const
         return { QRect(rect.topLeft(), QSize(rect.width(), headHeight(rect.width()))), {} };
     if (wrapsAt(rect.width())) {
         const QRect head(rect.topLeft(), QSize(rect.width(), headHeight(rect.width())));
+        // Under the heading, actions that wrap (a text) take the lines they need at the
+        // width they get.
+        const int width = std::min(actions.width(), rect.width());
+        const int height
+            = actions_->hasHeightForWidth() ? actions_->heightForWidth(width) : actions.height();
         return { head,
             QRect(QPoint(rect.left(), head.bottom() + 1 + measures_.wrappedGap),
-                QSize(std::min(actions.width(), rect.width()), actions.height())) };
+                QSize(width, height)) };
     }
     const int headWidth = rect.width() - actions.width() - measures_.spacing;
     QRect head(rect.topLeft(), QSize(headWidth, headHeight(headWidth)));
@@ -113,9 +118,13 @@ QSize OV3HeadRowLayout::minimumSize() const
 {
     // Narrower than the heading needs is allowed: the window's minimum size must not grow
     // with the heading's texts. The actions wrap long before that.
+    // Actions that wrap (a text) may narrow under the heading as far as they allow.
     const QMargins margins = contentsMargins();
-    const int width = std::max(actionsSize().width(), std::min(headNeed_, 240)) + margins.left()
-        + margins.right();
+    const int actions = actions_->hasHeightForWidth() && !actions_->isEmpty()
+        ? actions_->minimumSize().width()
+        : actionsSize().width();
+    const int width
+        = std::max(actions, std::min(headNeed_, 240)) + margins.left() + margins.right();
     return { width, heightForWidth(width) };
 }
 

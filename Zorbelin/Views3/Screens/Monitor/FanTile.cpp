@@ -9,8 +9,12 @@
 #include "Views3/Screens/Monitor/MonitorBar.h"
 #include "Views3/Screens/Monitor/TemperatureScreenRules.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 FanTile::FanTile(QWidget* parent)
     : OV3GlassCard(20, 16, parent)
@@ -49,7 +53,43 @@ FanTile::FanTile(QWidget* parent)
     setContent(content);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     tooltip_ = ovInstantTooltip(this, QStringLiteral("Wentylatory"), {}, 320);
+    connect(&progress_, &OV3Transition::changed, this, &FanTile::showMotion);
     setFans({});
+}
+
+const OV3Animation& FanTile::motion()
+{
+    static const OV3Animation ease = OV3Animation::easeInOut(600);
+    return ease;
+}
+
+FanTile::Line FanTile::makeLine(const FanReading& fan)
+{
+    Line line;
+    line.index = fan.index;
+    line.widget = new QWidget;
+    auto* layout = new QHBoxLayout(line.widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    line.number = OV3Stack::text(QString::number(fan.index + 1),
+        OV3Fonts::system(11, QFont::DemiBold, true), OV3::Palette::ink3());
+    line.number->setObjectName(QStringLiteral("fan-number"));
+    line.number->setFixedWidth(12);
+    layout->addWidget(line.number);
+    line.bar = new MonitorBar(0, kBarHeight);
+    line.bar->setFixedHeight(int(kBarHeight));
+    line.bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    layout->addWidget(line.bar, 1);
+    line.speed
+        = OV3Stack::text({}, OV3Fonts::system(11, QFont::DemiBold, true), OV3::Palette::ink2());
+    line.speed->setObjectName(QStringLiteral("fan-speed"));
+    line.speed->setFixedWidth(40);
+    line.speed->setAlignment(Qt::AlignRight);
+    layout->addWidget(line.speed);
+    line.fade = new QGraphicsOpacityEffect(line.widget);
+    line.fade->setEnabled(false);
+    line.widget->setGraphicsEffect(line.fade);
+    return line;
 }
 
 void FanTile::setFans(const QList<FanReading>& fans)
@@ -61,34 +101,73 @@ void FanTile::setFans(const QList<FanReading>& fans)
     title_->setText(TemperatureScreenRules::fanTitle(fans));
     value_->setText(TemperatureScreenRules::fanValue(fans));
     tooltip_->setTexts(QStringLiteral("Wentylatory"), TemperatureScreenRules::fanTooltip(fans));
-    OV3Stack::clear(rows_);
-    for (const FanReading& fan : fans) {
-        auto* line = new QWidget;
-        auto* layout = new QHBoxLayout(line);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(8);
-        if (fans.size() >= 2) {
-            auto* number = OV3Stack::text(QString::number(fan.index + 1),
-                OV3Fonts::system(11, QFont::DemiBold, true), OV3::Palette::ink3());
-            number->setObjectName(QStringLiteral("fan-number"));
-            number->setFixedWidth(12);
-            layout->addWidget(number);
-        }
-        auto* bar = new MonitorBar(TemperatureScreenRules::fanRatio(fan), kBarHeight);
-        bar->setFixedHeight(int(kBarHeight));
-        bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        layout->addWidget(bar, 1);
-        auto* speed = OV3Stack::text(TemperatureScreenRules::rpm(fan.rpm),
-            OV3Fonts::system(11, QFont::DemiBold, true), OV3::Palette::ink2());
-        speed->setObjectName(QStringLiteral("fan-speed"));
-        speed->setFixedWidth(40);
-        speed->setAlignment(Qt::AlignRight);
-        layout->addWidget(speed);
-        rows_->addWidget(line);
+
+    // A change in the middle of another goes on from where the rows are drawn now.
+    const qreal progress = progress_.value();
+    for (Line& line : lines_) {
+        line.fromRatio = line.fromRatio + (line.toRatio - line.fromRatio) * progress;
+        line.fromShown = line.fromShown + (line.toShown - line.fromShown) * progress;
+        line.toShown = 0;
     }
+    for (const FanReading& fan : fans) {
+        auto found = std::find_if(lines_.begin(), lines_.end(),
+            [&](const Line& line) { return line.index == fan.index; });
+        if (found == lines_.end()) {
+            // Rows keep the fans' order, which is their order in the controller.
+            auto at = std::find_if(lines_.begin(), lines_.end(),
+                [&](const Line& line) { return line.index > fan.index; });
+            const Line made = makeLine(fan);
+            rows_->insertWidget(int(at - lines_.begin()), made.widget);
+            found = lines_.insert(at, made);
+        }
+        found->toShown = 1;
+        found->toRatio = TemperatureScreenRules::fanRatio(fan);
+        // A row coming in shows its fan's share from the start; only its presence moves.
+        if (found->fromShown == 0)
+            found->fromRatio = found->toRatio;
+        found->speed->setText(TemperatureScreenRules::rpm(fan.rpm));
+    }
+    for (Line& line : lines_)
+        line.number->setVisible(fans.size() >= 2);
     summary_->setText(TemperatureScreenRules::fanLabel(fans));
     summary_->setVisible(!fans.isEmpty());
     fanless_->setVisible(fans.isEmpty());
+
+    progress_.jumpTo(0);
+    // A tile coming into view shows its fans as they are.
+    if (isVisible())
+        progress_.change(1, motion());
+    else
+        progress_.jumpTo(1);
+}
+
+void FanTile::setMotionClock(OV3Transition::Clock clock)
+{
+    progress_.setClock(std::move(clock));
+}
+
+void FanTile::showMotion()
+{
+    const qreal progress = progress_.value();
+    const bool settled = !progress_.isRunning() && progress_.target() == 1;
+    for (auto line = lines_.begin(); line != lines_.end();) {
+        if (settled && line->toShown == 0) {
+            delete line->widget;
+            line = lines_.erase(line);
+            continue;
+        }
+        line->bar->setRatio(line->fromRatio + (line->toRatio - line->fromRatio) * progress);
+        const qreal shown = settled
+            ? line->toShown
+            : line->fromShown + (line->toShown - line->fromShown) * progress;
+        // Drawn straight when at rest: an effect paints through a picture of its own.
+        line->fade->setEnabled(shown < 1);
+        line->fade->setOpacity(shown);
+        line->widget->setMaximumHeight(shown < 1
+                ? int(std::round(shown * line->widget->sizeHint().height()))
+                : QWIDGETSIZE_MAX);
+        ++line;
+    }
 }
 
 qreal FanTile::barWidth(qreal trackWidth, double ratio)
@@ -109,20 +188,9 @@ QString FanTile::valueText() const
 QList<FanTile::Row> FanTile::rows() const
 {
     QList<Row> rows;
-    for (int i = 0; i < rows_->count(); ++i) {
-        QWidget* line = rows_->itemAt(i)->widget();
-        if (!line)
-            continue;
-        Row row;
-        if (auto* number = line->findChild<OV3TextBlock*>(QStringLiteral("fan-number")))
-            row.number = number->text();
-        for (QObject* child : line->children())
-            if (auto* bar = dynamic_cast<MonitorBar*>(child))
-                row.ratio = bar->ratio();
-        if (auto* speed = line->findChild<OV3TextBlock*>(QStringLiteral("fan-speed")))
-            row.speed = speed->text();
-        rows.append(row);
-    }
+    for (const Line& line : lines_)
+        rows.append({ line.number->isHidden() ? QString() : line.number->text(), line.bar->ratio(),
+            line.speed->text(), line.fade->isEnabled() ? line.fade->opacity() : 1.0 });
     return rows;
 }
 

@@ -1,6 +1,8 @@
 #include "Views3/Screens/Monitor/LoadTile.h"
 
 #include "DesignSystem3/Graphics/OV3Icon3D.h"
+#include "DesignSystem3/Painting/OV3Text.h"
+#include "DesignSystem3/Surfaces/OV3HeadRowLayout.h"
 #include "DesignSystem3/Surfaces/OV3Stack.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Fonts.h"
@@ -10,6 +12,9 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 LoadTile::LoadTile(const QString& title, const QString& symbol, const QColor& color,
     OV3::IconStyle iconStyle, QWidget* trailing, QWidget* parent)
@@ -40,16 +45,25 @@ LoadTile::LoadTile(const QString& title, const QString& symbol, const QColor& co
     chart_ = new LoadChart(color);
     column->addWidget(chart_);
 
-    auto* foot = new QHBoxLayout;
-    foot->setSpacing(8);
-    status_ = OV3Stack::text({}, OV3Fonts::system(12), OV3::Palette::ink2());
+    const OV3Font statusFont = OV3Fonts::system(12);
+    status_ = OV3Stack::text({}, statusFont, OV3::Palette::ink2());
     status_->setMaxLines(1);
-    status_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-    foot->addWidget(status_, 0, Qt::AlignTop);
-    foot->addStretch(1);
-    if (trailing)
-        foot->addWidget(trailing, 1, Qt::AlignTop);
-    column->addLayout(foot);
+    if (!trailing) {
+        trailing = new QWidget;
+        trailing->hide();
+    }
+    // In a narrow tile the bottom-right element goes under the word rather than squeezing
+    // either of them into breaking inside its words. The widest word decides, so the row
+    // keeps its shape while the load changes.
+    auto* foot = new QWidget;
+    auto* footRow = new OV3HeadRowLayout(status_, trailing, { 8, 0, 4 }, foot);
+    qreal widest = 0;
+    for (const std::optional<double> load :
+        { std::optional<double>(), std::optional(0.0), std::optional(0.5), std::optional(1.0) })
+        widest = std::max(
+            widest, OV3Text::size(statusFont, TemperatureScreenRules::loadStatus(load)).width());
+    footRow->setHeadNeed(int(std::ceil(widest)));
+    column->addWidget(foot);
     row->addLayout(column, 1);
     setContent(content);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

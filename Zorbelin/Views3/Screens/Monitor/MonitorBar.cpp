@@ -15,6 +15,14 @@ MonitorBar::MonitorBar(double ratio, qreal minimumFill, QWidget* parent)
 {
 }
 
+void MonitorBar::setRatio(double ratio)
+{
+    if (ratio == ratio_)
+        return;
+    ratio_ = ratio;
+    update();
+}
+
 qreal MonitorBar::fillWidth(qreal trackWidth, double ratio, qreal minimumFill)
 {
     return std::min(std::max(trackWidth * ratio, minimumFill), trackWidth);

@@ -14,6 +14,7 @@ public:
     static qreal fillWidth(qreal trackWidth, double ratio, qreal minimumFill);
 
     double ratio() const { return ratio_; }
+    void setRatio(double ratio);
     qreal filledWidth() const;
 
 protected:

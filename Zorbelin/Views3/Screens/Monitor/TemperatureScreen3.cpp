@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Controls/OV3Toggle.h"
+#include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Surfaces/OV3InfoBox.h"
@@ -25,6 +26,8 @@
 #include "Views3/Screens/ScreenContext.h"
 #include "Views3/SheetHost3.h"
 
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -112,6 +115,11 @@ TemperatureScreen3::TemperatureScreen3(Services services, QWidget* parent)
         }
     });
     column->addWidget(memoryApps_);
+    memoryFadeEffect_ = new QGraphicsOpacityEffect(memoryApps_);
+    memoryFadeEffect_->setEnabled(false);
+    memoryApps_->setGraphicsEffect(memoryFadeEffect_);
+    memoryApps_->hide();
+    connect(&memoryFade_, &OV3Transition::changed, this, &TemperatureScreen3::showMemoryFade);
     auto* advice = OV3Stack::text(
         QStringLiteral("Procesor i grafika pracują normalnie do około 80 °C, dysk poniżej 55 °C, "
                        "bateria poniżej 40 °C. Jeśli coś jest „gorąco” cały czas przy zwykłej "
@@ -336,10 +344,48 @@ void TemperatureScreen3::showLists()
     if (showCPUApps_)
         cpuApps_->setRows(AppListCard::rowsOf(cpuEntries_));
     const bool memoryShown = showMemoryApps_ && monitor_->memory().has_value();
-    memoryApps_->setVisible(memoryShown);
     if (memoryShown)
         memoryApps_->setRows(AppListCard::rowsOf(memoryEntries_));
+    if (memoryFade_.target() != (memoryShown ? 1 : 0)) {
+        if (memoryShown) {
+            memoryApps_->setEnabled(true);
+            memoryApps_->show();
+        } else {
+            // A list on its way out takes no click and no key: the keyboard goes back to the
+            // card that closed it.
+            if (memoryApps_->isAncestorOf(QApplication::focusWidget()))
+                memory_->setFocus(Qt::OtherFocusReason);
+            memoryApps_->setEnabled(false);
+        }
+        memoryFade_.change(memoryShown ? 1 : 0, OV3Motion::hover());
+    }
     chainFocus();
+}
+
+void TemperatureScreen3::showMemoryFade()
+{
+    const qreal shown = memoryFade_.value();
+    // Drawn straight when at rest: an effect paints through a picture of its own, and the
+    // focus rings of the list's buttons are drawn at full strength.
+    memoryFadeEffect_->setEnabled(shown < 1);
+    memoryFadeEffect_->setOpacity(shown);
+    if (shown == 0 && !memoryFade_.isRunning())
+        memoryApps_->hide();
+}
+
+qreal TemperatureScreen3::memoryAppsOpacity() const
+{
+    if (memoryApps_->isHidden())
+        return 0;
+    return memoryFadeEffect_->isEnabled() ? memoryFadeEffect_->opacity() : 1;
+}
+
+void TemperatureScreen3::setMotionClock(const OV3Transition::Clock& clock)
+{
+    for (TemperatureTile* tile : tiles_)
+        tile->setMotionClock(clock);
+    fans_->setMotionClock(clock);
+    memoryFade_.setClock(clock);
 }
 
 void TemperatureScreen3::presentConfirmations()
@@ -397,7 +443,7 @@ void TemperatureScreen3::chainFocus()
     if (showCPUApps_)
         chain += cpuApps_->focusChain();
     chain.append(memory_);
-    if (!memoryApps_->isHidden())
+    if (memoryFade_.target() == 1)
         chain += memoryApps_->focusChain();
     for (int i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignSystem3/Motion/OV3Transition.h"
 #include "Models/ProcessEntries.h"
 #include "Views3/Components/ConfirmationSlot.h"
 
@@ -19,6 +20,7 @@ class OV3InfoBox;
 class OV3ScreenHead;
 class OV3Toggle;
 class OV3ToastCenter;
+class QGraphicsOpacityEffect;
 class ScreenPage;
 class SheetHost3;
 class TemperatureMonitor;
@@ -71,6 +73,12 @@ public:
     bool showsMemoryApps() const { return showMemoryApps_; }
     const std::optional<ProcessCPUEntry>& pendingCPUQuit() const { return pendingCPUQuit_; }
     const std::optional<ProcessMemoryEntry>& pendingQuit() const { return pendingQuit_; }
+    // How far the memory list is faded in: 0 while closed, 1 once open.
+    qreal memoryAppsOpacity() const;
+
+    // For tests: the screen's motion (the tiles' digits, the fans, the memory list's fade)
+    // measured on another clock.
+    void setMotionClock(const OV3Transition::Clock& clock);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -86,6 +94,7 @@ private:
     void toggleCPUApps();
     void toggleMemoryApps();
     void showLists();
+    void showMemoryFade();
     void presentConfirmations();
     void chainFocus();
 
@@ -114,6 +123,8 @@ private:
     QList<ProcessMemoryEntry> memoryEntries_;
     std::optional<ProcessCPUEntry> pendingCPUQuit_;
     std::optional<ProcessMemoryEntry> pendingQuit_;
+    OV3Transition memoryFade_ { 0 };
+    QGraphicsOpacityEffect* memoryFadeEffect_ = nullptr;
     ConfirmationSlot cpuConfirmation_ { QStringLiteral("temps-quit-cpu") };
     ConfirmationSlot memoryConfirmation_ { QStringLiteral("temps-quit-memory") };
 };

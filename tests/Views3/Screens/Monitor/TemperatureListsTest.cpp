@@ -148,6 +148,17 @@ protected:
         return listsProcess(
             child.pid(), "/bin/sleep", cpuNs, footprint, listed ? listed->startTime : 1);
     }
+    // The screen, focused, over two processes that take no processor time.
+    TemperatureScreen3& showTwoIdleProcesses()
+    {
+        processes->set({ listsProcess(402, "/usr/bin/node", 0, 450),
+            listsProcess(403, "/usr/bin/ssh", 0, 300) });
+        TemperatureScreen3& s = show();
+        s.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&s));
+        settle();
+        return s;
+    }
     void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(8, 8)); }
     JunkConfirmDialog* dialog() const
     {
@@ -259,6 +270,7 @@ TEST_F(TemperatureListsTest, TheMemoryListTellsApplicationsFromBackgroundProcess
         pass();
     EXPECT_EQ(list.waitingText(), Lists::memoryWaiting);
     click(s.memory());
+    animate(150);
     EXPECT_TRUE(list.isHidden());
 }
 
@@ -354,12 +366,7 @@ TEST_F(TemperatureListsTest, AProcessorQuitEndsTheMeasuredProcessesAndMeasuresAg
 
 TEST_F(TemperatureListsTest, TabFollowsTheReadingOrderThroughTheListsAndSpaceOpensThem)
 {
-    processes->set(
-        { listsProcess(402, "/usr/bin/node", 0, 450), listsProcess(403, "/usr/bin/ssh", 0, 300) });
-    TemperatureScreen3& s = show();
-    s.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
-    settle();
+    TemperatureScreen3& s = showTwoIdleProcesses();
     s.cpuLoad()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(s.cpuLoad(), Qt::Key_Space);
     EXPECT_TRUE(s.showsCPUApps());
@@ -395,6 +402,64 @@ TEST_F(TemperatureListsTest, TabFollowsTheReadingOrderThroughTheListsAndSpaceOpe
     ASSERT_EQ(s.cpuApps()->rows().size(), 2);
     ASSERT_EQ(s.cpuApps()->rows()[0].name, QStringLiteral("ssh"));
     EXPECT_EQ(QApplication::focusWidget(), s.cpuApps()->quitButton(0));
+}
+
+// The memory list's card fades in and out with the list, over the hover motion on the
+// screen's clock: its buttons work while it comes in, take nothing while it goes, and the
+// keyboard is never left inside a closing list.
+TEST_F(TemperatureListsTest, TheMemoryListFadesInAndOutAndItsButtonsWorkOnlyWhileItComes)
+{
+    TemperatureScreen3& s = showTwoIdleProcesses();
+    AppListCard& list = *s.memoryApps();
+    EXPECT_EQ(s.memoryAppsOpacity(), 0);
+
+    s.memory()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(s.memory(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.memoryAppsOpacity(), 0) << "it starts unseen";
+    animate(75);
+    EXPECT_NEAR(s.memoryAppsOpacity(), 0.5, 0.01);
+    // Half faded in, the keyboard reaches its first quit button, which asks first.
+    QTest::keyClick(s.memory(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), list.quitButton(0));
+    QTest::keyClick(list.quitButton(0), Qt::Key_Space);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->title(), QStringLiteral("Zakończyć %1?").arg(list.rows()[0].name));
+    dialog()->cancel();
+    EXPECT_FALSE(s.pendingQuit());
+    animate(75);
+    EXPECT_EQ(s.memoryAppsOpacity(), 1);
+
+    // Closed from its card, the list goes over the same time and takes nothing meanwhile.
+    s.memory()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(s.memory(), Qt::Key_Return);
+    animate(75);
+    EXPECT_FALSE(list.isHidden());
+    EXPECT_NEAR(s.memoryAppsOpacity(), 0.5, 0.01);
+    EXPECT_FALSE(list.quitButton(0)->isEnabled());
+    QTest::keyClick(s.memory(), Qt::Key_Tab);
+    EXPECT_FALSE(list.isAncestorOf(QApplication::focusWidget()));
+    animate(75);
+    EXPECT_TRUE(list.isHidden());
+    EXPECT_EQ(s.memoryAppsOpacity(), 0);
+
+    // Opened again, it fades in afresh and its buttons work once more.
+    QTest::keyClick(s.memory(), Qt::Key_Return);
+    EXPECT_EQ(s.memoryAppsOpacity(), 0);
+    animate(150);
+    EXPECT_EQ(s.memoryAppsOpacity(), 1);
+    ASSERT_TRUE(list.quitButton(1)->isEnabled());
+    list.quitButton(1)->click();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->title(), QStringLiteral("Zakończyć %1?").arg(list.rows()[1].name));
+    dialog()->cancel();
+
+    // Under Reduce Motion the card is there and gone at once.
+    accessibility->reduce = true;
+    click(s.memory());
+    EXPECT_TRUE(list.isHidden());
+    click(s.memory());
+    EXPECT_EQ(s.memoryAppsOpacity(), 1);
 }
 
 } // namespace

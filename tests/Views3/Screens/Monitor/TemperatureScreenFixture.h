@@ -7,6 +7,7 @@
 #include "Views3/Screens/Monitor/TemperatureScreen3.h"
 #include "Views3/Screens/Monitor/TemperatureTile.h"
 
+#include "support/FakeAccessibility.h"
 #include "support/MonitorFakes.h"
 
 #include <QCoreApplication>
@@ -37,9 +38,17 @@ protected:
         if (!screen)
             screen = std::make_unique<TemperatureScreen3>(TemperatureScreen3::Services {
                 monitor.get(), [this] { return battery; }, &toasts });
+        screen->setMotionClock([this] { return motionNow; });
         screen->resize(1100, 800);
         screen->show();
         return *screen;
+    }
+    // The screen's motion clock moves on; the next frame draws what it gives.
+    void animate(qint64 ms)
+    {
+        motionNow += ms;
+        QTest::qWait(40);
+        QCoreApplication::processEvents();
     }
     void settle()
     {
@@ -60,6 +69,9 @@ protected:
         return count;
     }
 
+    std::shared_ptr<FakeAccessibility> accessibility = std::make_shared<FakeAccessibility>();
+    Platform::ScopedSeam<Platform::Accessibility> accessibilitySeam { accessibility };
+    qint64 motionNow = 10000;
     std::unique_ptr<TemperatureMonitor> monitor;
     bool battery = false;
     OV3ToastCenter toasts;

@@ -10,6 +10,7 @@
 #include "Platform/Settings.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Monitor/TemperatureMonitor.h"
+#include "Views3/Screens/Monitor/AppListPill.h"
 #include "Views3/Screens/Monitor/FanTile.h"
 #include "Views3/Screens/Monitor/LoadTile.h"
 #include "Views3/Screens/Monitor/MemoryCard.h"
@@ -262,6 +263,7 @@ TEST_F(TemperatureScreenTest, LoadsFansAndMemoryFollowThePublishedReadings)
     EXPECT_EQ(s.gpuLoad()->accessibleName(), QStringLiteral("Obciążenie Grafika: brak danych"));
     EXPECT_EQ(s.fans()->titleText(), QStringLiteral("Wentylatory"));
     EXPECT_EQ(s.fans()->valueText(), QStringLiteral("1800 obr./min"));
+    animate(600);
     const auto rows = s.fans()->rows();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].number, QStringLiteral("1"));
@@ -289,6 +291,104 @@ TEST_F(TemperatureScreenTest, TheSwitchAppliesTheSettingToTheStatusItemAtOnce)
     s.menuBarSwitch()->click();
     EXPECT_EQ(monitor->statusItem(), nullptr);
     EXPECT_FALSE(settings->boolValue(TemperatureMonitor::menuBarTempsKey, true));
+}
+
+// A fan's bar slides to its new share and a fan coming or going fades its row in or out,
+// over 0.6 s on the screen's clock; under Reduce Motion the rows are as they end at once.
+TEST_F(TemperatureScreenTest, ChangesOfTheFansMoveOverSixTenthsOfASecondOnTheScreensClock)
+{
+    auto fans = [&](QList<float> rpms) {
+        smc->table.add("FNum", "ui8 ", QByteArray(1, char(rpms.size())));
+        for (int i = 0; i < rpms.size(); ++i) {
+            smc->table.addFloat("F" + QByteArray::number(i) + "Ac", rpms[i]);
+            smc->table.addFloat("F" + QByteArray::number(i) + "Mx", 6000);
+        }
+        pass();
+    };
+    TemperatureScreen3& s = show();
+    settle();
+    fans({ 1200 });
+    animate(600);
+    ASSERT_EQ(s.fans()->rows().size(), 1);
+    EXPECT_DOUBLE_EQ(s.fans()->rows()[0].ratio, 0.2);
+
+    fans({ 4200, 3000 });
+    auto rows = s.fans()->rows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_DOUBLE_EQ(rows[0].ratio, 0.2) << "the bar starts where it was";
+    EXPECT_EQ(rows[0].speed, QStringLiteral("4200")) << "the speed is written at once";
+    EXPECT_EQ(rows[1].shown, 0) << "the new row starts unseen";
+    EXPECT_DOUBLE_EQ(rows[1].ratio, 0.5) << "with its share from the start";
+    animate(300);
+    rows = s.fans()->rows();
+    EXPECT_NEAR(rows[0].ratio, 0.45, 0.01) << "half way on an ease in and out";
+    EXPECT_NEAR(rows[1].shown, 0.5, 0.01);
+    EXPECT_GT(s.fans()->rows()[1].number.size(), 0);
+    animate(299);
+    EXPECT_LT(s.fans()->rows()[0].ratio, 0.7);
+    animate(1);
+    rows = s.fans()->rows();
+    EXPECT_DOUBLE_EQ(rows[0].ratio, 0.7);
+    EXPECT_EQ(rows[1].shown, 1);
+
+    // The second fan goes while the first slows: its row fades before it leaves.
+    fans({ 600 });
+    animate(300);
+    rows = s.fans()->rows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_NEAR(rows[0].ratio, 0.4, 0.01);
+    EXPECT_NEAR(rows[1].shown, 0.5, 0.01);
+    // It comes back half way: it fades in again from where it is.
+    fans({ 600, 3000 });
+    EXPECT_NEAR(s.fans()->rows()[1].shown, 0.5, 0.01);
+    animate(600);
+    EXPECT_EQ(s.fans()->rows()[1].shown, 1);
+    fans({ 600 });
+    animate(600);
+    rows = s.fans()->rows();
+    ASSERT_EQ(rows.size(), 1) << "a gone fan's row leaves once faded";
+    EXPECT_DOUBLE_EQ(rows[0].ratio, 0.1);
+    EXPECT_TRUE(rows[0].number.isEmpty());
+
+    accessibility->reduce = true;
+    fans({ 3000, 1200 });
+    rows = s.fans()->rows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_DOUBLE_EQ(rows[0].ratio, 0.5);
+    EXPECT_EQ(rows[1].shown, 1);
+    fans({ 3000 });
+    EXPECT_EQ(s.fans()->rows().size(), 1);
+}
+
+// In a narrow window the load tiles' bottom-right elements go under their word: the list
+// pill stays whole, and the graphics note wraps between words, within its tile.
+TEST_F(TemperatureScreenTest, ALoadTilesNoteGoesUnderItsWordAndBreaksOnlyBetweenWords)
+{
+    TemperatureScreen3& s = show();
+    settle();
+    const QString note = QStringLiteral("zwykle: gry, wideo, przeglądarka");
+    OV3TextBlock* usual = nullptr;
+    for (auto* block : s.gpuLoad()->findChildren<OV3TextBlock*>())
+        if (block->text() == note)
+            usual = block;
+    ASSERT_NE(usual, nullptr);
+    const QStringList words = note.split(QLatin1Char(' '));
+    for (int width : { 1100, 860, 700 }) {
+        s.resize(width, 800);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(width);
+        for (auto [tile, part] : { std::pair<QWidget*, QWidget*> { s.gpuLoad(), usual },
+                 std::pair<QWidget*, QWidget*> { s.cpuLoad(), s.cpuListPill() } }) {
+            const QRect inTile(part->mapTo(tile, QPoint()), part->size());
+            EXPECT_TRUE(tile->rect().contains(inTile)) << width;
+        }
+        EXPECT_GE(usual->height(), usual->heightForWidth(usual->width())) << "no line cut off";
+        QStringList shown;
+        for (const QString& line : usual->lines())
+            shown += line.split(QLatin1Char(' '));
+        EXPECT_EQ(shown, words) << usual->lines().join(QLatin1Char('|')).toStdString();
+        EXPECT_GE(s.cpuListPill()->width(), s.cpuListPill()->sizeHint().width()) << "a whole pill";
+    }
 }
 
 } // namespace
