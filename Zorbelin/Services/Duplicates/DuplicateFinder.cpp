@@ -38,10 +38,11 @@ constexpr qint64 kReportAdmittedEvery = 200;
 // and buffer; a larger bucket has each file digested on its own and grouped by digest.
 constexpr std::size_t kSideBySideAtMost = 8;
 // What files compared side by side read at a time. Each file of each range holds a buffer of
-// it while its bucket runs, up to 32 at once for eight files in four ranges, and a quarter of
-// a mebibyte is compared as fast as a whole one (the reads cost the same per byte, and a pair
-// of buffers that fits in the core's cache is compared from there).
-constexpr qint64 kCompareChunk = 262'144;
+// it while its bucket runs, up to 32 at once for eight files in four ranges. The kernel's copy
+// out of the page cache is what reading costs, and it runs about four times faster into a
+// pair of buffers that stays in the core's own cache: a pair of 64 KiB does, a pair of
+// 128 KiB or more does not.
+constexpr qint64 kCompareChunk = DuplicateFinder::readChunk;
 
 bool inTrash(QByteArrayView path)
 {
