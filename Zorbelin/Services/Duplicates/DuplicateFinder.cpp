@@ -44,11 +44,6 @@ constexpr std::size_t kSideBySideAtMost = 8;
 // 128 KiB or more does not.
 constexpr qint64 kCompareChunk = DuplicateFinder::readChunk;
 
-bool inTrash(QByteArrayView path)
-{
-    return path.contains("/.Trash/") || path.contains("/.Trashes/");
-}
-
 qint64 reclaimable(const DuplicateGroup& group)
 {
     return group.size() * (qint64(group.files().size()) - 1);
@@ -396,43 +391,43 @@ void DuplicateFinder::collect(
     };
     FileWalk::WalkOrder order;
     const bool sideBySide = options_.hashPool && options_.hashesAtOnce > 1;
-    const FileWalk::PlacedVisitor visit
-        = [&](const FileWalk::WalkEntry& entry, const FileWalk::WalkPlace& place) {
-              if (token_->isCancelled())
-                  return FileWalk::WalkStep::stop;
-              if (walk.scanned.load(std::memory_order_relaxed) % kPauseEvery == 0 && pauseCheck())
-                  return FileWalk::WalkStep::stop;
-              const FileWalk::EntryFacts& facts = entry.facts;
-              if (!facts.readable) {
-                  const std::lock_guard lock(walk.mutex);
-                  local.record(display(entry.path.toByteArray()));
-                  return FileWalk::WalkStep::next;
-              }
-              if (facts.isSymlink || facts.isDirectory || inTrash(entry.path))
-                  return FileWalk::WalkStep::next;
-              const qint64 scanned = walk.scanned.fetch_add(1, std::memory_order_relaxed) + 1;
-              const bool reported = scanned == 1 || scanned % kReportScannedEvery == 0;
-              if (facts.logicalSize < smallestFile) {
-                  if (reported) {
-                      const std::lock_guard lock(walk.mutex);
-                      report(scanned, entry.path);
-                  }
-                  return FileWalk::WalkStep::next;
-              }
-              const std::lock_guard lock(walk.mutex);
-              if (reported)
-                  report(scanned, entry.path);
-              walk.met.push_back({ rootIndex,
-                  sideBySide ? order.keyOf(place) : std::vector<std::uint64_t> { place.rank },
-                  facts.logicalSize, { facts.device, facts.inode }, entry.rawPath() });
-              if (!walk.seenIdentifiers.emplace(facts.device, facts.inode).second)
-                  return FileWalk::WalkStep::next;
-              ++walk.candidates;
-              // The count as it stands now: another thread may have reported a higher one.
-              if (walk.candidates % kReportAdmittedEvery == 0)
-                  report(walk.scanned.load(std::memory_order_relaxed), entry.path);
-              return FileWalk::WalkStep::next;
-          };
+    const FileWalk::PlacedVisitor visit = [&](const FileWalk::WalkEntry& entry,
+                                              const FileWalk::WalkPlace& place) {
+        if (token_->isCancelled())
+            return FileWalk::WalkStep::stop;
+        if (walk.scanned.load(std::memory_order_relaxed) % kPauseEvery == 0 && pauseCheck())
+            return FileWalk::WalkStep::stop;
+        const FileWalk::EntryFacts& facts = entry.facts;
+        if (!facts.readable) {
+            const std::lock_guard lock(walk.mutex);
+            local.record(display(entry.path.toByteArray()));
+            return FileWalk::WalkStep::next;
+        }
+        if (facts.isSymlink || facts.isDirectory || FileWalk::RawPath::insideTrash(entry.path))
+            return FileWalk::WalkStep::next;
+        const qint64 scanned = walk.scanned.fetch_add(1, std::memory_order_relaxed) + 1;
+        const bool reported = scanned == 1 || scanned % kReportScannedEvery == 0;
+        if (facts.logicalSize < smallestFile) {
+            if (reported) {
+                const std::lock_guard lock(walk.mutex);
+                report(scanned, entry.path);
+            }
+            return FileWalk::WalkStep::next;
+        }
+        const std::lock_guard lock(walk.mutex);
+        if (reported)
+            report(scanned, entry.path);
+        walk.met.push_back({ rootIndex,
+            sideBySide ? order.keyOf(place) : std::vector<std::uint64_t> { place.rank },
+            facts.logicalSize, { facts.device, facts.inode }, entry.rawPath() });
+        if (!walk.seenIdentifiers.emplace(facts.device, facts.inode).second)
+            return FileWalk::WalkStep::next;
+        ++walk.candidates;
+        // The count as it stands now: another thread may have reported a higher one.
+        if (walk.candidates % kReportAdmittedEvery == 0)
+            report(walk.scanned.load(std::memory_order_relaxed), entry.path);
+        return FileWalk::WalkStep::next;
+    };
     if (sideBySide) {
         FileWalk::walkBelowSideBySide(folder.get(), root, options, visit, *options_.hashPool,
             options_.hashesAtOnce - 1, &order);
