@@ -17,6 +17,7 @@ EntryFacts EntryFacts::of(const struct stat& st)
     facts.modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     facts.device = st.st_dev;
     facts.inode = st.st_ino;
+    facts.linkCount = st.st_nlink;
     return facts;
 }
 

@@ -21,6 +21,8 @@ struct EntryFacts {
     qint64 modifiedMs = 0;
     dev_t device = 0;
     ino_t inode = 0;
+    // For a folder, 2 plus its subfolders on most file systems; 1 where the count is not kept.
+    nlink_t linkCount = 0;
 
     static EntryFacts of(const struct stat& st);
     // The allocated size, which every readable item has; 0 for an unreadable one.

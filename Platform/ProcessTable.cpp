@@ -2,8 +2,13 @@
 
 #include "Platform/Descriptor.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,6 +25,11 @@ template <> std::shared_ptr<ProcessTable> Seam<ProcessTable>::makeDefault()
 
 namespace
 {
+
+// Threads that read footprints besides the calling one, and the processes each stands for at
+// least.
+constexpr std::size_t footprintHelpers = 3;
+constexpr std::size_t processesPerThread = 16;
 
 std::optional<qint32> pidFromName(const char* name)
 {
@@ -84,28 +94,56 @@ std::optional<StatTimes> timesFromStat(const QByteArray& stat)
     return StatTimes { *start, *user + *system };
 }
 
-// Pss_Anon and SwapPss of smaps_rollup, in bytes.
-std::optional<qint64> footprintFromRollup(const QByteArray& rollup)
+// The number of kibibytes on the line that starts with `key` ("Pss_Anon:"), if there is one.
+std::optional<qint64> kibibytesOf(std::string_view text, std::string_view key)
 {
-    std::optional<qint64> anon;
-    qint64 swap = 0;
-    for (const QByteArray& line : rollup.split('\n')) {
-        const bool isAnon = line.startsWith("Pss_Anon:");
-        if (!isAnon && !line.startsWith("SwapPss:"))
-            continue;
-        bool ok = false;
-        const qint64 kib
-            = line.mid(line.indexOf(':') + 1).simplified().split(' ').value(0).toLongLong(&ok);
-        if (!ok)
-            return std::nullopt;
-        if (isAnon)
-            anon = kib * 1024;
-        else
-            swap = kib * 1024;
-    }
+    std::size_t at = text.find(key);
+    while (at != std::string_view::npos && at > 0 && text[at - 1] != '\n')
+        at = text.find(key, at + 1);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    const char* digits = text.data() + at + key.size();
+    const char* const end = text.data() + text.size();
+    while (digits < end && *digits == ' ')
+        ++digits;
+    qint64 kib = 0;
+    const auto [last, error] = std::from_chars(digits, end, kib);
+    if (error != std::errc() || last == digits)
+        return std::nullopt;
+    return kib;
+}
+
+// Pss_Anon and SwapPss of smaps_rollup, in bytes; without a SwapPss line (no swap), none
+// of it is swapped.
+std::optional<qint64> footprintFromRollup(std::string_view rollup)
+{
+    const std::optional<qint64> anon = kibibytesOf(rollup, "Pss_Anon:");
     if (!anon)
         return std::nullopt;
-    return *anon + swap;
+    return (*anon + kibibytesOf(rollup, "SwapPss:").value_or(0)) * 1024;
+}
+
+// The footprint from the smaps_rollup of an open /proc/<pid> folder. The kernel writes the
+// whole rollup at the first read, so one read into a buffer on the stack takes it; a file
+// longer than the buffer (a test's, say) is read whole.
+std::optional<qint64> readFootprint(int folder)
+{
+    const Descriptor fd(::openat(folder, "smaps_rollup", O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd)
+        return std::nullopt;
+    char buffer[4096];
+    ssize_t n = 0;
+    do
+        n = ::read(fd.get(), buffer, sizeof buffer);
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return std::nullopt;
+    if (std::size_t(n) < sizeof buffer)
+        return footprintFromRollup(std::string_view(buffer, std::size_t(n)));
+    const std::optional<QByteArray> whole = readSmallFile(folder, "smaps_rollup");
+    if (!whole)
+        return std::nullopt;
+    return footprintFromRollup(std::string_view(whole->constData(), std::size_t(whole->size())));
 }
 
 quint64 nanosecondsPerTick()
@@ -164,8 +202,7 @@ std::optional<ProcessEntry> readEntry(int root, qint32 pid, ProcessTable::Detail
     entry.user = facts.st_uid;
     entry.executable = programOf(readLinkAt(folder.get(), "exe"));
     if (detail == ProcessTable::Detail::footprint)
-        if (const auto rollup = readSmallFile(folder.get(), "smaps_rollup"))
-            entry.footprint = footprintFromRollup(*rollup);
+        entry.footprint = readFootprint(folder.get());
     return entry;
 }
 
@@ -186,14 +223,35 @@ QList<ProcessEntry> LinuxProcessTable::processes(Detail detail) const
     DIR* listing = ::fdopendir(::dup(root.get()));
     if (listing == nullptr)
         return result;
-    while (const dirent* item = ::readdir(listing)) {
-        const std::optional<qint32> pid = pidFromName(item->d_name);
-        if (!pid)
-            continue;
-        if (std::optional<ProcessEntry> entry = readEntry(root.get(), *pid, detail))
-            result.append(std::move(*entry));
-    }
+    std::vector<qint32> pids;
+    while (const dirent* item = ::readdir(listing))
+        if (const std::optional<qint32> pid = pidFromName(item->d_name))
+            pids.push_back(*pid);
     ::closedir(listing);
+
+    std::vector<std::optional<ProcessEntry>> entries(pids.size());
+    std::atomic<std::size_t> next { 0 };
+    const auto readSome = [&] {
+        for (std::size_t i = next++; i < pids.size(); i = next++)
+            entries[i] = readEntry(root.get(), pids[i], detail);
+    };
+    // A footprint is the kernel walking the process's page tables, a few milliseconds for a
+    // large one and most of a listing's time, so those listings read on a few threads. Each
+    // thread takes the next process as it is done, and a small listing stays on this one.
+    const std::size_t helpers = detail == Detail::footprint
+        ? std::min<std::size_t>(footprintHelpers, pids.size() / processesPerThread)
+        : 0;
+    {
+        std::vector<std::jthread> threads;
+        threads.reserve(helpers);
+        for (std::size_t i = 0; i < helpers; ++i)
+            threads.emplace_back(readSome);
+        readSome();
+    }
+    result.reserve(qsizetype(pids.size()));
+    for (std::optional<ProcessEntry>& entry : entries)
+        if (entry)
+            result.append(std::move(*entry));
     return result;
 }
 

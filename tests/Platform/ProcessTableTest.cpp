@@ -170,3 +170,29 @@ TEST(LinuxProcessTable, TheRealTableGivesThisProcessItsTimeAndFootprint)
     EXPECT_GT(*self->footprint, 0);
     EXPECT_EQ(self->responsible, std::nullopt);
 }
+
+TEST(LinuxProcessTable, AListingOfManyFootprintsKeepsTheListingsOrderAndEachProcesssOwnFigure)
+{
+    TemporaryFolder proc;
+    const QString root = proc.path();
+    for (qint32 pid = 100; pid < 160; ++pid) {
+        writeFile(root + QStringLiteral("/%1/stat").arg(pid), statLine(pid, "worker", 7));
+        QByteArray rollup = "Rss: 9 kB\nPss_Anon:   " + QByteArray::number(pid) + " kB\n";
+        // A rollup longer than one read takes, with its swap at the end.
+        if (pid % 10 == 0)
+            rollup += QByteArray(5000, ' ') + "\nSwapPss: 3 kB\n";
+        writeFile(root + QStringLiteral("/%1/smaps_rollup").arg(pid), rollup);
+    }
+    const Platform::LinuxProcessTable table(QFile::encodeName(root));
+    QList<qint32> listed;
+    for (const auto& entry : table.processes())
+        listed << entry.pid;
+    ASSERT_EQ(listed.size(), 60);
+    QList<qint32> withFootprints;
+    for (const auto& entry : table.processes(Platform::ProcessTable::Detail::footprint)) {
+        withFootprints << entry.pid;
+        EXPECT_EQ(entry.footprint, (entry.pid + (entry.pid % 10 == 0 ? 3 : 0)) * 1024ll)
+            << entry.pid;
+    }
+    EXPECT_EQ(withFootprints, listed);
+}

@@ -38,15 +38,11 @@ constexpr qint64 kReportAdmittedEvery = 200;
 // and buffer; a larger bucket has each file digested on its own and grouped by digest.
 constexpr std::size_t kSideBySideAtMost = 8;
 // What files compared side by side read at a time. Each file of each range holds a buffer of
-// it while its bucket runs, up to 32 at once for eight files in four ranges, and a quarter of
-// a mebibyte is compared as fast as a whole one (the reads cost the same per byte, and a pair
-// of buffers that fits in the core's cache is compared from there).
-constexpr qint64 kCompareChunk = 262'144;
-
-bool inTrash(QByteArrayView path)
-{
-    return path.contains("/.Trash/") || path.contains("/.Trashes/");
-}
+// it while its bucket runs, up to 32 at once for eight files in four ranges. The kernel's copy
+// out of the page cache is what reading costs, and it runs about four times faster into a
+// pair of buffers that stays in the core's own cache: a pair of 64 KiB does, a pair of
+// 128 KiB or more does not.
+constexpr qint64 kCompareChunk = DuplicateFinder::readChunk;
 
 qint64 reclaimable(const DuplicateGroup& group)
 {
@@ -395,43 +391,43 @@ void DuplicateFinder::collect(
     };
     FileWalk::WalkOrder order;
     const bool sideBySide = options_.hashPool && options_.hashesAtOnce > 1;
-    const FileWalk::PlacedVisitor visit
-        = [&](const FileWalk::WalkEntry& entry, const FileWalk::WalkPlace& place) {
-              if (token_->isCancelled())
-                  return FileWalk::WalkStep::stop;
-              if (walk.scanned.load(std::memory_order_relaxed) % kPauseEvery == 0 && pauseCheck())
-                  return FileWalk::WalkStep::stop;
-              const FileWalk::EntryFacts& facts = entry.facts;
-              if (!facts.readable) {
-                  const std::lock_guard lock(walk.mutex);
-                  local.record(display(entry.path.toByteArray()));
-                  return FileWalk::WalkStep::next;
-              }
-              if (facts.isSymlink || facts.isDirectory || inTrash(entry.path))
-                  return FileWalk::WalkStep::next;
-              const qint64 scanned = walk.scanned.fetch_add(1, std::memory_order_relaxed) + 1;
-              const bool reported = scanned == 1 || scanned % kReportScannedEvery == 0;
-              if (facts.logicalSize < smallestFile) {
-                  if (reported) {
-                      const std::lock_guard lock(walk.mutex);
-                      report(scanned, entry.path);
-                  }
-                  return FileWalk::WalkStep::next;
-              }
-              const std::lock_guard lock(walk.mutex);
-              if (reported)
-                  report(scanned, entry.path);
-              walk.met.push_back({ rootIndex,
-                  sideBySide ? order.keyOf(place) : std::vector<std::uint64_t> { place.rank },
-                  facts.logicalSize, { facts.device, facts.inode }, entry.rawPath() });
-              if (!walk.seenIdentifiers.emplace(facts.device, facts.inode).second)
-                  return FileWalk::WalkStep::next;
-              ++walk.candidates;
-              // The count as it stands now: another thread may have reported a higher one.
-              if (walk.candidates % kReportAdmittedEvery == 0)
-                  report(walk.scanned.load(std::memory_order_relaxed), entry.path);
-              return FileWalk::WalkStep::next;
-          };
+    const FileWalk::PlacedVisitor visit = [&](const FileWalk::WalkEntry& entry,
+                                              const FileWalk::WalkPlace& place) {
+        if (token_->isCancelled())
+            return FileWalk::WalkStep::stop;
+        if (walk.scanned.load(std::memory_order_relaxed) % kPauseEvery == 0 && pauseCheck())
+            return FileWalk::WalkStep::stop;
+        const FileWalk::EntryFacts& facts = entry.facts;
+        if (!facts.readable) {
+            const std::lock_guard lock(walk.mutex);
+            local.record(display(entry.path.toByteArray()));
+            return FileWalk::WalkStep::next;
+        }
+        if (facts.isSymlink || facts.isDirectory || FileWalk::RawPath::insideTrash(entry.path))
+            return FileWalk::WalkStep::next;
+        const qint64 scanned = walk.scanned.fetch_add(1, std::memory_order_relaxed) + 1;
+        const bool reported = scanned == 1 || scanned % kReportScannedEvery == 0;
+        if (facts.logicalSize < smallestFile) {
+            if (reported) {
+                const std::lock_guard lock(walk.mutex);
+                report(scanned, entry.path);
+            }
+            return FileWalk::WalkStep::next;
+        }
+        const std::lock_guard lock(walk.mutex);
+        if (reported)
+            report(scanned, entry.path);
+        walk.met.push_back({ rootIndex,
+            sideBySide ? order.keyOf(place) : std::vector<std::uint64_t> { place.rank },
+            facts.logicalSize, { facts.device, facts.inode }, entry.rawPath() });
+        if (!walk.seenIdentifiers.emplace(facts.device, facts.inode).second)
+            return FileWalk::WalkStep::next;
+        ++walk.candidates;
+        // The count as it stands now: another thread may have reported a higher one.
+        if (walk.candidates % kReportAdmittedEvery == 0)
+            report(walk.scanned.load(std::memory_order_relaxed), entry.path);
+        return FileWalk::WalkStep::next;
+    };
     if (sideBySide) {
         FileWalk::walkBelowSideBySide(folder.get(), root, options, visit, *options_.hashPool,
             options_.hashesAtOnce - 1, &order);

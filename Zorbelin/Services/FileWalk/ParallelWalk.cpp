@@ -35,6 +35,17 @@ std::size_t WalkOrder::addPiece(const WalkPlace& at)
 namespace
 {
 
+// Most folders of a tree are leaves of a few dozen files: one handed over costs its thread a
+// wake-up and the giver an open for little work, and the thread soon wants another. A folder
+// the file system says has subfolders is handed over at once, a leaf only after a few were
+// passed over, so a tree made of leaves is still shared out.
+constexpr int leavesKeptAtMost = 8;
+
+bool worthHandingOver(const EntryFacts& folder, int& leavesKept)
+{
+    return folder.linkCount != 2 || ++leavesKept > leavesKeptAtMost;
+}
+
 struct Piece {
     // Empty for the root, which the caller keeps open.
     Descriptor folder;
@@ -72,9 +83,12 @@ struct Walk {
         options.onUnreadable(path);
     }
 
-    bool someoneWaits() const
+    // Whether a folder met now should be handed over: one for each waiting thread and one
+    // more, so that a thread ending its piece finds the next one queued instead of waiting
+    // for another to meet a folder.
+    bool wantsAPiece() const
     {
-        return waiting.load(std::memory_order_relaxed) > queued.load(std::memory_order_relaxed);
+        return waiting.load(std::memory_order_relaxed) + 1 > queued.load(std::memory_order_relaxed);
     }
 
     // Opens the folder just visited and queues it for a waiting thread; it is checked to be
@@ -103,6 +117,8 @@ struct Walk {
         own.onUnreadable = [this](const QByteArray& path) { tell(path); };
         WalkPlace place { worker, piece.number, 0 };
         const int fd = piece.folder ? piece.folder.get() : root;
+        // Folders without subfolders passed over while a thread waited.
+        int leavesKept = 0;
         return walkBelow(fd, piece.path, own, [&](const WalkEntry& entry) {
             if (stopped.load(std::memory_order_relaxed))
                 return WalkStep::stop;
@@ -113,7 +129,9 @@ struct Walk {
                 stopped = true;
                 return step;
             }
-            if (someoneWaits() && descendsInto(below, step, options)) {
+            if (wantsAPiece() && descendsInto(below, step, options)
+                && worthHandingOver(below.facts, leavesKept)) {
+                leavesKept = 0;
                 handOver(below, place, below.depth);
                 ++place.rank;
                 return WalkStep::skipDescendants;

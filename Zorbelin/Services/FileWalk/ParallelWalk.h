@@ -44,8 +44,10 @@ private:
 using PlacedVisitor = std::function<WalkStep(const WalkEntry&, const WalkPlace&)>;
 
 // The walk of walkBelow with its folders walked side by side: whenever a thread waits for
-// work, the next folder met is handed to it whole instead of being entered, however deep it
-// is, so a tree whose files sit mostly in one folder is shared out too. Up to `helpers`
+// work, or none is queued for the next thread to end its piece, the next folder met that has
+// subfolders (or a folder without, once a few were passed over) is queued whole instead of
+// being entered, however deep it is, so a tree whose files sit mostly in one folder is shared
+// out too. Up to `helpers`
 // threads of the pool take part besides the calling thread, which works through pieces too
 // and returns once every piece is done, so the walk ends even when the pool runs none of its
 // helpers. Visits from different threads overlap (onUnreadable calls do not); inside one

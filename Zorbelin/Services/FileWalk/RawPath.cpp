@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <string_view>
+
 namespace FileWalk::RawPath
 {
 
@@ -51,6 +53,21 @@ QString display(const QByteArray& path)
 QByteArray fromText(const QString& path)
 {
     return QFile::encodeName(path);
+}
+
+bool insideTrash(QByteArrayView path)
+{
+    // Asked of every entry a finder walks: a search for the slash, which is rare in a path,
+    // costs a fraction of a general substring search.
+    const std::string_view text(path.data(), std::size_t(path.size()));
+    constexpr std::string_view trash = "/.Trash";
+    for (std::size_t at = text.find(trash); at != std::string_view::npos;
+         at = text.find(trash, at + 1)) {
+        const std::string_view rest = text.substr(at + trash.size());
+        if (rest.starts_with('/') || rest.starts_with("es/"))
+            return true;
+    }
+    return false;
 }
 
 } // namespace FileWalk::RawPath

@@ -18,5 +18,7 @@ QByteArray parentOf(const QByteArray& path);
 QString display(const QByteArray& path);
 // Text that came from our own tables (valid Unicode) as a path.
 QByteArray fromText(const QString& path);
+// Whether the path lies inside a Trash folder: a home's ".Trash" or a volume's ".Trashes".
+bool insideTrash(QByteArrayView path);
 
 } // namespace FileWalk::RawPath

@@ -5,6 +5,7 @@
 #include "Services/Core/TCCPromptGuard.h"
 #include "Services/FileWalk/FolderListing.h"
 #include "Services/FileWalk/ParallelWalk.h"
+#include "Services/FileWalk/RawPath.h"
 #include "Services/FileWalk/TreeWalk.h"
 
 #include <QCoreApplication>
@@ -19,11 +20,6 @@ namespace
 {
 
 using FileWalk::WalkStep;
-
-bool inTrash(QByteArrayView path)
-{
-    return path.contains("/.Trash/") || path.contains("/.Trashes/");
-}
 
 QString shown(QByteArrayView path)
 {
@@ -79,7 +75,7 @@ struct LargeFilesFinder::Run {
             issues.record(shown(entry.path));
             return WalkStep::next;
         }
-        if (facts.isSymlink || facts.isDirectory || inTrash(entry.path))
+        if (facts.isSymlink || facts.isDirectory || FileWalk::RawPath::insideTrash(entry.path))
             return WalkStep::next;
         const qint64 count = counted.fetch_add(1, std::memory_order_relaxed) + 1;
         const std::optional<qint64> size = listedSize(facts);

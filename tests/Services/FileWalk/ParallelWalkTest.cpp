@@ -285,3 +285,34 @@ TEST_F(LopsidedWalkTest, AFolderSwappedForALinkWhileItsParentIsWalkedIsToldAndNo
         ASSERT_EQ(::rename((folder + "-moved").constData(), folder.constData()), 0);
     }
 }
+
+TEST(LeafFoldersWalkTest, AFolderHoldingOnlyFoldersWithoutSubfoldersIsSharedOutToo)
+{
+    TemporaryFolder dir;
+    for (int f = 0; f < 200; ++f)
+        for (int i = 0; i < 5; ++i)
+            TestFiles::write(dir.filePath(QStringLiteral("flat/leaf%1/x%2").arg(f).arg(i)), "w");
+    const QByteArray flat = QFile::encodeName(dir.filePath("flat"));
+    QThreadPool pool;
+    pool.setMaxThreadCount(3);
+    std::set<int> workers;
+    std::size_t visited = 0;
+    // Sharing needs a helper to be waiting when a folder is met: a few walks show it.
+    for (int attempt = 0; attempt < 20 && workers.size() < 2; ++attempt) {
+        workers.clear();
+        visited = 0;
+        std::mutex mutex;
+        const Descriptor root = openFolder(flat, RootLink::refuse);
+        EXPECT_TRUE(walkBelowSideBySide(
+            root.get(), flat, {},
+            [&](const WalkEntry&, const WalkPlace& place) {
+                const std::lock_guard lock(mutex);
+                workers.insert(place.worker);
+                ++visited;
+                return WalkStep::next;
+            },
+            pool, 3));
+        EXPECT_EQ(visited, 1200u);
+    }
+    EXPECT_GT(workers.size(), 1u) << "leaves are handed over once a few were passed over";
+}
