@@ -749,6 +749,11 @@ TEST_F(StalePaintTest, TheSettingsWithAnOfferAHistoryAndEachUpdateRowAtBothSizes
         settle();
         expectNoStalePaint(QStringLiteral("settings-failed") + suffix);
         keep(QStringLiteral("settings-failed") + suffix);
+
+        app->checkForUpdates();
+        shell.replyToCheck(false, std::nullopt);
+        expectNoStalePaint(QStringLiteral("settings-check-failed") + suffix);
+        keep(QStringLiteral("settings-check-failed") + suffix);
         window.reset();
     }
 }
