@@ -43,6 +43,16 @@ void DBusNotifications::requestAuthorization(std::function<void(bool granted)> d
 
 void DBusNotifications::add(const NotificationRequest& request, std::function<void(Failure)> done)
 {
+    if (const auto queue = waiting_.find(request.identifier); queue != waiting_.end()) {
+        queue->push_back({ request, std::move(done) });
+        return;
+    }
+    waiting_.insert(request.identifier, {});
+    send(request, std::move(done));
+}
+
+void DBusNotifications::send(const NotificationRequest& request, std::function<void(Failure)> done)
+{
     auto call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
     const uint replaces = idOf_.value(request.identifier, 0);
     call << applicationName_ << replaces << QString() << request.title << request.body
@@ -56,15 +66,31 @@ void DBusNotifications::add(const NotificationRequest& request, std::function<vo
             if (reply.isError()) {
                 done(reply.error().message().isEmpty() ? reply.error().name()
                                                        : reply.error().message());
-                return;
+            } else {
+                const uint id = reply.value();
+                if (const auto old = idOf_.find(request.identifier);
+                    old != idOf_.end() && *old != id)
+                    requestOf_.remove(*old);
+                idOf_.insert(request.identifier, id);
+                requestOf_.insert(id, request);
+                done(std::nullopt);
             }
-            const uint id = reply.value();
-            if (const auto old = idOf_.find(request.identifier); old != idOf_.end() && *old != id)
-                requestOf_.remove(*old);
-            idOf_.insert(request.identifier, id);
-            requestOf_.insert(id, request);
-            done(std::nullopt);
+            sendNext(request.identifier);
         });
+}
+
+void DBusNotifications::sendNext(const QString& identifier)
+{
+    const auto queue = waiting_.find(identifier);
+    if (queue == waiting_.end())
+        return;
+    if (queue->empty()) {
+        waiting_.erase(queue);
+        return;
+    }
+    Waiting next = std::move(queue->front());
+    queue->pop_front();
+    send(next.request, std::move(next.done));
 }
 
 void DBusNotifications::setClickReceiver(std::function<void(const NotificationClick&)> receiver)

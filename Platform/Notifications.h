@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -69,11 +70,21 @@ private Q_SLOTS:
     void notificationClosed(uint id, uint reason);
 
 private:
+    struct Waiting {
+        NotificationRequest request;
+        std::function<void(Failure)> done;
+    };
+    void send(const NotificationRequest& request, std::function<void(Failure)> done);
+    void sendNext(const QString& identifier);
+
     QDBusConnection bus_;
     QString applicationName_;
     // The server's id of each identifier's notification on screen, and the way back.
     QHash<QString, uint> idOf_;
     QHash<uint, NotificationRequest> requestOf_;
+    // Identifiers whose request awaits the server's answer, with the requests behind it: only
+    // the answer tells the id that a repeat replaces, so a repeat waits for it.
+    QHash<QString, std::deque<Waiting>> waiting_;
     std::function<void(const NotificationClick&)> receiver_;
 };
 

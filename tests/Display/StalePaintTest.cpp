@@ -35,7 +35,6 @@
 #include "Views3/Screens/Monitor/MonitorBar.h"
 #include "Views3/Screens/Monitor/TemperatureScreen3.h"
 #include "Views3/Screens/Onboarding/Onboarding3.h"
-#include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/Protection/OchronaScreen3.h"
 #include "Views3/Screens/Protection/OchronaWiersze.h"
 #include "Views3/Screens/Settings/SettingsScreen3.h"
@@ -370,22 +369,19 @@ TEST_F(StalePaintTest, ClosedSheetsTooltipsAndCardsLeaveNoTrace)
     expectNoStalePaint(QStringLiteral("junk-rescanned"));
 }
 
-TEST_F(StalePaintTest, BuiltScreensAsTheServerShowsThemAtBothSizes)
+TEST_F(StalePaintTest, EveryScreenAsTheServerShowsItAtBothSizes)
 {
     shell.completeOnboarding();
     for (QSize size : { kUsual, kSmallest }) {
         open(size);
         const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
-        int built = 0;
         for (OV3Screen screen : allScreens) {
             go(screen);
-            if (qobject_cast<PlaceholderScreen3*>(main().currentScreen()))
-                continue;
-            ++built;
+            ASSERT_EQ(
+                main().currentScreen()->objectName(), QStringLiteral("screen-") + raw(screen));
             expectNoStalePaint(raw(screen) + suffix);
             keep(QStringLiteral("screen-") + raw(screen) + suffix);
         }
-        EXPECT_GE(built, 2) << "the space map and the junk screen at least";
         window.reset();
     }
 }
@@ -753,6 +749,11 @@ TEST_F(StalePaintTest, TheSettingsWithAnOfferAHistoryAndEachUpdateRowAtBothSizes
         settle();
         expectNoStalePaint(QStringLiteral("settings-failed") + suffix);
         keep(QStringLiteral("settings-failed") + suffix);
+
+        app->checkForUpdates();
+        shell.replyToCheck(false, std::nullopt);
+        expectNoStalePaint(QStringLiteral("settings-check-failed") + suffix);
+        keep(QStringLiteral("settings-check-failed") + suffix);
         window.reset();
     }
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace
 {
 
@@ -77,6 +79,45 @@ TEST_F(NotificationsTest, ARequestReachesTheServerWithTheDefaultActionAndARepeat
     other.identifier = QStringLiteral("orvelune.stan.miejsce");
     EXPECT_FALSE(post(other));
     EXPECT_EQ(server.calls[2].replaces, 0u);
+}
+
+TEST_F(NotificationsTest, ARepeatSentBeforeTheFirstAnswerStillReplacesIt)
+{
+    // Three requests of one identifier and one of another, all before any answer: each
+    // repeat replaces the one before it, the other stands apart, and every request is
+    // answered, in order.
+    NotificationRequest second = kosz;
+    second.title = QStringLiteral("Kosz zajmuje 7 GB");
+    NotificationRequest third = kosz;
+    third.title = QStringLiteral("Kosz zajmuje 8 GB");
+    third.userInfo.insert(QStringLiteral("wersja"), 3);
+    NotificationRequest other = kosz;
+    other.identifier = QStringLiteral("orvelune.stan.miejsce");
+    other.title = QStringLiteral("Kończy się miejsce");
+    QStringList answered;
+    for (const NotificationRequest& request : { kosz, second, other, third })
+        notifications->add(request, [&answered, title = request.title](auto failure) {
+            EXPECT_FALSE(failure);
+            answered << title;
+        });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered.size() == 4; }, 10'000));
+    EXPECT_EQ(answered.indexOf(kosz.title), 0);
+    EXPECT_LT(answered.indexOf(second.title), answered.indexOf(third.title));
+
+    std::map<QString, NotificationServer::Call> call;
+    for (const NotificationServer::Call& made : server.calls)
+        call[made.title] = made;
+    ASSERT_EQ(call.size(), 4u);
+    EXPECT_EQ(call[kosz.title].replaces, 0u);
+    EXPECT_EQ(call[second.title].replaces, call[kosz.title].answered);
+    EXPECT_EQ(call[third.title].replaces, call[kosz.title].answered);
+    EXPECT_EQ(call[other.title].replaces, 0u);
+    EXPECT_NE(call[other.title].answered, call[kosz.title].answered);
+
+    // A click on the one on screen tells the last request of the identifier.
+    Q_EMIT server.ActionInvoked(call[kosz.title].answered, QStringLiteral("default"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !clicks.empty(); }, 10'000));
+    EXPECT_EQ(clicks[0], (NotificationClick { third.identifier, third.category, third.userInfo }));
 }
 
 TEST_F(NotificationsTest, AClickMapsTheServersIdBackToTheRequest)

@@ -1,3 +1,4 @@
+#include "Services/Core/AppLogger.h"
 #include "Services/Core/ScanLogger.h"
 #include "support/TestEnvironment.h"
 
@@ -10,8 +11,10 @@ int main(int argc, char** argv)
 {
     TestEnvironment::install();
     QApplication app(argc, argv);
-    // The scan log settles on its folder at first use; settle it here on this program's own
-    // data folder, before a test installs a fake Mac whose folder is gone when it ends.
+    // The application log and the scan log settle on their folder at first use; settle them
+    // here on this program's own data folder, before a test installs a fake Mac whose folder
+    // is gone when it ends.
+    AppLogger::shared();
     ScanLogger::shared();
     ::testing::InitGoogleMock(&argc, argv);
     const int result = RUN_ALL_TESTS();

@@ -2,11 +2,13 @@
 #include "support/FakeBundleInfo.h"
 #include "support/FakeSystemInfo.h"
 #include "support/FakeSystemLog.h"
+#include "support/MacHomeBuilder.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -333,4 +335,20 @@ TEST_F(AppLoggerDiagnosticsTest, WritesAQuestionMarkForAnUnknownModelOrBuild)
     const QStringList lines = diagnostics();
     EXPECT_EQ(lines[1], QStringLiteral("Wersja aplikacji: v2.2.0 (build ?)"));
     EXPECT_EQ(lines[3], QStringLiteral("Architektura: Intel (x86_64) · model: ?"));
+}
+
+// A test that fakes a Mac, and so the data folder, is gone with its folder when it ends; the
+// shared log must not have settled in it, or the tests after it would log into nothing.
+TEST(AppLoggerShared, StaysInTheProgramsDataFolderWhateverMacATestFakes)
+{
+    std::optional<MacHomeBuilder> mac;
+    mac.emplace();
+    Platform::ScopedSeam<Platform::Paths> paths(mac->paths());
+    AppLogger& log = AppLogger::shared();
+    EXPECT_EQ(QFileInfo(log.logPath()).absolutePath(), TestEnvironment::dataFolder());
+
+    mac.reset();
+    log.write(QStringLiteral("INFO"), QStringLiteral("test"), QStringLiteral("po sztucznym Macu"));
+    log.flush();
+    EXPECT_TRUE(TestFiles::read(log.logPath()).contains("[test] po sztucznym Macu\n"));
 }

@@ -10,7 +10,6 @@
 #include "Views3/Screens/LargeFiles/LargeScreen3.h"
 #include "Views3/Screens/Maintenance/MaintenanceScreen3.h"
 #include "Views3/Screens/Monitor/TemperatureScreen3.h"
-#include "Views3/Screens/PlaceholderScreen3.h"
 #include "Views3/Screens/Privacy/PrivacyScreen3.h"
 #include "Views3/Screens/Protection/OchronaScreen3.h"
 #include "Views3/Screens/ScreenContext.h"
@@ -66,89 +65,40 @@ TEST_F(ScreenCatalogTest, EveryScreenHasOneRowInTheOrderOfTheEnumeration)
     }
 }
 
-TEST_F(ScreenCatalogTest, BuiltScreensGiveTheirOwnViewAndEveryOtherThePlaceholder)
+TEST_F(ScreenCatalogTest, EveryRowBuildsItsOwnScreensView)
 {
-    for (OV3Screen screen : allScreens) {
+    // The class of each screen's view, in the order of the enumeration.
+    const std::pair<OV3Screen, const QMetaObject*> views[] = {
+        { OV3Screen::welcome, &WelcomeScreen3::staticMetaObject },
+        { OV3Screen::scan, &ScanScreen3::staticMetaObject },
+        { OV3Screen::results, &ResultsScreen3::staticMetaObject },
+        { OV3Screen::junk, &JunkScreen3::staticMetaObject },
+        { OV3Screen::dup, &DupScreen3::staticMetaObject },
+        { OV3Screen::large, &LargeScreen3::staticMetaObject },
+        { OV3Screen::privacy, &PrivacyScreen3::staticMetaObject },
+        { OV3Screen::autoStart, &AutoScreen3::staticMetaObject },
+        { OV3Screen::health, &HealthScreen3::staticMetaObject },
+        { OV3Screen::battery, &BatteryScreen3::staticMetaObject },
+        { OV3Screen::space, &SpaceScreen3::staticMetaObject },
+        { OV3Screen::settings, &SettingsScreen3::staticMetaObject },
+        { OV3Screen::uninstaller, &UninstallerScreen3::staticMetaObject },
+        { OV3Screen::shredder, &ShredderScreen3::staticMetaObject },
+        { OV3Screen::temps, &TemperatureScreen3::staticMetaObject },
+        { OV3Screen::maintenance, &MaintenanceScreen3::staticMetaObject },
+        { OV3Screen::ochrona, &OchronaScreen3::staticMetaObject },
+    };
+    ASSERT_EQ(std::size(views), allScreens.size());
+    for (std::size_t i = 0; i < allScreens.size(); ++i) {
+        const OV3Screen screen = allScreens[i];
         const std::string raw = OV3Screens::rawValue(screen).toStdString();
+        ASSERT_EQ(views[i].first, screen) << raw;
         const std::unique_ptr<QWidget> view = make(screen);
         ASSERT_NE(view, nullptr) << raw;
+        // The exact class, not a stand-in derived from some other screen's.
+        EXPECT_STREQ(view->metaObject()->className(), views[i].second->className()) << raw;
         // The main window and its tests tell the screen shown by this name.
         EXPECT_EQ(view->objectName().toStdString(), "screen-" + raw);
         EXPECT_EQ(view->parentWidget(), &window) << raw;
-        auto* placeholder = qobject_cast<PlaceholderScreen3*>(view.get());
-        switch (screen) {
-        case OV3Screen::junk:
-            EXPECT_NE(qobject_cast<JunkScreen3*>(view.get()), nullptr);
-            EXPECT_EQ(placeholder, nullptr);
-            break;
-        case OV3Screen::space:
-            EXPECT_NE(qobject_cast<SpaceScreen3*>(view.get()), nullptr);
-            EXPECT_EQ(placeholder, nullptr);
-            break;
-        case OV3Screen::dup:
-            EXPECT_NE(qobject_cast<DupScreen3*>(view.get()), nullptr);
-            EXPECT_EQ(placeholder, nullptr);
-            break;
-        case OV3Screen::battery:
-            EXPECT_NE(qobject_cast<BatteryScreen3*>(view.get()), nullptr);
-            EXPECT_EQ(placeholder, nullptr);
-            break;
-        case OV3Screen::health:
-            EXPECT_NE(qobject_cast<HealthScreen3*>(view.get()), nullptr);
-            EXPECT_EQ(placeholder, nullptr);
-            break;
-        case OV3Screen::autoStart:
-            EXPECT_NE(qobject_cast<AutoScreen3*>(view.get()), nullptr);
-            EXPECT_EQ(placeholder, nullptr);
-            break;
-        case OV3Screen::welcome:
-            EXPECT_NE(qobject_cast<WelcomeScreen3*>(view.get()), nullptr);
-            EXPECT_EQ(placeholder, nullptr);
-            break;
-        case OV3Screen::scan:
-            EXPECT_NE(qobject_cast<ScanScreen3*>(view.get()), nullptr);
-            EXPECT_EQ(placeholder, nullptr);
-            break;
-        case OV3Screen::results:
-            EXPECT_NE(qobject_cast<ResultsScreen3*>(view.get()), nullptr);
-            EXPECT_EQ(placeholder, nullptr);
-            break;
-        case OV3Screen::large:
-            EXPECT_NE(qobject_cast<LargeScreen3*>(view.get()), nullptr);
-            EXPECT_EQ(placeholder, nullptr);
-            break;
-        case OV3Screen::privacy:
-            EXPECT_NE(qobject_cast<PrivacyScreen3*>(view.get()), nullptr);
-            EXPECT_EQ(placeholder, nullptr);
-            break;
-        case OV3Screen::maintenance:
-            EXPECT_NE(qobject_cast<MaintenanceScreen3*>(view.get()), nullptr);
-            EXPECT_EQ(placeholder, nullptr);
-            break;
-        case OV3Screen::uninstaller:
-            EXPECT_NE(qobject_cast<UninstallerScreen3*>(view.get()), nullptr);
-            EXPECT_EQ(placeholder, nullptr);
-            break;
-        case OV3Screen::shredder:
-            EXPECT_NE(qobject_cast<ShredderScreen3*>(view.get()), nullptr);
-            EXPECT_EQ(placeholder, nullptr);
-            break;
-        case OV3Screen::ochrona:
-            EXPECT_NE(qobject_cast<OchronaScreen3*>(view.get()), nullptr);
-            EXPECT_EQ(placeholder, nullptr);
-            break;
-        case OV3Screen::settings:
-            EXPECT_NE(qobject_cast<SettingsScreen3*>(view.get()), nullptr);
-            EXPECT_EQ(placeholder, nullptr);
-            break;
-        case OV3Screen::temps:
-            EXPECT_NE(qobject_cast<TemperatureScreen3*>(view.get()), nullptr);
-            EXPECT_EQ(placeholder, nullptr);
-            break;
-        default:
-            ASSERT_NE(placeholder, nullptr) << raw;
-            EXPECT_EQ(placeholder->screen(), screen) << raw;
-        }
     }
 }
 

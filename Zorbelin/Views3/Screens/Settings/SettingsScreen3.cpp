@@ -30,7 +30,9 @@ using UpdateRow = SettingsScreenState::UpdateRow;
 namespace
 {
 
-constexpr int kUpdateStatusWidth = 260;
+// A long failure wraps beside its button in this width, which leaves the version's detail its
+// two whole lines, the date of the last attempt included, even in the smallest window.
+constexpr int kUpdateStatusWidth = 220;
 
 } // namespace
 
@@ -349,7 +351,7 @@ void SettingsScreen3::rebuildUpdateEnd()
                                                                : OV3::Palette::ink2();
         updateStatus_ = OV3Stack::text(shown.status, OV3::Font2::rowDetail(), ink);
         updateStatus_->setObjectName(QStringLiteral("settings-update-status"));
-        // A long failure wraps beside the button rather than squeezing the version's title.
+        // A long failure wraps beside the button rather than squeezing the version's texts.
         updateStatus_->setMaximumWidth(kUpdateStatusWidth);
         updateStatus_->setAlignment(Qt::AlignRight);
         updateEnd_->addWidget(updateStatus_);

@@ -20,10 +20,10 @@ namespace
 class SettingsScreenViewTest : public SettingsFixture
 {
 protected:
-    std::unique_ptr<SettingsScreen3> show()
+    std::unique_ptr<SettingsScreen3> show(QSize size = { 1100, 800 })
     {
         auto screen = std::make_unique<SettingsScreen3>(services());
-        screen->resize(1100, 800);
+        screen->resize(size);
         screen->show();
         QApplication::processEvents();
         return screen;
@@ -178,4 +178,42 @@ TEST_F(SettingsScreenViewTest, TabFollowsTheReadingOrderAndTheFooterOpensTheLega
     ASSERT_EQ(shell.workspace->opened.size(), 1);
     EXPECT_EQ(shell.workspace->opened[0], MakerPages::terms());
     EXPECT_TRUE(MakerPages::terms().path().endsWith(QStringLiteral("/regulamin.html")));
+}
+
+// The screen's width in the smallest window, 1024 pt less the expanded sidebar: a failed
+// check's message beside its retry still leaves the version row's detail whole, the date of
+// the last attempt included.
+TEST_F(SettingsScreenViewTest, AtTheSmallestWindowAFailedCheckLeavesTheVersionDetailWhole)
+{
+    const struct {
+        const char* name;
+        bool success;
+        std::optional<QJsonObject> data;
+    } replies[] = {
+        { "unreachable", false, std::nullopt },
+        { "not configured", false,
+            QJsonObject { { QStringLiteral("code"), QStringLiteral("missing_api_key") } } },
+        { "invalid offer", true,
+            QJsonObject { { QStringLiteral("data"),
+                QJsonObject { { QStringLiteral("update_available"), true } } } } },
+    };
+    answerPendingChecks();
+    for (const auto& reply : replies) {
+        SCOPED_TRACE(reply.name);
+        app->checkForUpdates();
+        shell.replyToCheck(reply.success, reply.data);
+        ASSERT_TRUE(app->updateCheckFailed());
+        auto screen = show({ 754, 630 });
+        ASSERT_NE(screen->updateStatus(), nullptr);
+        EXPECT_EQ(screen->updateStatus()->text(), app->updateCheckErrorMessage());
+        EXPECT_FALSE(screen->updateStatus()->isTruncated());
+        const OV3TextBlock* detail = screen->versionRow()->detailText();
+        EXPECT_TRUE(
+            detail->text().startsWith(QStringLiteral("Sprawdzamy raz dziennie. Ostatnio: ")));
+        EXPECT_FALSE(detail->isTruncated()) << detail->lines().join(u'|').toStdString();
+        EXPECT_EQ(detail->lines().join(u' '), detail->text());
+        Screenshots::grab(*screen,
+            QStringLiteral("settings-check-failed-")
+                + QString::fromLatin1(reply.name).replace(u' ', u'-'));
+    }
 }
