@@ -6,6 +6,7 @@
 #include "SmartCareWindowFixture.h"
 #include "Views3/Screens/SmartCare/ScaledContent.h"
 #include "Views3/Screens/SmartCare/WelcomeGrid.h"
+#include "support/PaintCounter.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -14,27 +15,6 @@
 
 namespace
 {
-
-// Counts the paintings of every widget it watches.
-class PaintCounter : public QObject
-{
-public:
-    void watch(QWidget* root)
-    {
-        root->installEventFilter(this);
-        for (QWidget* child : root->findChildren<QWidget*>())
-            child->installEventFilter(this);
-    }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 class WelcomeKeyboardTest : public SmartCareWindowFixture
 {
