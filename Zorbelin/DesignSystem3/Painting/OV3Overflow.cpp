@@ -158,3 +158,9 @@ bool OV3Overflow::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+void ov3HostOverflow(QWidget* owner, QWidget* host)
+{
+    if (auto* overflow = owner->findChild<OV3Overflow*>(QString(), Qt::FindDirectChildrenOnly))
+        overflow->setHost(host);
+}

@@ -56,3 +56,7 @@ private:
     // The owner's ancestors below the host, watched since their moves move the owner there.
     QList<QPointer<QWidget>> between_;
 };
+
+// Names the host (see setHost) of the layer a component paints beyond its rectangle with, for
+// a component that has one.
+void ov3HostOverflow(QWidget* owner, QWidget* host);

@@ -69,11 +69,6 @@ qreal OV3TaskCard::lift() const
     return kLift * hover_.value();
 }
 
-void OV3TaskCard::setOverflowHost(QWidget* host)
-{
-    overflow_->setHost(host);
-}
-
 void OV3TaskCard::refresh()
 {
     updateGeometry();

@@ -31,9 +31,6 @@ public:
     OV3Transition& hoverTransition() { return hover_; }
     void setClock(const OV3Transition::Clock& clock);
     QWidget* content() const { return content_; }
-    // An ancestor with room round the card for its shadow, lift and focus ring, where its
-    // container is no wider than the cards (see OV3Overflow::setHost).
-    void setOverflowHost(QWidget* host);
     // Draws the content again after it changed.
     void refresh();
 

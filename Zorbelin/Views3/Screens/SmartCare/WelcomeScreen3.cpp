@@ -5,6 +5,7 @@
 #include "App/SpaceScanStore.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Graphics/OV3Orb.h"
+#include "DesignSystem3/Painting/OV3Overflow.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
 #include "DesignSystem3/Surfaces/OV3StatTile.h"
 #include "DesignSystem3/Surfaces/OV3StyledText.h"
@@ -280,7 +281,7 @@ void WelcomeScreen3::refresh()
     for (OV3StatTile* tile : grid_->tileViews()) {
         // The grid is as wide as its tiles: the outer ones' shadows and rings need the
         // content's margins.
-        tile->setOverflowHost(content_);
+        ov3HostOverflow(tile, content_);
         order << tile;
     }
     // The content itself heads the chain: a Tab into the scaled view enters at what follows
