@@ -338,3 +338,43 @@ TEST_F(ShellScreenKeyboardTest, TabGoesFromTheSidebarToTheScreensFirstControlAnd
         }
     }
 }
+
+// At the smallest window, Tab goes once through every screen from the sidebar: each control it
+// reaches is shown, and whole within what the screen shows (scrolled into view if need be).
+TEST_F(ShellScreenKeyboardTest, AtTheSmallestWindowEveryControlTabReachesIsWhollyInView)
+{
+    open(QSize(1024, 700));
+    activate(*window);
+    const OV3Screen screens[] = { OV3Screen::junk, OV3Screen::dup, OV3Screen::large,
+        OV3Screen::privacy, OV3Screen::autoStart, OV3Screen::uninstaller, OV3Screen::shredder,
+        OV3Screen::maintenance, OV3Screen::ochrona, OV3Screen::space, OV3Screen::health,
+        OV3Screen::temps, OV3Screen::settings };
+    for (const OV3Screen screen : screens) {
+        const std::string name = OV3Screens::names.rawValue(screen).toStdString();
+        app->setScreen3(screen);
+        QTest::qWait(50);
+        QWidget* view = window->currentScreen();
+        window->findChild<QWidget*>(QStringLiteral("sidebar-settings"))
+            ->setFocus(Qt::TabFocusReason);
+        bool inside = false;
+        for (int i = 0; i < 80; ++i) {
+            press(*window, Qt::Key_Tab);
+            QTest::qWait(20);
+            QWidget* focused = QApplication::focusWidget();
+            if (!focused || !view->isAncestorOf(focused)) {
+                if (inside)
+                    break;
+                continue;
+            }
+            inside = true;
+            const std::string what = name + ": " + focused->metaObject()->className() + " "
+                + focused->objectName().toStdString() + " "
+                + focused->accessibleName().toStdString();
+            EXPECT_TRUE(focused->isVisible()) << what;
+            const QRegion cut = QRegion(focused->rect()).subtracted(focused->visibleRegion());
+            EXPECT_TRUE(cut.isEmpty()) << what << " cut by " << cut.boundingRect().width() << "x"
+                                       << cut.boundingRect().height();
+        }
+        EXPECT_TRUE(inside) << name;
+    }
+}

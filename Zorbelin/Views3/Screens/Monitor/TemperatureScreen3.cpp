@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Controls/OV3Toggle.h"
+#include "DesignSystem3/Focus/OV3TabChain.h"
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Surfaces/OV3InfoBox.h"
@@ -399,6 +400,5 @@ void TemperatureScreen3::chainFocus()
     chain.append(memory_);
     if (!memoryApps_->isHidden())
         chain += memoryApps_->focusChain();
-    for (int i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    OV3TabChain::order(chain);
 }
