@@ -8,6 +8,7 @@
 #include "Views3/Screens/Onboarding/Onboarding3.h"
 #include "Views3/SheetHost3.h"
 #include "Views3/ShellWindow3.h"
+#include "Views3/Sidebar3.h"
 #include "support/FakeAccessibility.h"
 #include "support/FakeFullDiskAccessGuide.h"
 #include "support/FakeReportSender.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -377,4 +380,27 @@ TEST_F(ShellScreenKeyboardTest, AtTheSmallestWindowEveryControlTabReachesIsWholl
         }
         EXPECT_TRUE(inside) << name;
     }
+}
+
+// A scroll area brings into view only what Tab reaches inside it: Tab from the title bar into
+// a sidebar scrolled to its end gave the focus to its first entry out of sight.
+TEST_F(ShellScreenKeyboardTest, TabFromOutsideAScrolledListBringsTheEntryIntoView)
+{
+    open(QSize(1024, 700));
+    activate(*window);
+    auto* sidebar = window->findChild<Sidebar3*>();
+    ASSERT_NE(sidebar, nullptr);
+    QScrollBar* bar = sidebar->entryScroller()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the list scrolls at this size";
+    auto* first = window->findChild<QWidget*>(QStringLiteral("sidebar-welcome"));
+    ASSERT_NE(first, nullptr);
+    // Whatever comes before the first entry has the focus, the list at its end.
+    QWidget* before = first->previousInFocusChain();
+    while (!(before->focusPolicy() & Qt::TabFocus) || !before->isVisible())
+        before = before->previousInFocusChain();
+    before->setFocus(Qt::TabFocusReason);
+    bar->setValue(bar->maximum());
+    press(*window, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    EXPECT_EQ(first->visibleRegion().boundingRect(), first->rect());
 }
