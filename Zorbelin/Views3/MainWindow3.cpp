@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "App/MainWindowState.h"
 #include "App/UpdateInstaller.h"
+#include "DesignSystem3/Focus/OV3FocusInView.h"
 #include "DesignSystem3/Focus/OV3FocusRing.h"
 #include "DesignSystem3/Graphics/OV3Ambient.h"
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
@@ -76,6 +77,7 @@ MainWindow3::MainWindow3(AppState& app, ErrorReportCenter& reports, QWidget* par
     column->addLayout(row, 1);
 
     sheets_ = new SheetHost3(this);
+    new OV3FocusInView(this);
     sheets_->keepClearOf(titleBar_);
     // The queue's cards go over the whole window, the sheets included, placed in the screen's
     // area above its footer.

@@ -364,6 +364,36 @@ TEST(Painting, OverflowLayerFollowsItsOwner)
     EXPECT_EQ(parent.findChildren<QWidget*>().size(), 1);
 }
 
+// An owner at the edge of a container no larger than itself: hosted further up, its layer
+// lies in the host, round the owner's place there and under the container, and follows the
+// container's moves and the owner's visibility.
+TEST(Painting, OverflowLayerInAHostReachesBeyondATightContainer)
+{
+    QWidget host;
+    host.resize(300, 200);
+    auto* container = new QWidget(&host);
+    container->setGeometry(40, 30, 100, 30);
+    auto* owner = new QWidget(container);
+    owner->setGeometry(0, 0, 100, 30);
+    auto* overflow
+        = new OV3Overflow(owner, QMargins(10, 12, 10, 20), [](QPainter&, const QRectF&) {});
+    overflow->setHost(&host);
+    host.show();
+    ASSERT_EQ(overflow->layer()->parentWidget(), &host);
+    EXPECT_EQ(overflow->layer()->geometry(), QRect(30, 18, 120, 62));
+    const auto children = host.children();
+    EXPECT_EQ(children.indexOf(overflow->layer()) + 1, children.indexOf(container));
+    container->move(60, 50);
+    EXPECT_EQ(overflow->layer()->geometry(), QRect(50, 38, 120, 62));
+    owner->hide();
+    EXPECT_FALSE(overflow->layer()->isVisible());
+    owner->show();
+    EXPECT_TRUE(overflow->layer()->isVisible());
+    // Back in the owner's parent when no host is named.
+    overflow->setHost(nullptr);
+    EXPECT_EQ(overflow->layer()->parentWidget(), container);
+}
+
 // A view builds its controls before it is ever shown and hides those its state does not
 // want yet: the layer of a hidden owner must stay off screen when the view comes up, and
 // come with its owner when that is shown later, also through a parent made afterwards.

@@ -8,6 +8,7 @@
 #include "Views3/Screens/Onboarding/Onboarding3.h"
 #include "Views3/SheetHost3.h"
 #include "Views3/ShellWindow3.h"
+#include "Views3/Sidebar3.h"
 #include "support/FakeAccessibility.h"
 #include "support/FakeFullDiskAccessGuide.h"
 #include "support/FakeReportSender.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -337,4 +340,67 @@ TEST_F(ShellScreenKeyboardTest, TabGoesFromTheSidebarToTheScreensFirstControlAnd
             press(*window, Qt::Key_Tab);
         }
     }
+}
+
+// At the smallest window, Tab goes once through every screen from the sidebar: each control it
+// reaches is shown, and whole within what the screen shows (scrolled into view if need be).
+TEST_F(ShellScreenKeyboardTest, AtTheSmallestWindowEveryControlTabReachesIsWhollyInView)
+{
+    open(QSize(1024, 700));
+    activate(*window);
+    const OV3Screen screens[] = { OV3Screen::junk, OV3Screen::dup, OV3Screen::large,
+        OV3Screen::privacy, OV3Screen::autoStart, OV3Screen::uninstaller, OV3Screen::shredder,
+        OV3Screen::maintenance, OV3Screen::ochrona, OV3Screen::space, OV3Screen::health,
+        OV3Screen::temps, OV3Screen::settings };
+    for (const OV3Screen screen : screens) {
+        const std::string name = OV3Screens::names.rawValue(screen).toStdString();
+        app->setScreen3(screen);
+        QTest::qWait(50);
+        QWidget* view = window->currentScreen();
+        window->findChild<QWidget*>(QStringLiteral("sidebar-settings"))
+            ->setFocus(Qt::TabFocusReason);
+        bool inside = false;
+        for (int i = 0; i < 80; ++i) {
+            press(*window, Qt::Key_Tab);
+            QTest::qWait(20);
+            QWidget* focused = QApplication::focusWidget();
+            if (!focused || !view->isAncestorOf(focused)) {
+                if (inside)
+                    break;
+                continue;
+            }
+            inside = true;
+            const std::string what = name + ": " + focused->metaObject()->className() + " "
+                + focused->objectName().toStdString() + " "
+                + focused->accessibleName().toStdString();
+            EXPECT_TRUE(focused->isVisible()) << what;
+            const QRegion cut = QRegion(focused->rect()).subtracted(focused->visibleRegion());
+            EXPECT_TRUE(cut.isEmpty()) << what << " cut by " << cut.boundingRect().width() << "x"
+                                       << cut.boundingRect().height();
+        }
+        EXPECT_TRUE(inside) << name;
+    }
+}
+
+// A scroll area brings into view only what Tab reaches inside it: Tab from the title bar into
+// a sidebar scrolled to its end gave the focus to its first entry out of sight.
+TEST_F(ShellScreenKeyboardTest, TabFromOutsideAScrolledListBringsTheEntryIntoView)
+{
+    open(QSize(1024, 700));
+    activate(*window);
+    auto* sidebar = window->findChild<Sidebar3*>();
+    ASSERT_NE(sidebar, nullptr);
+    QScrollBar* bar = sidebar->entryScroller()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the list scrolls at this size";
+    auto* first = window->findChild<QWidget*>(QStringLiteral("sidebar-welcome"));
+    ASSERT_NE(first, nullptr);
+    // Whatever comes before the first entry has the focus, the list at its end.
+    QWidget* before = first->previousInFocusChain();
+    while (!(before->focusPolicy() & Qt::TabFocus) || !before->isVisible())
+        before = before->previousInFocusChain();
+    before->setFocus(Qt::TabFocusReason);
+    bar->setValue(bar->maximum());
+    press(*window, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    EXPECT_EQ(first->visibleRegion().boundingRect(), first->rect());
 }

@@ -83,6 +83,18 @@ QImage renderSphere(qreal s, OV3::OrbStyle style, const QString& systemImage, qr
     return sphere;
 }
 
+// What a cached picture of the orb is kept under: its look at a number of pixels per point.
+QString lookKey(
+    qreal s, OV3::OrbStyle style, const QString& systemImage, qreal iconScale, qreal ratio)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5")
+        .arg(s)
+        .arg(int(style))
+        .arg(systemImage)
+        .arg(iconScale)
+        .arg(ratio);
+}
+
 QImage cachedSphere(qreal s, OV3::OrbStyle style, const QString& systemImage, qreal iconScale,
     const OV3OrbGeometry& g, qreal ratio)
 {
@@ -90,17 +102,39 @@ QImage cachedSphere(qreal s, OV3::OrbStyle style, const QString& systemImage, qr
     if (g.counterShadeCentre || g.lightCentre != QPointF(0.34, 0.28))
         return renderSphere(s, style, systemImage, iconScale, g, ratio);
     static QCache<QString, QImage> cache(64);
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
-                            .arg(s)
-                            .arg(int(style))
-                            .arg(systemImage)
-                            .arg(iconScale)
-                            .arg(ratio);
+    const QString key = lookKey(s, style, systemImage, iconScale, ratio);
     if (const QImage* hit = cache.object(key))
         return *hit;
     QImage sphere = renderSphere(s, style, systemImage, iconScale, g, ratio);
     cache.insert(key, new QImage(sphere));
     return sphere;
+}
+
+// The whole orb, glow included, as device pixels for one look and one scale: a floating orb
+// moves this picture by whole pixels instead of blending its glow and sphere again through
+// the view's scaling at every step.
+QImage cachedPicture(qreal s, OV3::OrbStyle style, const QString& systemImage, qreal iconScale,
+    QMargins reach, qreal scale)
+{
+    static QCache<QString, QImage> cache(16);
+    const QString key = lookKey(s, style, systemImage, iconScale, scale);
+    if (const QImage* hit = cache.object(key))
+        return *hit;
+    const QSizeF area(s + reach.left() + reach.right(), s + reach.top() + reach.bottom());
+    // Drawn at one pixel a point and shrunk as it is drawn, since painting onto an image of
+    // less than a pixel a point loses the sphere's edge; the ratio set afterwards makes it
+    // cover its area at the scale.
+    QImage picture = OV3OffscreenLayer::make(area * scale, 1);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.scale(scale, scale);
+        OV3Orb::paint(
+            painter, QRectF(reach.left(), reach.top(), s, s), style, systemImage, iconScale);
+    }
+    picture.setDevicePixelRatio(scale);
+    cache.insert(key, new QImage(picture));
+    return picture;
 }
 
 } // namespace
@@ -125,15 +159,15 @@ OV3Orb::OV3Orb(OV3::OrbStyle style, qreal size, const QString& systemImage, qrea
         connect(axis, &OV3Transition::changed, this, [this] { overflow_->update(); });
     overflow_
         = new OV3Overflow(this, overflow(size_), [this](QPainter& painter, const QRectF& body) {
-              paint(painter, body.translated(0, floatOffset()), style_, systemImage_, iconScale_,
-                  shownParallax(), parallaxOn());
+              paintWidget(painter, body.translated(0, floatOffset()));
           });
     // The float rises 9 pt in 2.5 s: it needs a frame only every few ticks, and a frame costs
     // the whole area around the orb.
     frames_ = new OV3FrameTimer(
         this, [this] { return floatUp_ && animating(); }, [this] { overflow_->update(); });
-    // Drawn without interpolation, the orb moves on the screen only by whole pixels.
-    frames_->setFrameKey([this] { return std::round(floatOffset() * devicePixelRatioF()); });
+    // Drawn on whole device pixels, the orb moves on the screen only by whole pixels: a
+    // frame is due when the lift, at the scale last drawn at, reaches the next one.
+    frames_->setFrameKey([this] { return std::round(floatOffset() * drawnScale_); });
 }
 
 void OV3Orb::setClock(Clock clock)
@@ -210,6 +244,28 @@ void OV3Orb::paint(QPainter& painter, const QRectF& rect, OV3::OrbStyle style,
     const QImage sphere
         = cachedSphere(s, style, systemImage, iconScale, g, OV3OffscreenLayer::pixelRatio(painter));
     painter.drawImage(rect.topLeft() + g.sphereOffset, sphere);
+    painter.restore();
+}
+
+void OV3Orb::paintWidget(QPainter& painter, const QRectF& body)
+{
+    // The view may scale or move what it shows (the home's content is shrunk), never turn it.
+    const QTransform device = painter.deviceTransform();
+    if (parallaxOn() || device.type() > QTransform::TxScale || device.m11() != device.m22()) {
+        paint(painter, body, style_, systemImage_, iconScale_, shownParallax(), parallaxOn());
+        return;
+    }
+    const QMargins reach = overflow(size_);
+    const qreal scale = device.m11();
+    drawnScale_ = scale;
+    const QImage picture = cachedPicture(size_, style_, systemImage_, iconScale_, reach, scale);
+    // Placed on whole device pixels and copied without resampling: the picture is already
+    // at the scale it is shown at.
+    const QPointF at = device.map(body.topLeft() - QPointF(reach.left(), reach.top()));
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(
+        device.inverted().map(QPointF(std::round(at.x()), std::round(at.y()))), picture);
     painter.restore();
 }
 

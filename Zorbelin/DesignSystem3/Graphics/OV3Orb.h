@@ -51,6 +51,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Paints the widget's orb, from one cached picture while it only floats.
+    void paintWidget(QPainter& painter, const QRectF& body);
     bool animating() const;
     bool parallaxOn() const;
 
@@ -66,6 +68,8 @@ private:
     Clock clock_;
     bool floatUp_ = false;
     qint64 floatStart_ = 0;
+    // Device pixels per point where the orb was last drawn.
+    qreal drawnScale_ = 1;
     OV3FrameTimer* frames_;
     OV3Overflow* overflow_;
 };

@@ -11,9 +11,15 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
+
+// How far each arc lies inside the glyph's square; the outer one by half its stroke, so it is
+// not cut by the square.
+constexpr qreal kOuterInset = 1.2;
+constexpr qreal kInnerInset = 4;
 
 // The part of the circle from one fraction to another (clockwise from three o'clock),
 // turned clockwise by degrees.
@@ -39,6 +45,14 @@ OV3ScanActivityGlyph::OV3ScanActivityGlyph(
     setFixedSize(sizeHint());
     ov3MarkDecorative(this);
     frames_ = new OV3FrameTimer(this, [] { return true; });
+    // The arcs turn slower than the clock ticks: each is drawn again once it has moved by a
+    // pixel at its own radius.
+    frames_->setFrameKey([this] {
+        const auto angles = OV3ScanValues::glyphAngles(seconds(), OV3Motion::reduceMotion());
+        const qreal ratio = devicePixelRatioF();
+        return std::pair(OV3FrameTimer::turnStep(angles.outer, size_ / 2 - kOuterInset, ratio),
+            OV3FrameTimer::turnStep(angles.inner, size_ / 2 - kInnerInset, ratio));
+    });
 }
 
 void OV3ScanActivityGlyph::setClock(OV3Transition::Clock clock)
@@ -74,10 +88,11 @@ void OV3ScanActivityGlyph::paint(QPainter& painter, const QRectF& rect, const QC
     painter.drawEllipse(rect);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(accent, 2.4, Qt::SolidLine, Qt::RoundCap));
-    // Inset by half the stroke, so the outer arc is not cut by the glyph's own square.
-    painter.drawPath(trimmed(rect.adjusted(1.2, 1.2, -1.2, -1.2), 0.08, 0.69, angles.outer));
+    painter.drawPath(trimmed(rect.adjusted(kOuterInset, kOuterInset, -kOuterInset, -kOuterInset),
+        0.08, 0.69, angles.outer));
     painter.setPen(QPen(OV3::withOpacity(accent, 0.42), 1.6, Qt::SolidLine, Qt::RoundCap));
-    painter.drawPath(trimmed(rect.adjusted(4, 4, -4, -4), 0.12, 0.34, angles.inner));
+    painter.drawPath(trimmed(rect.adjusted(kInnerInset, kInnerInset, -kInnerInset, -kInnerInset),
+        0.12, 0.34, angles.inner));
     const QSizeF box = Platform::Symbols::size(10.5);
     Platform::Symbols::draw(painter, symbol,
         QRectF(rect.center() - QPointF(box.width() / 2, box.height() / 2), box), 10.5, QFont::Bold,

@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 OV3FrameTimer::OV3FrameTimer(
     QWidget* view, std::function<bool()> moving, std::function<void()> redraw)
@@ -29,6 +31,12 @@ OV3FrameTimer::OV3FrameTimer(
         if (period != timer_.interval())
             timer_.setInterval(period);
     });
+}
+
+qint64 OV3FrameTimer::turnStep(qreal degrees, qreal radius, qreal pixelRatio)
+{
+    const qreal pixelsPerDegree = std::numbers::pi * radius * pixelRatio / 180;
+    return std::llround(std::fmod(degrees, 360) * pixelsPerDegree);
 }
 
 void OV3FrameTimer::setRunsUnderReducedMotion(bool runs)

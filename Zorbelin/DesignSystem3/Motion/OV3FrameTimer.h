@@ -47,6 +47,10 @@ public:
     // The time to the next tick now: a frame, or longer while the frame key has not changed.
     int periodMs() const { return timer_.interval(); }
 
+    // A turn of degrees counted in the steps a point at radius (in points) takes to move one
+    // device pixel along its circle: the key of a turning arc, at the precision it is seen at.
+    static qint64 turnStep(qreal degrees, qreal radius, qreal pixelRatio);
+
     static constexpr int framePeriodMs = 1000 / 30;
     static constexpr int slowestPeriodMs = 100;
     static constexpr int reducedCheckMs = 1000;

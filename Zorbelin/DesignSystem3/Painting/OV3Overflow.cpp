@@ -46,9 +46,32 @@ OV3Overflow::~OV3Overflow()
     delete layer_.data();
 }
 
+QWidget* OV3Overflow::layerParent() const
+{
+    return host_ && host_->isAncestorOf(owner_) ? host_.data() : owner_->parentWidget();
+}
+
+void OV3Overflow::setHost(QWidget* host)
+{
+    if (host == host_)
+        return;
+    for (const QPointer<QWidget>& ancestor : std::as_const(between_))
+        if (ancestor)
+            ancestor->removeEventFilter(this);
+    between_.clear();
+    host_ = host;
+    for (QWidget* ancestor = owner_->parentWidget(); ancestor && ancestor != layerParent();
+         ancestor = ancestor->parentWidget()) {
+        ancestor->installEventFilter(this);
+        between_ << ancestor;
+    }
+    attach();
+    follow();
+}
+
 void OV3Overflow::attach()
 {
-    QWidget* parent = owner_->parentWidget();
+    QWidget* parent = layerParent();
     if (layer_ && layer_->parentWidget() == parent)
         return;
     delete layer_.data();
@@ -62,9 +85,15 @@ void OV3Overflow::follow()
 {
     if (!layer_)
         return;
-    layer_->setGeometry(owner_->geometry().marginsAdded(margins_));
-    layer_->stackUnder(owner_);
-    layer_->setVisible(!owner_->isHidden());
+    QWidget* parent = layer_->parentWidget();
+    layer_->setGeometry(
+        QRect(owner_->mapTo(parent, QPoint()), owner_->size()).marginsAdded(margins_));
+    // Under the owner, or under the container in the host that holds it.
+    QWidget* above = owner_;
+    while (above->parentWidget() != parent)
+        above = above->parentWidget();
+    layer_->stackUnder(above);
+    layer_->setVisible(owner_->isVisibleTo(parent));
 }
 
 void OV3Overflow::update()
@@ -89,6 +118,19 @@ void OV3Overflow::paintInOwner(QPainter& painter)
 
 bool OV3Overflow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched != owner_ && layer_) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+        case QEvent::ZOrderChange:
+            follow();
+            break;
+        default:
+            break;
+        }
+    }
     if (watched == owner_) {
         switch (event->type()) {
         case QEvent::ParentChange:
@@ -115,4 +157,10 @@ bool OV3Overflow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void ov3HostOverflow(QWidget* owner, QWidget* host)
+{
+    if (auto* overflow = owner->findChild<OV3Overflow*>(QString(), Qt::FindDirectChildrenOnly))
+        overflow->setHost(host);
 }

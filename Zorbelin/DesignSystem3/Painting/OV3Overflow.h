@@ -29,6 +29,11 @@ public:
     // Repaints the component wherever it is painted.
     void update();
     void setMargins(QMargins margins);
+    // Where the layer lives: by default the owner's parent, which cuts the component off at
+    // its own edges. A component placed at the edge of a tight container (a tile at a grid's
+    // side) names an ancestor with room round it; the layer then follows the owner's place in
+    // it, and lies under the container.
+    void setHost(QWidget* host);
     QMargins margins() const { return margins_; }
     // For the owner's paint event: paints the component in place when no layer does.
     void paintInOwner(QPainter& painter);
@@ -41,9 +46,17 @@ private:
     class Layer;
     void attach();
     void follow();
+    QWidget* layerParent() const;
 
     QWidget* owner_;
     QMargins margins_;
     Paint paint_;
     QPointer<QWidget> layer_;
+    QPointer<QWidget> host_;
+    // The owner's ancestors below the host, watched since their moves move the owner there.
+    QList<QPointer<QWidget>> between_;
 };
+
+// Names the host (see setHost) of the layer a component paints beyond its rectangle with, for
+// a component that has one.
+void ov3HostOverflow(QWidget* owner, QWidget* host);

@@ -4,6 +4,7 @@
 
 #include "DesignSystem3/Controls/OV3CtaPressStyle.h"
 #include "DesignSystem3/Motion/OV3Motion.h"
+#include "DesignSystem3/Painting/OV3Blur.h"
 #include "DesignSystem3/Painting/OV3Overflow.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 
@@ -15,11 +16,18 @@
 namespace
 {
 
-// Room for the hovered shadow and the lift.
+// Room for the hovered shadow, which falls below the card, the lift and the focus ring: no
+// more, since whatever lies in that room is drawn again with the card.
 QMargins overflowFor()
 {
-    const int reach = OV3GlassLook::taskCard(true).shadowMargin();
-    return { reach, reach + int(OV3TaskCard::kLift), reach, reach };
+    const OV3GlassLook look = OV3GlassLook::taskCard(true);
+    const qreal blur = OV3Blur::shadowReach(look.shadowRadius);
+    const qreal ring = OV3FocusRing::kGap + OV3FocusRing::kWidth;
+    const int side = int(std::ceil(std::max(blur + std::abs(look.shadowOffset.x()), ring)));
+    const int top
+        = int(std::ceil(std::max(blur - look.shadowOffset.y(), ring) + OV3TaskCard::kLift));
+    const int bottom = int(std::ceil(blur + look.shadowOffset.y()));
+    return { side, top, side, bottom };
 }
 
 } // namespace

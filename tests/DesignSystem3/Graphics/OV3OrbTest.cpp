@@ -250,3 +250,33 @@ TEST_F(OV3ParallaxReaderTest, FollowsThePointerAlsoOverItsContent)
     QTest::mouseMove(reader.content(), QPoint(150, 75));
     EXPECT_EQ(reader.targetCursor(), QPointF(0.5, 0.5));
 }
+
+// In a view that shrinks what it shows, the orb is drawn from one picture made at that scale:
+// it must still look as the orb painted there directly, glow and sphere whole and in place.
+TEST_F(OV3OrbTest, DrawnShrunkItLooksAsTheOrbPaintedAtThatScale)
+{
+    const qreal s = 120;
+    const qreal scale = 0.71;
+    const QSize canvas(int((s + 120) * scale), int((s + 120) * scale));
+    QWidget parent;
+    parent.resize(int(s) + 120, int(s) + 120);
+    OV3Orb orb(OV3::OrbStyle::brand, s, QStringLiteral("stop.fill"), 0.2, false, {}, &parent);
+    orb.setParallaxSwitch([] { return false; });
+    orb.move(60, 60);
+    const QImage direct = Pixels::paint(canvas, [&](QPainter& p) {
+        p.scale(scale, scale);
+        OV3Orb::paint(
+            p, QRectF(60, 60, s, s), OV3::OrbStyle::brand, QStringLiteral("stop.fill"), 0.2);
+    });
+    const QImage drawn = Pixels::paint(canvas, [&](QPainter& p) {
+        p.scale(scale, scale);
+        parent.render(&p, {}, {}, QWidget::DrawChildren);
+    });
+    int apart = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            apart += !Pixels::near(Pixels::at(drawn, x, y), Pixels::at(direct, x, y), 48);
+    // Only the edges differ: resampled once, and placed on whole pixels.
+    EXPECT_LT(apart, canvas.width() * canvas.height() / 25) << apart;
+    EXPECT_GT(Pixels::at(drawn, int((60 + s / 2) * scale), int((60 + s / 2) * scale)).alpha(), 250);
+}

@@ -5,7 +5,10 @@
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "support/FakeAccessibility.h"
 #include "support/ManualMsClock.h"
+#include "support/PaintCounter.h"
 #include "support/Pixels.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +131,19 @@ TEST_F(OV3ScanProgressTest, SweepAndGlyphRunOnlyWhileShownAndMotionIsAllowed)
     glyph.show();
     EXPECT_FALSE(bar.isSweeping());
     EXPECT_FALSE(glyph.isTicking());
+}
+
+// Ticking, the glyph is drawn again only once an arc has moved by a pixel: never while the
+// clock stands or moves less than that, once when it moves further.
+TEST_F(OV3ScanProgressTest, TheTickingGlyphIsDrawnOnlyWhenAnArcHasMoved)
+{
+    OV3ScanActivityGlyph glyph(accent, QStringLiteral("sparkles"), 34);
+    glyph.setClock(time.clock());
+    glyph.show();
+    QTest::qWait(50);
+    ASSERT_TRUE(glyph.isTicking());
+    EXPECT_EQ(paintsAfterEach(glyph, time, { 0, 5, 100, 0 }), (std::vector { 0, 0, 1, 0 }));
+    EXPECT_TRUE(glyph.isTicking());
 }
 
 TEST_F(OV3ScanProgressTest, GlyphArcsTurnWithTheClockAndStandUnderReduceMotion)

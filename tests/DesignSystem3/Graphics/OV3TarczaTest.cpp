@@ -1,6 +1,7 @@
 #include "DesignSystem3/Graphics/OV3Tarcza.h"
 #include "support/FakeAccessibility.h"
 #include "support/ManualMsClock.h"
+#include "support/PaintCounter.h"
 #include "support/Pixels.h"
 
 #include <QCoreApplication>
@@ -10,15 +11,6 @@
 
 namespace
 {
-
-struct OV3TarczaPaintCounter : QObject {
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        count += event->type() == QEvent::Paint;
-        return false;
-    }
-};
 
 class OV3TarczaTest : public ::testing::Test
 {
@@ -196,8 +188,8 @@ TEST_F(OV3TarczaTest, AtRestItIsDrawnOnlyWhenItHasVisiblyMoved)
 {
     auto shield = shown(StanTarczy::czysto);
     ASSERT_TRUE(shield->loopsStarted());
-    OV3TarczaPaintCounter paints;
-    shield->installEventFilter(&paints);
+    PaintCounter paints;
+    paints.watch(shield.get());
     // One leg of each loop, a tick's worth of time at a time.
     for (int elapsed = 0; elapsed < 2600; elapsed += 33) {
         time.advance(33);
@@ -219,8 +211,8 @@ TEST_F(OV3TarczaTest, UnderReduceMotionItIsDrawnOnlyWhileSomethingMoves)
     for (const auto& c : cases) {
         auto shield = shown(c.stan);
         ASSERT_TRUE(shield->loopsStarted());
-        OV3TarczaPaintCounter paints;
-        shield->installEventFilter(&paints);
+        PaintCounter paints;
+        paints.watch(shield.get());
         for (int elapsed = 0; elapsed < 1000; elapsed += 100) {
             time.advance(100);
             QTest::qWait(40);

@@ -4,12 +4,14 @@
 #include "DesignSystem3/Controls/OV3Badge.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Controls/OV3Check.h"
+#include "DesignSystem3/Focus/OV3TabChain.h"
 #include "DesignSystem3/Graphics/OV3Icon3D.h"
 #include "DesignSystem3/Graphics/OV3ObjectIcon.h"
 #include "DesignSystem3/Graphics/OV3ScanProgress.h"
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Measures/OV3SizeLabel.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
+#include "DesignSystem3/Painting/OV3Overflow.h"
 #include "DesignSystem3/Surfaces/OV3FooterBar.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
 #include "DesignSystem3/Surfaces/OV3InfoBox.h"
@@ -407,6 +409,10 @@ void JunkScreen3::rebuildList()
         notice->setObjectName(QStringLiteral("nothing-found"));
         listHost_->addWidget(notice);
     }
+    // The rows are made after the footer below them: Tab reads them first.
+    QList<QWidget*> chain = OV3TabChain::focusable(listHost_);
+    chain << deselectButton_ << selectSafeButton_ << moveToTrashButton_;
+    OV3TabChain::order(chain);
 }
 
 QWidget* JunkScreen3::categoryRow(const JunkDisplayRow& row, bool showsDivider)
@@ -491,6 +497,8 @@ QWidget* JunkScreen3::emptyTrashRow(const JunkDisplayRow& row, bool showsDivider
              : row.detail,
         showsDivider, leading, end);
     rowWidget->setObjectName(QStringLiteral("trash-row"));
+    // The button's box is as tall as the button: its ring and shadow need the row's room.
+    ov3HostOverflow(empty, rowWidget);
     rowWidget->setProperty("rowId", row.id);
     return rowWidget;
 }

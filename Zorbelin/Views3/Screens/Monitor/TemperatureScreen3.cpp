@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Controls/OV3Toggle.h"
+#include "DesignSystem3/Focus/OV3TabChain.h"
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
@@ -445,6 +446,5 @@ void TemperatureScreen3::chainFocus()
     chain.append(memory_);
     if (memoryFade_.target() == 1)
         chain += memoryApps_->focusChain();
-    for (int i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    OV3TabChain::order(chain);
 }

@@ -3,6 +3,7 @@
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Controls/OV3TextButton.h"
 #include "DesignSystem3/Controls/OV3Toggle.h"
+#include "DesignSystem3/Focus/OV3TabChain.h"
 #include "DesignSystem3/Graphics/OV3Spinner.h"
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Surfaces/OV3ListCard.h"
@@ -391,36 +392,12 @@ void SettingsScreen3::rebuildHistory()
     orderTabs();
 }
 
-namespace
-{
-
-void collectFocusable(const QLayout* layout, QList<QWidget*>& into)
-{
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem* item = layout->itemAt(i);
-        if (QWidget* widget = item->widget()) {
-            if (widget->focusPolicy() & Qt::TabFocus)
-                into.append(widget);
-            if (widget->layout())
-                collectFocusable(widget->layout(), into);
-        } else if (const QLayout* inner = item->layout()) {
-            collectFocusable(inner, into);
-        }
-    }
-}
-
-} // namespace
-
 QList<QWidget*> SettingsScreen3::tabChain() const
 {
-    QList<QWidget*> chain;
-    collectFocusable(column_, chain);
-    return chain;
+    return OV3TabChain::focusable(column_);
 }
 
 void SettingsScreen3::orderTabs()
 {
-    const QList<QWidget*> chain = tabChain();
-    for (qsizetype i = 1; i < chain.size(); ++i)
-        setTabOrder(chain[i - 1], chain[i]);
+    OV3TabChain::order(tabChain());
 }

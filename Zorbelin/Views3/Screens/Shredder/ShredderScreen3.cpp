@@ -4,6 +4,7 @@
 #include "App/ShredStore.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Controls/OV3Check.h"
+#include "DesignSystem3/Focus/OV3TabChain.h"
 #include "DesignSystem3/Graphics/OV3Orb.h"
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Measures/OV3Meter.h"
@@ -587,8 +588,7 @@ void ShredderScreen3::orderTabs()
     QList<QWidget*> empty = closes;
     empty << pick_;
     for (const QList<QWidget*>& chain : { queue, empty })
-        for (qsizetype i = 1; i < chain.size(); ++i)
-            QWidget::setTabOrder(chain[i - 1], chain[i]);
+        OV3TabChain::order(chain);
 }
 
 void ShredderScreen3::setMotionClock(const OV3Transition::Clock& clock)

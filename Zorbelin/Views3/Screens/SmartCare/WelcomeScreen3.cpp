@@ -5,6 +5,7 @@
 #include "App/SpaceScanStore.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Graphics/OV3Orb.h"
+#include "DesignSystem3/Painting/OV3Overflow.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
 #include "DesignSystem3/Surfaces/OV3StatTile.h"
 #include "DesignSystem3/Surfaces/OV3StyledText.h"
@@ -277,8 +278,12 @@ void WelcomeScreen3::refresh()
     history_->setVisible(history.has_value());
     // Tab reads the screen as the eye does: the hero's buttons, then the tiles row by row.
     QList<QWidget*> order(buttons_.begin(), buttons_.end());
-    for (OV3StatTile* tile : grid_->tileViews())
+    for (OV3StatTile* tile : grid_->tileViews()) {
+        // The grid is as wide as its tiles: the outer ones' shadows and rings need the
+        // content's margins.
+        ov3HostOverflow(tile, content_);
         order << tile;
+    }
     // The content itself heads the chain: a Tab into the scaled view enters at what follows
     // it, and controls made anew would otherwise sit wherever they were added. Qt orders only
     // focusable widgets, so the content is one for as long as the chain is laid.

@@ -15,6 +15,10 @@ SpaceSpinner::SpaceSpinner(const QColor& tint, QWidget* parent)
 {
     setFixedSize(sizeHint());
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A turn a second is faster than the clock only at the arc's rim, and a stopped clock
+    // turns nothing: a tick draws only when the arc has moved by a pixel there.
+    frames_->setFrameKey(
+        [this] { return OV3FrameTimer::turnStep(angle(), side / 2, devicePixelRatioF()); });
 }
 
 void SpaceSpinner::setClock(OV3Transition::Clock clock)

@@ -350,6 +350,58 @@ TEST_F(JunkScreenViewTest, RowsShowTheirCountsBadgesAndOpenTheirFilesOnlyWhenThe
 
 // Emptying a Trash is its own decision: while it runs every Trash button is off and says so,
 // and "Przenieś do Kosza" keeps only its own rules, its clean leaving the Trash alone.
+// The trash button stands in a box only as tall as itself: its focus ring lies round it whole,
+// above and below as well.
+TEST_F(JunkScreenViewTest, TheFocusedTrashButtonDrawsItsRingWhole)
+{
+    show();
+    finishEstimate(typical());
+    ASSERT_FALSE(trashButtons().isEmpty());
+    QAbstractButton* empty = trashButtons()[0];
+    OV3Row* row = rows(QStringLiteral("trash-row")).value(0);
+    ASSERT_TRUE(row && row->isAncestorOf(empty));
+    const QRect around = QRect(empty->mapTo(row, QPoint()), empty->size()).adjusted(-6, -6, 6, 6);
+    const QImage still = row->grab(around).toImage();
+    empty->setFocus(Qt::TabFocusReason);
+    settle();
+    const QImage focused = row->grab(around).toImage();
+    ASSERT_EQ(still.size(), focused.size());
+    const int ratio = int(still.devicePixelRatio());
+    const auto changedInRows = [&](std::initializer_list<int> ys) {
+        int changed = 0;
+        for (int x = 0; x < still.width(); ++x)
+            for (const int y : ys)
+                changed += still.pixel(x, y) != focused.pixel(x, y);
+        return changed;
+    };
+    const int bottom = still.height() - 1;
+    EXPECT_GT(changedInRows({ 2 * ratio, 3 * ratio }), still.width() / 2) << "above";
+    EXPECT_GT(changedInRows({ bottom - 3 * ratio, bottom - 2 * ratio }), still.width() / 2)
+        << "below";
+}
+
+// The rows are made after the footer below them; Tab still reads the rows, then the footer.
+TEST_F(JunkScreenViewTest, TabReadsTheRowsBeforeTheFooterBelowThem)
+{
+    show();
+    finishEstimate(typical());
+    QList<QWidget*> rowControls;
+    for (OV3Row* row : rows(QStringLiteral("category-row")))
+        rowControls << row->findChild<OV3Check*>(QStringLiteral("row-check"));
+    for (QAbstractButton* trash : trashButtons())
+        if (trash->isEnabled())
+            rowControls << trash;
+    ASSERT_GT(rowControls.size(), 2);
+    // From the first row to the last, then on into the footer.
+    rowControls.first()->setFocus(Qt::TabFocusReason);
+    for (qsizetype i = 1; i < rowControls.size(); ++i) {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(window->focusWidget(), rowControls[i]) << i;
+    }
+    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), named(QStringLiteral("select-safe")));
+}
+
 TEST_F(JunkScreenViewTest, EmptyingATrashDisablesTheTrashButtonsButNeverCleansTheTrash)
 {
     SafeTrashEstimate estimate = typical();

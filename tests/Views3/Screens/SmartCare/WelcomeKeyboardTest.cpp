@@ -6,6 +6,7 @@
 #include "SmartCareWindowFixture.h"
 #include "Views3/Screens/SmartCare/ScaledContent.h"
 #include "Views3/Screens/SmartCare/WelcomeGrid.h"
+#include "support/PaintCounter.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -14,27 +15,6 @@
 
 namespace
 {
-
-// Counts the paintings of every widget it watches.
-class PaintCounter : public QObject
-{
-public:
-    void watch(QWidget* root)
-    {
-        root->installEventFilter(this);
-        for (QWidget* child : root->findChildren<QWidget*>())
-            child->installEventFilter(this);
-    }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 class WelcomeKeyboardTest : public SmartCareWindowFixture
 {
@@ -55,29 +35,43 @@ protected:
         settle();
     }
 
-    // The tile as the grid draws it, its surroundings included.
+    // The tile as the home's content shows it, its surroundings included.
     QImage drawn(OV3StatTile* tile) const
     {
-        return tile->parentWidget()->grab(tile->geometry().adjusted(-8, -8, 8, 8)).toImage();
+        QWidget* content = home()->scaledContent()->content();
+        const QRect body(tile->mapTo(content, QPoint()), tile->size());
+        return content->grab(body.adjusted(-8, -8, 8, 8)).toImage();
     }
 };
 
-TEST_F(WelcomeKeyboardTest, AFocusedTileDrawsItsRing)
+// Every tile's ring lies round its card, whole: also at the grid's outer edges, where the
+// grid ends with the tile, and above the first row.
+TEST_F(WelcomeKeyboardTest, AFocusedTileDrawsItsRingWhole)
 {
     openChecked();
-    OV3StatTile* tile = home()->tiles().at(4);
-    const QImage still = drawn(tile);
-    tile->setFocus(Qt::TabFocusReason);
-    settle();
-    const QImage focused = drawn(tile);
-    ASSERT_EQ(still.size(), focused.size());
-    // The ring lies round the card: the band just outside its body changes.
-    int changed = 0;
-    const int ratio = int(still.devicePixelRatio());
-    for (int x = 0; x < still.width(); ++x)
-        for (int y : { 6 * ratio, 7 * ratio })
-            changed += still.pixel(x, y) != focused.pixel(x, y);
-    EXPECT_GT(changed, still.width() / 2);
+    ASSERT_EQ(home()->columns(), 3);
+    for (const int index : { 0, 2, 4 }) {
+        OV3StatTile* tile = home()->tiles().at(index);
+        const QImage still = drawn(tile);
+        tile->setFocus(Qt::TabFocusReason);
+        settle();
+        const QImage focused = drawn(tile);
+        ASSERT_EQ(still.size(), focused.size());
+        // The bands just outside the card's body, above it and at either side, change.
+        const int ratio = int(still.devicePixelRatio());
+        int above = 0;
+        for (int x = 0; x < still.width(); ++x)
+            for (int y : { 6 * ratio, 7 * ratio })
+                above += still.pixel(x, y) != focused.pixel(x, y);
+        EXPECT_GT(above, still.width() / 2) << index;
+        int sides = 0;
+        for (int y = 0; y < still.height(); ++y)
+            for (int x : { 6 * ratio, still.width() - 1 - 6 * ratio })
+                sides += still.pixel(x, y) != focused.pixel(x, y);
+        EXPECT_GT(sides, still.height()) << index;
+        tile->clearFocus();
+        settle();
+    }
 }
 
 TEST_F(WelcomeKeyboardTest, AFrameOfTheOrbRepaintsNoTile)

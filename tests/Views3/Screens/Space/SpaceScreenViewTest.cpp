@@ -13,10 +13,13 @@
 #include "Views3/Screens/Space/SpaceFolderList.h"
 #include "Views3/Screens/Space/SpaceScreen3.h"
 #include "Views3/Screens/Space/SpaceSearchBar.h"
+#include "Views3/Screens/Space/SpaceSpinner.h"
 #include "Views3/Screens/Space/SpaceUsageCard.h"
 #include "Views3/Screens/Space/SpaceUsageLegend.h"
 #include "support/FakeClock.h"
 #include "support/FakeThumbnailer.h"
+#include "support/ManualMsClock.h"
+#include "support/PaintCounter.h"
 #include "support/Screenshots.h"
 
 #include <QAbstractButton>
@@ -106,6 +109,18 @@ protected:
 };
 
 } // namespace
+
+// The spinner turns once a second; it is drawn again only once its arc has moved by a pixel at
+// the rim, so a clock that stands, or moves less than that, draws nothing.
+TEST(SpaceSpinnerTest, IsDrawnAgainOnlyWhenItsArcHasMoved)
+{
+    ManualMsClock time;
+    SpaceSpinner spinner(Qt::cyan);
+    spinner.setClock(time.clock());
+    spinner.show();
+    QTest::qWait(50);
+    EXPECT_EQ(paintsAfterEach(spinner, time, { 0, 5, 100, 0 }), (std::vector { 0, 0, 1, 0 }));
+}
 
 TEST_F(SpaceScreenViewTest, IntroShowsFirstThenTheWholeDiskScanRunsInTheResultsView)
 {
