@@ -14,6 +14,7 @@
 #include "Services/Monitor/ProcessMemoryService.h"
 #include "Services/Monitor/StatusItemTexts.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 using namespace std::chrono_literals;
@@ -151,13 +152,17 @@ void TemperatureMonitor::refresh()
         sample.load.gpu = LoadService::gpuUsage(*sources.gpus);
 
         // The main thread says which lists this pass reads, asked only now so that a list
-        // opened while the sensors were read is filled by this very pass. A monitor deleted
-        // meanwhile takes the waiting call with it, which releases this thread.
+        // opened while the sensors were read is filled by this very pass. The call goes to
+        // the application, which outlives every monitor, and the monitor is looked for only
+        // there: tested here, it could be deleted between the test and the call.
         ListsWanted wanted;
-        if (TemperatureMonitor* monitor = self.data())
-            QMetaObject::invokeMethod(
-                monitor, [monitor, &wanted] { wanted = monitor->nextLists(); },
-                Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, &wanted] {
+                if (self)
+                    wanted = self->nextLists();
+            },
+            Qt::BlockingQueuedConnection);
         // One listing serves both lists; the footprints, the costly part, only when the
         // memory list is read.
         if (wanted.memoryApps || wanted.cpuApps) {
