@@ -19,23 +19,25 @@ import tempfile
 import time
 from pathlib import Path
 
-# Sidebar rows as (screen, label, y of the row's centre in the window at 1360x850, below the
-# list's upper scroll band; rows further down the list are out of sight there). The screen
-# named in the log after the click proves the right one opened.
+# Sidebar rows as (screen, label, y of the row's centre in the window at 1360x850, whether
+# the list is scrolled to its end first). The rows below "Foldery i rozmiary" are out of sight
+# until the list is scrolled; "Ustawienia" stands below the list. The screen named in the log
+# after the click proves the right one opened.
 SCREENS = [
-    ("welcome", "Mój Mac", 122),
-    ("junk", "Niepotrzebne pliki", 185),
-    ("dup", "Duplikaty plików", 232),
-    ("large", "Największe pliki", 279),
-    ("privacy", "Wyczyść ślady", 326),
-    ("auto", "Aplikacje przy starcie", 373),
-    ("uninstaller", "Usuń aplikacje", 420),
-    ("shredder", "Usuń trwale", 467),
-    ("maintenance", "Konserwacja", 514),
-    ("ochrona", "Ochrona", 561),
-    ("space", "Foldery i rozmiary", 624),
-    ("health", "Stan dysku", 671),
-    ("settings", "Ustawienia", 799),
+    ("welcome", "Mój Mac", 122, False),
+    ("junk", "Niepotrzebne pliki", 185, False),
+    ("dup", "Duplikaty plików", 232, False),
+    ("large", "Największe pliki", 279, False),
+    ("privacy", "Wyczyść ślady", 326, False),
+    ("auto", "Aplikacje przy starcie", 373, False),
+    ("uninstaller", "Usuń aplikacje", 420, False),
+    ("shredder", "Usuń trwale", 467, False),
+    ("maintenance", "Konserwacja", 514, False),
+    ("ochrona", "Ochrona", 561, False),
+    ("space", "Foldery i rozmiary", 624, False),
+    ("health", "Stan dysku", 594, True),
+    ("temps", "Zasoby", 641, True),
+    ("settings", "Ustawienia", 799, False),
 ]
 SIDEBAR_X = 120
 
@@ -134,10 +136,14 @@ def main() -> int:
                        check=True)
         time.sleep(2)
         print(f"{'screen':<14}{'idle CPU, % of one core':>26}", flush=True)
-        for screen, label, y in SCREENS:
+        for screen, label, y, scrolled in SCREENS:
             if only and screen not in only:
                 continue
             since = log.stat().st_size if log.exists() else 0
+            if scrolled:
+                subprocess.run(["xdotool", "mousemove", "--window", window, str(SIDEBAR_X),
+                                "400"] + ["click", "5"] * 8, env=xdo, check=True)
+                time.sleep(0.5)
             subprocess.run(["xdotool", "mousemove", "--window", window, str(SIDEBAR_X), str(y),
                             "click", "1"], env=xdo, check=True)
             time.sleep(1)
