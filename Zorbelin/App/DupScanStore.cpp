@@ -11,7 +11,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace
 {
