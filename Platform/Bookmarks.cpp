@@ -38,7 +38,7 @@ std::optional<struct stat> folderAt(const QByteArray& path)
 
 // Magic, device and inode each on a line of their own; the path is the rest, which may hold
 // any byte.
-std::optional<Record> parse(const QByteArray& bookmark)
+std::optional<Record> parseBookmark(const QByteArray& bookmark)
 {
     const qsizetype first = bookmark.indexOf('\n');
     const qsizetype second = first < 0 ? -1 : bookmark.indexOf('\n', first + 1);
@@ -92,7 +92,7 @@ std::optional<QByteArray> LinuxBookmarks::make(const QString& folder)
 
 std::optional<ResolvedBookmark> LinuxBookmarks::resolve(const QByteArray& bookmark)
 {
-    const auto record = parse(bookmark);
+    const auto record = parseBookmark(bookmark);
     if (!record)
         return std::nullopt;
     if (const auto info = folderAt(record->path))

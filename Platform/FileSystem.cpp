@@ -1,5 +1,7 @@
 #include "Platform/FileSystem.h"
 
+#include "Platform/FolderListing.h"
+
 #include <QFile>
 #include <QList>
 
@@ -16,8 +18,6 @@ namespace Platform::FileSystem
 
 namespace
 {
-
-constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
 // The components of path after `trusted`, or none when path does not begin with it.
 std::optional<QList<QByteArray>> componentsAfter(const QByteArray& path, const QByteArray& trusted)

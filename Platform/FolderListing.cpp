@@ -16,8 +16,6 @@ namespace Platform::FileSystem
 namespace
 {
 
-constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-
 bool isDotOrDotDot(const char* name)
 {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));

@@ -9,8 +9,14 @@
 #include <optional>
 #include <vector>
 
+#include <fcntl.h>
+
 namespace Platform::FileSystem
 {
+
+// How a folder is opened to be read or walked; a caller adds O_NOFOLLOW where a link must not
+// be followed.
+inline constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
 // Whether the folder a caller names may itself be a link. A folder the user chose may be;
 // a folder the program found on its own never is, and below any root nothing is followed.

@@ -18,7 +18,7 @@ namespace Platform::FileSystem
 namespace
 {
 
-constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+constexpr int noFollowFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 constexpr int attemptsAtRandomNames = 64;
 
 bool isOneComponent(QByteArrayView name)
@@ -43,7 +43,7 @@ Descriptor makeFolderAt(int parent, const QByteArray& name)
     // mkdir never reuses an existing entry, and a link at the name is an existing entry.
     if (::mkdirat(parent, name.constData(), 0700) != 0)
         return {};
-    Descriptor folder(::openat(parent, name.constData(), folderFlags));
+    Descriptor folder(::openat(parent, name.constData(), noFollowFolderFlags));
     if (!folder)
         return {};
     // A folder that is not ours after all (swapped in since mkdir) is left as it is.
@@ -150,7 +150,8 @@ void ScratchFolder::remove()
         return;
     }
     // The listing gets a descriptor of its own, which closedir closes.
-    if (DIR* listing = ::fdopendir(::openat(folder_.get(), ".", folderFlags & ~O_NOFOLLOW))) {
+    if (DIR* listing
+        = ::fdopendir(::openat(folder_.get(), ".", noFollowFolderFlags & ~O_NOFOLLOW))) {
         QList<QByteArray> names;
         while (const dirent* entry = ::readdir(listing))
             if (isOneComponent(entry->d_name))

@@ -28,7 +28,7 @@ constexpr int keysPerPrefix = 100;
 // Fan keys have room for one digit; ten fans or more read as no fans anyway.
 constexpr int fanKeyLimit = 10;
 
-std::optional<QByteArray> readTrimmed(const QString& path)
+std::optional<QByteArray> readSensor(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -40,9 +40,9 @@ std::optional<QByteArray> readTrimmed(const QString& path)
     return text;
 }
 
-std::optional<double> readNumber(const QString& path)
+std::optional<double> readSensorNumber(const QString& path)
 {
-    const auto text = readTrimmed(path);
+    const auto text = readSensor(path);
     if (!text)
         return std::nullopt;
     bool ok = false;
@@ -128,12 +128,12 @@ void addChipTemperatures(
 
     for (const int number : inputs(chip, QStringLiteral("temp"))) {
         const QString stem = QDir(chip).filePath(QStringLiteral("temp%1_").arg(number));
-        const auto milli = readNumber(stem + QStringLiteral("input"));
+        const auto milli = readSensorNumber(stem + QStringLiteral("input"));
         if (!milli)
             continue;
         std::optional<QByteArray> key;
         if (prefix.isEmpty()) {
-            const auto label = readTrimmed(stem + QStringLiteral("label"));
+            const auto label = readSensor(stem + QStringLiteral("label"));
             if (label && label->size() == 4)
                 key = *label;
         } else {
@@ -149,10 +149,10 @@ void addChipTemperatures(
 void addThermalZones(const QString& root, SmcKeyTable& table, KeyNames& names)
 {
     for (const QString& zone : numbered(root, QStringLiteral("thermal_zone"))) {
-        const auto type = readTrimmed(QDir(zone).filePath(QStringLiteral("type")));
+        const auto type = readSensor(QDir(zone).filePath(QStringLiteral("type")));
         if (!type || !(type->startsWith("cpu") || *type == "x86_pkg_temp"))
             continue;
-        const auto milli = readNumber(QDir(zone).filePath(QStringLiteral("temp")));
+        const auto milli = readSensorNumber(QDir(zone).filePath(QStringLiteral("temp")));
         if (!milli)
             continue;
         if (const auto key = names.next("Tp", table))
@@ -175,19 +175,19 @@ SmcKeyTable LinuxSmc::readTable(const QString& hwmonRoot, const QString& thermal
     bool processor = false;
     int fans = 0;
     for (const QString& chip : numbered(hwmonRoot, QStringLiteral("hwmon"))) {
-        const auto name = readTrimmed(QDir(chip).filePath(QStringLiteral("name")));
+        const auto name = readSensor(QDir(chip).filePath(QStringLiteral("name")));
         if (!name)
             continue;
         addChipTemperatures(chip, QString::fromUtf8(*name), table, names, processor);
         for (const int number : inputs(chip, QStringLiteral("fan"))) {
             const QString stem = QDir(chip).filePath(QStringLiteral("fan%1_").arg(number));
-            const auto rpm = readNumber(stem + QStringLiteral("input"));
+            const auto rpm = readSensorNumber(stem + QStringLiteral("input"));
             if (!rpm)
                 continue;
             if (fans < fanKeyLimit) {
                 const QByteArray index = QByteArray::number(fans);
                 table.addFloat("F" + index + "Ac", float(*rpm));
-                if (const auto max = readNumber(stem + QStringLiteral("max")))
+                if (const auto max = readSensorNumber(stem + QStringLiteral("max")))
                     table.addFloat("F" + index + "Mx", float(*max));
             }
             ++fans;

@@ -11,12 +11,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace
 {
 
-const QString kInfo = QStringLiteral("INFO");
 const QString kCategory = QStringLiteral("duplicates");
 
 } // namespace
@@ -76,7 +75,7 @@ void DupScanStore::start(const QString& home, bool scanHome, const QStringList& 
     }
     QPointer<AppLogger> logger(services_.logger);
     if (logger)
-        logger->write(kInfo, kCategory,
+        logger->write(QStringLiteral("INFO"), kCategory,
             QStringLiteral("Duplikaty 3.0: start skanu - ") + QString::number(roots.size())
                 + QStringLiteral(" lokalizacji (dom: ")
                 + (scanHome ? QStringLiteral("true") : QStringLiteral("false")) + u')');
@@ -120,7 +119,7 @@ void DupScanStore::start(const QString& home, bool scanHome, const QStringList& 
                     Q_EMIT self->finished();
                 }
                 if (logger)
-                    logger->write(kInfo, kCategory,
+                    logger->write(QStringLiteral("INFO"), kCategory,
                         QStringLiteral("Duplikaty 3.0: znaleziono ")
                             + QString::number(groups.size())
                             + QStringLiteral(" grup, do odzyskania ")

@@ -14,7 +14,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace
 {

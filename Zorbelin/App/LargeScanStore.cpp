@@ -13,13 +13,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace
 {
 
-const QString kInfo = QStringLiteral("INFO");
-const QString kCategory = QStringLiteral("largefiles");
+const QString kLargeFilesCategory = QStringLiteral("largefiles");
 
 } // namespace
 
@@ -65,7 +64,8 @@ bool LargeScanStore::start(const QString& root)
     token_->reset();
     QPointer<AppLogger> logger(services_.logger);
     if (logger)
-        logger->write(kInfo, kCategory, QStringLiteral("LargeScreen3: start skanu dużych plików"));
+        logger->write(QStringLiteral("INFO"), kLargeFilesCategory,
+            QStringLiteral("LargeScreen3: start skanu dużych plików"));
     Q_EMIT changed();
 
     auto throttle = std::make_shared<OV3ProgressThrottle>(0.1, services_.clock);
@@ -106,7 +106,7 @@ bool LargeScanStore::start(const QString& root)
                     Q_EMIT self->finished(issues);
                 }
                 if (logger)
-                    logger->write(kInfo, kCategory,
+                    logger->write(QStringLiteral("INFO"), kLargeFilesCategory,
                         QStringLiteral("LargeScreen3: skan zakończony - ")
                             + QString::number(files.size()) + QStringLiteral(" plików > 500 MB"));
             });

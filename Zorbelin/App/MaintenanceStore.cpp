@@ -10,7 +10,7 @@
 #include "Services/Maintenance/NaprawaInternetu.h"
 
 #include <QPointer>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 MaintenanceStore::Engines MaintenanceStore::Engines::system()
 {

@@ -7,7 +7,7 @@
 #include "Services/Core/AppLogger.h"
 
 #include <QPointer>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 ShredStore::ShredStore(Services services, QObject* parent)
     : QObject(parent)

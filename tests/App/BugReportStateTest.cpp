@@ -13,7 +13,7 @@
 namespace
 {
 
-using Phase = BugReportState::Phase;
+using ReportPhase = BugReportState::Phase;
 using Source = ErrorReportRequest::Source;
 
 // A fake Mac with its Desktop, the log, a centre whose reports the test answers, and a
@@ -54,7 +54,7 @@ TEST_F(BugReportStateTest, HeaderFollowsTheSourceUntilTheReportIsSent)
         BugReportState state(ErrorReportRequest::make(c.source, QString(), QString()), reports);
         EXPECT_EQ(state.title(), QString::fromUtf8(c.title));
         EXPECT_EQ(state.message(), QString::fromUtf8(c.message));
-        EXPECT_EQ(state.phase(), Phase::editing);
+        EXPECT_EQ(state.phase(), ReportPhase::editing);
         EXPECT_FALSE(state.showsSuccessTile());
         // A report the user starts by hand has no summary to show.
         EXPECT_FALSE(state.showsSummary());
@@ -77,14 +77,14 @@ TEST_F(BugReportStateTest, SendsTrimmedTextsAndEndsSentWithTheReportNumber)
     EXPECT_TRUE(sender.reports[0].message.startsWith(QStringLiteral("(bez opisu użytkownika)")));
     EXPECT_EQ(sender.reports[0].email, QStringLiteral("ja@example.pl"));
     EXPECT_EQ(state.description(), QStringLiteral("  \n\t "));
-    EXPECT_EQ(state.phase(), Phase::sending);
+    EXPECT_EQ(state.phase(), ReportPhase::sending);
     EXPECT_EQ(state.sendButtonTitle(), QStringLiteral("Wysyłam…"));
     EXPECT_FALSE(state.canSend());
     state.send();
     EXPECT_EQ(sender.reports.size(), 1u) << "a second click while sending sends nothing";
 
     sender.accept(QStringLiteral("R-42"));
-    EXPECT_EQ(state.phase(), Phase::sent);
+    EXPECT_EQ(state.phase(), ReportPhase::sent);
     EXPECT_TRUE(state.showsSuccessTile());
     EXPECT_FALSE(state.showsForm());
     EXPECT_FALSE(state.showsSummary());
@@ -99,7 +99,7 @@ TEST_F(BugReportStateTest, AFailureOffersTheDiagnosticsAndASecondAttemptClearsIt
     BugReportState state(runtime, reports);
     state.send();
     sender.refuse(std::nullopt);
-    EXPECT_EQ(state.phase(), Phase::failed);
+    EXPECT_EQ(state.phase(), ReportPhase::failed);
     EXPECT_EQ(state.errorMessage(),
         std::optional<QString>(QStringLiteral("Nie udało się połączyć z serwerem.")));
     EXPECT_TRUE(state.showsSaveButton());
@@ -114,7 +114,7 @@ TEST_F(BugReportStateTest, AFailureOffersTheDiagnosticsAndASecondAttemptClearsIt
     EXPECT_FALSE(state.errorMessage()) << "the earlier failure goes when the next attempt starts";
     EXPECT_FALSE(state.showsSaveButton());
     sender.accept(std::nullopt);
-    EXPECT_EQ(state.phase(), Phase::sent);
+    EXPECT_EQ(state.phase(), ReportPhase::sent);
     EXPECT_EQ(state.message(), QStringLiteral("Jeśli podałeś e-mail, odpiszemy."));
 }
 
@@ -129,7 +129,7 @@ TEST_F(BugReportStateTest, SavingRevealsTheWrittenFileAndAFailedWriteShowsNothin
     QDir(mac.inHome(QStringLiteral("Desktop"))).removeRecursively();
     state.saveDiagnostics();
     EXPECT_EQ(workspace->revealed.size(), 1);
-    EXPECT_EQ(state.phase(), Phase::editing);
+    EXPECT_EQ(state.phase(), ReportPhase::editing);
 }
 
 TEST_F(BugReportStateTest, AFileTheFileManagerCannotShowIsNamedToTheUser)

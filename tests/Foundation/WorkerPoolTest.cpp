@@ -5,7 +5,7 @@
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
 

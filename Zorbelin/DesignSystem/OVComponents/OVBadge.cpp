@@ -14,7 +14,7 @@ constexpr qreal spacing = 6;
 constexpr qreal horizontalPadding = 10;
 constexpr qreal verticalPadding = 5;
 // The symbol takes the label's font size.
-constexpr qreal symbolPoints = 12;
+constexpr qreal badgeSymbolPoints = 12;
 } // namespace
 
 OVBadge::OVBadge(std::optional<QString> icon, const QString& label, const QColor& tint, Tone tone,
@@ -34,7 +34,7 @@ QSizeF OVBadge::contentSize() const
     const QSizeF text = OV3Text::size(OVDesignTokens::Typography::badgeLabel(), label_);
     if (!icon_)
         return text;
-    const QSizeF symbol = Platform::Symbols::size(symbolPoints);
+    const QSizeF symbol = Platform::Symbols::size(badgeSymbolPoints);
     return { symbol.width() + spacing + text.width(), std::max(symbol.height(), text.height()) };
 }
 
@@ -58,9 +58,9 @@ void OVBadge::paintEvent(QPaintEvent*)
     const QSizeF content = contentSize();
     qreal x = body.center().x() - content.width() / 2;
     if (icon_) {
-        const QSizeF symbol = Platform::Symbols::size(symbolPoints);
+        const QSizeF symbol = Platform::Symbols::size(badgeSymbolPoints);
         Platform::Symbols::draw(painter, *icon_,
-            QRectF(QPointF(x, body.center().y() - symbol.height() / 2), symbol), symbolPoints,
+            QRectF(QPointF(x, body.center().y() - symbol.height() / 2), symbol), badgeSymbolPoints,
             QFont::DemiBold, ink);
         x += symbol.width() + spacing;
     }

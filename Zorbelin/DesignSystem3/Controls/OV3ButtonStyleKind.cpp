@@ -1,5 +1,6 @@
 #include "DesignSystem3/Controls/OV3ButtonStyleKind.h"
 
+#include "DesignSystem3/Painting/OV3ColorMix.h"
 #include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 
@@ -13,13 +14,6 @@ namespace
 QColor white(qreal opacity)
 {
     return OV3::rgb(255, 255, 255, opacity);
-}
-
-QColor mix(const QColor& from, const QColor& to, qreal t)
-{
-    auto lerp = [t](float a, float b) { return a + (b - a) * float(t); };
-    return QColor::fromRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()),
-        lerp(from.blueF(), to.blueF()), lerp(from.alphaF(), to.alphaF()));
 }
 
 QLinearGradient diagonal(const QRectF& r, const QColor& from, const QColor& to)
@@ -110,7 +104,7 @@ QBrush OV3ButtonLook::background(const QRectF& body) const
         return diagonal(body, Palette::blue(), Palette::blueDeep());
     case Case::ghost:
     case Case::ghostSmall:
-        return mix(white(0.088), white(0.136), hover_);
+        return OV3::mix(white(0.088), white(0.136), hover_);
     case Case::yellow:
         return vertical(body, { { 0, Palette::yellowLight() }, { 1, Palette::yellow() } });
     case Case::danger:

@@ -3,6 +3,7 @@
 #include "DesignSystem3/Focus/OV3FocusRing.h"
 
 #include "DesignSystem3/Motion/OV3Motion.h"
+#include "DesignSystem3/Painting/OV3ColorMix.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Painting/OV3Text.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
@@ -13,15 +14,8 @@
 namespace
 {
 
-constexpr qreal verticalPadding = 7;
-constexpr qreal horizontalPadding = 14;
-
-QColor mix(const QColor& a, const QColor& b, qreal t)
-{
-    auto lerp = [t](float x, float y) { return x + (y - x) * float(t); };
-    return QColor::fromRgbF(lerp(a.redF(), b.redF()), lerp(a.greenF(), b.greenF()),
-        lerp(a.blueF(), b.blueF()), lerp(a.alphaF(), b.alphaF()));
-}
+constexpr qreal chipVerticalPadding = 7;
+constexpr qreal chipHorizontalPadding = 14;
 
 } // namespace
 
@@ -55,8 +49,8 @@ OV3Font OV3Chip::font() const
 QSize OV3Chip::sizeHint() const
 {
     const QSizeF label = OV3Text::size(font(), text());
-    return { qCeil(label.width() + 2 * horizontalPadding),
-        qRound(label.height() + 2 * verticalPadding) };
+    return { qCeil(label.width() + 2 * chipHorizontalPadding),
+        qRound(label.height() + 2 * chipVerticalPadding) };
 }
 
 void OV3Chip::enterEvent(QEnterEvent* event)
@@ -92,10 +86,10 @@ void OV3Chip::paintEvent(QPaintEvent*)
         painter.fillPath(capsule, Palette::ink());
         ink = rgb(17, 17, 20);
     } else {
-        painter.fillPath(capsule, mix(rgb(255, 255, 255, 0.08), rgb(255, 255, 255, 0.136), h));
+        painter.fillPath(capsule, OV3::mix(rgb(255, 255, 255, 0.08), rgb(255, 255, 255, 0.136), h));
         painter.strokePath(OV3Shapes::capsule(OV3Shapes::insetForStroke(body, 1)),
             QPen(rgb(255, 255, 255, 0.13), 1));
-        ink = mix(Palette::ink2(), Palette::ink(), h);
+        ink = OV3::mix(Palette::ink2(), Palette::ink(), h);
     }
     painter.setPen(ink);
     OV3Text::draw(painter, body, Qt::AlignCenter, font(), text());

@@ -10,7 +10,7 @@ namespace
 {
 
 // The ring stands off the button inside the widget's own rectangle.
-constexpr int kRingRoom = 4;
+constexpr int kPickerRingRoom = 4;
 
 } // namespace
 
@@ -29,14 +29,14 @@ OV3MenuPicker::OV3MenuPicker(QWidget* parent)
         "QComboBox QAbstractItemView { color: rgba(255,255,255,0.92); background: #2a2d36;"
         " selection-background-color: rgba(10,132,255,0.85); border: 1px solid"
         " rgba(255,255,255,0.14); }")
-                      .arg(kRingRoom));
+                      .arg(kPickerRingRoom));
 }
 
 void OV3MenuPicker::paintEvent(QPaintEvent* event)
 {
     QComboBox::paintEvent(event);
     QPainter painter(this);
-    const qreal inset = kRingRoom - OV3FocusRing::kGap;
+    const qreal inset = kPickerRingRoom - OV3FocusRing::kGap;
     OV3FocusRing::paint(painter, *this,
         OV3Shapes::continuousRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 8 + 2));
 }

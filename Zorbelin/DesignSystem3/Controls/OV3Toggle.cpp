@@ -5,21 +5,10 @@
 #include "DesignSystem3/Controls/OV3SystemColors.h"
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Painting/OV3Blur.h"
+#include "DesignSystem3/Painting/OV3ColorMix.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 
 #include <QPainter>
-
-namespace
-{
-
-QColor mix(const QColor& a, const QColor& b, qreal t)
-{
-    auto lerp = [t](float x, float y) { return x + (y - x) * float(t); };
-    return QColor::fromRgbF(lerp(a.redF(), b.redF()), lerp(a.greenF(), b.greenF()),
-        lerp(a.blueF(), b.blueF()), lerp(a.alphaF(), b.alphaF()));
-}
-
-} // namespace
 
 OV3Toggle::OV3Toggle(OV3Binding<bool> isOn, const QString& label, QWidget* parent)
     : QAbstractButton(parent)
@@ -52,8 +41,8 @@ void OV3Toggle::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF track(0, 0, 38, 22);
     const qreal t = knob_.value();
-    painter.fillPath(
-        OV3Shapes::capsule(track), mix(OV3SystemColors::switchOff(), OV3SystemColors::accent(), t));
+    painter.fillPath(OV3Shapes::capsule(track),
+        OV3::mix(OV3SystemColors::switchOff(), OV3SystemColors::accent(), t));
     const qreal diameter = 20;
     const QRectF knob(1 + t * (track.width() - diameter - 2), 1, diameter, diameter);
     QPainterPath circle;

@@ -11,7 +11,7 @@ namespace
 {
 
 constexpr qreal leastWidth = 74;
-constexpr qreal lineSpacing = 1;
+constexpr qreal labelLineSpacing = 1;
 
 OV3Font subFont()
 {
@@ -36,7 +36,7 @@ QSize OV3SizeLabel::sizeHint() const
     if (sub_) {
         const QSizeF sub = OV3Text::size(subFont(), *sub_);
         width = std::max(width, sub.width());
-        height += lineSpacing + sub.height();
+        height += labelLineSpacing + sub.height();
     }
     return { qCeil(std::max(width, leastWidth)), qCeil(height) };
 }
@@ -52,7 +52,7 @@ void OV3SizeLabel::paintEvent(QPaintEvent*)
     if (sub_) {
         painter.setPen(OV3::Palette::ink2());
         OV3Text::draw(painter,
-            QRectF(0, mainHeight + lineSpacing, width(), OV3Text::lineHeight(subFont())),
+            QRectF(0, mainHeight + labelLineSpacing, width(), OV3Text::lineHeight(subFont())),
             Qt::AlignRight | Qt::AlignVCenter, subFont(), *sub_);
     }
 }

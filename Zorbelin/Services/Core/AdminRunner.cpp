@@ -5,7 +5,7 @@
 #include "Services/Core/AppLogger.h"
 
 #include <QThreadPool>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace
 {

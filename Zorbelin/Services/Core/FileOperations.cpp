@@ -16,7 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cstring>

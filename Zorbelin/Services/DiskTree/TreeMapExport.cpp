@@ -15,6 +15,7 @@
 #include "Services/DiskTree/HTMLExporter.h"
 #include "Services/DiskTree/ThumbnailService.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFuture>
@@ -22,7 +23,7 @@
 #include <QSaveFile>
 #include <QThreadPool>
 #include <QUrl>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cerrno>
 

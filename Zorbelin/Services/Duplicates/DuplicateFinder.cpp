@@ -15,7 +15,7 @@
 #include <QHash>
 #include <QSemaphore>
 #include <QThread>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <atomic>

@@ -25,7 +25,7 @@ Kawalek n(const char* macPath)
     return { Kawalek::Rodzaj::narzedzie, QString::fromLatin1(macPath) };
 }
 
-const Kawalek S { Kawalek::Rodzaj::usluga, {} };
+const Kawalek kUsluga { Kawalek::Rodzaj::usluga, {} };
 const Kawalek D { Kawalek::Rodzaj::urzadzenie, {} };
 const Kawalek czas { Kawalek::Rodzaj::serwerCzasu, {} };
 
@@ -43,11 +43,11 @@ QList<Kawalek> kawalki(KrokNaprawy krok)
         return { n("/usr/sbin/systemsetup"), t(" -setusingnetworktime on; "), n("/bin/launchctl"),
             t(" kickstart -k system/com.apple.timed") };
     case KrokNaprawy::wlaczPolaczenie:
-        return { networksetup, t(" -setnetworkserviceenabled '"), S, t("' on") };
+        return { networksetup, t(" -setnetworkserviceenabled '"), kUsluga, t("' on") };
     case KrokNaprawy::brakujacePolaczenie:
         return { networksetup, t(" -detectnewhardware") };
     case KrokNaprawy::nowszeAdresy:
-        return { networksetup, t(" -setv6automatic '"), S, t("'") };
+        return { networksetup, t(" -setv6automatic '"), kUsluga, t("'") };
     case KrokNaprawy::ustawieniaKarty:
         return { networksetup, t(" -setMTUAndMediaAutomatically "), D };
     case KrokNaprawy::urzadzeniaWSieci:
@@ -57,15 +57,15 @@ QList<Kawalek> kawalki(KrokNaprawy krok)
     case KrokNaprawy::pamiecAdresow:
         return oproznienieNazw();
     case KrokNaprawy::wylaczPosrednika:
-        return QList<Kawalek> { networksetup, t(" -setwebproxystate '"), S, t("' off; "),
-            networksetup, t(" -setsecurewebproxystate '"), S, t("' off; "), networksetup,
-            t(" -setsocksfirewallproxystate '"), S, t("' off; "), networksetup,
-            t(" -setproxyautodiscovery '"), S, t("' off; "), networksetup,
-            t(" -setautoproxystate '"), S, t("' off >/dev/null 2>&1 || true; ") }
+        return QList<Kawalek> { networksetup, t(" -setwebproxystate '"), kUsluga, t("' off; "),
+            networksetup, t(" -setsecurewebproxystate '"), kUsluga, t("' off; "), networksetup,
+            t(" -setsocksfirewallproxystate '"), kUsluga, t("' off; "), networksetup,
+            t(" -setproxyautodiscovery '"), kUsluga, t("' off; "), networksetup,
+            t(" -setautoproxystate '"), kUsluga, t("' off >/dev/null 2>&1 || true; ") }
         + oproznienieNazw();
     case KrokNaprawy::adresyStronAutomatycznie:
-        return QList<Kawalek> { networksetup, t(" -setdnsservers '"), S, t("' empty; "),
-            networksetup, t(" -setsearchdomains '"), S, t("' empty; ") }
+        return QList<Kawalek> { networksetup, t(" -setdnsservers '"), kUsluga, t("' empty; "),
+            networksetup, t(" -setsearchdomains '"), kUsluga, t("' empty; ") }
         + oproznienieNazw();
     case KrokNaprawy::drogiRuchu:
         return { n("/sbin/route"), t(" -n flush; "), n("/usr/sbin/scutil"), t(" --renew "), D };

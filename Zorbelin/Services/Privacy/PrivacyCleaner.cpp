@@ -12,7 +12,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 

@@ -38,7 +38,7 @@ QColor withAlpha(QColor color, qreal alpha)
     return color;
 }
 
-QLabel* text(
+QLabel* plainLabel(
     const QString& value, const OV3Font& font, const QColor& color, QWidget* parent = nullptr)
 {
     auto* label = new QLabel(value, parent);
@@ -134,8 +134,8 @@ QWidget* metricView(
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
     column->addWidget(
-        text(value, OV3Fonts::system(13, QFont::DemiBold, true), OV3::Palette::ink()));
-    column->addWidget(text(label, OV3Fonts::system(9), secondary()));
+        plainLabel(value, OV3Fonts::system(13, QFont::DemiBold, true), OV3::Palette::ink()));
+    column->addWidget(plainLabel(label, OV3Fonts::system(9), secondary()));
     row->addLayout(column);
     return host;
 }
@@ -178,7 +178,7 @@ FullFileListSheet::FullFileListSheet(
     emptyColumn->addStretch(1);
     emptySymbol_ = new SymbolGlyph(QStringLiteral("tray"), 28, secondary());
     emptyColumn->addWidget(emptySymbol_, 0, Qt::AlignHCenter);
-    emptyText_ = text(QString(), OV3Fonts::system(12), secondary());
+    emptyText_ = plainLabel(QString(), OV3Fonts::system(12), secondary());
     emptyText_->setObjectName(QStringLiteral("empty-state"));
     emptyColumn->addWidget(emptyText_, 0, Qt::AlignHCenter);
     emptyColumn->addStretch(1);
@@ -213,11 +213,11 @@ QWidget* FullFileListSheet::header()
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = text(input_.title.value_or(QStringLiteral("Wszystkie pliki do usunięcia")),
+    auto* title = plainLabel(input_.title.value_or(QStringLiteral("Wszystkie pliki do usunięcia")),
         OV3Fonts::system(16, QFont::Bold), OV3::Palette::ink());
     title->setObjectName(QStringLiteral("title"));
     texts->addWidget(title);
-    auto* subtitle = text(input_.title
+    auto* subtitle = plainLabel(input_.title
             ? QStringLiteral("Pliki i foldery zakwalifikowane do tej kategorii")
             : QStringLiteral("Pełna lista - każda pozycja zostanie usunięta z tych kategorii"),
         OV3Fonts::system(11), secondary());
@@ -250,7 +250,7 @@ QWidget* FullFileListSheet::summary()
     spinner_ = new Spinner;
     row->addWidget(spinner_);
     row->addSpacing(6 - row->spacing());
-    loadingLabel_ = text(QString(), OV3Fonts::system(11, QFont::Medium, true), secondary());
+    loadingLabel_ = plainLabel(QString(), OV3Fonts::system(11, QFont::Medium, true), secondary());
     loadingLabel_->setObjectName(QStringLiteral("loading"));
     row->addWidget(loadingLabel_);
     return host;
@@ -266,9 +266,10 @@ QWidget* FullFileListSheet::banner()
     host->setPalette(palette);
     auto* row = bar(host, 8, 6);
     row->addWidget(new SymbolGlyph(QStringLiteral("info.circle.fill"), 11, Tokens::warning()));
-    row->addWidget(text(QStringLiteral("Plików jest dużo, więc wczytuję je po kolei. Wpisz nazwę "
-                                       "poniżej, żeby szybciej znaleźć."),
-                       OV3Fonts::system(11), Tokens::warning()),
+    row->addWidget(
+        plainLabel(QStringLiteral("Plików jest dużo, więc wczytuję je po kolei. Wpisz nazwę "
+                                  "poniżej, żeby szybciej znaleźć."),
+            OV3Fonts::system(11), Tokens::warning()),
         1);
     return host;
 }
@@ -293,7 +294,7 @@ QWidget* FullFileListSheet::filterBar()
     connect(clear, &QToolButton::clicked, filter_, &QLineEdit::clear);
     clearFilter_ = clear;
     row->addWidget(clear);
-    matchCount_ = text(QString(), OV3Fonts::system(10, QFont::Medium, true), secondary());
+    matchCount_ = plainLabel(QString(), OV3Fonts::system(10, QFont::Medium, true), secondary());
     matchCount_->setObjectName(QStringLiteral("match-count"));
     row->addWidget(matchCount_);
     return host;
@@ -303,9 +304,9 @@ QWidget* FullFileListSheet::footer()
 {
     auto* host = new QWidget;
     auto* row = bar(host, 10, 8);
-    row->addWidget(
-        text(QStringLiteral("To tylko podgląd. Usuwanie włączysz przyciskiem w poprzednim oknie."),
-            OV3Fonts::system(11), secondary()));
+    row->addWidget(plainLabel(
+        QStringLiteral("To tylko podgląd. Usuwanie włączysz przyciskiem w poprzednim oknie."),
+        OV3Fonts::system(11), secondary()));
     row->addStretch(1);
     auto* close = new OV3Button(QStringLiteral("Zamknij"), std::nullopt,
         OV3ButtonStyleKind::ghostSmall(), false, [this] { dismiss_(); });

@@ -11,7 +11,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 

@@ -25,7 +25,7 @@ using OV3Stack::text;
 namespace
 {
 
-constexpr qreal kRadius = 26;
+constexpr qreal kSheetRadius = 26;
 constexpr int kListed = 5;
 
 // A checkbox with its label beside it; a click anywhere on either flips it.
@@ -168,5 +168,6 @@ void ShredConfirmSheet::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(OV3Shapes::continuousRect(QRectF(rect()), kRadius), OV3::Palette::glass2());
+    painter.fillPath(
+        OV3Shapes::continuousRect(QRectF(rect()), kSheetRadius), OV3::Palette::glass2());
 }

@@ -12,9 +12,10 @@
 #include "Services/Shredder/ShredPath.h"
 #include "Views3/Screens/Shredder/ShredTexts.h"
 
+#include <QFile>
 #include <QMimeData>
 #include <QPointer>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <chrono>
 

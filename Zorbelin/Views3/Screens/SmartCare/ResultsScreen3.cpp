@@ -26,7 +26,7 @@
 namespace
 {
 
-constexpr int kMaxWidth = 1400;
+constexpr int kResultsMaxWidth = 1400;
 
 OV3TextBlock* text(const QString& value, const OV3Font& font, const QColor& color, QWidget* parent)
 {
@@ -288,6 +288,6 @@ void ResultsScreen3::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // The column is at most 1400 pt wide, centred in wider windows.
-    const int side = std::max(0, (width() - kMaxWidth) / 2);
+    const int side = std::max(0, (width() - kResultsMaxWidth) / 2);
     column_->setContentsMargins(side, 0, side, 0);
 }

@@ -10,7 +10,7 @@
 namespace
 {
 
-const QString kNotChecked = QStringLiteral("JESZCZE NIE SPRAWDZONE");
+const QString kHeroNotChecked = QStringLiteral("JESZCZE NIE SPRAWDZONE");
 
 OV3TextRuns runs(std::initializer_list<OV3TextRun> parts)
 {
@@ -88,7 +88,7 @@ QString eyebrow(const WelcomeFacts& facts)
     if (verdict == Verdict::needsAccess)
         return QStringLiteral("JEDNA ZGODA, RAZ");
     if (!facts.lastScanDate || !facts.scanned())
-        return kNotChecked;
+        return kHeroNotChecked;
     const QDateTime date = *facts.lastScanDate;
     const QString when = date.date() == facts.now.date()
         ? QStringLiteral("dziś")

@@ -14,7 +14,7 @@ using Tone = OV3StatTile::Tone;
 using WelcomeTiles::Tile;
 
 const QString kChecking = QStringLiteral("sprawdzam…");
-const QString kNotChecked = QStringLiteral("jeszcze nie sprawdzone");
+const QString kTileNotChecked = QStringLiteral("jeszcze nie sprawdzone");
 
 QString lines(const QString& first, const QString& second)
 {
@@ -35,7 +35,7 @@ Tile computed(const QString& id, OV3::OrbStyle style, const QString& symbol, con
 
 Tile junkTile(const WelcomeFacts& facts)
 {
-    QString value = kNotChecked;
+    QString value = kTileNotChecked;
     if (facts.result.totalReclaimable >= 1)
         value = OV3::Format::fileSize(facts.result.totalReclaimable)
             + QStringLiteral(" do posprzątania");
@@ -80,7 +80,7 @@ Tile privacyTile(const WelcomeFacts& facts)
     } else if (!facts.fullDiskAccess && !facts.result.isScanning) {
         value = QStringLiteral("potrzebuje dostępu do dysku");
     } else {
-        value = facts.result.isScanning ? kChecking : kNotChecked;
+        value = facts.result.isScanning ? kChecking : kTileNotChecked;
     }
     return computed(QStringLiteral("prywatnosc"), OV3::OrbStyle::pink, QStringLiteral("shield"),
         QStringLiteral("Prywatność"), value, tone, OV3Screen::privacy);
@@ -89,7 +89,7 @@ Tile privacyTile(const WelcomeFacts& facts)
 Tile startupTile(const WelcomeFacts& facts)
 {
     const auto startup = facts.tile(SmartCareCategory::autostart);
-    QString value = facts.result.isScanning ? kChecking : kNotChecked;
+    QString value = facts.result.isScanning ? kChecking : kTileNotChecked;
     Tone tone = Tone::neutral;
     // Every item switched on, as the startup screen's head and footer count them, not only
     // the user's own agents: a daemon that runs is never "nic dodatkowego".

@@ -23,7 +23,7 @@ namespace
 {
 
 constexpr qreal kPadX = 18;
-constexpr qreal kSpacing = 16;
+constexpr qreal kRowSpacing = 16;
 constexpr qreal kIcon = 44;
 constexpr qreal kChevron = 13;
 
@@ -37,7 +37,7 @@ qreal SpaceFolderRow::barFill(double fraction)
 QRectF SpaceFolderRow::revealRect(const QRectF& row)
 {
     const qreal chevron = Platform::Symbols::size(kChevron).width();
-    const qreal right = row.right() - kPadX - chevron - kSpacing;
+    const qreal right = row.right() - kPadX - chevron - kRowSpacing;
     return { right - revealSide, row.center().y() - revealSide / 2, revealSide, revealSide };
 }
 
@@ -81,7 +81,7 @@ void SpaceFolderRow::paint(QPainter& painter, const QRectF& row, bool hovering) 
     }
 
     const QRectF bar(
-        reveal.left() - kSpacing - barWidth, midY - barHeight / 2, barWidth, barHeight);
+        reveal.left() - kRowSpacing - barWidth, midY - barHeight / 2, barWidth, barHeight);
     painter.setPen(Qt::NoPen);
     painter.setBrush(SpaceScreenStyle::neutralGrey(0.16));
     painter.drawPath(OV3Shapes::capsule(bar));
@@ -101,7 +101,7 @@ void SpaceFolderRow::paint(QPainter& painter, const QRectF& row, bool hovering) 
     const qreal sizeLine = OV3Text::lineHeight(sizeFont);
     const qreal percentLine = OV3Text::lineHeight(percentFont);
     const qreal sizesTop = midY - (sizeLine + 3 + percentLine) / 2;
-    const qreal sizesRight = bar.left() - kSpacing;
+    const qreal sizesRight = bar.left() - kRowSpacing;
     painter.setPen(OV3::Palette::ink());
     OV3Text::draw(painter, QRectF(sizesRight - sizesWidth, sizesTop, sizesWidth, sizeLine),
         Qt::AlignRight | Qt::AlignVCenter, sizeFont, size);
@@ -112,8 +112,8 @@ void SpaceFolderRow::paint(QPainter& painter, const QRectF& row, bool hovering) 
 
     const OV3Font titleFont = OV3Fonts::system(16, QFont::Bold);
     const OV3Font subtitleFont = OV3Fonts::system(13);
-    const qreal textLeft = icon.right() + kSpacing;
-    const qreal textWidth = std::max<qreal>(0, sizesRight - sizesWidth - kSpacing - textLeft);
+    const qreal textLeft = icon.right() + kRowSpacing;
+    const qreal textWidth = std::max<qreal>(0, sizesRight - sizesWidth - kRowSpacing - textLeft);
     const qreal titleLine = OV3Text::lineHeight(titleFont);
     const qreal subtitleLine = OV3Text::lineHeight(subtitleFont);
     const qreal textTop = midY - (titleLine + 3 + subtitleLine) / 2;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QColor>
+
+namespace OV3
+{
+
+// The colour a fraction t of the way from one colour to another, opacity included; the
+// controls blend their rest and hover fills with it.
+inline QColor mix(const QColor& from, const QColor& to, qreal t)
+{
+    auto lerp = [t](float a, float b) { return a + (b - a) * float(t); };
+    return QColor::fromRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()),
+        lerp(from.blueF(), to.blueF()), lerp(from.alphaF(), to.alphaF()));
+}
+
+} // namespace OV3
