@@ -14,8 +14,10 @@
 #include "Services/Monitor/ProcessMemoryService.h"
 #include "Services/Monitor/StatusItemTexts.h"
 
-#include <QCoreApplication>
 #include <QPointer>
+
+#include <condition_variable>
+#include <mutex>
 
 using namespace std::chrono_literals;
 
@@ -56,18 +58,25 @@ void append(QList<TemperatureSample>& series, TemperatureSample sample)
 
 } // namespace
 
+struct TemperatureMonitor::ListsWanted {
+    bool memoryApps = false;
+    bool cpuApps = false;
+    QDateTime at;
+};
+
 // What the passes keep between them, owned by the monitor and shared with a pass still
 // running when the monitor goes.
 struct TemperatureMonitor::PassState {
     TemperatureService::KeyCache keys;
     LoadService::TickBaseline ticks;
     ProcessCPUService::Baseline cpuTimes;
-};
 
-struct TemperatureMonitor::ListsWanted {
-    bool memoryApps = false;
-    bool cpuApps = false;
-    QDateTime at;
+    // A pass asks its monitor only while the monitor is there, under this lock, and the
+    // monitor's end wakes every pass still waiting: so a question is never posted to a
+    // monitor already gone, and no pass waits for an answer that will not come.
+    std::mutex askMutex;
+    std::condition_variable answered;
+    TemperatureMonitor* monitor = nullptr;
 };
 
 struct TemperatureMonitor::Sample {
@@ -96,6 +105,7 @@ TemperatureMonitor::TemperatureMonitor(Sources sources, QObject* parent)
     , sources_(std::move(sources))
     , passState_(std::make_shared<PassState>())
 {
+    passState_->monitor = this;
     reading_.time = sources_.clock->now();
     loadHistory_.insert(QStringLiteral("cpu"), {});
     loadHistory_.insert(QStringLiteral("gpu"), {});
@@ -108,7 +118,34 @@ TemperatureMonitor::TemperatureMonitor(Sources sources, QObject* parent)
     });
 }
 
-TemperatureMonitor::~TemperatureMonitor() = default;
+TemperatureMonitor::~TemperatureMonitor()
+{
+    const std::lock_guard guard(passState_->askMutex);
+    passState_->monitor = nullptr;
+    passState_->answered.notify_all();
+}
+
+TemperatureMonitor::ListsWanted TemperatureMonitor::askForLists(
+    const std::shared_ptr<PassState>& state)
+{
+    std::unique_lock lock(state->askMutex);
+    TemperatureMonitor* monitor = state->monitor;
+    if (!monitor)
+        return {};
+    auto answer = std::make_shared<std::optional<ListsWanted>>();
+    // Delivered only while the monitor lives, which makes the pointer safe to use there.
+    QMetaObject::invokeMethod(
+        monitor,
+        [monitor, state, answer] {
+            const ListsWanted next = monitor->nextLists();
+            const std::lock_guard guard(state->askMutex);
+            *answer = next;
+            state->answered.notify_all();
+        },
+        Qt::QueuedConnection);
+    state->answered.wait(lock, [&] { return answer->has_value() || !state->monitor; });
+    return answer->value_or(ListsWanted {});
+}
 
 TemperatureMonitor& TemperatureMonitor::shared()
 {
@@ -152,17 +189,8 @@ void TemperatureMonitor::refresh()
         sample.load.gpu = LoadService::gpuUsage(*sources.gpus);
 
         // The main thread says which lists this pass reads, asked only now so that a list
-        // opened while the sensors were read is filled by this very pass. The call goes to
-        // the application, which outlives every monitor, and the monitor is looked for only
-        // there: tested here, it could be deleted between the test and the call.
-        ListsWanted wanted;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, &wanted] {
-                if (self)
-                    wanted = self->nextLists();
-            },
-            Qt::BlockingQueuedConnection);
+        // opened while the sensors were read is filled by this very pass.
+        const ListsWanted wanted = askForLists(state);
         // One listing serves both lists; the footprints, the costly part, only when the
         // memory list is read.
         if (wanted.memoryApps || wanted.cpuApps) {

@@ -142,6 +142,8 @@ private:
 
     // Main thread, asked by a running pass.
     ListsWanted nextLists();
+    // A running pass's question to the main thread; none wanted once the monitor is gone.
+    static ListsWanted askForLists(const std::shared_ptr<PassState>& state);
     void publish(const Sample& sample);
     void record(TemperatureService::Kind kind, std::optional<double> value, const QDateTime& at);
     void startDiskFallback();
