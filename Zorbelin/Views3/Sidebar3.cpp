@@ -9,6 +9,7 @@
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Painting/OV3Blur.h"
+#include "DesignSystem3/Painting/OV3ColorMix.h"
 #include "DesignSystem3/Painting/OV3Overflow.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Painting/OV3Text.h"
@@ -40,13 +41,6 @@ constexpr int kCollapsedWidth = 64;
 const QColor kHoverFill(120, 120, 128, int(0.06 * 255));
 const QColor kTrack(120, 120, 128, int(0.18 * 255));
 const QColor kPanelShadow(0, 0, 0, int(0.45 * 255));
-
-QColor mix(const QColor& from, const QColor& to, qreal t)
-{
-    const auto channel = [t](float a, float b) { return a + (b - a) * float(t); };
-    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
-        channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
-}
 
 } // namespace
 
@@ -473,7 +467,7 @@ void SidebarButton3::paintEvent(QPaintEvent*)
     const qreal ring = OV3FocusRing::kWidth / 2;
     OV3FocusRing::paint(painter, *this,
         OV3Shapes::continuousRect(body.adjusted(ring, ring, -ring, -ring), 12 - ring));
-    const QColor ink = mix(OV3::Palette::ink2(), OV3::Palette::ink(), hover);
+    const QColor ink = OV3::mix(OV3::Palette::ink2(), OV3::Palette::ink(), hover);
     const QRectF icon(collapsed_ ? (width() - 22) / 2.0 : 11, (height() - 22) / 2.0, 22, 22);
     Platform::Symbols::draw(painter, item_.systemImage(), icon, 18, QFont::Normal, ink);
     if (collapsed_)

@@ -4,6 +4,7 @@
 
 #include "DesignSystem/OVDesignTokens.h"
 #include "DesignSystem3/Motion/OV3Motion.h"
+#include "DesignSystem3/Painting/OV3ColorMix.h"
 #include "DesignSystem3/Painting/OV3Material.h"
 #include "DesignSystem3/Painting/OV3ScaledAlpha.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
@@ -52,13 +53,6 @@ qreal symbolPoints(OVButtonSize size)
         return 15;
     }
     return 13;
-}
-
-QColor mix(const QColor& a, const QColor& b, qreal t)
-{
-    auto lerp = [t](float x, float y) { return x + (y - x) * float(t); };
-    return QColor::fromRgbF(lerp(a.redF(), b.redF()), lerp(a.greenF(), b.greenF()),
-        lerp(a.blueF(), b.blueF()), lerp(a.alphaF(), b.alphaF()));
 }
 
 QLinearGradient vertical(const QRectF& r, const QColor& top, const QColor& bottom)
@@ -143,7 +137,7 @@ void OVButton::paintBackground(QPainter& painter, const QRectF& body, const QPai
         break;
     case OVButtonStyle::secondary:
     case OVButtonStyle::soft:
-        painter.fillPath(shape, mix(surfaceFillHover(), surfaceFillPressed(), p));
+        painter.fillPath(shape, OV3::mix(surfaceFillHover(), surfaceFillPressed(), p));
         break;
     case OVButtonStyle::destructive:
         painter.fillPath(shape, vertical(body, dangerLight(), danger()));

@@ -5,6 +5,7 @@
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Painting/OV3Accessible.h"
 #include "DesignSystem3/Painting/OV3Arcs.h"
+#include "DesignSystem3/Painting/OV3ColorMix.h"
 #include "DesignSystem3/Painting/OV3ImageEffects.h"
 #include "DesignSystem3/Painting/OV3OffscreenLayer.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
@@ -20,14 +21,6 @@ namespace
 {
 
 const OV3Spring stateSpring { 0.55, 0.72 };
-
-QColor mix(const QColor& from, const QColor& to, double t)
-{
-    t = std::clamp(t, 0.0, 1.0);
-    auto lerp = [t](float a, float b) { return a + (b - a) * float(t); };
-    return QColor::fromRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()),
-        lerp(from.blueF(), to.blueF()), lerp(from.alphaF(), to.alphaF()));
-}
 
 // The shield outline in a box of 0.86 × 1: a gently arched top with rounded shoulders,
 // straight sides and a rounded point at the bottom.
@@ -160,7 +153,7 @@ OV3Tarcza::Frame OV3Tarcza::frame() const
 
     Frame f;
     for (std::size_t i = 0; i < 3; ++i)
-        f.kolory[i] = mix(from[i], to[i], change);
+        f.kolory[i] = OV3::mix(from[i], to[i], change);
 
     const bool looping = started_.has_value();
     if (looping && motion) {

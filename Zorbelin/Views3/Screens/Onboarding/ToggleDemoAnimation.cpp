@@ -2,6 +2,7 @@
 
 #include "DesignSystem3/Motion/OV3Transition.h"
 #include "DesignSystem3/Painting/OV3Blur.h"
+#include "DesignSystem3/Painting/OV3ColorMix.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Painting/OV3Text.h"
 #include "DesignSystem3/Theme/OV3Fonts.h"
@@ -19,15 +20,6 @@ constexpr double knobDiameter = 22;
 constexpr double knobPadding = 2;
 constexpr double knobTravel = 18;
 constexpr double pointerPoints = 20;
-
-QColor mix(const QColor& from, const QColor& to, double amount)
-{
-    const double a = std::clamp(amount, 0.0, 1.0);
-    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * a),
-        float(from.greenF() + (to.greenF() - from.greenF()) * a),
-        float(from.blueF() + (to.blueF() - from.blueF()) * a),
-        float(from.alphaF() + (to.alphaF() - from.alphaF()) * a));
-}
 
 QColor white(double opacity)
 {
@@ -122,7 +114,7 @@ void ToggleDemoAnimation::paintSwitch(
     QPainter& painter, const QRectF& box, const ToggleDemoFrame& frame) const
 {
     painter.fillPath(OV3Shapes::capsule(box),
-        mix(white(0.22), QColor::fromRgbF(0.16f, 0.48f, 1.0f), frame.onAmount));
+        OV3::mix(white(0.22), QColor::fromRgbF(0.16f, 0.48f, 1.0f), frame.onAmount));
     const double side = knobDiameter + 2 * knobPadding;
     const QRectF slot(box.right() - side - knobTravel * (1 - frame.onAmount),
         box.center().y() - side / 2, side, side);
