@@ -6,6 +6,7 @@
 #include "Views3/Screens/BugReportSheet3.h"
 #include "Views3/Screens/Onboarding/OBStepIndicator.h"
 #include "Views3/Screens/Onboarding/Onboarding3.h"
+#include "Views3/Screens/Space/SpaceScreen3.h"
 #include "Views3/SheetHost3.h"
 #include "Views3/ShellWindow3.h"
 #include "Views3/Sidebar3.h"
@@ -403,4 +404,29 @@ TEST_F(ShellScreenKeyboardTest, TabFromOutsideAScrolledListBringsTheEntryIntoVie
     press(*window, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), first);
     EXPECT_EQ(first->visibleRegion().boundingRect(), first->rect());
+}
+
+// A screen whose header actions change with its state made them anew after the page below:
+// Tab reached the space map's "Zatrzymaj" or "Zapisz raport" only after the whole folder list.
+TEST_F(ShellScreenKeyboardTest, TabReachesTheHeadersActionsBeforeThePageBelowThem)
+{
+    activate(*window);
+    app->setScreen3(OV3Screen::space);
+    QTest::qWait(50);
+    auto* view = qobject_cast<SpaceScreen3*>(window->currentScreen());
+    ASSERT_NE(view, nullptr);
+    window->findChild<QWidget*>(QStringLiteral("sidebar-settings"))->setFocus(Qt::TabFocusReason);
+    QStringList inHeader;
+    QStringList below;
+    for (int i = 0; i < 40; ++i) {
+        press(*window, Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || !view->isAncestorOf(focused))
+            break;
+        (view->headerActions()->isAncestorOf(focused) ? inHeader : below) << focused->objectName();
+        EXPECT_TRUE(below.isEmpty() || !view->headerActions()->isAncestorOf(focused))
+            << focused->objectName().toStdString() << " after " << below.join(' ').toStdString();
+    }
+    EXPECT_FALSE(inHeader.isEmpty()) << "the header offers an action";
+    EXPECT_FALSE(below.isEmpty()) << "the page offers controls";
 }

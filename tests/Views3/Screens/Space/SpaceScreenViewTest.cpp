@@ -62,8 +62,10 @@ protected:
     {
         QStringList titles;
         for (auto* button :
-            screen.headerActions()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
-            titles << button->text();
+            screen.headerActions()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+            if (!button->isHidden())
+                titles << button->text();
+        }
         return titles;
     }
 
@@ -71,7 +73,7 @@ protected:
     {
         for (auto* button :
             screen.headerActions()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
-            if (button->text() == title)
+            if (!button->isHidden() && button->text() == title)
                 return button;
         }
         return nullptr;
