@@ -367,3 +367,27 @@ TEST_F(PrivacyScreenViewTest, BothCardsWithDates)
     EXPECT_EQ(shown().selectedSSIDs(), QSet<QString> { QStringLiteral("Dom") });
     screenshot("cards-with-dates");
 }
+
+// The list is made after the footer below it: Tab read "Wyczyść ślady" before the rows above.
+TEST_F(PrivacyScreenViewTest, TabReadsTheRowsBeforeTheFooterBelowThem)
+{
+    shell.gate->state = FakePrivacyGate::State::granted;
+    open();
+    finishScan(typical());
+    QList<QWidget*> checks;
+    for (const PrivacyItemPtr& item : { chrome, slack, zoom, chat })
+        if (PrivacyRow3* shownRow = row(item))
+            checks << shownRow->check();
+    ASSERT_EQ(checks.size(), 4);
+    QWidget* clean = named(QStringLiteral("clean"));
+    ASSERT_TRUE(clean && clean->isEnabled());
+    named(QStringLiteral("rescan"))->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> beforeClean;
+    for (int i = 0; i < 20 && window->focusWidget() != clean; ++i) {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        beforeClean << window->focusWidget();
+    }
+    EXPECT_EQ(window->focusWidget(), clean);
+    for (QWidget* check : checks)
+        EXPECT_TRUE(beforeClean.contains(check)) << check->accessibleName().toStdString();
+}
