@@ -11,6 +11,7 @@
 #include "Views3/SheetHost3.h"
 #include "support/Screenshots.h"
 #include "support/ShellHarness.h"
+#include "support/TabStops.h"
 
 #include "PrivacyScreenFixture.h"
 
@@ -381,13 +382,9 @@ TEST_F(PrivacyScreenViewTest, TabReadsTheRowsBeforeTheFooterBelowThem)
     ASSERT_EQ(checks.size(), 4);
     QWidget* clean = named(QStringLiteral("clean"));
     ASSERT_TRUE(clean && clean->isEnabled());
-    named(QStringLiteral("rescan"))->setFocus(Qt::TabFocusReason);
-    QList<QWidget*> beforeClean;
-    for (int i = 0; i < 20 && window->focusWidget() != clean; ++i) {
-        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
-        beforeClean << window->focusWidget();
-    }
-    EXPECT_EQ(window->focusWidget(), clean);
+    const QList<QWidget*> beforeClean = tabStopsUntil(named(QStringLiteral("rescan")), clean);
+    ASSERT_FALSE(beforeClean.isEmpty());
+    EXPECT_EQ(beforeClean.last(), clean);
     for (QWidget* check : checks)
         EXPECT_TRUE(beforeClean.contains(check)) << check->accessibleName().toStdString();
 }
