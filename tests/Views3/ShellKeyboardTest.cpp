@@ -79,16 +79,18 @@ protected:
         ASSERT_EQ(QApplication::focusWidget(), behind);
     }
 
-    void open(OV3ButtonStyleKind cancelKind, OV3ButtonStyleKind confirmKind)
+    void open(OV3ButtonStyleKind cancelKind, OV3ButtonStyleKind confirmKind, bool withField = true)
     {
         host->request(
             QStringLiteral("sheet"),
-            [this, cancelKind, confirmKind] {
+            [this, cancelKind, confirmKind, withField] {
                 auto* sheet = new QWidget;
                 sheet->resize(400, 240);
                 auto* column = new QVBoxLayout(sheet);
-                field = new QLineEdit(sheet);
-                column->addWidget(field);
+                if (withField) {
+                    field = new QLineEdit(sheet);
+                    column->addWidget(field);
+                }
                 cancel = new OV3Button(
                     QStringLiteral("Nie teraz"), std::nullopt, cancelKind, false,
                     [this] { ++cancelPresses; }, sheet);
@@ -153,6 +155,22 @@ TEST_F(SheetKeyboardTest, TheFocusGoesBackWhereItWasWhenTheSheetCloses)
     press(window, Qt::Key_Escape);
     EXPECT_FALSE(host->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), behind);
+}
+
+// A confirmation has no field to type into: the host itself held the focus, so nothing showed
+// where the keyboard was until the first Tab.
+TEST_F(SheetKeyboardTest, ASheetWithoutAFieldFocusesItsFirstControlWhereItsRingShows)
+{
+    open(OV3ButtonStyleKind::ghost(), OV3ButtonStyleKind::danger(), false);
+    EXPECT_EQ(QApplication::focusWidget(), cancel);
+    press(window, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), confirm);
+    press(window, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), cancel);
+    press(window, Qt::Key_Space);
+    EXPECT_EQ(cancelPresses, 1);
+    EXPECT_EQ(confirmPresses, 0);
+    EXPECT_EQ(behindPresses, 0);
 }
 
 TEST_F(SheetKeyboardTest, ReturnPressesTheSheetsPrimaryButtonButNeverADestructiveOne)
