@@ -449,3 +449,55 @@ TEST_F(SpaceScreenViewTest, HeaderKeepsItsWordsWholeAndMovesTheActionsUnderItWhe
         EXPECT_GE(usage.top(), std::max(headRect.bottom(), actionsRect.bottom())) << at;
     }
 }
+
+// The list took Tab and then showed no focus and heard no key: the scroll view jumped to the
+// middle of a tall list and the arrows and Return did nothing.
+TEST_F(SpaceScreenViewTest, TheKeyboardMovesAlongTheRowsInViewAndOpensTheOneItIsOn)
+{
+    for (int i = 0; i < 40; ++i)
+        mac.fileOfSize(QStringLiteral("/disk/many/f%1").arg(i, 2, 10, QLatin1Char('0')), 100);
+    mac.fileOfSize(QStringLiteral("/disk/many/inner/g"), 1000);
+    auto screen = showScanned();
+    SpaceFolderList* list = screen->folderList();
+    int many = 0;
+    while (many < list->rowCount() && list->row(many).title != QStringLiteral("many"))
+        ++many;
+    QTest::mouseClick(list, Qt::LeftButton, {}, centreOfRow(*list, many));
+    screen->refresh();
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ASSERT_EQ(list->rowCount(), 41);
+    QWidget* viewport = screen->scrollArea()->viewport();
+    const auto rowInView = [&](int index) {
+        const QRect box = list->rowRect(index).toAlignedRect();
+        const QRect shown(list->mapTo(viewport, box.topLeft()), box.size());
+        return viewport->rect().contains(shown);
+    };
+
+    list->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_TRUE(rowInView(0)) << "the row the keyboard is on, not the list's middle";
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(list->currentRow(), 40);
+    EXPECT_TRUE(rowInView(40));
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Up);
+    ASSERT_EQ(list->currentRow(), 1);
+    EXPECT_TRUE(rowInView(1));
+
+    // Return opens the folder the keyboard is on, as a click does.
+    int inner = 0;
+    while (inner < list->rowCount() && list->row(inner).title != QStringLiteral("inner"))
+        ++inner;
+    ASSERT_LT(inner, list->rowCount());
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < inner; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    screen->refresh();
+    EXPECT_EQ(shown().currentFolder()->name(), QStringLiteral("inner"));
+    EXPECT_EQ(list->currentRow(), 0);
+}
