@@ -96,6 +96,25 @@ protected:
         return list.rowRect(index).center().toPoint() - QPoint(200, 0);
     }
 
+    // The index of the listed row of that title; the row count when none has it.
+    static int rowTitled(const SpaceFolderList& list, const QString& title)
+    {
+        int index = 0;
+        while (index < list.rowCount() && list.row(index).title != title)
+            ++index;
+        return index;
+    }
+
+    // Opens the listed folder of that title with a click, and lets the list be laid out anew.
+    static void openWithAClick(SpaceScreen3& screen, const QString& title)
+    {
+        SpaceFolderList* list = screen.folderList();
+        QTest::mouseClick(list, Qt::LeftButton, {}, centreOfRow(*list, rowTitled(*list, title)));
+        screen.refresh();
+        for (int round = 0; round < 4; ++round)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+
     // A scanned tree is searched off the main thread: redraws until the answer is shown.
     static void waitForSearch(SpaceScreen3& screen)
     {
@@ -357,13 +376,7 @@ TEST_F(SpaceScreenViewTest, OnlyTheRowsTheScrollViewShowsAreOffered)
         mac.fileOfSize(QStringLiteral("/disk/many/f%1").arg(i, 2, 10, QLatin1Char('0')), 100);
     auto screen = showScanned();
     SpaceFolderList* list = screen->folderList();
-    int many = 0;
-    while (many < list->rowCount() && list->row(many).title != QStringLiteral("many"))
-        ++many;
-    QTest::mouseClick(list, Qt::LeftButton, {}, centreOfRow(*list, many));
-    screen->refresh();
-    for (int round = 0; round < 4; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    openWithAClick(*screen, QStringLiteral("many"));
     ASSERT_EQ(list->rowCount(), 40);
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(list);
     const int offered = access->childCount();
@@ -459,13 +472,7 @@ TEST_F(SpaceScreenViewTest, TheKeyboardMovesAlongTheRowsInViewAndOpensTheOneItIs
     mac.fileOfSize(QStringLiteral("/disk/many/inner/g"), 1000);
     auto screen = showScanned();
     SpaceFolderList* list = screen->folderList();
-    int many = 0;
-    while (many < list->rowCount() && list->row(many).title != QStringLiteral("many"))
-        ++many;
-    QTest::mouseClick(list, Qt::LeftButton, {}, centreOfRow(*list, many));
-    screen->refresh();
-    for (int round = 0; round < 4; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    openWithAClick(*screen, QStringLiteral("many"));
     ASSERT_EQ(list->rowCount(), 41);
     QWidget* viewport = screen->scrollArea()->viewport();
     const auto rowInView = [&](int index) {
@@ -489,9 +496,7 @@ TEST_F(SpaceScreenViewTest, TheKeyboardMovesAlongTheRowsInViewAndOpensTheOneItIs
     EXPECT_TRUE(rowInView(1));
 
     // Return opens the folder the keyboard is on, as a click does.
-    int inner = 0;
-    while (inner < list->rowCount() && list->row(inner).title != QStringLiteral("inner"))
-        ++inner;
+    const int inner = rowTitled(*list, QStringLiteral("inner"));
     ASSERT_LT(inner, list->rowCount());
     QTest::keyClick(list, Qt::Key_Home);
     for (int i = 0; i < inner; ++i)
