@@ -133,15 +133,20 @@ QList<QWidget*> SheetHost3::focusables() const
 
 void SheetHost3::focusSheet()
 {
-    // Typing goes into the sheet's first text field; a sheet without one holds the focus
-    // itself, and Tab starts at its first control.
-    for (QWidget* widget : focusables()) {
+    // Typing goes into the sheet's first text field; a sheet without one gives the focus to
+    // its first control, where its ring shows the keyboard's place. Return still presses the
+    // default, whichever control has the focus.
+    const QList<QWidget*> controls = focusables();
+    for (QWidget* widget : controls) {
         if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)) {
             widget->setFocus(Qt::OtherFocusReason);
             return;
         }
     }
-    setFocus(Qt::OtherFocusReason);
+    if (!controls.isEmpty())
+        controls.first()->setFocus(Qt::TabFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
 }
 
 void SheetHost3::keepFocusInside(QWidget* now)

@@ -6,6 +6,7 @@
 #include "Views3/Screens/BugReportSheet3.h"
 #include "Views3/Screens/Onboarding/OBStepIndicator.h"
 #include "Views3/Screens/Onboarding/Onboarding3.h"
+#include "Views3/Screens/Space/SpaceScreen3.h"
 #include "Views3/SheetHost3.h"
 #include "Views3/ShellWindow3.h"
 #include "Views3/Sidebar3.h"
@@ -78,16 +79,18 @@ protected:
         ASSERT_EQ(QApplication::focusWidget(), behind);
     }
 
-    void open(OV3ButtonStyleKind cancelKind, OV3ButtonStyleKind confirmKind)
+    void open(OV3ButtonStyleKind cancelKind, OV3ButtonStyleKind confirmKind, bool withField = true)
     {
         host->request(
             QStringLiteral("sheet"),
-            [this, cancelKind, confirmKind] {
+            [this, cancelKind, confirmKind, withField] {
                 auto* sheet = new QWidget;
                 sheet->resize(400, 240);
                 auto* column = new QVBoxLayout(sheet);
-                field = new QLineEdit(sheet);
-                column->addWidget(field);
+                if (withField) {
+                    field = new QLineEdit(sheet);
+                    column->addWidget(field);
+                }
                 cancel = new OV3Button(
                     QStringLiteral("Nie teraz"), std::nullopt, cancelKind, false,
                     [this] { ++cancelPresses; }, sheet);
@@ -152,6 +155,22 @@ TEST_F(SheetKeyboardTest, TheFocusGoesBackWhereItWasWhenTheSheetCloses)
     press(window, Qt::Key_Escape);
     EXPECT_FALSE(host->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), behind);
+}
+
+// A confirmation has no field to type into: the host itself held the focus, so nothing showed
+// where the keyboard was until the first Tab.
+TEST_F(SheetKeyboardTest, ASheetWithoutAFieldFocusesItsFirstControlWhereItsRingShows)
+{
+    open(OV3ButtonStyleKind::ghost(), OV3ButtonStyleKind::danger(), false);
+    EXPECT_EQ(QApplication::focusWidget(), cancel);
+    press(window, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), confirm);
+    press(window, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), cancel);
+    press(window, Qt::Key_Space);
+    EXPECT_EQ(cancelPresses, 1);
+    EXPECT_EQ(confirmPresses, 0);
+    EXPECT_EQ(behindPresses, 0);
 }
 
 TEST_F(SheetKeyboardTest, ReturnPressesTheSheetsPrimaryButtonButNeverADestructiveOne)
@@ -403,4 +422,29 @@ TEST_F(ShellScreenKeyboardTest, TabFromOutsideAScrolledListBringsTheEntryIntoVie
     press(*window, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), first);
     EXPECT_EQ(first->visibleRegion().boundingRect(), first->rect());
+}
+
+// A screen whose header actions change with its state made them anew after the page below:
+// Tab reached the space map's "Zatrzymaj" or "Zapisz raport" only after the whole folder list.
+TEST_F(ShellScreenKeyboardTest, TabReachesTheHeadersActionsBeforeThePageBelowThem)
+{
+    activate(*window);
+    app->setScreen3(OV3Screen::space);
+    QTest::qWait(50);
+    auto* view = qobject_cast<SpaceScreen3*>(window->currentScreen());
+    ASSERT_NE(view, nullptr);
+    window->findChild<QWidget*>(QStringLiteral("sidebar-settings"))->setFocus(Qt::TabFocusReason);
+    QStringList inHeader;
+    QStringList below;
+    for (int i = 0; i < 40; ++i) {
+        press(*window, Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || !view->isAncestorOf(focused))
+            break;
+        (view->headerActions()->isAncestorOf(focused) ? inHeader : below) << focused->objectName();
+        EXPECT_TRUE(below.isEmpty() || !view->headerActions()->isAncestorOf(focused))
+            << focused->objectName().toStdString() << " after " << below.join(' ').toStdString();
+    }
+    EXPECT_FALSE(inHeader.isEmpty()) << "the header offers an action";
+    EXPECT_FALSE(below.isEmpty()) << "the page offers controls";
 }

@@ -7,6 +7,7 @@
 #include "DesignSystem3/Controls/OV3Check.h"
 #include "DesignSystem3/Controls/OV3Chip.h"
 #include "DesignSystem3/Controls/OV3Toggle.h"
+#include "DesignSystem3/Focus/OV3TabChain.h"
 #include "DesignSystem3/Graphics/OV3FileIcon.h"
 #include "DesignSystem3/Graphics/OV3Orb.h"
 #include "DesignSystem3/Graphics/OV3ScanProgress.h"
@@ -512,6 +513,10 @@ void DupScreen3::rebuildList()
     for (qsizetype i = 0; i < shown.size(); ++i)
         card->addRow(groupRow(shown[i], i + 1 < shown.size()));
     listHost_->addWidget(card);
+    // The groups are made after the footer below them: Tab reads them first.
+    QList<QWidget*> chain = OV3TabChain::focusable(listHost_);
+    chain << removeButton_;
+    OV3TabChain::order(chain);
 }
 
 QWidget* DupScreen3::groupRow(const DuplicateGroupPtr& group, bool showsDivider)

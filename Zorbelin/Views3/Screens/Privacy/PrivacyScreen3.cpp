@@ -2,6 +2,7 @@
 
 #include "App/AppState.h"
 #include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Focus/OV3TabChain.h"
 #include "DesignSystem3/Graphics/OV3ObjectIcon.h"
 #include "DesignSystem3/Graphics/OV3Orb.h"
 #include "DesignSystem3/Graphics/OV3ScanProgress.h"
@@ -233,6 +234,15 @@ void PrivacyScreen3::rebuildContent()
     case Content::none:
         break;
     }
+    orderTabs();
+}
+
+void PrivacyScreen3::orderTabs()
+{
+    // The lists are made after the footer below them: Tab reads them first.
+    QList<QWidget*> chain = OV3TabChain::focusable(content_);
+    chain << cleanButton_;
+    OV3TabChain::order(chain);
 }
 
 void PrivacyScreen3::rebuildCards()
@@ -260,6 +270,7 @@ void PrivacyScreen3::rebuildCards()
     holder->setLayout(row);
     row->setContentsMargins(0, 0, 0, 0);
     cards_->addWidget(holder);
+    orderTabs();
 }
 
 QWidget* PrivacyScreen3::safeCard()

@@ -47,6 +47,7 @@ private:
     void refresh();
     void rebuildContent();
     void rebuildCards();
+    void orderTabs();
     QWidget* safeCard();
     QWidget* dangerCard();
     QWidget* downloadsRow();

@@ -1,5 +1,6 @@
 #include "Views3/Screens/Space/SpaceFolderList.h"
 
+#include "DesignSystem3/Focus/OV3FocusRing.h"
 #include "DesignSystem3/Motion/OV3FrameTimer.h"
 #include "DesignSystem3/Painting/OV3PaintedListAccessible.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
@@ -17,11 +18,15 @@
 #include <QContextMenuEvent>
 #include <QDateTime>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -60,6 +65,7 @@ void SpaceFolderList::refresh()
     if (count != rowCount_) {
         rowCount_ = count;
         hovered_ = -1;
+        current_ = std::clamp(current_, 0, std::max(0, count - 1));
         updateGeometry();
         OV3PaintedListAccessible::notify(this, QAccessible::ObjectReorder);
     }
@@ -122,6 +128,10 @@ void SpaceFolderList::paintEvent(QPaintEvent* event)
                     width() - SpaceFolderRow::separatorInset, SpaceFolderRow::separator),
                 OV3::Palette::lineGlass());
         row(index).paint(painter, box, index == hovered_);
+    }
+    if (hasFocus() && current_ >= first && current_ <= last) {
+        const QRectF box = rowRect(current_).adjusted(6, 4, -6, -4);
+        OV3FocusRing::paint(painter, *this, OV3Shapes::continuousRect(box, 12));
     }
 }
 
@@ -193,8 +203,87 @@ void SpaceFolderList::mouseReleaseEvent(QMouseEvent* event)
 void SpaceFolderList::openRow(int index)
 {
     const auto& rows = model_.rows();
-    if (index >= 0 && index < int(rows.size()))
-        model_.navigate(rows[index]);
+    if (index < 0 || index >= int(rows.size()))
+        return;
+    // The folder opened lists other rows: the keyboard starts again at the first.
+    current_ = 0;
+    model_.navigate(rows[index]);
+}
+
+void SpaceFolderList::setCurrent(int index)
+{
+    index = std::clamp(index, 0, std::max(0, rowCount_ - 1));
+    if (index == current_)
+        return;
+    update(rowRect(current_).toAlignedRect());
+    current_ = index;
+    update(rowRect(current_).toAlignedRect());
+    showCurrent();
+}
+
+void SpaceFolderList::showCurrent()
+{
+    // The list is far taller than the screen: what has to be seen is the row, not the list.
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(up);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(this))
+            continue;
+        const QRectF box = rowRect(current_);
+        const QPoint centre = mapTo(area->widget(), box.center().toPoint());
+        area->ensureVisible(centre.x(), centre.y(), 0, int(box.height() / 2) + 12);
+        return;
+    }
+}
+
+void SpaceFolderList::keyPressEvent(QKeyEvent* event)
+{
+    const int page = std::max(1, int(visibleRegion().boundingRect().height() / kPitch));
+    switch (event->key()) {
+    case Qt::Key_Down:
+        setCurrent(current_ + 1);
+        break;
+    case Qt::Key_Up:
+        setCurrent(current_ - 1);
+        break;
+    case Qt::Key_PageDown:
+        setCurrent(current_ + page);
+        break;
+    case Qt::Key_PageUp:
+        setCurrent(current_ - page);
+        break;
+    case Qt::Key_Home:
+        setCurrent(0);
+        break;
+    case Qt::Key_End:
+        setCurrent(rowCount_ - 1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        openRow(current_);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void SpaceFolderList::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update(rowRect(current_).toAlignedRect());
+    // After the window has brought the whole list into view, which would show its middle.
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus())
+            showCurrent();
+    });
+}
+
+void SpaceFolderList::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update(rowRect(current_).toAlignedRect());
 }
 
 void SpaceFolderList::contextMenuEvent(QContextMenuEvent* event)

@@ -28,6 +28,8 @@ public:
     QRectF rowRect(int index) const;
     int rowAt(const QPointF& point) const;
     int hoveredRow() const { return hovered_; }
+    // The row the keyboard is on: arrows move it, Return or Space opens it.
+    int currentRow() const { return current_; }
     SpaceFolderRow row(int index) const;
     // What a click on the row does: opens its folder or reveals its file.
     void openRow(int index);
@@ -42,6 +44,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -50,10 +55,13 @@ private:
     // Rows are on their way: a scan runs or a search has not answered yet.
     bool waiting() const;
     void setHovered(int index);
+    void setCurrent(int index);
+    void showCurrent();
 
     SpaceScreenModel& model_;
     int rowCount_ = 0;
     int hovered_ = -1;
+    int current_ = 0;
     OV3Transition::Clock clock_;
     OV3FrameTimer* frames_ = nullptr;
 };

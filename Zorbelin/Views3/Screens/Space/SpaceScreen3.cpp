@@ -109,6 +109,7 @@ QWidget* SpaceScreen3::makeHeader()
     row->setContentsMargins(44, 0, 44, 0);
     // The title keeps its one line beside the actions; narrower, the actions go under it.
     row->setHeadNeed(head_->titleText()->sizeHint().width());
+    makeActions();
     return header;
 }
 
@@ -213,55 +214,51 @@ void SpaceScreen3::followTree()
         treeConnection_ = connect(tree, &FileTree::changed, this, &SpaceScreen3::scheduleRefresh);
 }
 
-void SpaceScreen3::rebuildActions()
+void SpaceScreen3::makeActions()
 {
-    const ScanState& state = model_->scanState();
-    const QString key = state.isScanning() ? QStringLiteral("scanning")
-        : !state.rootNode()                ? QStringLiteral("none")
-        : model_->lastScanWasWholeDisk()   ? QStringLiteral("disk")
-                                           : QStringLiteral("folder");
-    if (key == actionsKey_)
-        return;
-    actionsKey_ = key;
-    while (QLayoutItem* item = actionsRow_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    // Made once with the header, before the page below it, so that Tab reads them first; each
+    // state of the scan only shows the ones it offers.
     auto add = [this](const QString& name, const QString& title, const QString& symbol,
                    OV3ButtonStyleKind kind, std::function<void()> action) {
         auto* button = actionButton(title, symbol, kind, std::move(action), actions_);
         button->setObjectName(name);
+        button->hide();
         actionsRow_->addWidget(button);
         return button;
     };
-    if (key == QStringLiteral("scanning")) {
-        add(QStringLiteral("space-stop"), QStringLiteral("Zatrzymaj"), QStringLiteral("stop.fill"),
-            OV3ButtonStyleKind::ghost(), [this] { model_->cancelScan(); });
-        return;
-    }
-    if (key == QStringLiteral("none"))
-        return;
-    if (key == QStringLiteral("folder"))
-        add(QStringLiteral("space-whole-disk"), QStringLiteral("Sprawdź cały dysk"),
-            QStringLiteral("internaldrive"), OV3ButtonStyleKind::primary(OV3::Theme::space),
-            [this] { model_->scanWholeDisk(); });
-    add(QStringLiteral("space-other-folder"), QStringLiteral("Inny folder…"),
+    stopButton_ = add(QStringLiteral("space-stop"), QStringLiteral("Zatrzymaj"),
+        QStringLiteral("stop.fill"), OV3ButtonStyleKind::ghost(), [this] { model_->cancelScan(); });
+    wholeDiskButton_ = add(QStringLiteral("space-whole-disk"), QStringLiteral("Sprawdź cały dysk"),
+        QStringLiteral("internaldrive"), OV3ButtonStyleKind::primary(OV3::Theme::space),
+        [this] { model_->scanWholeDisk(); });
+    otherFolderButton_ = add(QStringLiteral("space-other-folder"), QStringLiteral("Inny folder…"),
         QStringLiteral("folder"), OV3ButtonStyleKind::ghost(),
         [this] { model_->chooseFolderInline(); });
-    auto* report = add(QStringLiteral("space-report"), QStringLiteral("Zapisz raport"),
+    reportButton_ = add(QStringLiteral("space-report"), QStringLiteral("Zapisz raport"),
         QStringLiteral("square.and.arrow.up"), OV3ButtonStyleKind::ghost(),
         [this] { model_->exportReport(); });
-    ovInstantTooltip(report, QStringLiteral("Raport o zajętości dysku"),
+    ovInstantTooltip(reportButton_, QStringLiteral("Raport o zajętości dysku"),
         QStringLiteral("Zapisuje na Biurku stronę z mapą folderów: prostokąty pokazują rozmiar, "
                        "można wchodzić do środka. Otworzy się w przeglądarce."),
         320);
+}
+
+void SpaceScreen3::showActions()
+{
+    const ScanState& state = model_->scanState();
+    const bool scanning = state.isScanning();
+    const bool scanned = !scanning && state.rootNode();
+    stopButton_->setVisible(scanning);
+    wholeDiskButton_->setVisible(scanned && !model_->lastScanWasWholeDisk());
+    otherFolderButton_->setVisible(scanned);
+    reportButton_->setVisible(scanned);
 }
 
 void SpaceScreen3::refresh()
 {
     redraw_.stop();
     followTree();
-    rebuildActions();
+    showActions();
     const bool hasTree = bool(model_->scanState().rootNode());
     pages_->setCurrentIndex(hasTree ? 1 : 0);
     if (!hasTree)

@@ -8,6 +8,7 @@
 
 class AppState;
 class FileTree;
+class OV3Button;
 class OV3ScreenHead;
 class QHBoxLayout;
 class QScrollArea;
@@ -58,7 +59,8 @@ private:
     QWidget* makeHeader();
     QWidget* makeIntro();
     QWidget* makeResults();
-    void rebuildActions();
+    void makeActions();
+    void showActions();
     void scheduleRefresh();
     void followTree();
 
@@ -67,10 +69,13 @@ private:
     QTimer redraw_;
     QPointer<FileTree> watchedTree_;
     QMetaObject::Connection treeConnection_;
-    QString actionsKey_;
     OV3ScreenHead* head_ = nullptr;
     QHBoxLayout* actionsRow_ = nullptr;
     QWidget* actions_ = nullptr;
+    OV3Button* stopButton_ = nullptr;
+    OV3Button* wholeDiskButton_ = nullptr;
+    OV3Button* otherFolderButton_ = nullptr;
+    OV3Button* reportButton_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QWidget* intro_ = nullptr;
     ScreenPage* page_ = nullptr;

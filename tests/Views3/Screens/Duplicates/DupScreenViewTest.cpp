@@ -10,6 +10,7 @@
 #include "Views3/SheetHost3.h"
 #include "support/FakePrivacyGate.h"
 #include "support/Screenshots.h"
+#include "support/TabStops.h"
 
 #include "DupScreenFixture.h"
 
@@ -393,4 +394,26 @@ TEST_F(DupScreenViewTest, AFolderRowShortensItsNameInTheMiddleAndRemovesWithTheS
     settle();
     EXPECT_TRUE(shown().extraFolders().isEmpty());
     EXPECT_TRUE(laidOut(QStringLiteral("places-line")));
+}
+
+// The groups are made after the footer below them: once a copy was checked, Tab went from the
+// chips to "Przenieś kopie do Kosza" and only then back up to the groups.
+TEST_F(DupScreenViewTest, TabReadsTheGroupsBeforeTheFooterBelowThem)
+{
+    seed();
+    build();
+    show();
+    scanToEnd();
+    shown().setChecked(*results.duplikaty()[0], true);
+    settle();
+    QWidget* remove = named(QStringLiteral("remove"));
+    ASSERT_TRUE(enabled(QStringLiteral("remove")));
+    const QList<QWidget*> checks = screen->findChildren<QWidget*>(QStringLiteral("group-check"));
+    ASSERT_GE(checks.size(), 2);
+    const QList<QWidget*> beforeRemove
+        = tabStopsUntil(named(QStringLiteral("smart-select")), remove);
+    ASSERT_FALSE(beforeRemove.isEmpty());
+    EXPECT_EQ(beforeRemove.last(), remove);
+    for (QWidget* check : checks)
+        EXPECT_TRUE(beforeRemove.contains(check)) << check->accessibleName().toStdString();
 }

@@ -11,6 +11,7 @@
 #include "Views3/SheetHost3.h"
 #include "support/Screenshots.h"
 #include "support/ShellHarness.h"
+#include "support/TabStops.h"
 
 #include "PrivacyScreenFixture.h"
 
@@ -366,4 +367,24 @@ TEST_F(PrivacyScreenViewTest, BothCardsWithDates)
     click(shownAll<OV3Check>(QStringLiteral("wifi-check"))[0]);
     EXPECT_EQ(shown().selectedSSIDs(), QSet<QString> { QStringLiteral("Dom") });
     screenshot("cards-with-dates");
+}
+
+// The list is made after the footer below it: Tab read "Wyczyść ślady" before the rows above.
+TEST_F(PrivacyScreenViewTest, TabReadsTheRowsBeforeTheFooterBelowThem)
+{
+    shell.gate->state = FakePrivacyGate::State::granted;
+    open();
+    finishScan(typical());
+    QList<QWidget*> checks;
+    for (const PrivacyItemPtr& item : { chrome, slack, zoom, chat })
+        if (PrivacyRow3* shownRow = row(item))
+            checks << shownRow->check();
+    ASSERT_EQ(checks.size(), 4);
+    QWidget* clean = named(QStringLiteral("clean"));
+    ASSERT_TRUE(clean && clean->isEnabled());
+    const QList<QWidget*> beforeClean = tabStopsUntil(named(QStringLiteral("rescan")), clean);
+    ASSERT_FALSE(beforeClean.isEmpty());
+    EXPECT_EQ(beforeClean.last(), clean);
+    for (QWidget* check : checks)
+        EXPECT_TRUE(beforeClean.contains(check)) << check->accessibleName().toStdString();
 }

@@ -62,8 +62,10 @@ protected:
     {
         QStringList titles;
         for (auto* button :
-            screen.headerActions()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
-            titles << button->text();
+            screen.headerActions()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+            if (!button->isHidden())
+                titles << button->text();
+        }
         return titles;
     }
 
@@ -71,7 +73,7 @@ protected:
     {
         for (auto* button :
             screen.headerActions()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
-            if (button->text() == title)
+            if (!button->isHidden() && button->text() == title)
                 return button;
         }
         return nullptr;
@@ -92,6 +94,25 @@ protected:
     static QPoint centreOfRow(const SpaceFolderList& list, int index)
     {
         return list.rowRect(index).center().toPoint() - QPoint(200, 0);
+    }
+
+    // The index of the listed row of that title; the row count when none has it.
+    static int rowTitled(const SpaceFolderList& list, const QString& title)
+    {
+        int index = 0;
+        while (index < list.rowCount() && list.row(index).title != title)
+            ++index;
+        return index;
+    }
+
+    // Opens the listed folder of that title with a click, and lets the list be laid out anew.
+    static void openWithAClick(SpaceScreen3& screen, const QString& title)
+    {
+        SpaceFolderList* list = screen.folderList();
+        QTest::mouseClick(list, Qt::LeftButton, {}, centreOfRow(*list, rowTitled(*list, title)));
+        screen.refresh();
+        for (int round = 0; round < 4; ++round)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     }
 
     // A scanned tree is searched off the main thread: redraws until the answer is shown.
@@ -355,13 +376,7 @@ TEST_F(SpaceScreenViewTest, OnlyTheRowsTheScrollViewShowsAreOffered)
         mac.fileOfSize(QStringLiteral("/disk/many/f%1").arg(i, 2, 10, QLatin1Char('0')), 100);
     auto screen = showScanned();
     SpaceFolderList* list = screen->folderList();
-    int many = 0;
-    while (many < list->rowCount() && list->row(many).title != QStringLiteral("many"))
-        ++many;
-    QTest::mouseClick(list, Qt::LeftButton, {}, centreOfRow(*list, many));
-    screen->refresh();
-    for (int round = 0; round < 4; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    openWithAClick(*screen, QStringLiteral("many"));
     ASSERT_EQ(list->rowCount(), 40);
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(list);
     const int offered = access->childCount();
@@ -446,4 +461,48 @@ TEST_F(SpaceScreenViewTest, HeaderKeepsItsWordsWholeAndMovesTheActionsUnderItWhe
             screen->usageCard()->mapTo(screen.get(), QPoint()), screen->usageCard()->size());
         EXPECT_GE(usage.top(), std::max(headRect.bottom(), actionsRect.bottom())) << at;
     }
+}
+
+// The list took Tab and then showed no focus and heard no key: the scroll view jumped to the
+// middle of a tall list and the arrows and Return did nothing.
+TEST_F(SpaceScreenViewTest, TheKeyboardMovesAlongTheRowsInViewAndOpensTheOneItIsOn)
+{
+    for (int i = 0; i < 40; ++i)
+        mac.fileOfSize(QStringLiteral("/disk/many/f%1").arg(i, 2, 10, QLatin1Char('0')), 100);
+    mac.fileOfSize(QStringLiteral("/disk/many/inner/g"), 1000);
+    auto screen = showScanned();
+    SpaceFolderList* list = screen->folderList();
+    openWithAClick(*screen, QStringLiteral("many"));
+    ASSERT_EQ(list->rowCount(), 41);
+    QWidget* viewport = screen->scrollArea()->viewport();
+    const auto rowInView = [&](int index) {
+        const QRect box = list->rowRect(index).toAlignedRect();
+        const QRect shown(list->mapTo(viewport, box.topLeft()), box.size());
+        return viewport->rect().contains(shown);
+    };
+
+    list->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_TRUE(rowInView(0)) << "the row the keyboard is on, not the list's middle";
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(list->currentRow(), 40);
+    EXPECT_TRUE(rowInView(40));
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Up);
+    ASSERT_EQ(list->currentRow(), 1);
+    EXPECT_TRUE(rowInView(1));
+
+    // Return opens the folder the keyboard is on, as a click does.
+    const int inner = rowTitled(*list, QStringLiteral("inner"));
+    ASSERT_LT(inner, list->rowCount());
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < inner; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    screen->refresh();
+    EXPECT_EQ(shown().currentFolder()->name(), QStringLiteral("inner"));
+    EXPECT_EQ(list->currentRow(), 0);
 }
