@@ -29,18 +29,21 @@ LoadTile::LoadTile(const QString& title, const QString& symbol, const QColor& co
 
     auto* column = new QVBoxLayout;
     column->setSpacing(6);
-    auto* head = new QHBoxLayout;
-    head->setSpacing(8);
-    head->addWidget(OV3Stack::text(QStringLiteral("Obciążenie: ") + title.toLower(),
-                        OV3Fonts::system(14, QFont::Bold), OV3::Palette::ink()),
-        0, Qt::AlignVCenter);
-    head->addStretch(1);
+    const OV3Font titleFont = OV3Fonts::system(14, QFont::Bold);
+    const QString titleText = QStringLiteral("Obciążenie: ") + title.toLower();
+    auto* titleBlock = OV3Stack::text(titleText, titleFont, OV3::Palette::ink());
     value_ = OV3Stack::text({}, OV3Fonts::system(18, QFont::Black, true), OV3::Palette::ink());
     // A percentage never breaks over two lines.
     value_->setMaxLines(1);
-    value_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-    head->addWidget(value_, 0, Qt::AlignVCenter);
-    column->addLayout(head);
+    // In a narrow tile the value goes under the title before the title would have to break
+    // inside a word beside it.
+    auto* head = new QWidget;
+    auto* headRow = new OV3HeadRowLayout(titleBlock, value_, { 8, 0, 2, true }, head);
+    qreal widestWord = 0;
+    for (const QString& word : titleText.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widestWord = std::max(widestWord, OV3Text::size(titleFont, word).width());
+    headRow->setHeadNeed(int(std::ceil(widestWord)));
+    column->addWidget(head);
 
     chart_ = new LoadChart(color);
     column->addWidget(chart_);

@@ -373,7 +373,10 @@ TEST_F(TemperatureScreenTest, ALoadTilesNoteGoesUnderItsWordAndBreaksOnlyBetween
             usual = block;
     ASSERT_NE(usual, nullptr);
     const QStringList words = note.split(QLatin1Char(' '));
-    for (int width : { 1100, 860, 700 }) {
+    // The widest value a tile shows beside its title.
+    s.cpuLoad()->setLoad(1.0, {});
+    s.gpuLoad()->setLoad(1.0, {});
+    for (int width : { 1100, 860, 754, 700 }) {
         s.resize(width, 800);
         QCoreApplication::processEvents();
         SCOPED_TRACE(width);
@@ -388,6 +391,21 @@ TEST_F(TemperatureScreenTest, ALoadTilesNoteGoesUnderItsWordAndBreaksOnlyBetween
             shown += line.split(QLatin1Char(' '));
         EXPECT_EQ(shown, words) << usual->lines().join(QLatin1Char('|')).toStdString();
         EXPECT_GE(s.cpuListPill()->width(), s.cpuListPill()->sizeHint().width()) << "a whole pill";
+        // The titles too: the value beside a title goes under it before the title would
+        // have to break inside a word.
+        for (QWidget* tile :
+            { static_cast<QWidget*>(s.cpuLoad()), static_cast<QWidget*>(s.gpuLoad()) })
+            for (auto* block : tile->findChildren<OV3TextBlock*>()) {
+                if (!block->text().startsWith(QStringLiteral("Obciążenie: ")))
+                    continue;
+                QStringList titleWords;
+                for (const QString& line : block->lines())
+                    titleWords += line.split(QLatin1Char(' '));
+                EXPECT_EQ(titleWords, block->text().split(QLatin1Char(' ')))
+                    << block->lines().join(QLatin1Char('|')).toStdString();
+                const QRect inTile(block->mapTo(tile, QPoint()), block->size());
+                EXPECT_TRUE(tile->rect().contains(inTile));
+            }
     }
 }
 
