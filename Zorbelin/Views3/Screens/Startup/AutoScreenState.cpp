@@ -1,5 +1,6 @@
 #include "Views3/Screens/Startup/AutoScreenState.h"
 
+#include "Foundation/MainThread.h"
 #include "Foundation/WorkerPool.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Startup/StartupOwnerResolver.h"
@@ -69,14 +70,19 @@ void AutoScreenState::startScan()
                     owners->appPath(*item);
                 return items;
             })
-        .then(QCoreApplication::instance(), [self, logger](Items items) {
-            const qsizetype count = items.size();
-            if (self)
-                self->replaceList(std::move(items));
-            if (logger)
-                logger->write(QStringLiteral("INFO"), QStringLiteral("startup"),
-                    QStringLiteral("Autostart: znaleziono ") + QString::number(count)
-                        + QStringLiteral(" pozycji"));
+        // Posted, never bound to a context: a continuation bound to one runs at once, inside
+        // this call, when the listing has already ended, and the screen would see a scan
+        // that never ran.
+        .then([self, logger](Items items) {
+            onMainThread([self, logger, items = std::move(items)]() mutable {
+                const qsizetype count = items.size();
+                if (self)
+                    self->replaceList(std::move(items));
+                if (logger)
+                    logger->write(QStringLiteral("INFO"), QStringLiteral("startup"),
+                        QStringLiteral("Autostart: znaleziono ") + QString::number(count)
+                            + QStringLiteral(" pozycji"));
+            });
         });
 }
 

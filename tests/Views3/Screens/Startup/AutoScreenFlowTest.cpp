@@ -4,6 +4,7 @@
 #include "DesignSystem3/Graphics/OV3Spinner.h"
 #include "DesignSystem3/Surfaces/OV3Row.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
+#include "Services/Startup/StartupManager.h"
 #include "Views3/Components/ScreenPage.h"
 #include "Views3/Screens/Startup/AutoScreen3.h"
 #include "Views3/Screens/Startup/AutoStartupRow.h"
@@ -13,6 +14,8 @@
 
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSemaphore>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace
 {
@@ -175,7 +178,16 @@ TEST_F(AutoScreenFlowTest, ARescanKeepsTheListThenReplacesItWithNewItemsAndClose
 TEST_F(AutoScreenFlowTest, SwitchingAUserAgentChangesItsStatusAndTheFooterAtOnce)
 {
     seedHome();
-    listed();
+    // The real request, held until the test has seen it in flight: answered before the
+    // click returned, it would show its outcome at once (the test below).
+    auto held = std::make_shared<QSemaphore>();
+    AutoScreenState::Services s = services();
+    s.toggle = [held](const StartupItem& item, bool enable) {
+        return QtConcurrent::run([held] { held->acquire(); }).then([&item, enable] {
+            return StartupManager::toggle(item, enable).result();
+        });
+    };
+    listed(s);
     EXPECT_EQ(footer(), QStringLiteral("4 pozycje włączone · 0 wyłączonych"));
     AutoStartupRow* row = rowNamed(QStringLiteral("com.dropbox.DropboxMacUpdate.agent"));
     ASSERT_NE(row, nullptr);
@@ -185,6 +197,7 @@ TEST_F(AutoScreenFlowTest, SwitchingAUserAgentChangesItsStatusAndTheFooterAtOnce
     EXPECT_TRUE(row->state().busy());
     EXPECT_FALSE(row->toggle()->isVisibleTo(screen.get()));
     EXPECT_TRUE(row->spinner()->isVisibleTo(screen.get()));
+    held->release();
     ASSERT_TRUE(waitUntil([row] { return !row->state().busy(); }));
     settle();
 
@@ -204,6 +217,7 @@ TEST_F(AutoScreenFlowTest, SwitchingAUserAgentChangesItsStatusAndTheFooterAtOnce
 
     // And on again.
     row->toggle()->click();
+    held->release();
     ASSERT_TRUE(waitUntil([row] { return !row->state().busy(); }));
     settle();
     EXPECT_TRUE(row->toggle()->isOn());
