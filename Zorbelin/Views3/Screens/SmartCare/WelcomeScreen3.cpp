@@ -4,6 +4,7 @@
 #include "App/SafeCleanAction.h"
 #include "App/SpaceScanStore.h"
 #include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Focus/OV3TabChain.h"
 #include "DesignSystem3/Graphics/OV3Orb.h"
 #include "DesignSystem3/Painting/OV3Overflow.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
@@ -288,11 +289,8 @@ void WelcomeScreen3::refresh()
     // it, and controls made anew would otherwise sit wherever they were added. Qt orders only
     // focusable widgets, so the content is one for as long as the chain is laid.
     content_->setFocusPolicy(Qt::TabFocus);
-    QWidget* previous = content_;
-    for (QWidget* control : std::as_const(order)) {
-        QWidget::setTabOrder(previous, control);
-        previous = control;
-    }
+    order.prepend(content_);
+    OV3TabChain::order(order);
     content_->setFocusPolicy(Qt::NoFocus);
     fit();
 }
