@@ -430,9 +430,15 @@ TEST_F(ShellScreenKeyboardTest, TabReachesTheHeadersActionsBeforeThePageBelowThe
 {
     activate(*window);
     app->setScreen3(OV3Screen::space);
-    QTest::qWait(50);
     auto* view = qobject_cast<SpaceScreen3*>(window->currentScreen());
     ASSERT_NE(view, nullptr);
+    // The screen scans the home as it opens and shows the actions of each state at its next
+    // redraw, which a loaded machine may not reach within a fixed wait.
+    ASSERT_TRUE(QTest::qWaitFor([view] {
+        const auto buttons = view->headerActions()->findChildren<QAbstractButton*>();
+        return std::any_of(buttons.begin(), buttons.end(),
+            [](const QAbstractButton* button) { return button->isVisible(); });
+    })) << "the header offers an action";
     window->findChild<QWidget*>(QStringLiteral("sidebar-settings"))->setFocus(Qt::TabFocusReason);
     QStringList inHeader;
     QStringList below;

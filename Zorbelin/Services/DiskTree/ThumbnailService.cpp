@@ -8,7 +8,6 @@
 #include <QMetaObject>
 #include <QThreadPool>
 
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -61,7 +60,8 @@ void ThumbnailService::generate(std::shared_ptr<FileNode> root,
         std::mutex mutex;
         std::condition_variable slotFree;
         int running = 0;
-        std::atomic<int> finished { 0 };
+        std::mutex reporting;
+        int finished = 0;
         for (const Candidate& candidate : *candidates) {
             if (cancelled())
                 break;
@@ -81,6 +81,10 @@ void ThumbnailService::generate(std::shared_ptr<FileNode> root,
                                 root->tree().commit();
                             });
                         }
+                        // Counted and told under one lock: two pictures ending together
+                        // would otherwise be told out of order, and the count would be
+                        // seen to fall back from its end.
+                        const std::lock_guard telling(reporting);
                         const int done = ++finished;
                         if (!cancelled() && onProgress)
                             onProgress(done, total);

@@ -22,9 +22,10 @@ public:
     const QSizeF thumbnailSize { 120, 120 };
     const int concurrency = 8;
 
-    // Main thread. onProgress runs on background threads and may see done values out of
-    // order; pictures are set on the main thread, and onFinished runs there once every
-    // request has ended and every picture is set.
+    // Main thread. onProgress runs on background threads, one call at a time and with done
+    // rising, so a caller that posts each call shows the counts in order; pictures are set on
+    // the main thread, and onFinished runs there once every request has ended and every
+    // picture is set.
     void generate(std::shared_ptr<FileNode> root, std::shared_ptr<CancellationToken> token,
         ProgressCallback onProgress, std::function<void()> onFinished);
 

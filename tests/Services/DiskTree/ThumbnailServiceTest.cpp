@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <thread>
 
 namespace
 {
@@ -18,8 +19,10 @@ struct ThumbnailRun {
     bool finished = false;
 };
 
+// onArrival runs as a report comes, before it is recorded; onReport once it is.
 ThumbnailRun generate(ThumbnailService& service, const std::shared_ptr<FileNode>& root,
-    std::shared_ptr<CancellationToken> token, std::function<void(int)> onReport = {})
+    std::shared_ptr<CancellationToken> token, std::function<void(int)> onReport = {},
+    std::function<void(int)> onArrival = {})
 {
     ThumbnailRun run;
     std::mutex mutex;
@@ -27,6 +30,8 @@ ThumbnailRun generate(ThumbnailService& service, const std::shared_ptr<FileNode>
     service.generate(
         root, std::move(token),
         [&](int done, int total) {
+            if (onArrival)
+                onArrival(done);
             std::lock_guard lock(mutex);
             run.reports.emplace_back(done, total);
             if (onReport)
@@ -65,25 +70,25 @@ TEST(ThumbnailServiceTest, FoldersOnlyGiveNoReport)
     EXPECT_EQ(fake->calls, 0);
 }
 
-TEST(ThumbnailServiceTest, EveryFileCountsWhetherOrNotItGetsAPicture)
+TEST(ThumbnailServiceTest, EveryFileCountsInTurnWhetherOrNotItGetsAPicture)
 {
     auto fake = std::make_shared<FakeThumbnailer>();
     fake->failing = { QStringLiteral("/t/f0") };
     fake->delay = std::chrono::milliseconds(5);
     ThumbnailService service(fake);
     auto root = treeWithFiles(20);
-    const ThumbnailRun run = generate(service, root, std::make_shared<CancellationToken>());
+    // The first picture's report is slow to arrive, so the pictures ending meanwhile would be
+    // told before it if the counts were not told in turn.
+    const ThumbnailRun run
+        = generate(service, root, std::make_shared<CancellationToken>(), {}, [](int done) {
+              if (done == 1)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+          });
 
+    // Callers show each report as it comes: the counts rise one by one to the total.
     ASSERT_EQ(run.reports.size(), 21u);
-    EXPECT_EQ(run.reports.front(), std::make_pair(0, 20));
-    std::vector<int> done;
-    for (const auto& report : run.reports) {
-        EXPECT_EQ(report.second, 20);
-        done.push_back(report.first);
-    }
-    std::sort(done.begin(), done.end());
     for (int i = 0; i <= 20; ++i)
-        EXPECT_EQ(done[i], i);
+        EXPECT_EQ(run.reports[std::size_t(i)], std::make_pair(i, 20));
     EXPECT_EQ(fake->calls, 20);
     EXPECT_LE(fake->peak, 8);
     EXPECT_GT(fake->peak, 1);
