@@ -66,6 +66,12 @@ bool FolderStack::push(const char* name, dev_t device, ino_t inode, qsizetype pa
         errno = ESTALE;
         return false;
     }
+    return adopt(std::move(child), name, device, inode, pathLength);
+}
+
+bool FolderStack::adopt(
+    Descriptor child, const char* name, dev_t device, ino_t inode, qsizetype pathLength)
+{
     if (std::size_t(depth_) == levels_.size())
         levels_.emplace_back();
     Level& level = levels_[std::size_t(depth_)];

@@ -46,6 +46,10 @@ public:
     // `expected` described and lists it. False when it cannot be (nothing is pushed; errno
     // tells why, ESTALE for a folder that is no longer the one described).
     bool push(const char* name, dev_t device, ino_t inode, qsizetype pathLength);
+    // The same for the entry `name` of the top level that the caller has opened already and
+    // described as `device` and `inode` from that very descriptor. False when it cannot be
+    // listed.
+    bool adopt(Descriptor child, const char* name, dev_t device, ino_t inode, qsizetype pathLength);
     // Leaves the top level. False when the new top could not be opened again as the same
     // folder: it is then marked lost.
     bool pop();

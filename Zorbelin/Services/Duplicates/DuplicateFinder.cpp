@@ -379,6 +379,10 @@ void DuplicateFinder::collect(
     const TCCPromptGuard::ProtectedBelow guarded(root);
     FileWalk::WalkOptions options;
     options.skipPackageContents = true;
+    // Every folder is entered but packages, which the walk tells by name, and links are
+    // never listed.
+    options.openFoldersToDescribe = true;
+    options.passOverLinks = true;
     options.onUnreadable = [&](const QByteArray& path) {
         const std::lock_guard lock(walk.mutex);
         local.record(display(path));

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace FileWalk
@@ -92,13 +93,22 @@ struct Walk {
     }
 
     // Opens the folder just visited and queues it for a waiting thread; it is checked to be
-    // the folder the entry described, as the sequential walk checks before entering.
+    // the folder the entry described, as the sequential walk checks before entering. A folder
+    // the walk opened to describe it is that folder already, and is handed on as it is.
     void handOver(const WalkEntry& entry, const WalkPlace& at, int depth)
     {
-        Descriptor folder = openChild(entry.folder, entry.name.toByteArray().constData());
-        struct stat st;
-        if (!folder || ::fstat(folder.get(), &st) != 0 || !S_ISDIR(st.st_mode)
-            || st.st_dev != entry.facts.device || st.st_ino != entry.facts.inode) {
+        Descriptor folder;
+        if (entry.opened >= 0) {
+            folder = Descriptor(::fcntl(entry.opened, F_DUPFD_CLOEXEC, 0));
+        } else {
+            folder = openChild(entry.folder, entry.name.toByteArray().constData());
+            struct stat st;
+            if (folder
+                && (::fstat(folder.get(), &st) != 0 || !S_ISDIR(st.st_mode)
+                    || st.st_dev != entry.facts.device || st.st_ino != entry.facts.inode))
+                folder.reset();
+        }
+        if (!folder) {
             tell(entry.rawPath());
             return;
         }

@@ -57,13 +57,18 @@ QByteArray fromText(const QString& path)
 
 bool insideTrash(QByteArrayView path)
 {
-    // Asked of every entry a finder walks: a search for the slash, which is rare in a path,
-    // costs a fraction of a general substring search.
+    // Asked of every entry a finder walks. A capital T is rare in a path, so a search for it
+    // passes most paths in one go, where a search for the slash before the name stops at
+    // every component.
     const std::string_view text(path.data(), std::size_t(path.size()));
-    constexpr std::string_view trash = "/.Trash";
-    for (std::size_t at = text.find(trash); at != std::string_view::npos;
-         at = text.find(trash, at + 1)) {
-        const std::string_view rest = text.substr(at + trash.size());
+    constexpr std::string_view before = "/.";
+    constexpr std::string_view name = "Trash";
+    for (std::size_t at = text.find(name.front(), before.size()); at != std::string_view::npos;
+         at = text.find(name.front(), at + 1)) {
+        if (text.substr(at - before.size(), before.size()) != before
+            || !text.substr(at).starts_with(name))
+            continue;
+        const std::string_view rest = text.substr(at + name.size());
         if (rest.starts_with('/') || rest.starts_with("es/"))
             return true;
     }

@@ -3,6 +3,11 @@
 #include "Services/FileWalk/FolderStack.h"
 #include "Services/FileWalk/PackageRule.h"
 
+#include <string>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
 namespace FileWalk
 {
 
@@ -22,6 +27,19 @@ void tell(const WalkOptions& options, QByteArrayView path)
         options.onUnreadable(path.toByteArray());
 }
 
+// The folder `name` of an open folder, opened and described from what was opened; nothing
+// (and no facts) when it cannot be opened as a folder, which the caller then describes by its
+// name as any other entry.
+Descriptor openedAndDescribed(int folder, const char* name, EntryFacts& facts)
+{
+    Descriptor opened = openChild(folder, name);
+    struct stat st;
+    if (!opened || ::fstat(opened.get(), &st) != 0)
+        return {};
+    facts = EntryFacts::of(st);
+    return opened;
+}
+
 } // namespace
 
 bool descendsInto(const WalkEntry& entry, WalkStep step, const WalkOptions& options)
@@ -33,10 +51,13 @@ bool descendsInto(const WalkEntry& entry, WalkStep step, const WalkOptions& opti
 bool walkBelow(
     int root, const QByteArray& rootPath, const WalkOptions& options, const WalkVisitor& visit)
 {
-    QByteArray path = withoutTrailingSlashes(rootPath);
+    // A plain buffer: every entry's path is made in it, and QByteArray's append costs several
+    // times a string's.
+    std::string path = withoutTrailingSlashes(rootPath).toStdString();
+    const auto view = [&path] { return QByteArrayView(path.data(), qsizetype(path.size())); };
     FolderStack stack(options.descriptorBudget);
-    if (!stack.pushRoot(root, path.size())) {
-        tell(options, path);
+    if (!stack.pushRoot(root, qsizetype(path.size()))) {
+        tell(options, view());
         return false;
     }
     WalkEntry entry;
@@ -46,21 +67,32 @@ bool walkBelow(
             if (stack.depth() == 1)
                 return true;
             if (!stack.pop())
-                tell(options, QByteArrayView(path).first(stack.top().pathLength));
+                tell(options, view().first(stack.top().pathLength));
             continue;
         }
         const qsizetype index = level.next++;
-        path.truncate(level.pathLength);
-        if (!path.endsWith('/'))
-            path.append('/');
-        const qsizetype nameStart = path.size();
-        path.append(level.listing.name(index));
-        if (options.leaveOut && options.leaveOut(path))
+        const unsigned char type = level.listing.type(index);
+        if (options.passOverLinks && type == DT_LNK)
+            continue;
+        path.resize(std::size_t(level.pathLength));
+        if (path.empty() || path.back() != '/')
+            path.push_back('/');
+        const qsizetype nameStart = qsizetype(path.size());
+        const QByteArrayView name = level.listing.name(index);
+        path.append(name.data(), std::size_t(name.size()));
+        if (options.leaveOut && options.leaveOut(view()))
             continue;
         const int folder = stack.descriptorOf(level);
-        entry.path = path;
-        entry.name = QByteArrayView(path).sliced(nameStart);
-        entry.facts = describe(options, folder, level.listing.cName(index));
+        const char* const cName = level.listing.cName(index);
+        entry.path = view();
+        entry.name = entry.path.sliced(nameStart);
+        Descriptor opened;
+        if (options.openFoldersToDescribe && !options.readFacts && type == DT_DIR
+            && !(options.skipPackageContents && isPackageName(entry.name)))
+            opened = openedAndDescribed(folder, cName, entry.facts);
+        if (!opened)
+            entry.facts = describe(options, folder, cName);
+        entry.opened = opened ? opened.get() : -1;
         entry.folder = folder;
         entry.depth = stack.depth();
         const WalkStep step = visit(entry);
@@ -68,9 +100,13 @@ bool walkBelow(
             return true;
         if (!descendsInto(entry, step, options))
             continue;
-        if (!stack.push(
-                level.listing.cName(index), entry.facts.device, entry.facts.inode, path.size()))
-            tell(options, path);
+        const qsizetype pathLength = qsizetype(path.size());
+        const bool entered = opened
+            ? stack.adopt(
+                std::move(opened), cName, entry.facts.device, entry.facts.inode, pathLength)
+            : stack.push(cName, entry.facts.device, entry.facts.inode, pathLength);
+        if (!entered)
+            tell(options, view());
     }
 }
 

@@ -19,6 +19,9 @@ struct WalkEntry {
     EntryFacts facts;
     // The open folder that holds the entry, for reads relative to it during the visit.
     int folder = -1;
+    // The entry itself when the walk opened it to describe it (a folder, with
+    // openFoldersToDescribe), valid during the visit only; -1 otherwise.
+    int opened = -1;
     // 1 for the root's own entries.
     int depth = 0;
 
@@ -40,6 +43,14 @@ struct WalkOptions {
     std::function<bool(QByteArrayView path)> leaveOut;
     // How an entry is described; factsAt() when empty.
     std::function<EntryFacts(int folder, const char* name)> readFacts;
+    // For walks that enter nearly every folder they meet: an entry the listing calls a folder
+    // is opened before its visit and described from what was opened, which spares a second
+    // look-up of its name and the check that the folder entered is the one described. A
+    // folder the visitor skips after all has cost an open. Ignored when readFacts is given.
+    bool openFoldersToDescribe = false;
+    // Links, by the type the listing gives them, are passed over unread and unvisited, for
+    // visitors that have no use for them.
+    bool passOverLinks = false;
     // Unlike visits, these two are called from every thread of a parallel walk at once.
 };
 

@@ -146,6 +146,10 @@ QList<LargeFilePtr> LargeFilesFinder::find(
     Run run(*this, onProgress);
     FileWalk::WalkOptions walkOptions;
     walkOptions.skipPackageContents = true;
+    // Every folder is entered but packages, which the walk tells by name, and links are
+    // never listed.
+    walkOptions.openFoldersToDescribe = true;
+    walkOptions.passOverLinks = true;
     walkOptions.onUnreadable = [&run](const QByteArray& path) {
         const std::lock_guard lock(run.mutex);
         run.issues.record(shown(path));

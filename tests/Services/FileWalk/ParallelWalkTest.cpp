@@ -93,6 +93,10 @@ TEST_F(ParallelWalkTest, VisitsWhatTheSequentialWalkVisitsOneAtATimeEachSubtreeI
         WalkOptions options;
         options.skipPackageContents = skipPackages;
         const Walked sequential = walkedWith(options, false);
+        // Folders opened to be described are handed to other threads as they were opened.
+        WalkOptions opening = options;
+        opening.openFoldersToDescribe = true;
+        EXPECT_EQ(asMap(walkedWith(opening, true)), asMap(sequential));
         const Walked parallel = walkedWith(options, true);
         EXPECT_TRUE(parallel.answer);
         EXPECT_FALSE(parallel.overlapped);

@@ -54,10 +54,9 @@ protected:
         QList<QByteArray> unreadable;
     };
     Walked walked(const QByteArray& from, RootLink link,
-        const std::function<void(const WalkEntry&)>& during = {}) const
+        const std::function<void(const WalkEntry&)>& during = {}, WalkOptions options = {}) const
     {
         Walked result;
-        WalkOptions options;
         options.onUnreadable = [&](const QByteArray& path) { result.unreadable << path; };
         walk(from, link, options, [&](const WalkEntry& entry) {
             result.paths << entry.path.sliced(from.size() + 1).toByteArray();
@@ -138,6 +137,91 @@ TEST_F(TreeWalkTest, AFolderSwappedForALinkWhileTheWalkRunsIsToldAndNotEntered)
     });
     EXPECT_EQ(result.paths, (QList<QByteArray> { "a", "b" }));
     EXPECT_EQ(result.unreadable, QList<QByteArray> { at("top/a") });
+}
+
+TEST_F(TreeWalkTest, WhatTheListingSaysOfAnEntryOnlySparesLookUpsAndNeverChangesWhatIsVisited)
+{
+    file("outside/secret", 100);
+    file("top/a/inner/deep", 100);
+    file("top/b", 300);
+    ASSERT_EQ(::symlink(at("outside").constData(), at("top/link").constData()), 0);
+    const QList<QByteArray> all { "a", "a/inner", "a/inner/deep", "b", "link" };
+    struct Case {
+        const char* name;
+        bool openFolders;
+        bool passOverLinks;
+        QList<QByteArray> paths;
+    };
+    const Case cases[] = {
+        { "folders opened to be described", true, false, all },
+        { "links passed over", false, true, { "a", "a/inner", "a/inner/deep", "b" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WalkOptions options;
+        options.openFoldersToDescribe = c.openFolders;
+        options.passOverLinks = c.passOverLinks;
+        const Walked result = walked(
+            at("top"), RootLink::refuse,
+            [&](const WalkEntry& entry) {
+                // Described as the item itself, whichever way it was looked at.
+                struct stat st;
+                ASSERT_EQ(::lstat(entry.rawPath().constData(), &st), 0);
+                EXPECT_TRUE(entry.facts.isSameItem(st)) << entry.rawPath().constData();
+                EXPECT_EQ(entry.facts.isDirectory, S_ISDIR(st.st_mode));
+                EXPECT_EQ(entry.facts.allocatedSize, allocatedBytes(st));
+                EXPECT_EQ(entry.facts.modifiedMs, EntryFacts::of(st).modifiedMs);
+                EXPECT_EQ(entry.opened >= 0, c.openFolders && S_ISDIR(st.st_mode));
+            },
+            options);
+        EXPECT_EQ(result.paths, c.paths);
+        EXPECT_TRUE(result.unreadable.isEmpty());
+    }
+}
+
+TEST_F(TreeWalkTest, AFolderOpenedToBeDescribedIsEnteredAsItWasOpenedAndALinkInItsPlaceNever)
+{
+    file("outside/secret", 100);
+    struct Case {
+        const char* name;
+        // Swapped in the look before the folder is described, or during its visit.
+        bool beforeItsVisit;
+        QList<QByteArray> paths;
+    };
+    const Case cases[] = {
+        // Met as the link it has become: visited as a link and not entered.
+        { "swapped before it is described", true, { "a", "b" } },
+        // Already open when swapped: what is entered is the folder that was described.
+        { "swapped during its visit", false, { "a", "a/mine", "b" } },
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray top = "top" + QByteArray::number(++made);
+        file(top + "/a/mine", 100);
+        file(top + "/b", 100);
+        const QByteArray folder = at(top + "/a");
+        const auto swap = [&] {
+            ASSERT_EQ(::rename(folder.constData(), (folder + "-moved").constData()), 0);
+            ASSERT_EQ(::symlink(at("outside").constData(), folder.constData()), 0);
+        };
+        WalkOptions options;
+        options.openFoldersToDescribe = true;
+        options.leaveOut = [&](QByteArrayView path) {
+            if (c.beforeItsVisit && path == folder)
+                swap();
+            return false;
+        };
+        const Walked result = walked(
+            at(top), RootLink::refuse,
+            [&](const WalkEntry& entry) {
+                if (!c.beforeItsVisit && entry.path == folder)
+                    swap();
+            },
+            options);
+        EXPECT_EQ(result.paths, c.paths);
+        EXPECT_TRUE(result.unreadable.isEmpty());
+    }
 }
 
 TEST_F(TreeWalkTest, ATreeDeeperThanAnyPathIsWalkedAndRemovedWithFewDescriptors)
