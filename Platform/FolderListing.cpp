@@ -65,8 +65,8 @@ bool FolderListing::read(int folder)
             if (isDotOrDotDot(entry->d_name))
                 continue;
             const qsizetype length = qsizetype(std::strlen(entry->d_name));
-            entries_.push_back({ names_.size(), length, entry->d_type });
-            names_.append(entry->d_name, length + 1);
+            entries_.push_back({ qsizetype(names_.size()), length, entry->d_type });
+            names_.insert(names_.end(), entry->d_name, entry->d_name + length + 1);
         }
     }
 }

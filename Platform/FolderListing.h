@@ -45,11 +45,11 @@ public:
     QByteArrayView name(qsizetype index) const
     {
         const Entry& entry = entries_[std::size_t(index)];
-        return QByteArrayView(names_.constData() + entry.offset, entry.length);
+        return QByteArrayView(names_.data() + entry.offset, entry.length);
     }
     const char* cName(qsizetype index) const
     {
-        return names_.constData() + entries_[std::size_t(index)].offset;
+        return names_.data() + entries_[std::size_t(index)].offset;
     }
     // The type the folder reports (DT_DIR, DT_LNK, …; DT_UNKNOWN where it does not know).
     unsigned char type(qsizetype index) const { return entries_[std::size_t(index)].type; }
@@ -60,7 +60,10 @@ private:
         qsizetype length;
         unsigned char type;
     };
-    QByteArray names_;
+    // A plain vector: each name is appended to it, and QByteArray's append costs several
+    // times as much. Its buffer stays where it is when a listing is moved, so a name given
+    // out stays valid while the folder stack grows.
+    std::vector<char> names_;
     std::vector<Entry> entries_;
 };
 

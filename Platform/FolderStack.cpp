@@ -72,6 +72,8 @@ bool FolderStack::push(const char* name, dev_t device, ino_t inode, qsizetype pa
 bool FolderStack::adopt(
     Descriptor child, const char* name, dev_t device, ino_t inode, qsizetype pathLength)
 {
+    // Copied before the levels may move: the name is often the top level's own entry.
+    QByteArray ownName(name);
     if (std::size_t(depth_) == levels_.size())
         levels_.emplace_back();
     Level& level = levels_[std::size_t(depth_)];
@@ -82,7 +84,7 @@ bool FolderStack::adopt(
     level.fd = std::move(child);
     level.device = device;
     level.inode = inode;
-    level.name = name;
+    level.name = std::move(ownName);
     level.next = 0;
     level.pathLength = pathLength;
     level.lost = level.failed = false;
