@@ -1,12 +1,11 @@
 #include "Services/Updates/UpdateChecker.h"
 
+#include "Foundation/ThenOnMainThread.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"
 #include "Services/Core/HubClient.h"
 #include "Services/Updates/PowiadomieniaStanu.h"
 
-#include <QCoreApplication>
-#include <QFuture>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -38,11 +37,11 @@ UpdateChecker::Services UpdateChecker::Services::defaults(HubClient& hub)
     services.clock = &Clock::system();
     services.logger = &AppLogger::shared();
     services.checkUpdate = [&hub](const QString& version, Reply reply) {
-        hub.request(QStringLiteral("check_update"),
-               QJsonObject { { QStringLiteral("version"), version } })
-            .then(qApp, [reply = std::move(reply)](const HubResponse& response) {
-                reply(response.success, response.data);
-            });
+        QFuture<HubResponse> asked = hub.request(
+            QStringLiteral("check_update"), QJsonObject { { QStringLiteral("version"), version } });
+        thenOnMainThread(std::move(asked), [reply = std::move(reply)](const HubResponse& response) {
+            reply(response.success, response.data);
+        });
     };
     services.macStateChecks = [] { PowiadomieniaStanu::sprawdz(&CleanupJournal::shared()); };
     services.notifyUpdate

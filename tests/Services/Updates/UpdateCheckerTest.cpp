@@ -1,5 +1,6 @@
 #include "Services/Updates/UpdateChecker.h"
 
+#include "Services/Core/HubClient.h"
 #include "support/ShellHarness.h"
 
 #include <QJsonDocument>
@@ -261,8 +262,7 @@ TEST(UpdateCheckerLifetimeTest, WakeBeforeAnyAttemptChecksAtOnceAndEverythingEnd
 
 TEST_F(UpdateCheckerTest, AReplyGivenInsideTheCallIsWrittenBeforeTheMacStateChecksFollow)
 {
-    // The application's client answers at once when it cannot ask (no key, a bad address):
-    // the reply then runs inside the check that asked for it.
+    // A service may reply inside the check that asked for it.
     UpdateChecker::Services services = shell.updateServices();
     services.checkUpdate = [this](const QString& version, const UpdateChecker::Reply& reply) {
         shell.calls << QStringLiteral("check_update ") + version;
@@ -280,5 +280,26 @@ TEST_F(UpdateCheckerTest, AReplyGivenInsideTheCallIsWrittenBeforeTheMacStateChec
     EXPECT_TRUE(check.updateConfigurationMissing());
     EXPECT_EQ(seen, (QStringList { "asked", "missing" }));
     EXPECT_EQ(shell.calls, (QStringList { "check_update 2.1.9", "mac-state checks" }));
+    EXPECT_EQ(host.presented, 0);
+}
+
+TEST_F(UpdateCheckerTest, TheClientsAnswerGivenAtOnceIsHandedOverAfterTheCheckHasReturned)
+{
+    // Without a key the application's client answers before it returns; the check is still
+    // under way when it returns, and the reply and the Mac-state checks come after.
+    HubClient keyless({}, &shell.logger());
+    ASSERT_FALSE(keyless.hasConfiguredAPIKey());
+    UpdateChecker::Services services = shell.updateServices();
+    services.checkUpdate = UpdateChecker::Services::defaults(keyless).checkUpdate;
+    UpdateChecker check(services, host);
+    check.runScheduledCheck();
+    EXPECT_TRUE(check.lastUpdateCheckAttempt());
+    EXPECT_FALSE(check.updateCheckFailed());
+    EXPECT_TRUE(shell.calls.isEmpty());
+
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(check.updateCheckFailed());
+    EXPECT_TRUE(check.updateConfigurationMissing());
+    EXPECT_EQ(shell.calls, QStringList { "mac-state checks" });
     EXPECT_EQ(host.presented, 0);
 }

@@ -1,9 +1,9 @@
 #include "Views3/Screens/Health/HealthScreenState.h"
 
+#include "Foundation/ThenOnMainThread.h"
 #include "Services/Core/AppLogger.h"
 #include "Views3/Screens/Health/HealthTexts.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -51,19 +51,18 @@ void HealthScreenState::startScan()
     if (logger)
         logger->write(QStringLiteral("INFO"), kCategory, QStringLiteral("disk health scan start"));
     QPointer<HealthScreenState> self(this);
-    services_.scan().then(
-        QCoreApplication::instance(), [self, logger](QList<DiskHealthInfo> disks) {
-            const qsizetype count = disks.size();
-            if (self)
-                self->apply(std::move(disks));
-            if (!logger)
-                return;
-            if (count > 0)
-                logger->write(QStringLiteral("INFO"), kCategory,
-                    QStringLiteral("disk health scan done: disks=") + QString::number(count));
-            else
-                logger->error(QStringLiteral("disk health scan returned no disks"), kCategory);
-        });
+    thenOnMainThread(services_.scan(), [self, logger](QList<DiskHealthInfo> disks) {
+        const qsizetype count = disks.size();
+        if (self)
+            self->apply(std::move(disks));
+        if (!logger)
+            return;
+        if (count > 0)
+            logger->write(QStringLiteral("INFO"), kCategory,
+                QStringLiteral("disk health scan done: disks=") + QString::number(count));
+        else
+            logger->error(QStringLiteral("disk health scan returned no disks"), kCategory);
+    });
 }
 
 void HealthScreenState::apply(QList<DiskHealthInfo> disks)

@@ -4,6 +4,7 @@
 #include "Foundation/ByteCountText.h"
 #include "Foundation/OV3Plural.h"
 #include "Foundation/ProgressRelay.h"
+#include "Foundation/ThenOnMainThread.h"
 #include "Platform/Paths.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"
@@ -12,7 +13,6 @@
 #include "Services/FileWalk/RawPath.h"
 #include "Views3/Screens/Junk/JunkDisplayRows.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QTimer>
 #include <QUuid>
@@ -332,17 +332,17 @@ void JunkScreenState::runEstimate(bool resetSelection)
         },
         0.1, services_.clock);
     QPointer<JunkScreenState> self(this);
-    services_
-        .estimate([relay](qint64 bytes, QByteArrayView path) {
-            relay->report({ bytes, path.toByteArray() });
-        })
-        .then(QCoreApplication::instance(),
-            [self, relay, generation, resetSelection](SafeTrashEstimate result) {
-                if (!self || generation != self->estimateGeneration_)
-                    return;
-                relay->finish();
-                self->applyEstimate(std::move(result), resetSelection);
-            });
+    QFuture<SafeTrashEstimate> estimated
+        = services_.estimate([relay](qint64 bytes, QByteArrayView path) {
+              relay->report({ bytes, path.toByteArray() });
+          });
+    thenOnMainThread(
+        std::move(estimated), [self, relay, generation, resetSelection](SafeTrashEstimate result) {
+            if (!self || generation != self->estimateGeneration_)
+                return;
+            relay->finish();
+            self->applyEstimate(std::move(result), resetSelection);
+        });
 }
 
 void JunkScreenState::applyEstimate(SafeTrashEstimate result, bool resetSelection)
@@ -386,70 +386,67 @@ void JunkScreenState::clean()
         },
         0.1, services_.clock);
     QPointer<JunkScreenState> self(this);
-    services_
-        .clean(
-            targets,
-            [collector](const QByteArray& original, const QByteArray& trashed) {
-                collector->add(original, trashed);
-            },
-            [relay](const SafeTrashProgress& progress) { relay->report(progress); })
-        .then(QCoreApplication::instance(),
-            [self, sinks, relay, collector](SafeTrashCleanResult result) {
-                relay->finish();
-                const int removed = result.removed;
-                sinks.log(QStringLiteral("junk3: zakończono - przeniesiono do Kosza %1 elementów")
-                              .arg(removed));
-                if (result.failed > 0)
-                    sinks.log(failedLine(QStringLiteral("przeniesiono"), result));
-                const QString cause = causeText(result);
-                if (self) {
-                    self->cleaning_ = false;
-                    Q_EMIT self->changed();
-                }
-                if (removed < 1) {
-                    sinks.toast(OV3ToastItem::failure(
-                        QStringLiteral("Nic nie zostało przeniesione."),
-                        !cause.isEmpty() ? cause
-                                         : QStringLiteral("Pliki mogły zniknąć między skanem a "
-                                                          "sprzątaniem. Uruchom skan ponownie.")));
-                } else {
-                    CleanupEntry entry;
-                    entry.id = QUuid::createUuid();
-                    entry.date = QDateTime::currentDateTimeUtc();
-                    entry.module = QStringLiteral("junk");
-                    // What moved, never the estimate's figure: an item that stayed freed nothing.
-                    entry.bytes = result.bytes;
-                    for (const TrashedCollector::Pair& pair : collector->pairs())
-                        entry.moved.append(
-                            CleanupEntry::Moved::fromNative(pair.original, pair.trashed));
-                    entry.count = removed;
+    QFuture<SafeTrashCleanResult> cleaned = services_.clean(
+        targets,
+        [collector](const QByteArray& original, const QByteArray& trashed) {
+            collector->add(original, trashed);
+        },
+        [relay](const SafeTrashProgress& progress) { relay->report(progress); });
+    thenOnMainThread(
+        std::move(cleaned), [self, sinks, relay, collector](SafeTrashCleanResult result) {
+            relay->finish();
+            const int removed = result.removed;
+            sinks.log(QStringLiteral("junk3: zakończono - przeniesiono do Kosza %1 elementów")
+                          .arg(removed));
+            if (result.failed > 0)
+                sinks.log(failedLine(QStringLiteral("przeniesiono"), result));
+            const QString cause = causeText(result);
+            if (self) {
+                self->cleaning_ = false;
+                Q_EMIT self->changed();
+            }
+            if (removed < 1) {
+                sinks.toast(OV3ToastItem::failure(QStringLiteral("Nic nie zostało przeniesione."),
+                    !cause.isEmpty() ? cause
+                                     : QStringLiteral("Pliki mogły zniknąć między skanem a "
+                                                      "sprzątaniem. Uruchom skan ponownie.")));
+            } else {
+                CleanupEntry entry;
+                entry.id = QUuid::createUuid();
+                entry.date = QDateTime::currentDateTimeUtc();
+                entry.module = QStringLiteral("junk");
+                // What moved, never the estimate's figure: an item that stayed freed nothing.
+                entry.bytes = result.bytes;
+                for (const TrashedCollector::Pair& pair : collector->pairs())
+                    entry.moved.append(
+                        CleanupEntry::Moved::fromNative(pair.original, pair.trashed));
+                entry.count = removed;
+                if (sinks.journal)
+                    sinks.journal->append(entry);
+                const auto undo = [sinks, self, id = entry.id,
+                                      filesByTrashed = result.filesByTrashed] {
+                    qint64 restored = 0;
                     if (sinks.journal)
-                        sinks.journal->append(entry);
-                    const auto undo
-                        = [sinks, self, id = entry.id, filesByTrashed = result.filesByTrashed] {
-                              qint64 restored = 0;
-                              if (sinks.journal)
-                                  for (const CleanupEntry::Moved& back :
-                                      sinks.journal->undoReturningRestored(id))
-                                      restored += filesByTrashed.value(back.trashedPath());
-                              sinks.toast(OV3ToastItem(
-                                  QStringLiteral("Przywrócono ") + filesText(restored) + u'.',
-                                  QStringLiteral("Pliki wróciły na swoje miejsce.")));
-                              if (self)
-                                  QTimer::singleShot(0, self, [self] { self->runEstimate(false); });
-                          };
-                    sinks.toast(OV3ToastItem(QStringLiteral("Gotowe. Zwolniono ")
-                            + OV3::Format::fileSize(result.bytes) + u'.',
-                        result.failed > 0
-                            ? notMovedText(result.failed, cause)
-                            : QStringLiteral(
-                                "Pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz "
-                                "je stamtąd."),
-                        QStringLiteral("Cofnij"), undo));
-                }
-                if (self)
-                    self->runEstimate(false);
-            });
+                        for (const CleanupEntry::Moved& back :
+                            sinks.journal->undoReturningRestored(id))
+                            restored += filesByTrashed.value(back.trashedPath());
+                    sinks.toast(
+                        OV3ToastItem(QStringLiteral("Przywrócono ") + filesText(restored) + u'.',
+                            QStringLiteral("Pliki wróciły na swoje miejsce.")));
+                    if (self)
+                        QTimer::singleShot(0, self, [self] { self->runEstimate(false); });
+                };
+                sinks.toast(OV3ToastItem(QStringLiteral("Gotowe. Zwolniono ")
+                        + OV3::Format::fileSize(result.bytes) + u'.',
+                    result.failed > 0
+                        ? notMovedText(result.failed, cause)
+                        : QStringLiteral("Pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz "
+                                         "je stamtąd."),
+                    QStringLiteral("Cofnij"), undo));
+            }
+            if (self)
+                self->runEstimate(false);
+        });
 }
 
 void JunkScreenState::emptyTrash(const JunkDisplayRow& row)
@@ -460,25 +457,24 @@ void JunkScreenState::emptyTrash(const JunkDisplayRow& row)
     const FlowSinks sinks = sinksOf(services_);
     const bool home = isHomeTrash(row);
     QPointer<JunkScreenState> self(this);
-    services_.clean(row.targetIDs, {}, [](const SafeTrashProgress&) {})
-        .then(QCoreApplication::instance(),
-            [self, sinks, home, title = row.title](SafeTrashCleanResult result) {
-                const int removed = result.removed;
-                if (self) {
-                    self->emptyingTrash_ = false;
-                    Q_EMIT self->changed();
-                }
-                // Joined, not arg()-filled: a title read from disk may hold "%2".
-                sinks.log(QStringLiteral("junk3: ") + title + QStringLiteral(" opróżniony - ")
-                    + QString::number(removed) + QStringLiteral(" elementów na stałe"));
-                if (result.failed > 0)
-                    sinks.log(failedLine(QStringLiteral("usunięto"), result));
-                const QString gone = home ? QStringLiteral("Nie ma ich w Koszu.")
-                                          : QStringLiteral("Nie ma ich już w koszu tego dysku.");
-                sinks.toast(OV3ToastItem(QStringLiteral("Usunięto ") + filesText(result.files)
-                        + QStringLiteral(" na stałe."),
-                    result.failed > 0 ? notDeletedText(result.failed, causeText(result)) : gone));
-                if (self)
-                    self->runEstimate(false);
-            });
+    thenOnMainThread(services_.clean(row.targetIDs, {}, [](const SafeTrashProgress&) {}),
+        [self, sinks, home, title = row.title](SafeTrashCleanResult result) {
+            const int removed = result.removed;
+            if (self) {
+                self->emptyingTrash_ = false;
+                Q_EMIT self->changed();
+            }
+            // Joined, not arg()-filled: a title read from disk may hold "%2".
+            sinks.log(QStringLiteral("junk3: ") + title + QStringLiteral(" opróżniony - ")
+                + QString::number(removed) + QStringLiteral(" elementów na stałe"));
+            if (result.failed > 0)
+                sinks.log(failedLine(QStringLiteral("usunięto"), result));
+            const QString gone = home ? QStringLiteral("Nie ma ich w Koszu.")
+                                      : QStringLiteral("Nie ma ich już w koszu tego dysku.");
+            sinks.toast(OV3ToastItem(QStringLiteral("Usunięto ") + filesText(result.files)
+                    + QStringLiteral(" na stałe."),
+                result.failed > 0 ? notDeletedText(result.failed, causeText(result)) : gone));
+            if (self)
+                self->runEstimate(false);
+        });
 }

@@ -2,6 +2,7 @@
 
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "Foundation/ByteCountText.h"
+#include "Foundation/ThenOnMainThread.h"
 #include "Foundation/WorkerPool.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/PermissionsService.h"
@@ -9,7 +10,6 @@
 #include "Views3/Screens/Privacy/PrivacyDetailSelection.h"
 #include "Views3/Screens/Privacy/PrivacyRow3.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -239,7 +239,7 @@ void PrivacyScreenState::scan(std::function<void()> then)
     scanning_ = true;
     Q_EMIT changed();
     const QPointer<AppLogger> logger = services_.logger;
-    services_.list().then(QCoreApplication::instance(),
+    thenOnMainThread(services_.list(),
         [guard = QPointer<PrivacyScreenState>(this), this, logger, then](
             QList<PrivacyItemPtr> result) {
             if (!guard)
@@ -273,15 +273,14 @@ void PrivacyScreenState::readCards()
 
 void PrivacyScreenState::reloadBluetooth()
 {
-    QtConcurrent::run(&bluetoothPool(), services_.pairedBluetooth)
-        .then(QCoreApplication::instance(),
-            [guard = QPointer<PrivacyScreenState>(this), this](QList<BluetoothDevice> devices) {
-                if (!guard)
-                    return;
-                bluetoothDevices_ = std::move(devices);
-                Q_EMIT cardsChanged();
-                Q_EMIT changed();
-            });
+    thenOnMainThread(QtConcurrent::run(&bluetoothPool(), services_.pairedBluetooth),
+        [guard = QPointer<PrivacyScreenState>(this), this](QList<BluetoothDevice> devices) {
+            if (!guard)
+                return;
+            bluetoothDevices_ = std::move(devices);
+            Q_EMIT cardsChanged();
+            Q_EMIT changed();
+        });
 }
 
 void PrivacyScreenState::selectionChanged()
@@ -364,22 +363,19 @@ void PrivacyScreenState::clean()
     const QList<QByteArray> paths = cleanPaths();
     const FlowSinks sinks { services_.toasts, services_.logger };
     QPointer<PrivacyScreenState> self(this);
-    services_.clean(paths).then(
-        QCoreApplication::instance(), [self, sinks](PrivacyCleaner::CleanResult result) {
-            if (self) {
-                self->cleaning_ = false;
-                Q_EMIT self->changed();
-            }
-            const QString freed = OV3::Format::fileSize(result.freed);
-            sinks.log(QStringLiteral("Prywatność 3.0: wyczyszczono ")
-                + QString::number(result.deleted) + QStringLiteral(" elementów, zwolniono ")
-                + freed);
-            sinks.toast(QStringLiteral("Gotowe. Zwolniono ") + freed + u'.',
-                QStringLiteral(
-                    "Pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz je stamtąd."));
-            if (self)
-                self->startScan();
-        });
+    thenOnMainThread(services_.clean(paths), [self, sinks](PrivacyCleaner::CleanResult result) {
+        if (self) {
+            self->cleaning_ = false;
+            Q_EMIT self->changed();
+        }
+        const QString freed = OV3::Format::fileSize(result.freed);
+        sinks.log(QStringLiteral("Prywatność 3.0: wyczyszczono ") + QString::number(result.deleted)
+            + QStringLiteral(" elementów, zwolniono ") + freed);
+        sinks.toast(QStringLiteral("Gotowe. Zwolniono ") + freed + u'.',
+            QStringLiteral("Pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz je stamtąd."));
+        if (self)
+            self->startScan();
+    });
 }
 
 void PrivacyScreenState::setWiFiExpanded(bool expanded)
@@ -424,7 +420,7 @@ void PrivacyScreenState::removeSelectedWiFi()
     Q_EMIT cardsChanged();
     Q_EMIT changed();
     const QStringList names(selectedSSIDs_.begin(), selectedSSIDs_.end());
-    services_.removeWiFi(names).then(QCoreApplication::instance(),
+    thenOnMainThread(services_.removeWiFi(names),
         [guard = QPointer<PrivacyScreenState>(this), this](WiFiRemovalResult result) {
             if (!guard)
                 return;
@@ -448,7 +444,7 @@ void PrivacyScreenState::loadWifiDates()
     loadingWifiDates_ = true;
     Q_EMIT cardsChanged();
     Q_EMIT changed();
-    services_.wifiDates().then(QCoreApplication::instance(),
+    thenOnMainThread(services_.wifiDates(),
         [guard = QPointer<PrivacyScreenState>(this), this](std::optional<WiFiDates> dates) {
             if (!guard)
                 return;

@@ -6,28 +6,13 @@
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "Foundation/MainThread.h"
 #include "Foundation/OV3PluralForm.h"
+#include "Foundation/ThenOnMainThread.h"
 #include "Platform/Paths.h"
 #include "Platform/ProcessRunner.h"
 #include "Platform/ToolPaths.h"
 #include "Services/Protection/ListaZaufanych.h"
 
 #include <QFileInfo>
-
-namespace
-{
-
-// The answer of a move or a switch, always posted, also when it ended before the
-// continuation was attached.
-template <typename T, typename Then> void poOdpowiedzi(QFuture<T> future, Then then)
-{
-    future.then([then = std::move(then)](T wynik) mutable {
-        onMainThread([then = std::move(then), wynik = std::move(wynik)]() mutable {
-            then(std::move(wynik));
-        });
-    });
-}
-
-} // namespace
 
 OchronaScreenState::Akcja OchronaScreenState::akcja()
 {
@@ -78,7 +63,7 @@ void OchronaScreenState::usunPlik(
     }
     // Moved by its bytes: the name need not be valid UTF-8.
     const QByteArray bajty = sciezkaWlascicielaBajty(trafienie.sciezkaSurowa);
-    poOdpowiedzi(akcja.services.recycleBajty(bajty), [akcja, cel, dalej](bool przeniesiono) {
+    thenOnMainThread(akcja.services.recycleBajty(bajty), [akcja, cel, dalej](bool przeniesiono) {
         if (!przeniesiono) {
             pokaz(akcja, QStringLiteral("Nie udało się przenieść do Kosza"),
                 QStringLiteral("Zamknij ten program, jeśli jest otwarty, i spróbuj jeszcze raz."),
@@ -214,7 +199,7 @@ void OchronaScreenState::zapytajOProgram(const RozszerzenieSafari& rozszerzenie)
 
 void OchronaScreenState::usunWpis(const Akcja& akcja, const std::shared_ptr<StartupItem>& item)
 {
-    poOdpowiedzi(akcja.services.recycle(item->filePath()), [akcja, item](bool przeniesiono) {
+    thenOnMainThread(akcja.services.recycle(item->filePath()), [akcja, item](bool przeniesiono) {
         if (przeniesiono) {
             if (OchronaScreenState* state = akcja.self)
                 state->usunZListy(idAutostartu(*item));
@@ -223,23 +208,24 @@ void OchronaScreenState::usunWpis(const Akcja& akcja, const std::shared_ptr<Star
             return;
         }
         // The property list stays where it was: only a switch-off can still be reported.
-        poOdpowiedzi(akcja.services.toggle(*item, false), [akcja, item](StartupToggleResult wynik) {
-            if (wynik.kind != StartupToggleResult::Kind::success) {
-                pokaz(akcja, QStringLiteral("Nie udało się usunąć wpisu"),
-                    QStringLiteral("Spróbuj w module Aplikacje przy starcie."), true);
-                return;
-            }
-            item->setEnabled(false);
-            if (OchronaScreenState* state = akcja.self)
-                state->usunZListy(idAutostartu(*item));
-            pokaz(akcja, QStringLiteral("Wyłączono"), item->displayName());
-        });
+        thenOnMainThread(
+            akcja.services.toggle(*item, false), [akcja, item](StartupToggleResult wynik) {
+                if (wynik.kind != StartupToggleResult::Kind::success) {
+                    pokaz(akcja, QStringLiteral("Nie udało się usunąć wpisu"),
+                        QStringLiteral("Spróbuj w module Aplikacje przy starcie."), true);
+                    return;
+                }
+                item->setEnabled(false);
+                if (OchronaScreenState* state = akcja.self)
+                    state->usunZListy(idAutostartu(*item));
+                pokaz(akcja, QStringLiteral("Wyłączono"), item->displayName());
+            });
     });
 }
 
 void OchronaScreenState::wylacz(const Akcja& akcja, const std::shared_ptr<StartupItem>& item)
 {
-    poOdpowiedzi(akcja.services.toggle(*item, false), [akcja, item](StartupToggleResult wynik) {
+    thenOnMainThread(akcja.services.toggle(*item, false), [akcja, item](StartupToggleResult wynik) {
         switch (wynik.kind) {
         case StartupToggleResult::Kind::success:
             item->setEnabled(false);
@@ -260,7 +246,7 @@ void OchronaScreenState::usunProgram(const Akcja& akcja, const RozszerzenieSafar
 {
     const QString program = rozszerzenie.programNadrzedny;
     const QString nazwa = nazwaProgramu(program);
-    poOdpowiedzi(akcja.services.recycle(program), [akcja, program, nazwa](bool przeniesiono) {
+    thenOnMainThread(akcja.services.recycle(program), [akcja, program, nazwa](bool przeniesiono) {
         if (!przeniesiono) {
             pokaz(akcja, QStringLiteral("Nie udało się"),
                 QStringLiteral("Zamknij program %1 i spróbuj jeszcze raz.").arg(nazwa), true);

@@ -3,11 +3,13 @@
 #include "support/LoggedLines.h"
 
 #include "PendingDiskScans.h"
+#include "Settle.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 
 namespace
@@ -133,6 +135,33 @@ TEST_F(HealthScreenStateTest, AScanOutlivingItsScreenStillWritesItsLine)
     finishScan({});
     EXPECT_EQ(
         logLines().last(), QStringLiteral("[ERROR] [health] disk health scan returned no disks"));
+}
+
+TEST_F(HealthScreenStateTest, AScanThatHasAlreadyEndedShowsTheWaitUntilItsAnswerIsHandedOver)
+{
+    // Each answer is ready before the state attaches to it: first nothing, then a disk.
+    std::deque<QList<DiskHealthInfo>> answers { {}, { disk("/dev/disk0") } };
+    HealthScreenState state({ [&answers] {
+                                 QList<DiskHealthInfo> next = std::move(answers.front());
+                                 answers.pop_front();
+                                 return QtFuture::makeReadyFuture(std::move(next));
+                             },
+        &logger });
+    state.appeared();
+    EXPECT_TRUE(state.loading());
+    EXPECT_EQ(state.phase(), Phase::waiting);
+    settle();
+    EXPECT_FALSE(state.loading());
+    EXPECT_EQ(state.phase(), Phase::nothingFound);
+
+    // The empty card's retry waits again, although its answer is already there.
+    state.startScan();
+    EXPECT_TRUE(state.loading());
+    EXPECT_EQ(state.phase(), Phase::waiting);
+    settle();
+    EXPECT_FALSE(state.loading());
+    EXPECT_EQ(state.phase(), Phase::showing);
+    EXPECT_EQ(state.selectedNode(), QStringLiteral("/dev/disk0"));
 }
 
 } // namespace

@@ -245,10 +245,10 @@ TEST_F(JunkScreenFlowTest, EmptyingATrashIsPermanentUnjournalledAndNamesItsDisk)
     EXPECT_EQ(state->selectedTargetIDs(), QSet<QString>({ "a" }));
 }
 
-TEST_F(JunkScreenFlowTest, AnEngineThatHasAnsweredBeforeItsCallReturnsLeavesEveryFlowEnded)
+TEST_F(JunkScreenFlowTest, AnEngineThatHasAlreadyAnsweredLeavesEachFlowRunningUntilItIsHandedOver)
 {
-    // Answers ready before the state attaches to them, so what follows each one runs inside
-    // the call that asked: nothing the call does after may undo it.
+    // Answers ready before the state attaches to them: each call still returns with its flow
+    // under way, as the screen shows it, and the answer is applied after.
     int estimated = 0;
     JunkScreenState::Services s = services();
     s.estimate = [&](SafeTrashCleaner::ProgressCallback onProgress) {
@@ -266,12 +266,19 @@ TEST_F(JunkScreenFlowTest, AnEngineThatHasAnsweredBeforeItsCallReturnsLeavesEver
     state = std::make_unique<JunkScreenState>(s);
 
     state->appeared();
+    EXPECT_TRUE(state->scanning());
+    EXPECT_TRUE(state->safeRows().isEmpty());
+    settle();
     EXPECT_FALSE(state->scanning());
     EXPECT_EQ(estimated, 1);
     ASSERT_FALSE(state->safeRows().isEmpty());
 
     state->setRowSelected(row("a"), true);
     state->clean();
+    EXPECT_TRUE(state->cleaning());
+    EXPECT_TRUE(journal.entries().isEmpty());
+    EXPECT_EQ(estimated, 1);
+    settle();
     EXPECT_FALSE(state->cleaning());
     EXPECT_FALSE(state->scanning());
     EXPECT_EQ(estimated, 2) << "the clean re-estimates";
@@ -279,16 +286,13 @@ TEST_F(JunkScreenFlowTest, AnEngineThatHasAnsweredBeforeItsCallReturnsLeavesEver
     EXPECT_EQ(journal.entries().size(), 1);
 
     state->emptyTrash(row("trash"));
+    EXPECT_TRUE(state->emptyingTrash());
+    EXPECT_EQ(estimated, 2);
+    settle();
     EXPECT_FALSE(state->emptyingTrash());
     EXPECT_FALSE(state->scanning());
     EXPECT_EQ(estimated, 3) << "emptying re-estimates";
 
-    // Nothing left queued turns a flow back on.
-    settle();
-    EXPECT_FALSE(state->cleaning());
-    EXPECT_FALSE(state->emptyingTrash());
-    EXPECT_FALSE(state->scanning());
-    EXPECT_EQ(estimated, 3);
     const QList<OV3ToastItem> shown = shownToasts();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0].title, "Gotowe. Zwolniono 1,5 MB.");

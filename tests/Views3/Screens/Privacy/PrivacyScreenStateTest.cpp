@@ -387,3 +387,64 @@ TEST_F(PrivacyScreenStateTest, ARunningScanKeepsTheListAndAScanLeftBehindIsDropp
     finishScan({ slack });
     EXPECT_EQ(logLines().size(), 1);
 }
+
+TEST_F(
+    PrivacyScreenStateTest, AnEngineThatHasAlreadyAnsweredLeavesEachFlowRunningUntilItIsHandedOver)
+{
+    // Answers ready before the state attaches to them: each call still returns with its flow
+    // under way, as the screen shows it, and the answer is applied after.
+    int listed = 0;
+    PrivacyScreenState::Services s = services();
+    s.list = [&] {
+        ++listed;
+        return QtFuture::makeReadyFuture(QList<PrivacyItemPtr> { chrome });
+    };
+    s.clean = [](QList<QByteArray>) {
+        return QtFuture::makeReadyFuture(PrivacyCleaner::CleanResult { 1, 1000 });
+    };
+    s.removeWiFi = [](QStringList) {
+        return QtFuture::makeReadyFuture(WiFiRemovalResult { WiFiRemovalResult::Removed { 1 } });
+    };
+    s.wifiDates
+        = [] { return QtFuture::makeReadyFuture(std::optional(PrivacyScreenState::WiFiDates {})); };
+    networks = { { QStringLiteral("Dom"), 0 } };
+    state = std::make_unique<PrivacyScreenState>(s);
+
+    state->appeared();
+    EXPECT_TRUE(state->scanning());
+    EXPECT_TRUE(state->items().isEmpty());
+    EXPECT_EQ(wifiReads, 0) << "the cards are read after the scan";
+    settle();
+    EXPECT_FALSE(state->scanning());
+    EXPECT_EQ(state->items(), QList<PrivacyItemPtr> { chrome });
+    EXPECT_EQ(wifiReads, 1);
+    waitForBluetooth();
+
+    state->clean();
+    EXPECT_TRUE(state->cleaning());
+    EXPECT_EQ(listed, 1);
+    settle();
+    EXPECT_FALSE(state->cleaning());
+    EXPECT_FALSE(state->scanning());
+    EXPECT_EQ(listed, 2) << "the clean measures again";
+    const QList<OV3ToastItem> shown = shownToasts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(
+        shown[0].title, QStringLiteral("Gotowe. Zwolniono ") + OV3::Format::fileSize(1000) + u'.');
+
+    state->setSSIDSelected(QStringLiteral("Dom"), true);
+    state->removeSelectedWiFi();
+    EXPECT_TRUE(state->removingWiFi());
+    EXPECT_FALSE(state->wifiMessage());
+    settle();
+    EXPECT_FALSE(state->removingWiFi());
+    EXPECT_EQ(state->wifiMessage(), QStringLiteral("Usunięto 1 sieć."));
+    EXPECT_TRUE(state->selectedSSIDs().isEmpty());
+
+    state->loadWifiDates();
+    EXPECT_TRUE(state->loadingWifiDates());
+    EXPECT_FALSE(state->wifiDates());
+    settle();
+    EXPECT_FALSE(state->loadingWifiDates());
+    EXPECT_EQ(state->wifiDates(), std::optional(PrivacyScreenState::WiFiDates {}));
+}
