@@ -432,13 +432,17 @@ TEST_F(ShellScreenKeyboardTest, TabReachesTheHeadersActionsBeforeThePageBelowThe
     app->setScreen3(OV3Screen::space);
     auto* view = qobject_cast<SpaceScreen3*>(window->currentScreen());
     ASSERT_NE(view, nullptr);
-    // The screen scans the home as it opens and shows the actions of each state at its next
-    // redraw, which a loaded machine may not reach within a fixed wait.
-    ASSERT_TRUE(QTest::qWaitFor([view] {
-        const auto buttons = view->headerActions()->findChildren<QAbstractButton*>();
-        return std::any_of(buttons.begin(), buttons.end(),
-            [](const QAbstractButton* button) { return button->isVisible(); });
-    })) << "the header offers an action";
+    // The screen scans the home as it opens. Its actions stand still only once that scan has
+    // ended: a scan ending between two presses hides "Zatrzymaj" under the focus, which then
+    // moves on into the page before the test has seen it in the header.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [view] {
+            const auto* report = view->headerActions()->findChild<QAbstractButton*>(
+                QStringLiteral("space-report"));
+            return report && report->isVisible();
+        },
+        20000))
+        << "the scanned home's actions are shown";
     window->findChild<QWidget*>(QStringLiteral("sidebar-settings"))->setFocus(Qt::TabFocusReason);
     QStringList inHeader;
     QStringList below;
