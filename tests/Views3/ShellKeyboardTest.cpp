@@ -1,6 +1,8 @@
 #include "App/AppState.h"
+#include "App/SpaceScanStore.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "Models/OnboardingState.h"
+#include "Models/ScanState.h"
 #include "Services/Core/ErrorReportCenter.h"
 #include "Views3/MainWindow3.h"
 #include "Views3/Screens/BugReportSheet3.h"
@@ -374,7 +376,17 @@ TEST_F(ShellScreenKeyboardTest, AtTheSmallestWindowEveryControlTabReachesIsWholl
     for (const OV3Screen screen : screens) {
         const std::string name = OV3Screens::names.rawValue(screen).toStdString();
         app->setScreen3(screen);
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
+        // The resources screen's readings and the space map's scan come from other threads
+        // as the screen opens; published after Tab has brought a control into view, they
+        // lay the screen out anew around it.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !shell.monitor().isReading() && !app->spaceScan().state().isScanning(); },
+            20000))
+            << name;
+        // Its nested layouts settle over a few rounds.
+        for (int round = 0; round < 4; ++round)
+            QCoreApplication::processEvents();
         QWidget* view = window->currentScreen();
         window->findChild<QWidget*>(QStringLiteral("sidebar-settings"))
             ->setFocus(Qt::TabFocusReason);
