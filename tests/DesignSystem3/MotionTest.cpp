@@ -145,10 +145,13 @@ TEST(Motion, ARevealTurnsBackFromWhereItIsAndIsGoneOnlyAtTheEnd)
     reveal.setClock(time.clock());
     int gone = 0;
     QObject::connect(&reveal, &OV3Reveal::gone, [&] { ++gone; });
-    // The clock moves on and the next frame is drawn.
+    // The clock moves on and the next frame is drawn: each move below changes what shows, and
+    // a loaded machine may reach the motion's next tick only after any fixed wait.
     auto frame = [&](qint64 ms) {
+        const qreal before = reveal.shown();
         *time.now += ms;
-        QTest::qWait(40);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reveal.shown() != before; }))
+            << "no frame after " << ms << " ms";
     };
     const OV3Animation ease = OV3Animation::easeOut(180);
 

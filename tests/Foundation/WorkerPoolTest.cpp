@@ -7,8 +7,6 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <atomic>
-
 TEST(WorkerPool, OneNameIsOnePoolMadeByItsFirstRequest)
 {
     QThreadPool& first = WorkerPool::named(QStringLiteral("test-one-name"), { .maxThreads = 3 });
@@ -36,9 +34,12 @@ TEST(WorkerPool, OptionsReachThePool)
 
     QThreadPool& low = WorkerPool::named(QStringLiteral("test-low-priority"),
         { .maxThreads = 1, .priority = QThread::LowestPriority });
-    const QThread::Priority seen
-        = QtConcurrent::run(&low, [] { return QThread::currentThread()->priority(); }).result();
-    EXPECT_EQ(seen, QThread::LowestPriority);
+    const QFuture<QThread::Priority> seen
+        = QtConcurrent::run(&low, [] { return QThread::currentThread()->priority(); });
+    // Waiting on the future itself would run the task on this thread whenever the pool's idle
+    // thread had not yet taken it; the pool's own wait leaves it to the pool.
+    low.waitForDone();
+    EXPECT_EQ(seen.result(), QThread::LowestPriority);
 }
 
 // The reason for a pool of one's own: its work runs while every global thread is held.
@@ -56,10 +57,11 @@ TEST(WorkerPool, RunsWhileTheGlobalPoolIsFull)
     }
     holding.acquire(globalThreads);
 
-    std::atomic<bool> ran = false;
     QThreadPool& own = WorkerPool::named(QStringLiteral("test-beside-global"), { .maxThreads = 1 });
-    QtConcurrent::run(&own, [&] { ran = true; }).waitForFinished();
-    EXPECT_TRUE(ran);
+    // Not a wait on the future, which would run queued work on this thread whatever the pool.
+    QSemaphore ran;
+    own.start([&] { ran.release(); });
+    EXPECT_TRUE(ran.tryAcquire(1, 10000));
 
     release.release(globalThreads);
     global->waitForDone();

@@ -1,6 +1,8 @@
 #include "App/AppState.h"
+#include "App/SpaceScanStore.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "Models/OnboardingState.h"
+#include "Models/ScanState.h"
 #include "Services/Core/ErrorReportCenter.h"
 #include "Views3/MainWindow3.h"
 #include "Views3/Screens/BugReportSheet3.h"
@@ -374,7 +376,17 @@ TEST_F(ShellScreenKeyboardTest, AtTheSmallestWindowEveryControlTabReachesIsWholl
     for (const OV3Screen screen : screens) {
         const std::string name = OV3Screens::names.rawValue(screen).toStdString();
         app->setScreen3(screen);
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
+        // The resources screen's readings and the space map's scan come from other threads
+        // as the screen opens; published after Tab has brought a control into view, they
+        // lay the screen out anew around it.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !shell.monitor().isReading() && !app->spaceScan().state().isScanning(); },
+            20000))
+            << name;
+        // Its nested layouts settle over a few rounds.
+        for (int round = 0; round < 4; ++round)
+            QCoreApplication::processEvents();
         QWidget* view = window->currentScreen();
         window->findChild<QWidget*>(QStringLiteral("sidebar-settings"))
             ->setFocus(Qt::TabFocusReason);
@@ -432,13 +444,17 @@ TEST_F(ShellScreenKeyboardTest, TabReachesTheHeadersActionsBeforeThePageBelowThe
     app->setScreen3(OV3Screen::space);
     auto* view = qobject_cast<SpaceScreen3*>(window->currentScreen());
     ASSERT_NE(view, nullptr);
-    // The screen scans the home as it opens and shows the actions of each state at its next
-    // redraw, which a loaded machine may not reach within a fixed wait.
-    ASSERT_TRUE(QTest::qWaitFor([view] {
-        const auto buttons = view->headerActions()->findChildren<QAbstractButton*>();
-        return std::any_of(buttons.begin(), buttons.end(),
-            [](const QAbstractButton* button) { return button->isVisible(); });
-    })) << "the header offers an action";
+    // The screen scans the home as it opens. Its actions stand still only once that scan has
+    // ended: a scan ending between two presses hides "Zatrzymaj" under the focus, which then
+    // moves on into the page before the test has seen it in the header.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [view] {
+            const auto* report = view->headerActions()->findChild<QAbstractButton*>(
+                QStringLiteral("space-report"));
+            return report && report->isVisible();
+        },
+        20000))
+        << "the scanned home's actions are shown";
     window->findChild<QWidget*>(QStringLiteral("sidebar-settings"))->setFocus(Qt::TabFocusReason);
     QStringList inHeader;
     QStringList below;

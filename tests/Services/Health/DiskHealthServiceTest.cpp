@@ -7,6 +7,7 @@
 #include "DiskToolPaths.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -361,7 +362,9 @@ TEST(DiskHealthServiceTest, AScanRunsItsToolsOffTheMainThread)
     tools->answer(QStringLiteral("/usr/sbin/diskutil info -plist disk0"),
         FakeProcessRunner::fixture(QStringLiteral("diskutil/info-intel-sata-disk0.plist")));
     QFuture<QList<DiskHealthInfo>> future = DiskHealthService::scan(tools);
-    future.waitForFinished();
+    // Waiting on the future itself would run the scan here whenever the pool's idle thread
+    // had not yet taken it, and the tools would then be asked on this thread.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 10000));
     ASSERT_EQ(future.result().size(), 1);
     ASSERT_EQ(tools->questions().size(), 4);
     for (const FakeDiskTools::Question& question : tools->questions())

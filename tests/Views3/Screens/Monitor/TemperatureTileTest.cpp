@@ -164,11 +164,16 @@ TEST_F(TemperatureTileTest, ANewValueCountsUpToItself)
     tile->setReading(60.4, temperatureTileHistory({ 40, 50, 45, 60 }));
     EXPECT_EQ(tile->verdict(), QStringLiteral("w normie"));
     EXPECT_EQ(tile->accessibleName(), QStringLiteral("Procesor: 60 °C, w normie"));
-    motionNow = 250;
-    QTest::qWait(40);
+    // The clock moves on; the digits' next frame shows where that leads.
+    auto frame = [&](qint64 now) {
+        const QString before = tile->valueText();
+        motionNow = now;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tile->valueText() != before; }))
+            << "no frame at " << now << " ms";
+    };
+    frame(250);
     EXPECT_EQ(tile->valueText(), QStringLiteral("54 °C"));
-    motionNow = 500;
-    QTest::qWait(40);
+    frame(500);
     EXPECT_EQ(tile->valueText(), QStringLiteral("60 °C"));
 }
 

@@ -55,7 +55,18 @@ protected:
         finishRunningScans();
         screen->refresh();
         QCoreApplication::processEvents();
+        // The rows may have reached the list only at that refresh, when the scan's end came
+        // last; the list's new height is then a few layout rounds away.
+        settleLayouts();
         return screen;
+    }
+
+    // Nested layouts settle over several rounds of posted layout requests. Only those, so
+    // that no queued work (a scan's start) runs behind the test's back.
+    static void settleLayouts()
+    {
+        for (int round = 0; round < 4; ++round)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     }
 
     static QStringList actionTitles(const SpaceScreen3& screen)
@@ -81,11 +92,8 @@ protected:
 
     static void screenshot(QWidget& widget, const QString& name)
     {
-        // Nested layouts settle over several rounds of posted layout requests.
-        // Only those, so that no queued work (a scan's start) runs behind the test's back.
         QCoreApplication::processEvents();
-        for (int round = 0; round < 4; ++round)
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        settleLayouts();
         // On the window's own dark background, which the screen leaves to the main window.
         Screenshots::renderOn(
             widget, OV3::Palette::windowBgStart(), QStringLiteral("space-") + name);
@@ -111,8 +119,7 @@ protected:
         SpaceFolderList* list = screen.folderList();
         QTest::mouseClick(list, Qt::LeftButton, {}, centreOfRow(*list, rowTitled(*list, title)));
         screen.refresh();
-        for (int round = 0; round < 4; ++round)
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        settleLayouts();
     }
 
     // A scanned tree is searched off the main thread: redraws until the answer is shown.

@@ -667,16 +667,18 @@ TEST_F(UninstallerScreenViewTest, TheListLoadsTheIconsOfItsLinesWithoutTheDetail
 {
     auto icons = std::make_shared<FakeFileIcons>();
     Platform::ScopedSeam<Platform::FileIcons> iconSeam { icons };
-    // Paths of this test alone: the icon cache is the process's.
-    installed = { uninstallerApp(
-                      QStringLiteral("Rysownik"), "/Applications/RysownikIkony.app", 5000),
-        uninstallerApp(QStringLiteral("Bez ikony"), "/Applications/BezIkonyIkony.app", 4000) };
-    icons->present = { QStringLiteral("/Applications/RysownikIkony.app") };
+    // Paths of this test and of this run of it alone: the icon cache is the process's, and
+    // a repeated run would find the icon there and never make it.
+    static int run = 0;
+    const QByteArray suffix = QByteArray::number(++run) + ".app";
+    const QByteArray drawn = "/Applications/RysownikIkony" + suffix;
+    const QByteArray blank = "/Applications/BezIkonyIkony" + suffix;
+    installed = { uninstallerApp(QStringLiteral("Rysownik"), drawn, 5000),
+        uninstallerApp(QStringLiteral("Bez ikony"), blank, 4000) };
+    icons->present = { QString::fromUtf8(drawn) };
     build();
     showAndScan();
-    until([&] {
-        return icons->iconsMade.contains(QStringLiteral("/Applications/RysownikIkony.app"));
-    });
+    until([&] { return icons->iconsMade.contains(QString::fromUtf8(drawn)); });
     settle();
     EXPECT_EQ(state().selectedApp(), nullptr) << "no detail has loaded anything";
     const QImage picture = list().viewport()->grab().toImage();
@@ -686,10 +688,10 @@ TEST_F(UninstallerScreenViewTest, TheListLoadsTheIconsOfItsLinesWithoutTheDetail
         return QPoint(int((row.left() + 14 + 18) * scale), int(row.center().y() * scale));
     };
     EXPECT_EQ(picture.pixelColor(iconCentre(0)).rgb(),
-        FakeFileIcons::colourFor(QStringLiteral("/Applications/RysownikIkony.app")).rgb());
+        FakeFileIcons::colourFor(QString::fromUtf8(drawn)).rgb());
     // The application without an icon keeps its initials tile and is tested only once.
     EXPECT_NE(picture.pixelColor(iconCentre(1)).rgb(),
-        FakeFileIcons::colourFor(QStringLiteral("/Applications/BezIkonyIkony.app")).rgb());
+        FakeFileIcons::colourFor(QString::fromUtf8(blank)).rgb());
     const int tests = icons->existenceTests;
     list().viewport()->repaint();
     settle();
