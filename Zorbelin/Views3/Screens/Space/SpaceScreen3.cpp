@@ -248,10 +248,13 @@ void SpaceScreen3::showActions()
     const ScanState& state = model_->scanState();
     const bool scanning = state.isScanning();
     const bool scanned = !scanning && state.rootNode();
-    stopButton_->setVisible(scanning);
+    // The ones that come are shown before the one that goes is hidden: a hidden button hands
+    // its focus to the next one shown, which is then still in the header rather than the
+    // folder list below it.
     wholeDiskButton_->setVisible(scanned && !model_->lastScanWasWholeDisk());
     otherFolderButton_->setVisible(scanned);
     reportButton_->setVisible(scanned);
+    stopButton_->setVisible(scanning);
 }
 
 void SpaceScreen3::refresh()

@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,11 +168,16 @@ TEST_F(SpaceScreenViewTest, IntroShowsFirstThenTheWholeDiskScanRunsInTheResultsV
     EXPECT_TRUE(screen->usageCard()->showsProgress());
     EXPECT_TRUE(screen->usageCard()->progress().startsWith(QStringLiteral("Sprawdzam foldery… ")));
     screenshot(*screen, QStringLiteral("scanning"));
+    // The keyboard on "Zatrzymaj" as the scan ends stays among the header's actions.
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    action(*screen, QStringLiteral("Zatrzymaj"))->setFocus(Qt::TabFocusReason);
 
     finishRunningScans();
     screen->refresh();
     EXPECT_FALSE(screen->usageCard()->showsProgress());
     EXPECT_EQ(actionTitles(*screen), QStringList({ "Inny folder…", "Zapisz raport" }));
+    EXPECT_EQ(QApplication::focusWidget(), action(*screen, QStringLiteral("Inny folder…")));
     EXPECT_TRUE(screen->banner()->isVisible()) << "whole disk without Full Disk Access";
     screenshot(*screen, QStringLiteral("results"));
 
