@@ -1,7 +1,7 @@
 #include "App/MaintenanceStore.h"
 
 #include "Foundation/CancellableWait.h"
-#include "Foundation/MainThread.h"
+#include "Foundation/ThenOnMainThread.h"
 #include "Foundation/WorkerPool.h"
 #include "Platform/ProcessRunner.h"
 #include "Platform/Seam.h"
@@ -91,18 +91,16 @@ void MaintenanceStore::loadSnapshots()
     listing_ = true;
     Q_EMIT changed();
     QPointer<MaintenanceStore> self(this);
-    (void)QtConcurrent::run(engines_.internetPool, engines_.listSnapshots)
-        .then([self](QList<TimeMachineSnapshot> found) {
-            onMainThread([self, found = std::move(found)] {
-                if (!self)
-                    return;
-                self->snapshots_ = found;
-                self->snapshotsLoaded_ = true;
-                self->listing_ = false;
-                Q_EMIT self->changed();
-                if (std::exchange(self->listAgain_, false))
-                    self->loadSnapshots();
-            });
+    thenOnMainThread(QtConcurrent::run(engines_.internetPool, engines_.listSnapshots),
+        [self](QList<TimeMachineSnapshot> found) {
+            if (!self)
+                return;
+            self->snapshots_ = std::move(found);
+            self->snapshotsLoaded_ = true;
+            self->listing_ = false;
+            Q_EMIT self->changed();
+            if (std::exchange(self->listAgain_, false))
+                self->loadSnapshots();
         });
 }
 
@@ -115,21 +113,19 @@ bool MaintenanceStore::run(const QList<MaintenanceTask>& tasks)
         outcomes_.remove(task);
     Q_EMIT changed();
     QPointer<MaintenanceStore> self(this);
-    (void)QtConcurrent::run(engines_.maintenancePool, engines_.run, tasks)
-        .then([self, tasks](MaintenanceService::RunResult result) {
-            onMainThread([self, tasks, result = std::move(result)] {
-                if (!self)
-                    return;
-                if (!result.cancelled) {
-                    const QDateTime at = self->now();
-                    for (auto it = result.outcomes.cbegin(); it != result.outcomes.cend(); ++it)
-                        self->outcomes_.insert(it.key(), { it.value(), at });
-                }
-                self->running_.clear();
-                Q_EMIT self->changed();
-                if (tasks.contains(MaintenanceTask::snapshots))
-                    self->loadSnapshots();
-            });
+    thenOnMainThread(QtConcurrent::run(engines_.maintenancePool, engines_.run, tasks),
+        [self, tasks](MaintenanceService::RunResult result) {
+            if (!self)
+                return;
+            if (!result.cancelled) {
+                const QDateTime at = self->now();
+                for (auto it = result.outcomes.cbegin(); it != result.outcomes.cend(); ++it)
+                    self->outcomes_.insert(it.key(), { it.value(), at });
+            }
+            self->running_.clear();
+            Q_EMIT self->changed();
+            if (tasks.contains(MaintenanceTask::snapshots))
+                self->loadSnapshots();
         });
     return true;
 }
@@ -148,15 +144,13 @@ bool MaintenanceStore::sprawdzInternet()
     wynik_.reset();
     Q_EMIT changed();
     QPointer<MaintenanceStore> self(this);
-    (void)QtConcurrent::run(engines_.internetPool, engines_.diagnoza)
-        .then([self](DiagnozaInternetu found) {
-            onMainThread([self, found = std::move(found)] {
-                if (!self)
-                    return;
-                self->diagnoza_ = found;
-                self->sprawdzam_ = false;
-                Q_EMIT self->changed();
-            });
+    thenOnMainThread(QtConcurrent::run(engines_.internetPool, engines_.diagnoza),
+        [self](DiagnozaInternetu found) {
+            if (!self)
+                return;
+            self->diagnoza_ = std::move(found);
+            self->sprawdzam_ = false;
+            Q_EMIT self->changed();
         });
     return true;
 }
@@ -180,22 +174,22 @@ bool MaintenanceStore::naprawInternet(const QList<KrokNaprawy>& kroki)
     const std::shared_ptr<CancellableWait> pause = pause_;
     const Czekaj czekaj = [pause](std::chrono::milliseconds duration) { pause->wait(duration); };
     QPointer<MaintenanceStore> self(this);
-    (void)QtConcurrent::run(engines_.internetPool, [engines, kroki, usluga, urzadzenie, czekaj] {
-        Po po { engines.napraw(kroki, usluga, urzadzenie, czekaj), std::nullopt };
-        if (!po.wynik.anulowano)
-            po.nowa = engines.diagnoza();
-        return po;
-    }).then([self](Po po) {
-        onMainThread([self, po = std::move(po)] {
-            if (!self)
-                return;
-            if (!po.wynik.anulowano) {
-                self->wynik_ = po.wynik;
-                self->diagnoza_ = po.nowa;
-            }
-            self->naprawiam_ = false;
-            Q_EMIT self->changed();
-        });
+    QFuture<Po> naprawiono
+        = QtConcurrent::run(engines_.internetPool, [engines, kroki, usluga, urzadzenie, czekaj] {
+              Po po { engines.napraw(kroki, usluga, urzadzenie, czekaj), std::nullopt };
+              if (!po.wynik.anulowano)
+                  po.nowa = engines.diagnoza();
+              return po;
+          });
+    thenOnMainThread(std::move(naprawiono), [self](Po po) {
+        if (!self)
+            return;
+        if (!po.wynik.anulowano) {
+            self->wynik_ = po.wynik;
+            self->diagnoza_ = po.nowa;
+        }
+        self->naprawiam_ = false;
+        Q_EMIT self->changed();
     });
     return true;
 }

@@ -1,7 +1,7 @@
 #include "App/UninstallRemovalStore.h"
 
 #include "Foundation/Clock.h"
-#include "Foundation/MainThread.h"
+#include "Foundation/ThenOnMainThread.h"
 #include "Platform/FileSystem.h"
 #include "Platform/Workspace.h"
 #include "Services/Core/AppLogger.h"
@@ -114,11 +114,9 @@ void UninstallRemovalStore::moveLeftover(qsizetype index)
 void UninstallRemovalStore::whenMoved(const QByteArray& path, std::function<void(bool)> then)
 {
     QPointer<UninstallRemovalStore> self(this);
-    services_.recycle(path).then([self, then = std::move(then)](bool moved) {
-        onMainThread([self, then, moved] {
-            if (self)
-                then(moved);
-        });
+    thenOnMainThread(services_.recycle(path), [self, then = std::move(then)](bool moved) {
+        if (self)
+            then(moved);
     });
 }
 

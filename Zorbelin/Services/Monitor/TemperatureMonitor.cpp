@@ -1,6 +1,7 @@
 #include "Services/Monitor/TemperatureMonitor.h"
 
 #include "Foundation/MainThread.h"
+#include "Foundation/ThenOnMainThread.h"
 #include "Foundation/WorkerPool.h"
 #include "Platform/BundleInfo.h"
 #include "Services/Core/AppLogger.h"
@@ -273,8 +274,8 @@ void TemperatureMonitor::startDiskFallback()
     QPointer<TemperatureMonitor> self(this);
     // The scan may have ended before the continuation is attached; either way the result
     // comes to the main thread as posted work.
-    DiskHealthService::scan(sources_.disks).then([self](const QList<DiskHealthInfo>& disks) {
-        onMainThread([self, disks] {
+    thenOnMainThread(
+        DiskHealthService::scan(sources_.disks), [self](const QList<DiskHealthInfo>& disks) {
             if (!self)
                 return;
             if (disks.isEmpty()) {
@@ -287,7 +288,6 @@ void TemperatureMonitor::startDiskFallback()
                 Q_EMIT self->readingChanged();
             }
         });
-    });
 }
 
 void TemperatureMonitor::log(const QString& message)

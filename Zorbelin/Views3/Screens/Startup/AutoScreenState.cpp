@@ -1,6 +1,6 @@
 #include "Views3/Screens/Startup/AutoScreenState.h"
 
-#include "Foundation/MainThread.h"
+#include "Foundation/ThenOnMainThread.h"
 #include "Foundation/WorkerPool.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Startup/StartupOwnerResolver.h"
@@ -63,27 +63,23 @@ void AutoScreenState::startScan()
     QPointer<AppLogger> logger(services_.logger);
     StartupOwnerResolver* owners = services_.owners;
     // Each owner is resolved once and cached, so drawing a row later only reads the cache.
-    services_.list()
-        .then(services_.ownerPool,
-            [owners](Items items) {
-                for (const auto& item : items)
-                    owners->appPath(*item);
-                return items;
-            })
-        // Posted, never bound to a context: a continuation bound to one runs at once, inside
-        // this call, when the listing has already ended, and the screen would see a scan
-        // that never ran.
-        .then([self, logger](Items items) {
-            onMainThread([self, logger, items = std::move(items)]() mutable {
-                const qsizetype count = items.size();
-                if (self)
-                    self->replaceList(std::move(items));
-                if (logger)
-                    logger->write(QStringLiteral("INFO"), QStringLiteral("startup"),
-                        QStringLiteral("Autostart: znaleziono ") + QString::number(count)
-                            + QStringLiteral(" pozycji"));
-            });
-        });
+    QFuture<Items> listed = services_.list().then(services_.ownerPool, [owners](Items items) {
+        for (const auto& item : items)
+            owners->appPath(*item);
+        return items;
+    });
+    // Posted, never bound to a context: a continuation bound to one runs at once, inside
+    // this call, when the listing has already ended, and the screen would see a scan that
+    // never ran.
+    thenOnMainThread(std::move(listed), [self, logger](Items items) {
+        const qsizetype count = items.size();
+        if (self)
+            self->replaceList(std::move(items));
+        if (logger)
+            logger->write(QStringLiteral("INFO"), QStringLiteral("startup"),
+                QStringLiteral("Autostart: znaleziono ") + QString::number(count)
+                    + QStringLiteral(" pozycji"));
+    });
 }
 
 void AutoScreenState::replaceList(Items items)
