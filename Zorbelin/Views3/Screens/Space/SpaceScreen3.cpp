@@ -21,6 +21,7 @@
 #include "Views3/Screens/Space/SpaceSearchBar.h"
 #include "Views3/Screens/Space/SpaceUsageCard.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -248,13 +249,22 @@ void SpaceScreen3::showActions()
     const ScanState& state = model_->scanState();
     const bool scanning = state.isScanning();
     const bool scanned = !scanning && state.rootNode();
-    // The ones that come are shown before the one that goes is hidden: a hidden button hands
-    // its focus to the next one shown, which is then still in the header rather than the
-    // folder list below it.
+    QWidget* const focused = QApplication::focusWidget();
+    const bool onAnAction = focused && actions_->isAncestorOf(focused);
+    stopButton_->setVisible(scanning);
     wholeDiskButton_->setVisible(scanned && !model_->lastScanWasWholeDisk());
     otherFolderButton_->setVisible(scanned);
     reportButton_->setVisible(scanned);
-    stopButton_->setVisible(scanning);
+    // An action that goes while the keyboard is on it would pass the focus on forward, past
+    // the actions that came before it, into the page: the first action shown takes it.
+    if (!onAnAction || focused->isVisible())
+        return;
+    for (OV3Button* action : { stopButton_, wholeDiskButton_, otherFolderButton_, reportButton_ }) {
+        if (action->isVisible()) {
+            action->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void SpaceScreen3::refresh()

@@ -202,10 +202,16 @@ TEST_F(SpaceScreenViewTest, ResultsActionsFollowTheScopeAndReachTheirOperations)
     EXPECT_FALSE(screen->banner()->isVisible());
     screenshot(*screen, QStringLiteral("results-folder"));
 
+    // The keyboard on the action that starts a scan goes to "Zatrzymaj", which comes before
+    // it, instead of on into the page.
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    action(*screen, QStringLiteral("Sprawdź cały dysk"))->setFocus(Qt::TabFocusReason);
     ++running;
     QTest::mouseClick(action(*screen, QStringLiteral("Sprawdź cały dysk")), Qt::LeftButton);
     screen->refresh();
     ASSERT_EQ(actionTitles(*screen), QStringList({ "Zatrzymaj" }));
+    EXPECT_EQ(QApplication::focusWidget(), action(*screen, QStringLiteral("Zatrzymaj")));
     QTest::mouseClick(action(*screen, QStringLiteral("Zatrzymaj")), Qt::LeftButton);
     EXPECT_FALSE(scanState().isScanning());
     screen->refresh();
