@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/ScanRun.h"
 #include "Foundation/OV3ProgressThrottle.h"
 #include "Models/DuplicateProgress.h"
 #include "Models/ScanReadIssues.h"
@@ -40,13 +41,13 @@ public:
     DupScanStore(WynikiSkanow& results, Services services, QObject* parent = nullptr);
     ~DupScanStore() override;
 
-    bool scanning() const { return scanning_; }
+    bool scanning() const { return run_.scanning(); }
     // The last report kept while scanning; it stays after the end until the next scan.
     const std::optional<DuplicateProgress>& progress() const { return progress_; }
     const ScanReadIssues& readIssues() const { return readIssues_; }
     // The last scan ended because it was stopped.
     bool scanCancelled() const { return scanCancelled_; }
-    const std::shared_ptr<CancellationToken>& token() const { return token_; }
+    const std::shared_ptr<CancellationToken>& token() const { return run_.token(); }
 
     // Starts a scan of the home folder (when scanHome) and then the extra folders, unless one
     // runs. The previous results are cleared first; with no folder at all it ends there.
@@ -62,8 +63,7 @@ Q_SIGNALS:
 private:
     WynikiSkanow& results_;
     Services services_;
-    std::shared_ptr<CancellationToken> token_;
-    bool scanning_ = false;
+    ScanRun run_;
     std::optional<DuplicateProgress> progress_;
     ScanReadIssues readIssues_;
     bool scanCancelled_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/ScanRun.h"
 #include "Foundation/OV3ProgressThrottle.h"
 #include "Models/ScanReadIssues.h"
 
@@ -53,12 +54,12 @@ public:
     LargeScanStore(WynikiSkanow& results, Services services, QObject* parent = nullptr);
     ~LargeScanStore() override;
 
-    bool scanning() const { return scanning_; }
+    bool scanning() const { return run_.scanning(); }
     // The running scan's last kept report; they stay after its end until the next start.
     qint64 scannedCount() const { return scannedCount_; }
     qint64 foundCount() const { return foundCount_; }
     const QString& currentPath() const { return currentPath_; }
-    const std::shared_ptr<CancellationToken>& token() const { return token_; }
+    const std::shared_ptr<CancellationToken>& token() const { return run_.token(); }
 
     // Starts a scan of this one folder, unless one runs; the stored files are cleared first
     // and the store counts as scanned from now on. False when one was running.
@@ -77,8 +78,7 @@ Q_SIGNALS:
 private:
     WynikiSkanow& results_;
     Services services_;
-    std::shared_ptr<CancellationToken> token_;
-    bool scanning_ = false;
+    ScanRun run_;
     qint64 scannedCount_ = 0;
     qint64 foundCount_ = 0;
     QString currentPath_;

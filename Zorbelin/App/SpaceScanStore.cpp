@@ -1,13 +1,12 @@
 #include "App/SpaceScanStore.h"
 
-#include "Foundation/CancellationToken.h"
 #include "Models/ScanState.h"
 #include "Services/Core/DiskSpaceService.h"
 
 SpaceScanStore::SpaceScanStore(QObject* parent)
     : QObject(parent)
     , state_(std::make_unique<ScanState>())
-    , token_(std::make_shared<CancellationToken>())
+    , run_(ScanRun::Options {})
 {
 }
 

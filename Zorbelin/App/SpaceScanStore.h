@@ -1,5 +1,7 @@
 #pragma once
 
+#include "App/ScanRun.h"
+
 #include <QObject>
 #include <QUuid>
 
@@ -12,7 +14,8 @@ class ScanState;
 // writes, the token that stops it, the system volume's figures shown beside it, and what the
 // screen knows of the last scan it started. A screen made anew finds the scan still running
 // here, stops it through the same token, and shows a finished result as it was left. Main
-// thread only.
+// thread only. The walk runs on the disk tree's own scheduler and reports into the scan state,
+// so of the scan run it takes only the token and the stop.
 class SpaceScanStore : public QObject
 {
     Q_OBJECT
@@ -21,7 +24,9 @@ public:
     ~SpaceScanStore() override;
 
     ScanState& state() const { return *state_; }
-    const std::shared_ptr<CancellationToken>& token() const { return token_; }
+    const std::shared_ptr<CancellationToken>& token() const { return run_.token(); }
+    // Asks the running scan to stop, whichever showing of the screen started it.
+    void stop() { run_.cancel(); }
 
     // Reads the system volume's total, used and free bytes into the scan state.
     void refreshDiskFigures();
@@ -45,7 +50,7 @@ Q_SIGNALS:
 
 private:
     std::unique_ptr<ScanState> state_;
-    std::shared_ptr<CancellationToken> token_;
+    ScanRun run_;
     bool lastScanWasWholeDisk_ = false;
     int deniedPathCount_ = 0;
     QUuid scanGeneration_ = QUuid::createUuid();

@@ -400,7 +400,7 @@ void SpaceScreenModel::cancelScan()
     log(QStringLiteral("Analiza miejsca: skan przerwany przez użytkownika"));
     // The orchestrator of a scan started here runs on the application's token and state
     // too, so one path stops both a scan of this showing and one of an earlier showing.
-    app_.spaceScan().token()->cancel();
+    app_.spaceScan().stop();
     scanState().setIsScanning(false);
     scanState().setPhase({ ScanPhase::Kind::cancelled });
     Q_EMIT changed();
