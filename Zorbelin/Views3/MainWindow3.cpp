@@ -20,7 +20,6 @@
 #include "Views3/Screens/BugReportSheet3.h"
 #include "Views3/Screens/Onboarding/FDADemandSheet.h"
 #include "Views3/Screens/ScreenCatalog.h"
-#include "Views3/Screens/ScreenThemes.h"
 #include "Views3/Screens/Updates/UpdateAvailableView.h"
 #include "Views3/Screens/Updates/WhatsNewView.h"
 #include "Views3/SheetHost3.h"
@@ -58,7 +57,7 @@ MainWindow3::MainWindow3(AppState& app, ErrorReportCenter& reports, QWidget* par
     setObjectName(QStringLiteral("main-window"));
     setMinimumSize(1024, 700);
     // First child, so everything else lies above it; it reaches under the title bar too.
-    ambient_ = new OV3Ambient(ScreenThemes::of(app_.screen3()), this);
+    ambient_ = new OV3Ambient(ScreenCatalog::theme(app_.screen3()), this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -153,9 +152,9 @@ void MainWindow3::showScreen()
     screenArea_->layout()->addWidget(screen_);
     toastHost_->relayout();
     logNav(app_, QStringLiteral("screen appeared: ") + OV3Screens::rawValue(app_.screen3()));
-    ambient_->setTheme(ScreenThemes::of(app_.screen3()));
+    ambient_->setTheme(ScreenCatalog::theme(app_.screen3()));
     // Focus rings take the screen's colours, in the sheets and the sidebar too.
-    OV3FocusRing::setTheme(this, ScreenThemes::of(app_.screen3()));
+    OV3FocusRing::setTheme(this, ScreenCatalog::theme(app_.screen3()));
 }
 
 void MainWindow3::stackOverlays()

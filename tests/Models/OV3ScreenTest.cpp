@@ -12,14 +12,6 @@
 namespace
 {
 
-QStringList ids(const QList<OV3SidebarItem>& items)
-{
-    QStringList result;
-    for (const OV3SidebarItem& item : items)
-        result.append(item.id());
-    return result;
-}
-
 TEST(OV3ScreenTest, RawValuesRoundTripAndMatchExactly)
 {
     QSet<QString> seen;
@@ -84,25 +76,6 @@ TEST(OV3ScreenTest, EveryScreenOfTheSidebarHasItsOwnHelpAndNoOtherScreenHasAny)
     for (const auto& c : cases)
         EXPECT_EQ(OV3Screens::sidebarHelp(c.screen), c.help)
             << OV3Screens::rawValue(c.screen).toStdString();
-}
-
-TEST(OV3ScreenTest, AnalysisSectionFollowsSandboxAndBattery)
-{
-    struct Case {
-        bool sandboxed;
-        bool battery;
-        QStringList expected;
-    };
-    const Case cases[] = {
-        { false, false, { "space", "health", "temps" } },
-        { false, true, { "space", "health", "battery", "temps" } },
-        { true, false, { "space" } },
-        { true, true, { "space", "battery" } },
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ids(OV3SidebarItem::buildAnalysisSection(c.sandboxed, c.battery)), c.expected)
-            << c.sandboxed << c.battery;
-    }
 }
 
 } // namespace

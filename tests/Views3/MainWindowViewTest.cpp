@@ -1,6 +1,5 @@
 #include "App/AppState.h"
 #include "App/MainWindowState.h"
-#include "App/SidebarSections.h"
 #include "App/SpaceScanStore.h"
 #include "DesignSystem3/Controls/OV3Badge.h"
 #include "DesignSystem3/Graphics/OV3Ambient.h"
@@ -15,6 +14,7 @@
 #include "Services/Core/ErrorReportCenter.h"
 #include "Services/Core/WorkspaceOpening.h"
 #include "Views3/MainWindow3.h"
+#include "Views3/Screens/ScreenCatalog.h"
 #include "Views3/SheetHost3.h"
 #include "Views3/Sidebar3.h"
 #include "Views3/TitleBar3.h"
@@ -400,7 +400,9 @@ TEST_F(MainWindowViewTest, NoEntryIsCoveredByTheDiskWidgetAndHiddenOnesAreSignal
             const QRect region = inside(sidebar, sidebar->entryScroller()->viewport());
             EXPECT_LT(region.bottom(), disk.top()) << at;
             const auto entries = sidebar->findChildren<SidebarButton3*>();
-            ASSERT_EQ(entries.size(), 11 + SidebarSections::analysis().size()) << at;
+            ASSERT_EQ(entries.size(),
+                11 + ScreenCatalog::sidebarSection(OV3SidebarSection::analysis).size())
+                << at;
             for (SidebarButton3* entry : entries)
                 EXPECT_FALSE(seenPart(*sidebar, entry).intersects(disk))
                     << at << " " << entry->objectName().toStdString();

@@ -35,6 +35,14 @@
 namespace
 {
 
+QStringList sidebarIds(const QList<OV3SidebarItem>& items)
+{
+    QStringList result;
+    for (const OV3SidebarItem& item : items)
+        result.append(item.id());
+    return result;
+}
+
 class ScreenCatalogTest : public ::testing::Test
 {
 protected:
@@ -136,6 +144,57 @@ TEST_F(ScreenCatalogTest, ScrollingScreensLeaveTheirScrollBarToThePage)
             EXPECT_EQ(page->scrollArea()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff)
                 << OV3Screens::rawValue(screen).toStdString();
     }
+}
+
+TEST(ScreenCatalogSidebarTest, AnalysisSectionFollowsSandboxAndBattery)
+{
+    struct Case {
+        bool sandboxed;
+        bool battery;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        { false, false, { "space", "health", "temps" } },
+        { false, true, { "space", "health", "battery", "temps" } },
+        { true, false, { "space" } },
+        { true, true, { "space", "battery" } },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sidebarIds(ScreenCatalog::sidebarSection(
+                      OV3SidebarSection::analysis, c.sandboxed, c.battery)),
+            c.expected)
+            << c.sandboxed << c.battery;
+    }
+}
+
+TEST(ScreenCatalogSidebarTest, SectionsListTheirScreensInTheSidebarsOrder)
+{
+    struct Case {
+        OV3SidebarSection section;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        { OV3SidebarSection::home, { "welcome" } },
+        { OV3SidebarSection::tools,
+            { "junk", "dup", "large", "privacy", "auto", "uninstaller", "shredder", "maintenance",
+                "ochrona" } },
+        { OV3SidebarSection::settings, { "settings" } },
+        // Reached from other screens only.
+        { OV3SidebarSection::none, { "scan", "results" } },
+    };
+    for (const Case& c : cases)
+        for (const bool sandboxed : { false, true })
+            EXPECT_EQ(
+                sidebarIds(ScreenCatalog::sidebarSection(c.section, sandboxed, true)), c.expected)
+                << int(c.section) << sandboxed;
+}
+
+TEST(ScreenCatalogSidebarTest, AnalysisSectionIsBuiltOnceAndKept)
+{
+    const QList<OV3SidebarItem>& first = ScreenCatalog::sidebarSection(OV3SidebarSection::analysis);
+    EXPECT_EQ(&first, &ScreenCatalog::sidebarSection(OV3SidebarSection::analysis));
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(first.first().screen, OV3Screen::space);
 }
 
 } // namespace

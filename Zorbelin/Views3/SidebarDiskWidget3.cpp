@@ -1,0 +1,146 @@
+#include "Views3/SidebarDiskWidget3.h"
+
+#include "App/AppState.h"
+#include "App/SpaceScanStore.h"
+#include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
+#include "DesignSystem3/Painting/OV3Shapes.h"
+#include "DesignSystem3/Painting/OV3Text.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
+#include "DesignSystem3/Theme/OV3Palette.h"
+#include "Foundation/ByteCountText.h"
+#include "Models/ScanState.h"
+#include "Views3/ShellRules.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+
+namespace
+{
+
+const QColor kTrack(120, 120, 128, int(0.18 * 255));
+
+} // namespace
+
+SidebarDiskWidget3::SidebarDiskWidget3(AppState& app, QWidget* parent)
+    : QWidget(parent)
+    , app_(app)
+{
+    setObjectName(QStringLiteral("sidebar-disk"));
+    setCursor(Qt::PointingHandCursor);
+    tooltip_ = ovInstantTooltip(this, QStringLiteral("Miejsce na dysku"),
+        QStringLiteral("Kliknij, aby zobaczyć, które foldery zajmują najwięcej miejsca."), 320);
+    setAccessibleDescription(QStringLiteral("Pokazuje foldery i rozmiary"));
+    setFixedHeight(boxHeight() + 6);
+}
+
+namespace
+{
+
+const OV3Font& diskTitleFont()
+{
+    static const OV3Font font = OV3Fonts::system(12.5, QFont::Bold);
+    return font;
+}
+
+const OV3Font& diskFiguresFont()
+{
+    static const OV3Font font = OV3Fonts::system(13, QFont::Normal, true);
+    return font;
+}
+
+} // namespace
+
+// The box without the 6 points below it: the insets, and expanded the title, the bar and
+// the figures 7 points apart.
+int SidebarDiskWidget3::boxHeight() const
+{
+    if (collapsed_)
+        return 9 + 6 + 9;
+    return qCeil(10 + OV3Text::lineHeight(diskTitleFont()) + 7 + 6 + 7
+        + OV3Text::lineHeight(diskFiguresFont()) + 10);
+}
+
+QSize SidebarDiskWidget3::sizeHint() const
+{
+    return { 230, boxHeight() + 6 };
+}
+
+void SidebarDiskWidget3::setCollapsed(bool collapsed)
+{
+    collapsed_ = collapsed;
+    setFixedHeight(boxHeight() + 6);
+    update();
+}
+
+QString SidebarDiskWidget3::figuresText() const
+{
+    const ScanState& scan = app_.spaceScan().state();
+    const auto [freeText, totalText] = OV3::Format::fileSizes(scan.diskFree(), scan.diskTotal());
+    return freeText + QStringLiteral(" wolne z ") + totalText;
+}
+
+QColor SidebarDiskWidget3::gradientStart() const
+{
+    const ScanState& scan = app_.spaceScan().state();
+    switch (ShellRules::usageBand(ShellRules::usageRatio(scan.diskTotal(), scan.diskFree()))) {
+    case ShellRules::UsageBand::critical:
+        return OV3::Palette::amber();
+    case ShellRules::UsageBand::high:
+        return OV3::Palette::yellow();
+    case ShellRules::UsageBand::ok:
+        break;
+    }
+    return OV3::Palette::diskOk1();
+}
+
+void SidebarDiskWidget3::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        app_.go(OV3Screen::space);
+}
+
+void SidebarDiskWidget3::paintEvent(QPaintEvent*)
+{
+    setAccessibleName(QStringLiteral("Dysk Macintosh HD, ") + figuresText());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(2, 0, width() - 4, boxHeight());
+    if (!collapsed_) {
+        painter.fillPath(OV3Shapes::continuousRect(box, 12), OV3::Palette::glassSoft());
+        painter.setPen(QPen(OV3::Palette::lineGlass(), 1));
+        painter.drawPath(OV3Shapes::continuousRect(OV3Shapes::insetForStroke(box, 1), 11.5));
+    }
+    const double inset = collapsed_ ? 8 : 11;
+    const double trackWidth = box.width() - 2 * inset;
+    const double titleHeight = OV3Text::lineHeight(diskTitleFont());
+    const double barY = collapsed_ ? 9 : 10 + titleHeight + 7;
+    const QRectF track(box.left() + inset, barY, trackWidth, 6);
+    painter.fillPath(OV3Shapes::capsule(track), kTrack);
+    const ScanState& scan = app_.spaceScan().state();
+    const double ratio = ShellRules::usageRatio(scan.diskTotal(), scan.diskFree());
+    const QRectF filled(track.left(), track.top(),
+        std::min(trackWidth, ShellRules::usageBarWidth(ratio, trackWidth)), 6);
+    QLinearGradient gradient(filled.topLeft(), filled.topRight());
+    const ShellRules::UsageBand band = ShellRules::usageBand(ratio);
+    gradient.setColorAt(0, gradientStart());
+    gradient.setColorAt(1,
+        band == ShellRules::UsageBand::critical   ? OV3::Palette::red()
+            : band == ShellRules::UsageBand::high ? OV3::Palette::amber()
+                                                  : OV3::Palette::diskOk2());
+    painter.fillPath(OV3Shapes::capsule(filled), gradient);
+    if (collapsed_)
+        return;
+    painter.setPen(OV3::Palette::ink());
+    OV3Text::draw(painter, QRectF(track.left(), 10, trackWidth, titleHeight),
+        Qt::AlignLeft | Qt::AlignVCenter, diskTitleFont(), QStringLiteral("Macintosh HD"));
+    painter.setPen(OV3::Palette::ink2());
+    const QRectF figures(
+        track.left(), track.bottom() + 7, trackWidth, OV3Text::lineHeight(diskFiguresFont()));
+    const QString text = figuresText();
+    OV3Font fitted = diskFiguresFont();
+    fitted.font = OV3Text::shrunkToFit(fitted.font, text, trackWidth, 0.85);
+    OV3Text::draw(painter, figures, Qt::AlignLeft | Qt::AlignVCenter, fitted, text);
+}
