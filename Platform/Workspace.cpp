@@ -5,7 +5,9 @@
 #include "Platform/LogindWakeWatcher.h"
 #include "Platform/Paths.h"
 #include "Platform/ProcessHandle.h"
+#include "Platform/ProcessRunner.h"
 #include "Platform/ProcessTable.h"
+#include "Platform/ToolPaths.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -42,6 +44,18 @@ bool LinuxWorkspace::openUrl(const QUrl& url)
 bool Workspace::revealFile(const QString& path)
 {
     return openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
+bool Workspace::openInApplication(const QString& address, const QString& applicationPath)
+{
+    const std::optional<QString> opener = toolPaths().tool(QStringLiteral("/usr/bin/open"));
+    if (!opener)
+        return false;
+    ProcessOptions options;
+    options.timeout = std::chrono::seconds(30);
+    return processRunner()
+        .run(*opener, { QStringLiteral("-a"), applicationPath, address }, options)
+        .succeeded();
 }
 
 std::shared_ptr<void> Workspace::observeWake(std::function<void()>)

@@ -57,6 +57,12 @@ public:
     // nothing took it.
     virtual bool revealFile(const QString& path);
 
+    // Hands the address, as written, to the application bundle at the path through the
+    // system's opener, waiting at most 30 s for the opener and never for the application.
+    // False when there is no opener (as on Linux) or it failed. Blocks: call it off the main
+    // thread.
+    virtual bool openInApplication(const QString& address, const QString& applicationPath);
+
     // The application bundle right in the system's Applications folder, else in the user's,
     // whose property list gives it this identifier; none when neither holds one. Blocks on
     // the folders' listings.

@@ -1,7 +1,9 @@
 #include "Platform/Workspace.h"
 
 #include "support/ChildProcess.h"
+#include "support/FakeProcessRunner.h"
 #include "support/FakeProcessTable.h"
+#include "support/FakeToolPaths.h"
 #include "support/MacHomeBuilder.h"
 
 #include "Platform/ProcessTable.h"
@@ -32,6 +34,38 @@ TEST(LinuxWorkspace, ListsQtsScreensWithThePrimaryFirstAndNoForeignApplications)
     // Nothing on Linux names the application in front or shows other programs' windows.
     EXPECT_EQ(workspace.frontmostApplication(), std::nullopt);
     EXPECT_FALSE(workspace.onScreenWindows().isValid());
+}
+
+TEST(LinuxWorkspace, HandsAnAddressToAnApplicationThroughTheSystemsOpenerOnly)
+{
+    auto tools = std::make_shared<FakeToolPaths>();
+    tools->tools.insert("/usr/bin/open", "/fake/open");
+    auto runner = std::make_shared<FakeProcessRunner>();
+    runner->respond("/fake/open", FakeProcessRunner::exited(0));
+    const Platform::ScopedSeam<Platform::ToolPaths> toolSeam(tools);
+    const Platform::ScopedSeam<Platform::ProcessRunner> runnerSeam(runner);
+    Platform::LinuxWorkspace workspace;
+    EXPECT_TRUE(workspace.openInApplication(
+        "chrome://extensions/?id=abc", "/Applications/Google Chrome.app"));
+    ASSERT_EQ(runner->calls().size(), 1);
+    EXPECT_EQ(runner->calls()[0].program, "/fake/open");
+    EXPECT_EQ(runner->calls()[0].arguments,
+        QStringList({ "-a", "/Applications/Google Chrome.app", "chrome://extensions/?id=abc" }));
+    EXPECT_EQ(runner->calls()[0].options.timeout, std::chrono::seconds(30));
+
+    // An opener that fails is no success.
+    auto failing = std::make_shared<FakeProcessRunner>();
+    failing->respond("/fake/open", FakeProcessRunner::exited(1));
+    {
+        const Platform::ScopedSeam<Platform::ProcessRunner> failingSeam(failing);
+        EXPECT_FALSE(workspace.openInApplication("chrome://extensions/?id=abc", "/x.app"));
+    }
+
+    // Without the tool nothing opens.
+    tools->tools.clear();
+    EXPECT_FALSE(workspace.openInApplication(
+        "chrome://extensions/?id=abc", "/Applications/Google Chrome.app"));
+    EXPECT_EQ(runner->calls().size(), 1);
 }
 
 namespace

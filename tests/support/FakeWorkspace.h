@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <mutex>
+#include <utility>
 #include <vector>
 
 // Records every address it is asked to open and answers as the test chooses; wake-ups
@@ -49,6 +51,19 @@ public:
     bool revealFile(const QString& path) override
     {
         revealed.append(path);
+        return opens;
+    }
+
+    // Each (address, application) handed over, from whichever thread.
+    QList<std::pair<QString, QString>> openedInApplication() const
+    {
+        std::lock_guard lock(openedMutex_);
+        return openedInApplication_;
+    }
+    bool openInApplication(const QString& address, const QString& applicationPath) override
+    {
+        std::lock_guard lock(openedMutex_);
+        openedInApplication_.append({ address, applicationPath });
         return opens;
     }
 
@@ -129,4 +144,7 @@ private:
     }
 
     std::vector<std::weak_ptr<std::function<void()>>> wakeHandlers_;
+
+    mutable std::mutex openedMutex_;
+    QList<std::pair<QString, QString>> openedInApplication_;
 };

@@ -8,9 +8,9 @@
 #include "Foundation/OV3PluralForm.h"
 #include "Foundation/ThenOnMainThread.h"
 #include "Platform/Paths.h"
-#include "Platform/ProcessRunner.h"
-#include "Platform/ToolPaths.h"
+#include "Platform/Workspace.h"
 #include "Services/Protection/ListaZaufanych.h"
+#include "Services/Protection/RegulyOchrony.h"
 
 #include <QFileInfo>
 
@@ -30,18 +30,6 @@ void OchronaScreenState::pokaz(
     akcja.services.toasts->show(std::move(toast));
 }
 
-bool OchronaScreenState::bezpiecznyDoUsuniecia(const QString& sciezka)
-{
-    static const QStringList systemowe { QStringLiteral("/System/"), QStringLiteral("/usr/"),
-        QStringLiteral("/bin/"), QStringLiteral("/sbin/"), QStringLiteral("/Library/Apple/"),
-        QStringLiteral("/private/var/db/"), QStringLiteral("/Applications/Safari.app") };
-    for (const QString& poczatek : systemowe) {
-        if (sciezka.startsWith(poczatek))
-            return false;
-    }
-    return sciezka.size() > 1;
-}
-
 void OchronaScreenState::usunPlik(const TrafienieRegul& trafienie, std::function<void()> potem)
 {
     usunPlik(akcja(), trafienie, std::move(potem));
@@ -50,19 +38,19 @@ void OchronaScreenState::usunPlik(const TrafienieRegul& trafienie, std::function
 void OchronaScreenState::usunPlik(
     const Akcja& akcja, const TrafienieRegul& trafienie, std::function<void()> potem)
 {
-    const QString cel = sciezkaWlasciciela(trafienie.sciezka);
+    const QString cel = RegulyOchrony::sciezkaWlasciciela(trafienie.sciezka);
     const auto dalej = [potem] {
         if (potem)
             potem();
     };
-    if (!bezpiecznyDoUsuniecia(Platform::paths().withoutSystemRoot(cel))) {
+    if (!RegulyOchrony::bezpiecznyDoUsuniecia(Platform::paths().withoutSystemRoot(cel))) {
         pokaz(akcja, QStringLiteral("Tego nie usunę"),
             QStringLiteral("To część systemu macOS. System pilnuje jej sam."), true);
         onMainThread(dalej);
         return;
     }
     // Moved by its bytes: the name need not be valid UTF-8.
-    const QByteArray bajty = sciezkaWlascicielaBajty(trafienie.sciezkaSurowa);
+    const QByteArray bajty = RegulyOchrony::sciezkaWlascicielaBajty(trafienie.sciezkaSurowa);
     thenOnMainThread(akcja.services.recycleBajty(bajty), [akcja, cel, dalej](bool przeniesiono) {
         if (!przeniesiono) {
             pokaz(akcja, QStringLiteral("Nie udało się przenieść do Kosza"),
@@ -72,8 +60,9 @@ void OchronaScreenState::usunPlik(
             return;
         }
         if (OchronaScreenState* state = akcja.self) {
-            state->trafieniaPlikow_.removeIf(
-                [&cel](const TrafienieRegul& t) { return sciezkaWlasciciela(t.sciezka) == cel; });
+            state->trafieniaPlikow_.removeIf([&cel](const TrafienieRegul& t) {
+                return RegulyOchrony::sciezkaWlasciciela(t.sciezka) == cel;
+            });
             state->stany_[Etap::pliki] = StanEtapu::gotowe(state->trafieniaPlikow_.size());
             Q_EMIT state->listyChanged();
             Q_EMIT state->changed();
@@ -152,8 +141,9 @@ QString OchronaScreenState::opisSledzenia(const RaportSledzenia& raport)
 void OchronaScreenState::zapytajOPlik(const TrafienieRegul& trafienie)
 {
     Pytanie pytanie;
-    pytanie.tytul = QStringLiteral("Przenieść „%1” do Kosza?")
-                        .arg(QFileInfo(sciezkaWlasciciela(trafienie.sciezka)).fileName());
+    pytanie.tytul
+        = QStringLiteral("Przenieść „%1” do Kosza?")
+              .arg(QFileInfo(RegulyOchrony::sciezkaWlasciciela(trafienie.sciezka)).fileName());
     pytanie.tresc = QStringLiteral("Apple rozpoznaje to jako szkodliwy program. Gdyby to jednak "
                                    "było coś potrzebnego, przywrócisz to z Kosza.");
     pytanie.przycisk = QStringLiteral("Przenieś do Kosza");
@@ -303,14 +293,12 @@ void OchronaScreenState::zaufaj(const QString& klucz, const QString& opis, const
 void OchronaScreenState::otworzRozszerzenia(const RozszerzenieFakty& rozszerzenie) const
 {
     const std::optional<QString> program = programPrzegladarki(rozszerzenie.przegladarka);
-    const std::optional<QString> open = Platform::toolPaths().tool(QStringLiteral("/usr/bin/open"));
-    if (!program || !open)
+    if (!program)
         return;
-    const QStringList argumenty { QStringLiteral("-a"), *program,
-        QStringLiteral("chrome://extensions/?id=") + rozszerzenie.id };
-    services_.pool->start([tool = *open, argumenty] {
-        Platform::ProcessOptions options;
-        options.timeout = std::chrono::seconds(30);
-        Platform::processRunner().run(tool, argumenty, options);
-    });
+    // Not waited for, and a failure is not reported.
+    services_.pool->start(
+        [program = *program,
+            address = QStringLiteral("chrome://extensions/?id=") + rozszerzenie.id] {
+            Platform::workspace().openInApplication(address, program);
+        });
 }

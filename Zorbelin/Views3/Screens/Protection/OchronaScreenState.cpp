@@ -1,5 +1,7 @@
 #include "Views3/Screens/Protection/OchronaScreenState.h"
 
+#include "Services/Protection/RegulyOchrony.h"
+
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "Foundation/MainThread.h"
 #include "Foundation/OV3PluralForm.h"
@@ -137,32 +139,6 @@ qint64 OchronaScreenState::znaleziska() const
         + sladySieci_.size() + trafieniaPlikow_.size();
 }
 
-const QHash<QString, QString>& OchronaScreenState::identyfikatoryPrzegladarek()
-{
-    static const QHash<QString, QString> tabela {
-        { QStringLiteral("Chrome"), QStringLiteral("com.google.Chrome") },
-        { QStringLiteral("Chrome Beta"), QStringLiteral("com.google.Chrome.beta") },
-        { QStringLiteral("Brave"), QStringLiteral("com.brave.Browser") },
-        { QStringLiteral("Edge"), QStringLiteral("com.microsoft.edgemac") },
-        { QStringLiteral("Vivaldi"), QStringLiteral("com.vivaldi.Vivaldi") },
-        { QStringLiteral("Opera"), QStringLiteral("com.operasoftware.Opera") },
-        { QStringLiteral("Chromium"), QStringLiteral("org.chromium.Chromium") },
-    };
-    return tabela;
-}
-
-QString OchronaScreenState::sciezkaWlasciciela(const QString& sciezka)
-{
-    const qsizetype koniec = sciezka.indexOf(QStringLiteral(".app/"));
-    return koniec < 0 ? sciezka : sciezka.left(koniec + 4);
-}
-
-QByteArray OchronaScreenState::sciezkaWlascicielaBajty(const QByteArray& sciezka)
-{
-    const qsizetype koniec = sciezka.indexOf(".app/");
-    return koniec < 0 ? sciezka : sciezka.left(koniec + 4);
-}
-
 std::optional<QString> OchronaScreenState::programPrzegladarki(const QString& przegladarka) const
 {
     return programyPrzegladarek_.value(przegladarka, std::nullopt);
@@ -283,9 +259,10 @@ void OchronaScreenState::etap2()
                 const QString& nazwa = rozszerzenie.fakty.przegladarka;
                 if (znane.contains(nazwa) || wynik.programy.contains(nazwa))
                     continue;
-                const auto identyfikator = identyfikatoryPrzegladarek().constFind(nazwa);
+                const auto identyfikator
+                    = RegulyOchrony::identyfikatoryPrzegladarek().constFind(nazwa);
                 wynik.programy.insert(nazwa,
-                    identyfikator == identyfikatoryPrzegladarek().cend()
+                    identyfikator == RegulyOchrony::identyfikatoryPrzegladarek().cend()
                         ? std::nullopt
                         : s.program(*identyfikator));
             }
@@ -376,7 +353,7 @@ void OchronaScreenState::etap4()
                 if (state.zaufane().zaufany(QStringLiteral("plik:") + trafienie.sciezka))
                     continue;
                 // One finding per application bundle, the first the scanner reported.
-                const QString wlasciciel = sciezkaWlasciciela(trafienie.sciezka);
+                const QString wlasciciel = RegulyOchrony::sciezkaWlasciciela(trafienie.sciezka);
                 if (wlasciciele.contains(wlasciciel))
                     continue;
                 wlasciciele.insert(wlasciciel);
@@ -435,7 +412,7 @@ void OchronaScreenState::zapytajOWszystkiePliki()
     const qint64 n = trafieniaPlikow_.size();
     QStringList nazwy;
     for (const TrafienieRegul& trafienie : trafieniaPlikow_.first(std::min<qint64>(n, 3)))
-        nazwy.append(QFileInfo(sciezkaWlasciciela(trafienie.sciezka)).fileName());
+        nazwy.append(QFileInfo(RegulyOchrony::sciezkaWlasciciela(trafienie.sciezka)).fileName());
     Pytanie pytanie;
     pytanie.tytul = n == 1 ? QStringLiteral("Znalazłem szkodliwy plik")
                            : QStringLiteral("Znalazłem %1 %2")

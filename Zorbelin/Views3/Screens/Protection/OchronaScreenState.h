@@ -194,19 +194,10 @@ public:
     // Moves a harmful file, or the application bundle it lies in, to the Trash. `potem` runs
     // once the move has answered, also when the screen has gone by then.
     void usunPlik(const TrafienieRegul& trafienie, std::function<void()> potem = {});
-    // Whether the application may move a path (its Mac form) to the Trash.
-    static bool bezpiecznyDoUsuniecia(const QString& sciezka);
 
     // The application of a bundle identifier, looked up once per identifier while the state
     // lives: the rows of the browsers' extensions only read what stage 2 found.
     std::optional<QString> programPrzegladarki(const QString& przegladarka) const;
-
-    // The browsers of the Chromium family by the name their extensions carry.
-    static const QHash<QString, QString>& identyfikatoryPrzegladarek();
-    // The application bundle a path lies in (the outermost), else the path itself.
-    static QString sciezkaWlasciciela(const QString& sciezka);
-    // The same for a path's bytes, cut where its text is.
-    static QByteArray sciezkaWlascicielaBajty(const QByteArray& sciezka);
 
 Q_SIGNALS:
     // Any change of what the screen shows.

@@ -2,6 +2,7 @@
 
 #include "Platform/Paths.h"
 #include "Services/Protection/ListaZaufanych.h"
+#include "Services/Protection/RegulyOchrony.h"
 #include "Services/Startup/StartupOwnerResolver.h"
 
 #include <QFileInfo>
@@ -36,7 +37,7 @@ template <typename Act> std::function<void()> naStanie(OchronaScreenState& state
 
 Wiersz wierszPliku(OchronaScreenState& state, const TrafienieRegul& trafienie)
 {
-    const QString wlasciciel = OchronaScreenState::sciezkaWlasciciela(trafienie.sciezka);
+    const QString wlasciciel = RegulyOchrony::sciezkaWlasciciela(trafienie.sciezka);
     Wiersz w;
     w.id = OchronaScreenState::idPliku(trafienie);
     w.kluczZaufania = w.id;
@@ -98,7 +99,7 @@ Wiersz wierszSafari(
     w.symbol = QStringLiteral("puzzlepiece.extension.fill");
     w.plik = fakty.programNadrzedny;
     if (fakty.programNadrzedny.endsWith(QLatin1String(".app"))
-        && OchronaScreenState::bezpiecznyDoUsuniecia(
+        && RegulyOchrony::bezpiecznyDoUsuniecia(
             Platform::paths().withoutSystemRoot(fakty.programNadrzedny)))
         w.akcja = Wiersz::Akcja { QStringLiteral("Usuń program"), QStringLiteral("trash"),
             naStanie(state, [fakty](OchronaScreenState& s) { s.zapytajOProgram(fakty); }) };

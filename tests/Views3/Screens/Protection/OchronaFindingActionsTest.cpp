@@ -1,7 +1,6 @@
 #include "OchronaScreenFixture.h"
 
-#include "support/FakeProcessRunner.h"
-#include "support/FakeToolPaths.h"
+#include "support/FakeWorkspace.h"
 
 using Etap = OchronaScreenState::Etap;
 using StanEtapu = OchronaScreenState::StanEtapu;
@@ -120,18 +119,6 @@ TEST_F(OchronaFindingActionsTest, AHitUnderUsrLocalBinIsNeverMoved)
     EXPECT_EQ(trafienia().size(), 1);
     EXPECT_EQ(toastLines(),
         QStringList({ "Tego nie usunę / To część systemu macOS. System pilnuje jej sam." }));
-}
-
-TEST(OchronaSafeToRemove, KeepsSystemPlacesOutOfReach)
-{
-    const QList<std::pair<const char*, bool>> cases { { "/System/Library/x", false },
-        { "/usr/local/bin/x", false }, { "/bin/sh", false }, { "/sbin/x", false },
-        { "/Library/Apple/x", false }, { "/private/var/db/x", false },
-        { "/Applications/Safari.app", false }, { "/Applications/Safari.app/Contents", false },
-        { "/", false }, { "", false }, { "/Applications/X.app", true },
-        { "/Library/LaunchAgents/x.plist", true }, { "/Users/tester/a.dmg", true } };
-    for (const auto& [path, safe] : cases)
-        EXPECT_EQ(OchronaScreenState::bezpiecznyDoUsuniecia(QString::fromUtf8(path)), safe) << path;
 }
 
 struct OchronaEntryCase {
@@ -326,11 +313,8 @@ TEST(OchronaTrackingSentence, CountsTheCompaniesAndNamesThreeAtMost)
 
 TEST_F(OchronaFindingActionsTest, OpensAnInstalledBrowserOnTheExtensionsPageOnly)
 {
-    auto tools = std::make_shared<FakeToolPaths>();
-    tools->tools.insert("/usr/bin/open", "/fake/open");
-    auto runner = std::make_shared<FakeProcessRunner>();
-    const Platform::ScopedSeam<Platform::ToolPaths> toolSeam(tools);
-    const Platform::ScopedSeam<Platform::ProcessRunner> runnerSeam(runner);
+    auto workspace = std::make_shared<FakeWorkspace>();
+    const Platform::ScopedSeam<Platform::Workspace> workspaceSeam(workspace);
     programs.insert("com.google.Chrome", "/Applications/Google Chrome.app");
     chromium = { chromiumExtension("abc", "Chrome", 3), chromiumExtension("def", "Edge", 3),
         chromiumExtension("ghi", "Netscape", 3) };
@@ -338,14 +322,8 @@ TEST_F(OchronaFindingActionsTest, OpensAnInstalledBrowserOnTheExtensionsPageOnly
     for (const auto& pair : state->rozszerzenia())
         state->otworzRozszerzenia(pair.fakty);
     pool.waitForDone();
-    ASSERT_EQ(runner->calls().size(), 1);
-    EXPECT_EQ(runner->calls()[0].program, "/fake/open");
-    EXPECT_EQ(runner->calls()[0].arguments,
-        QStringList({ "-a", "/Applications/Google Chrome.app", "chrome://extensions/?id=abc" }));
-
-    // Without the tool nothing opens.
-    tools->tools.clear();
-    state->otworzRozszerzenia(state->rozszerzenia()[0].fakty);
-    pool.waitForDone();
-    EXPECT_EQ(runner->calls().size(), 1);
+    // Only the browser that is installed, and never through a tool of the screen's own.
+    const QList<std::pair<QString, QString>> expected { { "chrome://extensions/?id=abc",
+        "/Applications/Google Chrome.app" } };
+    EXPECT_EQ(workspace->openedInApplication(), expected);
 }

@@ -1,0 +1,44 @@
+#include "Services/Protection/RegulyOchrony.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace
+{
+
+TEST(OchronaSafeToRemove, KeepsSystemPlacesOutOfReach)
+{
+    const QList<std::pair<const char*, bool>> cases { { "/System/Library/x", false },
+        { "/usr/local/bin/x", false }, { "/bin/sh", false }, { "/sbin/x", false },
+        { "/Library/Apple/x", false }, { "/private/var/db/x", false },
+        { "/Applications/Safari.app", false }, { "/Applications/Safari.app/Contents", false },
+        { "/", false }, { "", false }, { "/Applications/X.app", true },
+        { "/Library/LaunchAgents/x.plist", true }, { "/Users/tester/a.dmg", true } };
+    for (const auto& [path, safe] : cases)
+        EXPECT_EQ(RegulyOchrony::bezpiecznyDoUsuniecia(QString::fromUtf8(path)), safe) << path;
+}
+
+TEST(OchronaRemovalTarget, IsTheOutermostBundleAroundAPathElseThePath)
+{
+    const QList<std::pair<QByteArray, QByteArray>> cases {
+        { "/Applications/X.app/Contents/MacOS/x", "/Applications/X.app" },
+        { "/Applications/A.app/Contents/B.app/Contents/b", "/Applications/A.app" },
+        { "/Users/tester/Downloads/x.dmg", "/Users/tester/Downloads/x.dmg" },
+        // Only a whole ".app" component ends a bundle.
+        { "/Users/tester/x.application/y", "/Users/tester/x.application/y" },
+        { "/Applications/X.app", "/Applications/X.app" },
+        { "/Applications/Z\xff.app/Contents/z", "/Applications/Z\xff.app" },
+    };
+    for (const auto& [path, target] : cases) {
+        EXPECT_EQ(RegulyOchrony::sciezkaWlascicielaBajty(path), target) << path.toStdString();
+        EXPECT_EQ(
+            RegulyOchrony::sciezkaWlasciciela(QString::fromUtf8(path)), QString::fromUtf8(target))
+            << path.toStdString();
+    }
+}
+
+} // namespace
