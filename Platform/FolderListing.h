@@ -53,6 +53,10 @@ public:
     }
     // The type the folder reports (DT_DIR, DT_LNK, …; DT_UNKNOWN where it does not know).
     unsigned char type(qsizetype index) const { return entries_[std::size_t(index)].type; }
+    // Every name read, each ended by its NUL, in the order of the entries: for a caller that
+    // keeps the names in one piece, each at nameOffset(index).
+    const std::vector<char>& nameBuffer() const { return names_; }
+    qsizetype nameOffset(qsizetype index) const { return entries_[std::size_t(index)].offset; }
 
 private:
     struct Entry {
