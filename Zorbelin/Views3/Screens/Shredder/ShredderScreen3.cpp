@@ -30,6 +30,7 @@
 #include "Views3/Screens/Shredder/ResultBanner3.h"
 #include "Views3/Screens/Shredder/ShredBanner.h"
 #include "Views3/Screens/Shredder/ShredConfirmSheet.h"
+#include "Views3/Screens/Shredder/ShredDropZone.h"
 #include "Views3/Screens/Shredder/ShredRow3.h"
 #include "Views3/SheetHost3.h"
 #include "Views3/SheetRequests.h"
@@ -57,18 +58,6 @@ const OV3Animation kEase = OV3Animation::easeOut(180);
 constexpr int kBannerGap = 16;
 const QString kNote = QStringLiteral("Co warto wiedzieć: kopie w Time Machine i iCloud zostają. "
                                      "Usuniętych plików nie odzyskasz przez Finder ani z Kosza.");
-
-QColor accent()
-{
-    return OV3::a1(OV3::Theme::shredder);
-}
-
-QPen dashedPen(const QColor& color)
-{
-    QPen pen(color, 2);
-    pen.setDashPattern({ 4, 3 }); // 8 on, 6 off at a width of 2
-    return pen;
-}
 
 // A refusal whose four seconds ran out leaves slower than one put away; a result goes at
 // once when a run starts, as the shredding layout takes the screen.
@@ -98,89 +87,6 @@ OV3Button* button(const QString& title, const QString& symbol, OV3ButtonStyleKin
 {
     return new OV3Button(title, symbol, kind, false, std::move(action));
 }
-
-// The dashed outline laid over the queue while files hover over the screen; clicks pass.
-class ShredDropFrame : public QWidget
-{
-public:
-    explicit ShredDropFrame(QWidget* parent)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("drop-frame"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        hide();
-    }
-    void setOpacity(qreal opacity)
-    {
-        opacity_ = opacity;
-        update();
-    }
-    qreal opacity() const { return opacity_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setOpacity(opacity_);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(dashedPen(accent()));
-        painter.drawPath(OV3Shapes::continuousRect(QRectF(rect()).adjusted(1, 1, -1, -1), 26));
-    }
-
-private:
-    qreal opacity_ = 0;
-};
-
-// The empty screen's drop zone: glass, a tint and a dashed border that take the accent while
-// files hover over the screen.
-class ShredDropZone : public OV3GlassCard
-{
-public:
-    ShredDropZone()
-        : OV3GlassCard(26, 24)
-    {
-        setObjectName(QStringLiteral("drop-zone"));
-        setMinimumHeight(340);
-    }
-    // Targeted is where the hovering files lead; progress how far the tint and the border
-    // have come towards it, from 0 (at rest) to 1 (targeted).
-    void setTargeted(bool targeted, qreal progress)
-    {
-        if (targeted != targeted_ && symbol_)
-            symbol_->setSymbol(symbol_->symbol(), targeted ? accent() : OV3::Palette::ink3());
-        targeted_ = targeted;
-        if (progress == progress_)
-            return;
-        progress_ = progress;
-        setTint(OV3::withOpacity(accent(), 0.07 * progress));
-        update();
-    }
-    bool targeted() const { return targeted_; }
-    qreal progress() const { return progress_; }
-    void setSymbol(SymbolGlyph* symbol) { symbol_ = symbol; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        OV3GlassCard::paintEvent(event);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        // The white border gives way to the accent's as the files come over it.
-        const QPainterPath border
-            = OV3Shapes::continuousRect(QRectF(rect()).adjusted(1, 1, -1, -1), 26);
-        painter.setOpacity(1 - progress_);
-        painter.setPen(dashedPen(OV3::rgb(255, 255, 255, 0.325)));
-        painter.drawPath(border);
-        painter.setOpacity(progress_);
-        painter.setPen(dashedPen(accent()));
-        painter.drawPath(border);
-    }
-
-private:
-    bool targeted_ = false;
-    qreal progress_ = 0;
-    SymbolGlyph* symbol_ = nullptr;
-};
 
 } // namespace
 
