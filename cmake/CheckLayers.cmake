@@ -1,11 +1,15 @@
 # Fails when an include runs against the layers of the source tree, lowest first:
 #   Platform/ <- Zorbelin/Foundation <- Models <- Services <- App <- design system
 #   <- Views3/Components <- Views3/Screens/<X> <- the shell (Views3/ top level)
-# and when the installer links or includes anything of the application.
+# and when the installer links or includes anything of the application. A view (Views*/,
+# DesignSystem*/) also starts no process: no line of its code outside a comment names
+# QProcess, the process runner, a detached launch, or fork, exec*, posix_spawn, popen or
+# ::system; what a view needs run goes through a seam or a store.
 #
 #   cmake -DROOT=<source tree> [-DLINKED=<libraries the installer links>] -P CheckLayers.cmake
 #
-# Every broken rule is printed as "<file>:<line>: <rule>: <include>", then the script fails.
+# Every broken rule is printed as "<file>:<line>: <rule>: <include>", each process started as
+# "<file>:<line>: a view starts no process: <code>", then the script fails.
 # Tests and benchmarks may include anything and are not read.
 
 cmake_minimum_required(VERSION 3.25)
@@ -136,10 +140,41 @@ file(GLOB_RECURSE sources
     "${ROOT}/OrveluneInstaller/*.h" "${ROOT}/OrveluneInstaller/*.cpp")
 list(SORT sources)
 
+# What starts a process, in a line of code without its comment.
+set(starts_process
+    "QProcess|ProcessRunner|processRunner|launchDetached|DetachedLaunch|spawn\\.h|(^|[^A-Za-z0-9_])(std)?::system[ \t]*\\(|(^|[^A-Za-z0-9_:.]|[^A-Za-z0-9_]::)(fork|vfork|execl|execlp|execle|execv|execvp|execve|execvpe|fexecve|posix_spawnp?|popen)[ \t]*\\(")
+set(started 0)
+
+# Reports each line of a view's source that starts a process.
+function(check_view_starts_no_process source file)
+    file(READ "${source}" content)
+    if(NOT content MATCHES "${starts_process}")
+        return()
+    endif()
+    string(REPLACE ";" "," content "${content}")
+    string(REPLACE "\r" "" content "${content}")
+    string(REPLACE "\n" ";" lines "${content}")
+    set(number 0)
+    set(found ${started})
+    foreach(line IN LISTS lines)
+        math(EXPR number "${number} + 1")
+        string(REGEX REPLACE "//.*$" "" code "${line}")
+        if(code MATCHES "${starts_process}")
+            string(STRIP "${code}" code)
+            message("${file}:${number}: a view starts no process: ${code}")
+            math(EXPR found "${found} + 1")
+        endif()
+    endforeach()
+    set(started ${found} PARENT_SCOPE)
+endfunction()
+
 set(checked 0)
 foreach(source IN LISTS sources)
     file(RELATIVE_PATH file "${ROOT}" "${source}")
     get_filename_component(source_dir "${source}" DIRECTORY)
+    if(file MATCHES "^Zorbelin/(Views[^/]*|DesignSystem[^/]*)/")
+        check_view_starts_no_process("${source}" "${file}")
+    endif()
     file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     set(rest_loaded OFF)
     foreach(directive IN LISTS includes)
@@ -169,7 +204,10 @@ foreach(source IN LISTS sources)
     endforeach()
 endforeach()
 
-if(broken GREATER 0)
+if(started GREATER 0)
+    message("${started} lines of views start a process")
+endif()
+if(broken GREATER 0 OR started GREATER 0)
     message(FATAL_ERROR "${broken} includes or links run against the layers")
 endif()
-message(STATUS "The layers hold: ${checked} includes of our own files checked")
+message(STATUS "The layers hold: ${checked} includes of our own files checked, and no view starts a process")

@@ -1,8 +1,10 @@
 # Runs the layer check on the fixture tree in tests/fixtures/layers, where every include that
-# runs against the layers ends in "// wrong":
+# runs against the layers ends in "// wrong" and every line of a view that starts a process
+# in "// starts":
 #   - on a copy without those lines the check passes;
-#   - on the tree itself it fails and reports exactly the marked lines, each with its rule
-#     and its include, and the installer linking a library of the application.
+#   - on the tree itself it fails and reports exactly the marked lines, each include with its
+#     rule, each process started as such, and the installer linking a library of the
+#     application.
 #
 #   cmake -DCHECK=<CheckLayers.cmake> -DFIXTURE=<tree> -DWORK=<scratch folder> -P CheckLayersTest.cmake
 
@@ -24,10 +26,12 @@ function(read_lines path out)
 endfunction()
 
 set(marked_line "^[ \t]*#[ \t]*include[ \t]*([<\"][^>\"]+[>\"]).*// wrong$")
+set(marked_start "// starts$")
 
 file(REMOVE_RECURSE "${WORK}")
 file(GLOB_RECURSE files RELATIVE "${FIXTURE}" "${FIXTURE}/*")
 set(expected)
+set(expected_starts)
 foreach(file IN LISTS files)
     read_lines("${FIXTURE}/${file}" lines)
     set(number 0)
@@ -36,6 +40,8 @@ foreach(file IN LISTS files)
         math(EXPR number "${number} + 1")
         if(line MATCHES "${marked_line}")
             list(APPEND expected "${file}:${number}: #include ${CMAKE_MATCH_1}")
+        elseif(line MATCHES "${marked_start}")
+            list(APPEND expected_starts "${file}:${number}")
         else()
             string(APPEND kept "${line}\n")
         endif()
@@ -45,6 +51,10 @@ endforeach()
 list(LENGTH expected expected_count)
 if(expected_count LESS 20)
     fail("the fixture marks only ${expected_count} wrong includes")
+endif()
+list(LENGTH expected_starts expected_start_count)
+if(expected_start_count LESS 10)
+    fail("the fixture marks only ${expected_start_count} processes started")
 endif()
 
 set(linked Qt6::Widgets zorbelin_platform)
@@ -71,8 +81,11 @@ endif()
 string(REPLACE ";" "," err "${err}")
 string(REPLACE "\n" ";" reported_lines "${err}")
 set(reported)
+set(reported_starts)
 foreach(line IN LISTS reported_lines)
-    if(line MATCHES "^([^ :]+:[0-9]+): (.+): (#include .+)$")
+    if(line MATCHES "^([^ :]+:[0-9]+): a view starts no process: .+$")
+        list(APPEND reported_starts "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^([^ :]+:[0-9]+): (.+): (#include .+)$")
         if(CMAKE_MATCH_2 STREQUAL "")
             fail("no rule named in: ${line}")
         endif()
@@ -99,7 +112,25 @@ if(NOT err MATCHES "${broken_count} includes or links")
     fail("the summary does not count the wrong includes and the link:\n${err}")
 endif()
 
+foreach(entry IN LISTS expected_starts)
+    if(NOT entry IN_LIST reported_starts)
+        fail("process started but not reported: ${entry}")
+    endif()
+endforeach()
+foreach(entry IN LISTS reported_starts)
+    if(NOT entry IN_LIST expected_starts)
+        fail("reported as starting a process: ${entry}")
+    endif()
+endforeach()
+list(LENGTH reported_starts reported_start_count)
+if(NOT reported_start_count EQUAL expected_start_count)
+    fail("${reported_start_count} reports for ${expected_start_count} processes started")
+endif()
+if(NOT err MATCHES "${expected_start_count} lines of views start a process")
+    fail("the summary does not count the processes started:\n${err}")
+endif()
+
 if(failures GREATER 0)
     message(FATAL_ERROR "${failures} failures")
 endif()
-message(STATUS "The layer check reports exactly the ${expected_count} wrong includes")
+message(STATUS "The layer check reports exactly the ${expected_count} wrong includes and the ${expected_start_count} processes started")
