@@ -102,7 +102,8 @@ TEST_F(ScanRunTest, TheResultReachesTheMainThreadAfterWhatTheWorkPostedThere)
     EXPECT_TRUE(order.isEmpty());
     settle();
     EXPECT_EQ(order, (QStringList { QStringLiteral("posted"), QStringLiteral("done") }));
-    EXPECT_EQ(result, QStringLiteral("found"));
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, QStringLiteral("found"));
     EXPECT_NE(workOn, mainThread);
     EXPECT_EQ(doneOn, mainThread);
 }

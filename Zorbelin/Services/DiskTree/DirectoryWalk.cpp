@@ -470,4 +470,3 @@ void DirectoryScanner::Walk::reportFinal()
     if (onProgress)
         onProgress({ counter->files(), counter->bytes(), rootHolder->path(), counter->folders() });
 }
-

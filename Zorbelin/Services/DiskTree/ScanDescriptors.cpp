@@ -3,6 +3,7 @@
 #include "Platform/FolderListing.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <string>
