@@ -29,7 +29,11 @@ class ScanRunTest : public ::testing::Test
 protected:
     QThreadPool pool;
     SteppedClock time;
-    ScanRun run { { .pool = &pool, .progressInterval = 0.25, .clock = time.clock() } };
+    ScanRun run { { .pool = &pool,
+        .poolName = {},
+        .maxThreads = 1,
+        .progressInterval = 0.25,
+        .clock = time.clock() } };
 
     void settle()
     {
