@@ -60,7 +60,8 @@ public:
             return refuse(verdict.reason);
         if (options_.beforeRemoval)
             options_.beforeRemoval(item_);
-        Removal removal = removeMeasured(parent.get(), name.constData(), item_.identity);
+        Removal removal
+            = removeMeasured(parent.get(), name.constData(), item_.identity, item_.ledger.get());
         if (!removal.gone)
             fail(removal.error);
         return removal;

@@ -71,6 +71,23 @@ TEST_F(FileShredderWhatWentTest, AnItemSwappedAfterItWasMeasuredIsNotRemoved)
                 + QString::fromUtf8(at("report.pdf")) + QStringLiteral("' - ") + stale }));
 }
 
+TEST_F(FileShredderWhatWentTest, AFolderChangedSinceTheMeasureCountsWhatItHeldWhenItWent)
+{
+    file("chosen/kept.bin", 8192);
+    file("chosen/inner/gone.bin", 4096);
+    file("chosen/inner/same.bin", 4096);
+    const ShredTarget item = measured("chosen");
+    // One file added, one taken away and one grown in a folder since.
+    file("chosen/inner/added.bin", 20000);
+    ASSERT_EQ(::unlink(at("chosen/inner/gone.bin").constData()), 0);
+    file("chosen/inner/same.bin", 40000);
+    const qint64 now = allocated("chosen/kept.bin") + allocated("chosen/inner/added.bin")
+        + allocated("chosen/inner/same.bin");
+
+    EXPECT_EQ(shred({ item }), (FileShredder::Result { 1, now }));
+    EXPECT_FALSE(exists("chosen"));
+}
+
 TEST_F(FileShredderWhatWentTest, APartlyRemovedFolderCountsWhatWentAndStaysAFailure)
 {
     if (::geteuid() != 0)
