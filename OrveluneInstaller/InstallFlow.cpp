@@ -3,6 +3,7 @@
 #include "Pause.h"
 #include "PayloadValidation.h"
 #include "QuitAlert.h"
+#include "RunningCopies.h"
 #include "SystemRegistration.h"
 
 #include "Platform/SystemErrorText.h"
@@ -73,12 +74,7 @@ void InstallFlow::install()
 
 QList<Platform::RunningApplication> InstallFlow::runningInstances() const
 {
-    QList<Platform::RunningApplication> instances;
-    for (const auto& application : Platform::workspace().runningApplications()) {
-        if (application.bundleIdentifier == setup_.identifier)
-            instances.append(application);
-    }
-    return instances;
+    return runningCopies(setup_.identifier);
 }
 
 void InstallFlow::zapytajIZamknij(const QList<Platform::RunningApplication>& instances)

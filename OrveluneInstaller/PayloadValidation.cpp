@@ -1,5 +1,7 @@
 #include "PayloadValidation.h"
 
+#include "PayloadLinks.h"
+
 #include "Platform/BundleFacts.h"
 #include "Platform/CodeSigning.h"
 #include "Platform/ToolPaths.h"
@@ -13,7 +15,7 @@ std::optional<InstallEngine::Error> validatePayload(
     const auto executable = Platform::bundleExecutable(path);
     if (Platform::bundleIdentifier(path) != identifier || !executable
         || !Platform::toolPaths().isExecutable(QFile::decodeName(*executable))
-        || !Platform::codeSigning().sealHolds(bundle))
+        || !payloadLinksStayInside(path) || !Platform::codeSigning().sealHolds(bundle))
         return InstallEngine::Error::of(InstallEngine::Failure::invalidPayload);
     return std::nullopt;
 }

@@ -1,12 +1,16 @@
 #include "Models/ShredItem.h"
 
-ShredItem::ShredItem(QByteArray nativePath, bool isDirectory, qint64 size, ShredParent parent)
+ShredItem::ShredItem(QByteArray nativePath, bool isDirectory, qint64 size, ShredParent parent,
+    ShredIdentity identity, bool holdsOtherVolume, std::shared_ptr<const ShredLedger> ledger)
     : SelectableRecord(true)
     , id_(QUuid::createUuid())
     , nativePath_(std::move(nativePath))
     , isDirectory_(isDirectory)
     , size_(size)
     , parent_(parent)
+    , identity_(identity)
+    , holdsOtherVolume_(holdsOtherVolume)
+    , ledger_(std::move(ledger))
 {
 }
 

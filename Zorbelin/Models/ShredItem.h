@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/SelectableRecord.h"
+#include "Models/ShredLedger.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,11 +18,25 @@ struct ShredParent {
     bool operator==(const ShredParent&) const = default;
 };
 
+// The item itself as it was measured (a link as itself): a run removes only that very item,
+// never one that has taken its name since.
+struct ShredIdentity {
+    bool known = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    // The file type bits of its mode (a folder, a file, a link, …).
+    quint32 type = 0;
+    bool operator==(const ShredIdentity&) const = default;
+};
+
 // What a run needs of a queued item, copied so the run never reads the shared object.
 struct ShredTarget {
     QByteArray nativePath;
     qint64 size = 0;
     ShredParent parent;
+    ShredIdentity identity;
+    // What the measure learnt of a folder's contents; none for a file or a link.
+    std::shared_ptr<const ShredLedger> ledger;
     bool operator==(const ShredTarget&) const = default;
 };
 
@@ -32,7 +47,9 @@ class ShredItem : public SelectableRecord
 {
     Q_OBJECT
 public:
-    ShredItem(QByteArray nativePath, bool isDirectory, qint64 size, ShredParent parent = {});
+    ShredItem(QByteArray nativePath, bool isDirectory, qint64 size, ShredParent parent = {},
+        ShredIdentity identity = {}, bool holdsOtherVolume = false,
+        std::shared_ptr<const ShredLedger> ledger = {});
 
     QUuid id() const { return id_; }
     const QByteArray& nativePath() const { return nativePath_; }
@@ -41,7 +58,12 @@ public:
     // Measured once, when the item was made.
     qint64 size() const { return size_; }
     const ShredParent& parent() const { return parent_; }
-    ShredTarget target() const { return { nativePath_, size_, parent_ }; }
+    const ShredIdentity& identity() const { return identity_; }
+    // A folder below it lies on another file system (a mounted volume): such an item is
+    // never queued, since removing it whole is impossible and emptying the volume is not
+    // what the user chose.
+    bool holdsOtherVolume() const { return holdsOtherVolume_; }
+    ShredTarget target() const { return { nativePath_, size_, parent_, identity_, ledger_ }; }
 
 private:
     QUuid id_;
@@ -49,6 +71,9 @@ private:
     bool isDirectory_;
     qint64 size_;
     ShredParent parent_;
+    ShredIdentity identity_;
+    bool holdsOtherVolume_;
+    std::shared_ptr<const ShredLedger> ledger_;
 };
 
 using ShredItemPtr = std::shared_ptr<ShredItem>;

@@ -9,7 +9,7 @@ struct ShredProgress {
     int total = 0;
     // The path of the item just handled, as text to show.
     QString currentPath;
-    // The measured sizes of the items removed so far.
+    // What the disk got back so far.
     qint64 bytesFreed = 0;
     bool operator==(const ShredProgress&) const = default;
 };

@@ -25,7 +25,9 @@ struct Verdict {
 };
 
 struct Result {
+    // Items wholly gone.
     int shredded = 0;
+    // What the disk got back, of partly removed items too.
     qint64 bytesFreed = 0;
     bool operator==(const Result&) const = default;
 };
@@ -39,17 +41,20 @@ struct RunOptions {
 };
 
 // Whether a location may be shredded, judged on its real path: system locations, protected
-// system trees, volume roots, the home folder and its ancestors, and the home's standard
-// folders are refused with their reason. Any thread.
+// system trees, volume roots and what holds a volume, the home folder and its ancestors, and
+// the home's standard folders (also where the path as written names one) are refused with
+// their reason. Any thread.
 Verdict isSafeToShred(const QByteArray& path);
 
-// Measures what is at the path and makes a selected item of it; none when nothing answers
-// there (a link to nothing included). Long for big folders: off the main thread. The item is
-// handed to the main thread's care. It does not check safety.
+// Measures what removing the path would give back and makes a selected item of it; none
+// when nothing answers there (a link to nothing included). Long for big folders: off the
+// main thread. The item is handed to the main thread's care. It does not check safety
+// (but tells of a volume mounted below).
 ShredItemPtr makeItem(const QByteArray& path);
 
-// Checks each item again and removes it, in order; every failure is logged and the run goes
-// on. `onProgress` follows every item, on the calling thread.
+// Checks each item again and removes it, in order, provided it is still the item measured;
+// every failure is logged and the run goes on. What is reported is what went. `onProgress`
+// follows every item, on the calling thread.
 Result shred(const std::vector<ShredTarget>& items,
     const std::function<void(const ShredProgress&)>& onProgress, const RunOptions& options = {});
 

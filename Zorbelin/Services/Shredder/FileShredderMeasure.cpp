@@ -6,7 +6,10 @@
 #include "Services/FileWalk/TreeWalk.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QThread>
+
+#include <unordered_map>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,25 +20,62 @@ namespace FileShredder
 namespace
 {
 
-// What the folder's files occupy: neither folders themselves nor links count (a link is
-// removed as itself, so nothing it points to is freed), and the privacy-prompting places
-// are never read.
-qint64 folderSize(const QByteArray& path, qint64 ownSize)
+struct FolderMeasure {
+    qint64 bytes = 0;
+    bool holdsOtherVolume = false;
+    std::shared_ptr<ShredLedger> ledger;
+};
+
+// What removing the folder gives back: the blocks of each file once, however many of its
+// names lie inside, and none of a file still named outside. Neither folders themselves nor
+// links count (a link is removed as itself, so nothing it points to is freed), the
+// privacy-prompting places are never read, and a folder on another file system than the
+// chosen one is neither entered nor counted. What each folder holds goes into the ledger.
+FolderMeasure measureFolder(const QByteArray& path, const struct stat& own)
 {
     const FileWalk::Descriptor folder = FileWalk::openFolder(path, FileWalk::RootLink::refuse);
     if (!folder)
-        return ownSize;
+        return { qMax(qint64(0), FileWalk::allocatedBytes(own)), false, nullptr };
     FileWalk::WalkOptions options;
     options.leaveOut = [](QByteArrayView entry) {
         return TCCPromptGuard::isProtected(QString::fromUtf8(entry));
     };
-    qint64 bytes = 0;
-    FileWalk::walkBelow(folder.get(), path, options, [&bytes](const FileWalk::WalkEntry& entry) {
-        if (!entry.facts.isDirectory && !entry.facts.isSymlink)
-            bytes += entry.facts.itemSize();
+    FolderMeasure measure;
+    measure.ledger = std::make_shared<ShredLedger>();
+    // Names seen so far of the files that have more than one.
+    std::unordered_map<ino_t, nlink_t> namesSeen;
+    // The folders met, by path, for their entries to find them; the walk lists a folder's
+    // entries together, so the last one found is nearly always the one asked for.
+    QHash<QByteArray, FileWalk::EntryFacts> folders { { path, FileWalk::EntryFacts::of(own) } };
+    QByteArray lastFolder;
+    ShredLedger::Folder* inFolder = nullptr;
+    FileWalk::walkBelow(folder.get(), path, options, [&](const FileWalk::WalkEntry& entry) {
+        const FileWalk::EntryFacts& facts = entry.facts;
+        if (facts.isDirectory && facts.device != own.st_dev) {
+            measure.holdsOtherVolume = true;
+            return FileWalk::WalkStep::skipDescendants;
+        }
+        if (facts.isDirectory) {
+            folders.insert(entry.rawPath(), facts);
+            return FileWalk::WalkStep::next;
+        }
+        const QByteArrayView parent = entry.path.first(entry.path.size() - entry.name.size() - 1);
+        if (!inFolder || parent != lastFolder) {
+            lastFolder = parent.toByteArray();
+            const FileWalk::EntryFacts holder = folders.value(lastFolder);
+            inFolder = &measure.ledger->folder(quint64(holder.inode));
+            inFolder->modifiedMs = holder.modifiedMs;
+        }
+        ++inFolder->entries;
+        if (facts.isSymlink)
+            return FileWalk::WalkStep::next;
+        if (facts.linkCount > 1 && ++namesSeen[facts.inode] != facts.linkCount)
+            return FileWalk::WalkStep::next;
+        measure.bytes += facts.itemSize();
+        inFolder->bytes += facts.itemSize();
         return FileWalk::WalkStep::next;
     });
-    return bytes;
+    return measure;
 }
 
 ShredParent parentOf(const QByteArray& path)
@@ -57,11 +97,18 @@ ShredItemPtr makeItem(const QByteArray& path)
     if (path.isEmpty() || ::lstat(path.constData(), &own) != 0
         || ::stat(path.constData(), &followed) != 0)
         return nullptr;
-    const qint64 ownSize = FileWalk::allocatedBytes(own);
     const bool isDirectory = S_ISDIR(followed.st_mode);
-    // A chosen link is measured as itself: the run removes only the link.
-    const qint64 size = S_ISDIR(own.st_mode) ? folderSize(path, ownSize) : qMax(qint64(0), ownSize);
-    auto item = std::make_shared<ShredItem>(path, isDirectory, size, parentOf(path));
+    // A chosen link is measured as itself: the run removes only the link. A file with
+    // another name gives nothing back.
+    FolderMeasure measure;
+    if (S_ISDIR(own.st_mode))
+        measure = measureFolder(path, own);
+    else if (S_ISLNK(own.st_mode) || own.st_nlink <= 1)
+        measure.bytes = qMax(qint64(0), FileWalk::allocatedBytes(own));
+    const ShredIdentity identity { true, quint64(own.st_dev), quint64(own.st_ino),
+        quint32(own.st_mode & S_IFMT) };
+    auto item = std::make_shared<ShredItem>(path, isDirectory, measure.bytes, parentOf(path),
+        identity, measure.holdsOtherVolume, std::move(measure.ledger));
     if (QCoreApplication* app = QCoreApplication::instance())
         item->moveToThread(app->thread());
     return item;

@@ -3,9 +3,9 @@
 #include "Platform/Descriptor.h"
 #include "Platform/FileSystem.h"
 #include "Platform/SystemErrorText.h"
-#include "Platform/TreeRemoval.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/FileWalk/RawPath.h"
+#include "Services/Shredder/ShredRemoval.h"
 
 #include <cerrno>
 
@@ -31,8 +31,8 @@ public:
     {
     }
 
-    // True when the item is gone.
-    bool remove()
+    // What went of the item; a removal that was refused or failed outright frees nothing.
+    Removal remove()
     {
         const QByteArray name = FileWalk::RawPath::lastComponent(item_.nativePath);
         if (name.isEmpty() || name == "." || name == "..") {
@@ -60,28 +60,29 @@ public:
             return refuse(verdict.reason);
         if (options_.beforeRemoval)
             options_.beforeRemoval(item_);
-        int error = 0;
-        if (Platform::FileSystem::removeTreeAt(parent.get(), name.constData(), 64, &error))
-            return true;
-        return fail(error);
+        Removal removal
+            = removeMeasured(parent.get(), name.constData(), item_.identity, item_.ledger.get());
+        if (!removal.gone)
+            fail(removal.error);
+        return removal;
     }
 
 private:
-    // Always false: the item stays.
-    bool refuse(const std::optional<QString>& reason)
+    // The item stays.
+    Removal refuse(const std::optional<QString>& reason)
     {
         logger_.error(QStringLiteral("Niszczarka: pominięto niebezpieczną ścieżkę '") + shown_
                 + QStringLiteral("' - ") + reason.value_or(QStringLiteral("brak powodu")),
             category);
-        return false;
+        return {};
     }
 
-    bool fail(int error)
+    Removal fail(int error)
     {
         logger_.error(QStringLiteral("Niszczarka: nie udało się usunąć '") + shown_
                 + QStringLiteral("' - ") + Platform::systemErrorLogText(error),
             category);
-        return false;
+        return { false, error, 0 };
     }
 
     const ShredTarget& item_;
@@ -101,10 +102,11 @@ Result shred(const std::vector<ShredTarget>& items,
     int processed = 0;
     for (const ShredTarget& item : items) {
         ++processed;
-        if (ItemRun(item, logger, options).remove()) {
-            ++result.shredded;
-            result.bytesFreed += item.size;
-        }
+        // What went counts, also of an item that stayed in part; only an item wholly
+        // gone counts as shredded.
+        const Removal removal = ItemRun(item, logger, options).remove();
+        result.shredded += removal.gone ? 1 : 0;
+        result.bytesFreed += removal.bytesFreed;
         if (onProgress)
             onProgress({ processed, total, FileWalk::RawPath::display(item.nativePath),
                 result.bytesFreed });

@@ -153,17 +153,30 @@ Verdict isSafeToShred(const QByteArray& path)
     for (const QString& h : homes)
         if (l == h || h.startsWith(l + u'/'))
             return refused("Nie można zniszczyć całego folderu domowego");
+    // A volume mounted below is refused as the volume itself: measuring and removing stop
+    // at it, so the item could never go whole.
     for (const Platform::MountedVolume& volume :
-        Platform::volumes().mountedVolumes().value_or(std::vector<Platform::MountedVolume>()))
-        if (lowered(ShredPath::resolved(QFile::encodeName(volume.path))) == l)
+        Platform::volumes().mountedVolumes().value_or(std::vector<Platform::MountedVolume>())) {
+        const QString v = lowered(ShredPath::resolved(QFile::encodeName(volume.path)));
+        if (v == l || v.startsWith(l + u'/'))
             return refused("Nie można zniszczyć całego wolumenu");
+    }
+    // The standard folders are judged as written too: one that is a link (a synced folder)
+    // is still the folder the user knows by that name.
+    const QString written = lowered(ShredPath::standardized(path));
+    const QStringList forms = written == l ? QStringList { l } : QStringList { l, written };
     for (const StandardFolder& folder : standardFolders)
         for (const QString& h : homes)
-            if (l == h + u'/' + QString::fromLatin1(folder.name).toLower())
+            if (forms.contains(h + u'/' + QString::fromLatin1(folder.name).toLower()))
                 return refused(folder.reason);
-    for (const Platform::UserFolder& folder : Platform::paths().userFolders())
-        if (!folder.path.isEmpty() && bothForms(folder.path).contains(l))
-            return refused(reasonFor(folder.kind));
+    for (const Platform::UserFolder& folder : Platform::paths().userFolders()) {
+        if (folder.path.isEmpty())
+            continue;
+        const QStringList known = bothForms(folder.path);
+        for (const QString& form : forms)
+            if (known.contains(form))
+                return refused(reasonFor(folder.kind));
+    }
     return {};
 }
 

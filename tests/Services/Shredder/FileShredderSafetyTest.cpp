@@ -177,6 +177,28 @@ TEST_F(FileShredderSafetyTest, AHomeReachedThroughALinkIsRefusedInBothForms)
         dir.path() + QStringLiteral("/home/al"));
 }
 
+TEST_F(FileShredderSafetyTest, AStandardFolderThatIsALinkIsRefusedByItsNameAndAVolumeByWhatHoldsIt)
+{
+    // Synced folders: the home's Documents and Music are links to folders elsewhere.
+    folder("sync/docs");
+    folder("sync/music");
+    link(at("sync/docs"), "data/home/al/Documents");
+    link(at("sync/music"), "data/home/al/Music");
+    folder("media/pendrive");
+    expectAll(
+        {
+            { "{t}/home/al/Documents", "Nie można zniszczyć całego folderu Dokumenty" },
+            { "{t}/data/home/al/Documents", "Nie można zniszczyć całego folderu Dokumenty" },
+            { "{t}/home/al/Music/", "Nie można zniszczyć całego folderu Muzyka" },
+            { "{t}/home/al/Documents/raport.pdf", "" },
+            { "{t}/sync/docs/raport.pdf", "" },
+            { "{t}/media", wholeVolume },
+            { "{t}/media/pendrive/film.mov", "" },
+            { "{t}/sync", "" },
+        },
+        dir.path() + QStringLiteral("/home/al"));
+}
+
 TEST(ShredPathTest, ResolutionFollowsLinksToMissingTargetsAndStandardises)
 {
     EXPECT_EQ(ShredPath::standardized("/a/./b/../c//"), "/a/c");

@@ -134,10 +134,7 @@ void ShredderScreenState::addPath(const QByteArray& path)
     const QByteArray standard = ShredPath::standardized(path);
     const FileShredder::Verdict verdict = FileShredder::isSafeToShred(standard);
     if (!verdict.ok) {
-        showRejection(verdict.reason.value_or(QStringLiteral("Tego pliku nie można usunąć.")));
-        logger().write(QStringLiteral("INFO"), kCategory,
-            QStringLiteral("Niszczarka 3.0: odrzucono '") + FileWalk::RawPath::display(standard)
-                + QStringLiteral("' - ") + verdict.reason.value_or(QStringLiteral("brak powodu")));
+        reject(standard, verdict.reason);
         return;
     }
     if (queued(standard))
@@ -164,6 +161,12 @@ void ShredderScreenState::measured(const QByteArray& path, ShredItemPtr item)
             + FileWalk::RawPath::display(FileWalk::RawPath::lastComponent(path)));
         return;
     }
+    // A volume mounted below that the safety check could not see (a file system of its
+    // own that the mount table does not list) is refused as a volume is.
+    if (item->holdsOtherVolume()) {
+        reject(path, QStringLiteral("Nie można zniszczyć całego wolumenu"));
+        return;
+    }
     // Another drop of the same place may have been measured first.
     if (queued(path)) {
         Q_EMIT changed();
@@ -173,6 +176,14 @@ void ShredderScreenState::measured(const QByteArray& path, ShredItemPtr item)
     items_.append(std::move(item));
     Q_EMIT queueChanged(QueueChange::appended);
     Q_EMIT changed();
+}
+
+void ShredderScreenState::reject(const QByteArray& path, const std::optional<QString>& reason)
+{
+    showRejection(reason.value_or(QStringLiteral("Tego pliku nie można usunąć.")));
+    logger().write(QStringLiteral("INFO"), kCategory,
+        QStringLiteral("Niszczarka 3.0: odrzucono '") + FileWalk::RawPath::display(path)
+            + QStringLiteral("' - ") + reason.value_or(QStringLiteral("brak powodu")));
 }
 
 QList<QByteArray> ShredderScreenState::droppedPaths(const QMimeData& data)

@@ -117,6 +117,8 @@ private:
     Clock& clock() const;
     bool queued(const QByteArray& path) const;
     void measured(const QByteArray& path, ShredItemPtr item);
+    // Shows and logs why a location was not queued.
+    void reject(const QByteArray& path, const std::optional<QString>& reason);
     void runEnded(const FileShredder::Result& result);
     void endRejection(BannerEnd why);
     void endResult(BannerEnd why);

@@ -1,0 +1,158 @@
+#include "Services/Shredder/FileShredder.h"
+
+#include "Services/Core/AppLogger.h"
+#include "support/AsNobody.h"
+#include "support/LoggedLines.h"
+
+#include "ShredFixture.h"
+
+#include <cstring>
+
+namespace
+{
+
+// What a run reports against what really went, on real files.
+class FileShredderWhatWentTest : public ShredFixture
+{
+protected:
+    TemporaryFolder logFolder;
+    AppLogger logger { logFolder.path() };
+
+    ShredTarget measured(const QByteArray& relative)
+    {
+        const ShredItemPtr item = FileShredder::makeItem(at(relative));
+        EXPECT_TRUE(item) << relative.toStdString();
+        return item ? item->target() : ShredTarget {};
+    }
+
+    FileShredder::Result shred(const std::vector<ShredTarget>& items, AppLogger* log = nullptr)
+    {
+        FileShredder::RunOptions options;
+        options.logger = log ? log : &logger;
+        return FileShredder::shred(items, {}, options);
+    }
+
+    QStringList errors(AppLogger* log = nullptr)
+    {
+        QStringList lines = loggedLines(log ? *log : logger);
+        lines.removeIf([](const QString& line) { return !line.startsWith(u"[ERROR]"); });
+        return lines;
+    }
+
+    void hardLink(const QByteArray& existing, const QByteArray& relative)
+    {
+        ASSERT_EQ(::link(at(existing).constData(), at(relative).constData()), 0);
+    }
+};
+
+TEST_F(FileShredderWhatWentTest, AnItemSwappedAfterItWasMeasuredIsNotRemoved)
+{
+    file("chosen/a.txt", 5000);
+    file("chosen/b.txt", 7000);
+    file("report.pdf", 6000);
+    const ShredTarget folder = measured("chosen");
+    const ShredTarget single = measured("report.pdf");
+    // The folder moved away with a link in its place; the file replaced by another.
+    ASSERT_EQ(::rename(at("chosen").constData(), at("kept").constData()), 0);
+    link(at("kept"), "chosen");
+    file("other.pdf", 6000);
+    ASSERT_EQ(::rename(at("other.pdf").constData(), at("report.pdf").constData()), 0);
+
+    EXPECT_EQ(shred({ folder, single }), (FileShredder::Result { 0, 0 }));
+    EXPECT_TRUE(exists("chosen"));
+    EXPECT_TRUE(exists("kept/a.txt"));
+    EXPECT_TRUE(exists("kept/b.txt"));
+    EXPECT_TRUE(exists("report.pdf"));
+    const QString stale = QString::fromLocal8Bit(std::strerror(ESTALE));
+    EXPECT_EQ(errors(),
+        (QStringList { QStringLiteral("[ERROR] [shredder] Niszczarka: nie udało się usunąć '")
+                + QString::fromUtf8(at("chosen")) + QStringLiteral("' - ") + stale,
+            QStringLiteral("[ERROR] [shredder] Niszczarka: nie udało się usunąć '")
+                + QString::fromUtf8(at("report.pdf")) + QStringLiteral("' - ") + stale }));
+}
+
+TEST_F(FileShredderWhatWentTest, AFolderChangedSinceTheMeasureCountsWhatItHeldWhenItWent)
+{
+    file("chosen/kept.bin", 8192);
+    file("chosen/inner/gone.bin", 4096);
+    file("chosen/inner/same.bin", 4096);
+    const ShredTarget item = measured("chosen");
+    // One file added, one taken away and one grown in a folder since.
+    file("chosen/inner/added.bin", 20000);
+    ASSERT_EQ(::unlink(at("chosen/inner/gone.bin").constData()), 0);
+    file("chosen/inner/same.bin", 40000);
+    const qint64 now = allocated("chosen/kept.bin") + allocated("chosen/inner/added.bin")
+        + allocated("chosen/inner/same.bin");
+
+    EXPECT_EQ(shred({ item }), (FileShredder::Result { 1, now }));
+    EXPECT_FALSE(exists("chosen"));
+}
+
+TEST_F(FileShredderWhatWentTest, APartlyRemovedFolderCountsWhatWentAndStaysAFailure)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a child that gives up root is refused the one file";
+    qint64 removable = 0;
+    for (int i = 1; i <= 8; ++i) {
+        const QByteArray name = "chosen/f" + QByteArray::number(i);
+        file(name, 5000 * i);
+        removable += allocated(name);
+    }
+    file("chosen/locked/f9", 9000);
+    // Everybody may change the chosen folder, nobody but root the one holding f9.
+    ASSERT_EQ(::chmod(at("chosen").constData(), 0777), 0);
+    ASSERT_EQ(::chmod(at("chosen/locked").constData(), 0555), 0);
+    AsNobody::openPathForOthers(dir.path() + QStringLiteral("/chosen"));
+    const ShredTarget item = measured("chosen");
+    ASSERT_EQ(item.size, removable + allocated("chosen/locked/f9"));
+
+    const auto output = AsNobody::run([&] {
+        // A log of the child's own, where nobody may write.
+        TemporaryFolder childLogs;
+        AppLogger childLog(childLogs.path());
+        const FileShredder::Result result = shred({ item }, &childLog);
+        return QByteArray::number(result.shredded) + ' ' + QByteArray::number(result.bytesFreed)
+            + ' ' + QByteArray::number(errors(&childLog).size());
+    });
+    ASSERT_TRUE(output);
+    EXPECT_EQ(*output, "0 " + QByteArray::number(removable) + " 1");
+    EXPECT_TRUE(exists("chosen/locked/f9"));
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_FALSE(exists("chosen/f" + QByteArray::number(i))) << i;
+}
+
+TEST_F(FileShredderWhatWentTest, AFileCountsOnceAndNotAtAllWhileANameStaysOutside)
+{
+    file("pair/a.bin", 12288);
+    hardLink("pair/a.bin", "pair/b.bin");
+    file("pair/solo.bin", 4096);
+    file("half/c.bin", 8192);
+    hardLink("half/c.bin", "elsewhere-c.bin");
+    file("linked.bin", 16384);
+    hardLink("linked.bin", "elsewhere-linked.bin");
+    const qint64 pair = allocated("pair/a.bin") + allocated("pair/solo.bin");
+    ASSERT_GT(allocated("pair/a.bin"), 0);
+    ASSERT_GT(allocated("half/c.bin"), 0);
+    const std::vector<ShredTarget> items
+        = { measured("pair"), measured("half"), measured("linked.bin") };
+
+    struct Expected {
+        qint64 size;
+        const char* kept;
+    };
+    const Expected expected[]
+        = { { pair, "" }, { 0, "elsewhere-c.bin" }, { 0, "elsewhere-linked.bin" } };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(items[i].nativePath.toStdString());
+        EXPECT_EQ(items[i].size, expected[i].size);
+        EXPECT_EQ(shred({ items[i] }), (FileShredder::Result { 1, expected[i].size }));
+        if (*expected[i].kept) {
+            EXPECT_TRUE(exists(expected[i].kept));
+        }
+    }
+    EXPECT_FALSE(exists("pair"));
+    EXPECT_FALSE(exists("half"));
+    EXPECT_FALSE(exists("linked.bin"));
+}
+
+} // namespace
