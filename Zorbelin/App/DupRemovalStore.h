@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/TrashRun.h"
 #include "Models/CleanupEntry.h"
 #include "Models/DuplicateGroup.h"
 #include "Services/Core/FileOperations.h"
@@ -45,7 +46,7 @@ public:
 
     DupRemovalStore(WynikiSkanow& results, Services services, QObject* parent = nullptr);
 
-    bool removing() const { return removing_; }
+    bool removing() const { return run_.running(); }
     CleanupJournal& journal() const;
 
     // Moves these files of the store's groups, each only while the copy that stays is
@@ -59,5 +60,5 @@ Q_SIGNALS:
 private:
     WynikiSkanow& results_;
     Services services_;
-    bool removing_ = false;
+    TrashRun run_;
 };

@@ -2,7 +2,6 @@
 
 #include "App/WynikiSkanow.h"
 #include "Foundation/ByteCountText.h"
-#include "Foundation/MainThread.h"
 #include "Foundation/WorkerPool.h"
 #include "Models/LargeFile.h"
 #include "Platform/FileSystem.h"
@@ -11,18 +10,21 @@
 #include "Services/Core/FileOperations.h"
 #include "Services/FileWalk/EntryFacts.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace
 {
 
-struct Asked {
+struct LargeAsked {
     QUuid id;
     QByteArray path;
 };
+
+CleanupJournal& largeJournalOf(const LargeRemovalStore::Services& services)
+{
+    return services.journal ? *services.journal : CleanupJournal::shared();
+}
 
 } // namespace
 
@@ -30,86 +32,67 @@ LargeRemovalStore::LargeRemovalStore(WynikiSkanow& results, Services services, Q
     : QObject(parent)
     , results_(results)
     , services_(services)
+    , run_(QStringLiteral("large"), QStringLiteral("largefiles"),
+          { services.logger, &largeJournalOf(services) })
 {
     if (!services_.pool)
         services_.pool = &WorkerPool::named(QStringLiteral("largefiles"), { .maxThreads = 1 });
+    connect(&run_, &TrashRun::changed, this, &LargeRemovalStore::changed);
 }
 
 CleanupJournal& LargeRemovalStore::journal() const
 {
-    return services_.journal ? *services_.journal : CleanupJournal::shared();
+    return largeJournalOf(services_);
 }
 
 void LargeRemovalStore::remove(const QList<std::shared_ptr<LargeFile>>& files, Done done)
 {
-    if (files.isEmpty() || removing_)
+    if (files.isEmpty() || removing())
         return;
-    removing_ = true;
-    Q_EMIT changed();
 
-    QList<Asked> asked;
+    QList<LargeAsked> asked;
     for (const auto& file : files)
         asked.append({ file->id(), file->nativePath() });
-    QPointer<LargeRemovalStore> self(this);
     QPointer<WynikiSkanow> results(&results_);
-    QPointer<AppLogger> logger(services_.logger);
-    QPointer<CleanupJournal> journal(&this->journal());
-    const auto finish = [self, results, logger, journal, done](Outcome outcome) {
-        if (logger)
-            logger->write(QStringLiteral("INFO"), QStringLiteral("largefiles"),
-                QStringLiteral("LargeScreen3: przeniesiono do Kosza ")
-                    + QString::number(outcome.moved.size()) + QStringLiteral(" plików (")
-                    + OV3::Format::fileSize(outcome.bytes) + QStringLiteral("), nieudane ")
-                    + QString::number(outcome.failed));
-        if (results) {
+    run_.start<Outcome>(
+        [pool = services_.pool, asked](TrashRun::Recorder recorder) {
+            return QtConcurrent::run(pool, [asked, recorder] {
+                Outcome worked;
+                for (const LargeAsked& file : asked) {
+                    // What the move frees is the space the file occupies, as the finder
+                    // listed it, not its length: a sparse disk image occupies a fraction of
+                    // what it claims.
+                    const qint64 size = FileWalk::factsOf(file.path).itemSize();
+                    if (recorder.move(file.path))
+                        worked.bytes += size;
+                    else
+                        ++worked.failed;
+                    if (!Platform::FileSystem::resolves(file.path))
+                        worked.gone.insert(file.id);
+                }
+                return worked;
+            });
+        },
+        [](const Outcome& worked, const QList<TrashRun::Pair>& pairs) {
+            return TrashRun::Tally { worked.bytes, pairs.size(),
+                { QStringLiteral("LargeScreen3: przeniesiono do Kosza ")
+                    + QString::number(pairs.size()) + QStringLiteral(" plików (")
+                    + OV3::Format::fileSize(worked.bytes) + QStringLiteral("), nieudane ")
+                    + QString::number(worked.failed) } };
+        },
+        [results](const Outcome& worked, const TrashRun::Moves&) {
+            if (!results)
+                return;
             QList<std::shared_ptr<LargeFile>> kept = results->duzePliki();
             const qsizetype before = kept.size();
-            kept.removeIf([&](const auto& file) { return outcome.gone.contains(file->id()); });
+            kept.removeIf([&](const auto& file) { return worked.gone.contains(file->id()); });
             if (kept.size() != before)
                 results->setDuzePliki(kept);
-        }
-        if (!outcome.moved.isEmpty()) {
-            CleanupEntry entry;
-            entry.id = QUuid::createUuid();
-            entry.date = QDateTime::currentDateTimeUtc();
-            entry.module = QStringLiteral("large");
-            entry.bytes = outcome.bytes;
-            for (const TrashedCollector::Pair& pair : outcome.moved)
-                entry.moved.append(CleanupEntry::Moved::fromNative(pair.original, pair.trashed));
-            entry.count = outcome.moved.size();
-            if (journal)
-                journal->append(entry);
-            outcome.entry = entry;
-        }
-        if (self) {
-            self->removing_ = false;
-            Q_EMIT self->changed();
-        }
-        if (done)
-            done(outcome);
-    };
-    (void)QtConcurrent::run(services_.pool, [asked] {
-        Outcome worked;
-        TrashedCollector collector;
-        for (const Asked& file : asked) {
-            // What the move frees is the space the file occupies, as the finder listed it,
-            // not its length: a sparse disk image occupies a fraction of what it claims.
-            const qint64 size = FileWalk::factsOf(file.path).itemSize();
-            const auto trashed = FileOperations::moveToTrashReturningURL(file.path);
-            if (!trashed) {
-                ++worked.failed;
-            } else {
-                collector.add(file.path, *trashed);
-                worked.bytes += size;
-            }
-            if (!Platform::FileSystem::resolves(file.path))
-                worked.gone.insert(file.id);
-        }
-        worked.moved = collector.pairs();
-        return worked;
-    }).then([finish](Outcome worked) {
-        // Always posted: a continuation bound to a context runs at once, inside remove(),
-        // when the moves have already ended, before the caller sees the removal under way.
-        onMainThread([finish, worked = std::move(worked)]() mutable { finish(std::move(worked)); });
-    });
+        },
+        [done](Outcome outcome, const TrashRun::Moves& moves) {
+            outcome.moved = moves.pairs;
+            outcome.entry = moves.entry;
+            if (done)
+                done(outcome);
+        });
 }

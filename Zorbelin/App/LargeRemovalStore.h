@@ -1,7 +1,7 @@
 #pragma once
 
+#include "App/TrashRun.h"
 #include "Models/CleanupEntry.h"
-#include "Services/Core/TrashedCollector.h"
 
 #include <QList>
 #include <QObject>
@@ -28,7 +28,7 @@ class LargeRemovalStore : public QObject
 public:
     struct Outcome {
         // Each moved file, before and in the Trash, in the order asked.
-        QList<TrashedCollector::Pair> moved;
+        QList<TrashRun::Pair> moved;
         // The space the moved files occupied, each read just before its move (0 where none
         // could be read).
         qint64 bytes = 0;
@@ -50,7 +50,7 @@ public:
 
     LargeRemovalStore(WynikiSkanow& results, Services services, QObject* parent = nullptr);
 
-    bool removing() const { return removing_; }
+    bool removing() const { return run_.running(); }
     CleanupJournal& journal() const;
 
     // Moves these files to the Trash in this order; `done` runs on the main thread once the
@@ -64,5 +64,5 @@ Q_SIGNALS:
 private:
     WynikiSkanow& results_;
     Services services_;
-    bool removing_ = false;
+    TrashRun run_;
 };

@@ -31,21 +31,16 @@ std::optional<QUuid> uuidOf(const QJsonValue& value)
     return uuid;
 }
 
-std::optional<QByteArray> bytesOf(const QJsonValue& value);
-
 std::optional<QList<CleanupEntry::Moved>> movedOf(const QJsonValue& value)
 {
     if (!value.isArray())
         return std::nullopt;
     QList<CleanupEntry::Moved> moved;
     for (const QJsonValue& item : value.toArray()) {
-        const auto original = stringOf(item[QLatin1String("original")]);
-        const auto trashed = stringOf(item[QLatin1String("trashed")]);
-        const auto nativeOriginal = bytesOf(item[QLatin1String("originalBytes")]);
-        const auto nativeTrashed = bytesOf(item[QLatin1String("trashedBytes")]);
-        if (!item.isObject() || !original || !trashed || !nativeOriginal || !nativeTrashed)
+        auto one = CleanupEntry::Moved::fromJson(item);
+        if (!one)
             return std::nullopt;
-        moved.append({ *original, *trashed, *nativeOriginal, *nativeTrashed });
+        moved.append(std::move(*one));
     }
     return moved;
 }
@@ -91,6 +86,29 @@ QByteArray CleanupEntry::Moved::trashedPath() const
     return nativeTrashed.isEmpty() ? QFile::encodeName(trashed) : nativeTrashed;
 }
 
+QJsonObject CleanupEntry::Moved::toJson() const
+{
+    QJsonObject object { { QLatin1String("original"), original },
+        { QLatin1String("trashed"), trashed } };
+    if (!nativeOriginal.isEmpty())
+        object.insert(
+            QLatin1String("originalBytes"), QString::fromLatin1(nativeOriginal.toBase64()));
+    if (!nativeTrashed.isEmpty())
+        object.insert(QLatin1String("trashedBytes"), QString::fromLatin1(nativeTrashed.toBase64()));
+    return object;
+}
+
+std::optional<CleanupEntry::Moved> CleanupEntry::Moved::fromJson(const QJsonValue& item)
+{
+    const auto original = stringOf(item[QLatin1String("original")]);
+    const auto trashed = stringOf(item[QLatin1String("trashed")]);
+    const auto nativeOriginal = bytesOf(item[QLatin1String("originalBytes")]);
+    const auto nativeTrashed = bytesOf(item[QLatin1String("trashedBytes")]);
+    if (!item.isObject() || !original || !trashed || !nativeOriginal || !nativeTrashed)
+        return std::nullopt;
+    return Moved { *original, *trashed, *nativeOriginal, *nativeTrashed };
+}
+
 bool CleanupEntry::canUndo() const
 {
     return !undone && std::ranges::any_of(moved, [](const Moved& item) {
@@ -101,17 +119,8 @@ bool CleanupEntry::canUndo() const
 QJsonObject CleanupEntry::toJson() const
 {
     QJsonArray movedArray;
-    for (const Moved& item : moved) {
-        QJsonObject object { { QLatin1String("original"), item.original },
-            { QLatin1String("trashed"), item.trashed } };
-        if (!item.nativeOriginal.isEmpty())
-            object.insert(QLatin1String("originalBytes"),
-                QString::fromLatin1(item.nativeOriginal.toBase64()));
-        if (!item.nativeTrashed.isEmpty())
-            object.insert(
-                QLatin1String("trashedBytes"), QString::fromLatin1(item.nativeTrashed.toBase64()));
-        movedArray.append(object);
-    }
+    for (const Moved& item : moved)
+        movedArray.append(item.toJson());
     const double seconds = referenceSecondsOf(date);
     return {
         { QLatin1String("id"), id.toString(QUuid::WithoutBraces).toUpper() },

@@ -27,6 +27,11 @@ struct CleanupEntry {
         // The paths as the file system spells them.
         QByteArray originalPath() const;
         QByteArray trashedPath() const;
+
+        // One item of the journal file's "moved" list.
+        QJsonObject toJson() const;
+        // Absent when a member is missing or of the wrong type.
+        static std::optional<Moved> fromJson(const QJsonValue& value);
     };
 
     QUuid id;

@@ -5,6 +5,7 @@
 #include "Platform/HeldFolder.h"
 #include "Platform/Paths.h"
 #include "Services/Core/AppLogger.h"
+#include "Services/Core/CleanupInProgress.h"
 #include "Services/Core/UnreadableFile.h"
 #include "Services/FileWalk/RawPath.h"
 
@@ -61,6 +62,12 @@ CleanupJournal::CleanupJournal(const std::optional<QString>& directory, QObject*
     QDir().mkpath(folder);
     filePath_ = QDir(folder).filePath(QStringLiteral("cleanup-journal.json"));
     load();
+    takeInLeftRuns();
+}
+
+QString CleanupJournal::folder() const
+{
+    return QFileInfo(filePath_).absolutePath();
 }
 
 void CleanupJournal::load()
@@ -77,16 +84,67 @@ void CleanupJournal::load()
         keepAsideBeforeSave_ = true;
 }
 
-void CleanupJournal::append(const CleanupEntry& entry)
+void CleanupJournal::takeInLeftRuns()
+{
+    const QList<CleanupInProgress::Left> left = CleanupInProgress::leftIn(folder());
+    if (left.isEmpty())
+        return;
+    bool added = false;
+    for (const CleanupInProgress::Left& run : left) {
+        // Its entry was saved before the process ended, its record not yet gone.
+        const bool known
+            = std::ranges::find(entries_, run.entry.id, &CleanupEntry::id) != entries_.end();
+        if (!known && !run.entry.moved.isEmpty()) {
+            entries_.append(run.entry);
+            added = true;
+            AppLogger::shared().write(QStringLiteral("INFO"), QStringLiteral("trash"),
+                QStringLiteral("cleanup resumed entry=%1 module=%2 moved=%3")
+                    .arg(run.entry.id.toString(QUuid::WithoutBraces).toUpper(), run.entry.module)
+                    .arg(run.entry.moved.size()));
+        }
+    }
+    if (entries_.size() > maxEntries)
+        entries_.remove(0, entries_.size() - maxEntries);
+    // A record goes only once what it holds is in the file.
+    if (added && !save())
+        return;
+    for (const CleanupInProgress::Left& run : left)
+        QFile::remove(run.file);
+}
+
+bool CleanupJournal::append(const CleanupEntry& entry)
 {
     entries_.append(entry);
     if (entries_.size() > maxEntries)
         entries_.remove(0, entries_.size() - maxEntries);
-    save();
+    const bool saved = save();
     Q_EMIT entriesChanged();
+    return saved;
 }
 
-void CleanupJournal::save()
+std::optional<CleanupEntry> CleanupJournal::appendFinished(
+    CleanupInProgress& run, qint64 bytes, qint64 count)
+{
+    const QList<CleanupInProgress::Pair> pairs = run.pairs();
+    if (pairs.isEmpty() && count < 1) {
+        run.discard();
+        return std::nullopt;
+    }
+    CleanupEntry entry;
+    entry.id = run.id();
+    entry.date = run.date();
+    entry.module = run.module();
+    entry.bytes = bytes;
+    for (const CleanupInProgress::Pair& pair : pairs)
+        entry.moved.append(CleanupEntry::Moved::fromNative(pair.original, pair.trashed));
+    entry.count = count;
+    // Not saved: the record stays, and the next start takes it in.
+    if (append(entry))
+        run.discard();
+    return entry;
+}
+
+bool CleanupJournal::save()
 {
     if (keepAsideBeforeSave_ && UnreadableFile::keepAside(filePath_))
         keepAsideBeforeSave_ = false;
@@ -94,10 +152,10 @@ void CleanupJournal::save()
     for (const CleanupEntry& entry : std::as_const(entries_))
         array.append(entry.toJson());
     QSaveFile file(filePath_);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(array).toJson(QJsonDocument::Compact));
-        file.commit();
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    return file.commit();
 }
 
 QList<CleanupEntry::Moved> CleanupJournal::moveBack(const QList<CleanupEntry::Moved>& moved)

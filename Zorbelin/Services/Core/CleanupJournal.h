@@ -11,7 +11,11 @@
 
 // The journal of junk, duplicate and large-file cleanups, kept in cleanup-journal.json in
 // the per-user data folder and saved at every change. A main-thread object: appends, undo
-// and the views' reads all happen there.
+// and the views' reads all happen there. A run that moves things records them beside it as
+// it goes (CleanupInProgress); what a run ended by a kill or a quit left there becomes its
+// entry when the journal is next loaded.
+class CleanupInProgress;
+
 class CleanupJournal : public QObject
 {
     Q_OBJECT
@@ -30,10 +34,17 @@ public:
     const QList<CleanupEntry>& entries() const { return entries_; }
     QString filePath() const { return filePath_; }
 
-    // Adds the entry, keeps the newest maxEntries, saves.
-    void append(const CleanupEntry& entry);
+    // The folder the journal and the records of runs under way lie in.
+    QString folder() const;
+
+    // Adds the entry, keeps the newest maxEntries, saves; false when the file could not be
+    // written (the entry stays in the list).
+    bool append(const CleanupEntry& entry);
+    // The run's entry, made from what it recorded as it went, whose record goes once the
+    // entry is saved. An entry is written only when something moved.
+    std::optional<CleanupEntry> appendFinished(CleanupInProgress& run, qint64 bytes, qint64 count);
     // Writes the whole list atomically; a failure leaves the file as it was.
-    void save();
+    bool save();
     // Moves the entry's items back from the Trash where their old place is free and marks
     // the entry undone, even when nothing could be moved. Returns how many came back.
     int undo(const QUuid& id);
@@ -53,6 +64,8 @@ Q_SIGNALS:
 
 private:
     void load();
+    // Takes in the runs a killed or quit process left unfinished.
+    void takeInLeftRuns();
     static QList<CleanupEntry::Moved> moveBack(const QList<CleanupEntry::Moved>& moved);
 
     QString filePath_;

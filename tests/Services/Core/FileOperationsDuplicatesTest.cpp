@@ -1,6 +1,6 @@
+#include "Services/Core/CleanupInProgress.h"
 #include "Services/Core/FileOperations.h"
 #include "Services/Core/FileStamp.h"
-#include "Services/Core/TrashedCollector.h"
 #include "support/MacHomeBuilder.h"
 #include "support/TestFiles.h"
 
@@ -24,7 +24,8 @@ class DeleteDuplicatesTest : public ::testing::Test
 protected:
     MacHomeBuilder mac;
     ScopedSeam<Platform::Paths> paths { mac.paths() };
-    TrashedCollector collector;
+    // The moves as a removal run gathers them.
+    QList<CleanupInProgress::Pair> moves;
     QStringList trashed;
     const QByteArray bytes = QByteArray(300000, 'd') + "koniec";
 
@@ -50,7 +51,7 @@ protected:
             trashed.append(url);
             const auto location = FileOperations::moveToTrashReturningURL(url);
             if (location)
-                collector.add(QFile::encodeName(url), QFile::encodeName(*location));
+                moves.append({ QFile::encodeName(url), QFile::encodeName(*location) });
             return location.has_value();
         });
     }
@@ -90,9 +91,9 @@ TEST_F(DeleteDuplicatesTest, MovesSelectedCopiesAndKeepsTheFirstUnselectedOne)
     EXPECT_FALSE(present(c));
     EXPECT_TRUE(present(x));
     EXPECT_EQ(trashed, QStringList({ a->url(), c->url(), y->url() }));
-    ASSERT_EQ(collector.pairs().size(), 3);
-    EXPECT_EQ(collector.pairs()[0].original, QFile::encodeName(a->url()));
-    EXPECT_EQ(TestFiles::read(QFile::decodeName(collector.pairs()[0].trashed)), bytes);
+    ASSERT_EQ(moves.size(), 3);
+    EXPECT_EQ(moves[0].original, QFile::encodeName(a->url()));
+    EXPECT_EQ(TestFiles::read(QFile::decodeName(moves[0].trashed)), bytes);
 }
 
 TEST_F(DeleteDuplicatesTest, NothingSelectedOrEverythingSelectedMovesNothing)

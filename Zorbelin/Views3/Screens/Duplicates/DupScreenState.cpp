@@ -10,6 +10,7 @@
 #include "Platform/Settings.h"
 #include "Services/Core/CleanupJournal.h"
 #include "Services/Duplicates/DupScanScope.h"
+#include "Views3/Components/RestoredToast.h"
 
 #include <QHash>
 
@@ -451,11 +452,8 @@ void DupScreenState::deleteSelected()
                 const auto undo = [self, toasts, journal, id = outcome.entry->id] {
                     const int restored = journal ? journal->undo(id) : 0;
                     if (toasts)
-                        toasts->show(OV3ToastItem(QStringLiteral("Przywrócono ")
-                                + ov3Plural(restored, QStringLiteral("plik"),
-                                    QStringLiteral("pliki"), QStringLiteral("plików"))
-                                + u'.',
-                            QStringLiteral("Kopie wróciły na swoje miejsce.")));
+                        toasts->show(RestoredToast::item(
+                            restored, QStringLiteral("Kopie wróciły na swoje miejsce.")));
                     // The copies put back are duplicates again: the screen looks anew
                     // rather than keep saying they are in the Trash.
                     if (self)

@@ -9,13 +9,11 @@
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"
 #include "Services/Core/TrashFailureText.h"
-#include "Services/Core/TrashedCollector.h"
 #include "Services/FileWalk/RawPath.h"
+#include "Views3/Components/RestoredToast.h"
 #include "Views3/Screens/Junk/JunkDisplayRows.h"
 
-#include <QDateTime>
 #include <QTimer>
-#include <QUuid>
 
 namespace
 {
@@ -66,15 +64,6 @@ QString causeText(const SafeTrashCleanResult& result)
     return result.knownCause ? TrashFailureText::describe(*result.knownCause) : QString();
 }
 
-// The failures' line for the log, with the cause the Trash gave when it is known. Joined,
-// not arg()-filled: a path may hold "%1".
-QString failedLine(const QString& verb, const SafeTrashCleanResult& result)
-{
-    return QStringLiteral("junk3: nie ") + verb + u' ' + QString::number(result.failed)
-        + QStringLiteral(" elementów")
-        + (result.knownCause ? QStringLiteral(" - ") + result.knownCause->error : QString());
-}
-
 // What a flow's ending touches beyond the screen: these objects live as long as the main
 // window or the process, so a flow can finish after its screen has been left.
 struct FlowSinks {
@@ -106,6 +95,7 @@ JunkScreenState::Services JunkScreenState::Services::standard(
 {
     Services services;
     services.journal = &CleanupJournal::shared();
+    services.cleanStore = &JunkCleanStore::shared();
     services.toasts = &toasts;
     services.logger = &logger;
     services.homeTrashPath = Platform::paths().inHome(QStringLiteral(".Trash"));
@@ -127,6 +117,10 @@ JunkScreenState::JunkScreenState(Services services, QObject* parent)
                               SafeTrashCleaner::CleanProgressCallback onProgress) {
             return cleaner.clean(std::move(targets), std::move(onTrashed), std::move(onProgress));
         };
+    if (!services_.cleanStore)
+        services_.cleanStore = new JunkCleanStore(
+            { services_.clean, services_.cleaner, services_.journal, services_.logger }, this);
+    connect(services_.cleanStore, &JunkCleanStore::changed, this, &JunkScreenState::changed);
 }
 
 JunkScreenState::~JunkScreenState() = default;
@@ -363,10 +357,10 @@ void JunkScreenState::applyEstimate(SafeTrashEstimate result, bool resetSelectio
 
 void JunkScreenState::clean()
 {
-    cleaning_ = true;
+    if (cleaning())
+        return;
     cleanProgress_ = {};
     completedMessage_.reset();
-    Q_EMIT changed();
 
     const FlowSinks sinks = sinksOf(services_);
     sinks.log(QStringLiteral("junk3: start czyszczenia - %1 kategorii, %2 plików")
@@ -377,7 +371,6 @@ void JunkScreenState::clean()
     for (const JunkDisplayRow& row : trashRows())
         targets.subtract(row.targetIDs);
 
-    auto collector = std::make_shared<TrashedCollector>();
     auto relay = std::make_shared<ProgressRelay<SafeTrashProgress>>(
         this,
         [this](const SafeTrashProgress& progress) {
@@ -386,53 +379,26 @@ void JunkScreenState::clean()
         },
         0.1, services_.clock);
     QPointer<JunkScreenState> self(this);
-    QFuture<SafeTrashCleanResult> cleaned = services_.clean(
-        targets,
-        [collector](const QByteArray& original, const QByteArray& trashed) {
-            collector->add(original, trashed);
-        },
-        [relay](const SafeTrashProgress& progress) { relay->report(progress); });
-    thenOnMainThread(
-        std::move(cleaned), [self, sinks, relay, collector](SafeTrashCleanResult result) {
+    QPointer<CleanupJournal> journal(&services_.cleanStore->journal());
+    services_.cleanStore->clean(
+        targets, [relay](const SafeTrashProgress& progress) { relay->report(progress); },
+        [self, sinks, relay, journal](const JunkCleanStore::Outcome& outcome) {
             relay->finish();
-            const int removed = result.removed;
-            sinks.log(QStringLiteral("junk3: zakończono - przeniesiono do Kosza %1 elementów")
-                          .arg(removed));
-            if (result.failed > 0)
-                sinks.log(failedLine(QStringLiteral("przeniesiono"), result));
+            const SafeTrashCleanResult& result = outcome.result;
             const QString cause = causeText(result);
-            if (self) {
-                self->cleaning_ = false;
-                Q_EMIT self->changed();
-            }
-            if (removed < 1) {
+            if (result.removed < 1 || !outcome.entry) {
                 sinks.toast(OV3ToastItem::failure(QStringLiteral("Nic nie zostało przeniesione."),
                     !cause.isEmpty() ? cause
                                      : QStringLiteral("Pliki mogły zniknąć między skanem a "
                                                       "sprzątaniem. Uruchom skan ponownie.")));
             } else {
-                CleanupEntry entry;
-                entry.id = QUuid::createUuid();
-                entry.date = QDateTime::currentDateTimeUtc();
-                entry.module = QStringLiteral("junk");
-                // What moved, never the estimate's figure: an item that stayed freed nothing.
-                entry.bytes = result.bytes;
-                for (const TrashedCollector::Pair& pair : collector->pairs())
-                    entry.moved.append(
-                        CleanupEntry::Moved::fromNative(pair.original, pair.trashed));
-                entry.count = removed;
-                if (sinks.journal)
-                    sinks.journal->append(entry);
-                const auto undo = [sinks, self, id = entry.id,
+                const auto undo = [sinks, self, journal, id = outcome.entry->id,
                                       filesByTrashed = result.filesByTrashed] {
                     qint64 restored = 0;
-                    if (sinks.journal)
-                        for (const CleanupEntry::Moved& back :
-                            sinks.journal->undoReturningRestored(id))
+                    if (journal)
+                        for (const CleanupEntry::Moved& back : journal->undoReturningRestored(id))
                             restored += filesByTrashed.value(back.trashedPath());
-                    sinks.toast(
-                        OV3ToastItem(QStringLiteral("Przywrócono ") + filesText(restored) + u'.',
-                            QStringLiteral("Pliki wróciły na swoje miejsce.")));
+                    sinks.toast(RestoredToast::item(restored));
                     if (self)
                         QTimer::singleShot(0, self, [self] { self->runEstimate(false); });
                 };
@@ -468,7 +434,7 @@ void JunkScreenState::emptyTrash(const JunkDisplayRow& row)
             sinks.log(QStringLiteral("junk3: ") + title + QStringLiteral(" opróżniony - ")
                 + QString::number(removed) + QStringLiteral(" elementów na stałe"));
             if (result.failed > 0)
-                sinks.log(failedLine(QStringLiteral("usunięto"), result));
+                sinks.log(JunkCleanStore::failedLine(QStringLiteral("usunięto"), result));
             const QString gone = home ? QStringLiteral("Nie ma ich w Koszu.")
                                       : QStringLiteral("Nie ma ich już w koszu tego dysku.");
             sinks.toast(OV3ToastItem(QStringLiteral("Usunięto ") + filesText(result.files)

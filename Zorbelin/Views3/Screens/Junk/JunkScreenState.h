@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/JunkCleanStore.h"
 #include "Foundation/OV3ProgressThrottle.h"
 #include "Foundation/OVConfirmCopy.h"
 #include "Models/SafeTrashEstimate.h"
@@ -32,9 +33,7 @@ class JunkScreenState : public QObject
 public:
     using EstimateRun
         = std::function<QFuture<SafeTrashEstimate>(SafeTrashCleaner::ProgressCallback)>;
-    using CleanRun = std::function<QFuture<SafeTrashCleanResult>(QSet<QString> targetPaths,
-        SafeTrashCleaner::TrashedCallback onTrashed,
-        SafeTrashCleaner::CleanProgressCallback onProgress)>;
+    using CleanRun = JunkCleanStore::CleanRun;
 
     struct Services {
         // Also lists the files of the file-list sheets.
@@ -43,13 +42,16 @@ public:
         EstimateRun estimate;
         CleanRun clean;
         CleanupJournal* journal = nullptr;
+        // Where the clean runs; without one, a store of this state's own over the clean,
+        // journal and log above.
+        JunkCleanStore* cleanStore = nullptr;
         OV3ToastCenter* toasts = nullptr;
         AppLogger* logger = nullptr;
         // The user's own Trash folder (the home folder's ".Trash").
         QString homeTrashPath;
         OV3ProgressThrottle::Clock clock = &std::chrono::steady_clock::now;
 
-        // The application's cleaner and journal, with the given toast centre and log.
+        // The application's cleaner, journal and clean, with the given toast centre and log.
         static Services standard(OV3ToastCenter& toasts, AppLogger& logger);
     };
 
@@ -67,7 +69,7 @@ public:
     bool scanning() const { return scanning_; }
     qint64 estimateProgressBytes() const { return estimateProgressBytes_; }
     const QString& currentScanPath() const { return currentScanPath_; }
-    bool cleaning() const { return cleaning_; }
+    bool cleaning() const { return services_.cleanStore->cleaning(); }
     CleanProgress cleanProgress() const { return cleanProgress_; }
     bool confirmClean() const { return confirmClean_; }
     const QSet<QString>& selectedTargetIDs() const { return selectedTargetIDs_; }
@@ -134,7 +136,6 @@ private:
     bool scanning_ = false;
     qint64 estimateProgressBytes_ = 0;
     QString currentScanPath_;
-    bool cleaning_ = false;
     CleanProgress cleanProgress_;
     bool confirmClean_ = false;
     QSet<QString> selectedTargetIDs_;

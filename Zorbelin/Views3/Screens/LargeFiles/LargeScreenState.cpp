@@ -12,6 +12,7 @@
 #include "Models/ScanState.h"
 #include "Platform/FileDialogs.h"
 #include "Services/Core/CleanupJournal.h"
+#include "Views3/Components/RestoredToast.h"
 
 #include <QCoreApplication>
 
@@ -320,10 +321,7 @@ QString LargeScreenState::removedMessage(qint64 failed)
 
 QString LargeScreenState::restoredTitle(int restored)
 {
-    return QStringLiteral("Przywrócono ")
-        + ov3Plural(
-            restored, QStringLiteral("plik"), QStringLiteral("pliki"), QStringLiteral("plików"))
-        + u'.';
+    return RestoredToast::title(restored);
 }
 
 QString LargeScreenState::failedMessage(const QString& supportEmail)
@@ -461,8 +459,7 @@ void LargeScreenState::deleteSelected()
             const auto undo = [toasts, journal, scan, id = outcome.entry->id] {
                 const int restored = journal ? journal->undo(id) : 0;
                 if (toasts)
-                    toasts->show(OV3ToastItem(restoredTitle(restored),
-                        QStringLiteral("Pliki wróciły na swoje miejsce.")));
+                    toasts->show(RestoredToast::item(restored));
                 if (scan)
                     scan->requestRescan();
             };

@@ -63,7 +63,9 @@ PrivacyScreenState::Services PrivacyScreenState::Services::standard(
 PrivacyScreenState::PrivacyScreenState(Services services, QObject* parent)
     : QObject(parent)
     , services_(std::move(services))
+    , cleanRun_(QStringLiteral("privacy"), kPrivacy, { services_.logger, nullptr })
 {
+    connect(&cleanRun_, &TrashRun::changed, this, &PrivacyScreenState::changed);
     if (!services_.list)
         services_.list = [] { return PrivacyCleaner::list(); };
     if (!services_.clean)
@@ -139,12 +141,12 @@ QString PrivacyScreenState::footerLine() const
 
 bool PrivacyScreenState::canRescan() const
 {
-    return !scanning_ && !cleaning_;
+    return !scanning_ && !cleaning();
 }
 
 bool PrivacyScreenState::canClean() const
 {
-    return selectedCount_ > 0 && !scanning_ && !cleaning_;
+    return selectedCount_ > 0 && !scanning_ && !cleaning();
 }
 
 bool PrivacyScreenState::showsBanner() const
@@ -356,26 +358,27 @@ void PrivacyScreenState::setConfirmClean(bool shown)
 
 void PrivacyScreenState::clean()
 {
-    cleaning_ = true;
-    Q_EMIT changed();
-
     // Collected before the wait: a list replaced meanwhile does not change what moves.
     const QList<QByteArray> paths = cleanPaths();
     const FlowSinks sinks { services_.toasts, services_.logger };
     QPointer<PrivacyScreenState> self(this);
-    thenOnMainThread(services_.clean(paths), [self, sinks](PrivacyCleaner::CleanResult result) {
-        if (self) {
-            self->cleaning_ = false;
-            Q_EMIT self->changed();
-        }
-        const QString freed = OV3::Format::fileSize(result.freed);
-        sinks.log(QStringLiteral("Prywatność 3.0: wyczyszczono ") + QString::number(result.deleted)
-            + QStringLiteral(" elementów, zwolniono ") + freed);
-        sinks.toast(QStringLiteral("Gotowe. Zwolniono ") + freed + u'.',
-            QStringLiteral("Pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz je stamtąd."));
-        if (self)
-            self->startScan();
-    });
+    cleanRun_.start<PrivacyCleaner::CleanResult>(
+        [clean = services_.clean, paths](TrashRun::Recorder) { return clean(paths); },
+        [](const PrivacyCleaner::CleanResult& result, const QList<TrashRun::Pair>&) {
+            return TrashRun::Tally { result.freed, result.deleted,
+                { QStringLiteral("Prywatność 3.0: wyczyszczono ") + QString::number(result.deleted)
+                    + QStringLiteral(" elementów, zwolniono ")
+                    + OV3::Format::fileSize(result.freed) } };
+        },
+        {},
+        [self, sinks](const PrivacyCleaner::CleanResult& result, const TrashRun::Moves&) {
+            sinks.toast(
+                QStringLiteral("Gotowe. Zwolniono ") + OV3::Format::fileSize(result.freed) + u'.',
+                QStringLiteral(
+                    "Pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz je stamtąd."));
+            if (self)
+                self->startScan();
+        });
 }
 
 void PrivacyScreenState::setWiFiExpanded(bool expanded)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/TrashRun.h"
 #include "Foundation/OVConfirmCopy.h"
 #include "Models/PrivacyItem.h"
 #include "Services/Privacy/BluetoothDevices.h"
@@ -62,7 +63,7 @@ public:
     const QList<PrivacyItemPtr>& items() const { return items_; }
     const PrivacyItemPtr& pendingDanger() const { return pendingDanger_; }
     bool scanning() const { return scanning_; }
-    bool cleaning() const { return cleaning_; }
+    bool cleaning() const { return cleanRun_.running(); }
     bool confirmClean() const { return confirmClean_; }
     int selectedCount() const { return selectedCount_; }
     qint64 selectedBytes() const { return selectedBytes_; }
@@ -158,7 +159,8 @@ private:
     QList<PrivacyItemPtr> items_;
     PrivacyItemPtr pendingDanger_;
     bool scanning_ = false;
-    bool cleaning_ = false;
+    // The privacy clean keeps no journal: nothing to undo, only the moves and their line.
+    TrashRun cleanRun_;
     bool confirmClean_ = false;
     int selectedCount_ = 0;
     qint64 selectedBytes_ = 0;

@@ -15,6 +15,7 @@
 #include "Services/Core/CleanupJournal.h"
 #include "Services/Core/ErrorReportCenter.h"
 #include "Views3/Components/MakerPages.h"
+#include "Views3/Components/RestoredToast.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -253,11 +254,7 @@ void SettingsScreenState::undo(const QUuid& id)
 {
     const int restored = journal().undo(id);
     if (restored > 0)
-        services_.toasts->show(OV3ToastItem(QStringLiteral("Przywrócono ")
-                + ov3Plural(restored, QStringLiteral("plik"), QStringLiteral("pliki"),
-                    QStringLiteral("plików"))
-                + QLatin1Char('.'),
-            QStringLiteral("Pliki wróciły na swoje miejsce.")));
+        services_.toasts->show(RestoredToast::item(restored));
     else
         services_.toasts->show(OV3ToastItem(QStringLiteral("Nie udało się przywrócić."),
             QStringLiteral("Elementów nie ma już w Koszu. Mógł zostać opróżniony.")));

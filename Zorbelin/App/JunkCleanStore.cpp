@@ -1,0 +1,78 @@
+#include "App/JunkCleanStore.h"
+
+#include "Services/Core/AppLogger.h"
+#include "Services/Core/CleanupJournal.h"
+
+namespace
+{
+
+JunkCleanStore::Services junkServicesWithDefaults(JunkCleanStore::Services services)
+{
+    if (!services.journal)
+        services.journal = &CleanupJournal::shared();
+    if (!services.logger)
+        services.logger = &AppLogger::shared();
+    if (!services.clean)
+        services.clean = [cleaner = services.cleaner](QSet<QString> targets,
+                             SafeTrashCleaner::TrashedCallback onTrashed,
+                             SafeTrashCleaner::CleanProgressCallback onProgress) {
+            return cleaner.clean(std::move(targets), std::move(onTrashed), std::move(onProgress));
+        };
+    return services;
+}
+
+} // namespace
+
+JunkCleanStore& JunkCleanStore::shared()
+{
+    static JunkCleanStore* store = new JunkCleanStore({});
+    return *store;
+}
+
+JunkCleanStore::JunkCleanStore(Services services, QObject* parent)
+    : QObject(parent)
+    , services_(junkServicesWithDefaults(std::move(services)))
+    , run_(QStringLiteral("junk"), QStringLiteral("trash"), { services_.logger, services_.journal })
+{
+    connect(&run_, &TrashRun::changed, this, &JunkCleanStore::changed);
+}
+
+QString JunkCleanStore::failedLine(const QString& verb, const SafeTrashCleanResult& result)
+{
+    // Joined, not arg()-filled: a path may hold "%1".
+    return QStringLiteral("junk3: nie ") + verb + u' ' + QString::number(result.failed)
+        + QStringLiteral(" elementów")
+        + (result.knownCause ? QStringLiteral(" - ") + result.knownCause->error : QString());
+}
+
+bool JunkCleanStore::clean(
+    QSet<QString> targets, SafeTrashCleaner::CleanProgressCallback onProgress, Done done)
+{
+    return run_.start<SafeTrashCleanResult>(
+        [clean = services_.clean, targets = std::move(targets), onProgress = std::move(onProgress)](
+            TrashRun::Recorder recorder) {
+            return clean(
+                targets,
+                [recorder](const QByteArray& original, const QByteArray& trashed) {
+                    recorder.record(original, trashed);
+                },
+                onProgress);
+        },
+        [](const SafeTrashCleanResult& result, const QList<TrashRun::Pair>&) {
+            TrashRun::Tally tally;
+            // What moved, never the estimate's figure: an item that stayed freed nothing.
+            tally.bytes = result.bytes;
+            tally.count = result.removed;
+            tally.logLines.append(
+                QStringLiteral("junk3: zakończono - przeniesiono do Kosza %1 elementów")
+                    .arg(result.removed));
+            if (result.failed > 0)
+                tally.logLines.append(failedLine(QStringLiteral("przeniesiono"), result));
+            return tally;
+        },
+        {},
+        [done = std::move(done)](const SafeTrashCleanResult& result, const TrashRun::Moves& moves) {
+            if (done)
+                done({ result, moves.entry });
+        });
+}

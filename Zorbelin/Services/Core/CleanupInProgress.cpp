@@ -1,0 +1,272 @@
+#include "Services/Core/CleanupInProgress.h"
+
+#include "Foundation/ReferenceDate.h"
+#include "Platform/FileSystem.h"
+#include "Platform/Paths.h"
+#include "Platform/Trash.h"
+#include "Services/FileWalk/TreeMeasure.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+// Written to the disk itself after this many moves: a kill loses nothing the kernel holds,
+// and a machine that stops loses at most these; one sync per move would slow a clean of
+// tens of thousands of items severalfold.
+constexpr int kMovesPerSync = 512;
+
+QByteArray lineOf(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
+
+std::optional<CleanupEntry> headOf(const QByteArray& line)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(line);
+    const QJsonValue id = document[QLatin1String("id")];
+    const QJsonValue date = document[QLatin1String("date")];
+    const QJsonValue module = document[QLatin1String("module")];
+    if (!document.isObject() || !id.isString() || !date.isDouble() || !module.isString())
+        return std::nullopt;
+    const QUuid uuid(id.toString());
+    const auto when = dateFromReferenceSeconds(date.toDouble());
+    if (uuid.isNull() || !when)
+        return std::nullopt;
+    CleanupEntry entry;
+    entry.id = uuid;
+    entry.date = *when;
+    entry.module = module.toString();
+    return entry;
+}
+
+struct Announced {
+    QByteArray original;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+std::optional<Announced> announcedOf(const QJsonObject& line, const CleanupEntry::Moved& moved)
+{
+    bool deviceRead = false;
+    bool inodeRead = false;
+    const qulonglong device = line[QLatin1String("device")].toString().toULongLong(&deviceRead);
+    const qulonglong inode = line[QLatin1String("inode")].toString().toULongLong(&inodeRead);
+    if (!deviceRead || !inodeRead || !moved.trashed.isEmpty())
+        return std::nullopt;
+    return Announced { moved.originalPath(), dev_t(device), ino_t(inode) };
+}
+
+// The Trash folders an item of this path could have gone to: the home folder's, and its
+// own volume's.
+QList<QByteArray> trashFoldersFor(const QByteArray& original)
+{
+    QList<QByteArray> folders { QFile::encodeName(
+        QDir(Platform::paths().home()).filePath(QStringLiteral(".Trash"))) };
+    const QString volume = Platform::LinuxTrash::mountPointOf(
+        QFile::decodeName(original.left(std::max<qsizetype>(original.lastIndexOf('/'), 1))));
+    folders.append(QFile::encodeName(volume) + "/.Trashes/" + QByteArray::number(::getuid()));
+    return folders;
+}
+
+// Where an announced item lies in the Trash, found by its file number: the process ended
+// between the move and the line that would have told it.
+std::optional<QByteArray> foundInTrash(const Announced& item)
+{
+    if (Platform::FileSystem::exists(item.original))
+        return std::nullopt;
+    for (const QByteArray& folder : trashFoldersFor(item.original)) {
+        const QDir dir(QFile::decodeName(folder));
+        for (const QString& name :
+            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            const QByteArray path = folder + '/' + QFile::encodeName(name);
+            struct stat facts {
+            };
+            if (::lstat(path.constData(), &facts) == 0 && facts.st_dev == item.device
+                && facts.st_ino == item.inode)
+                return path;
+        }
+    }
+    return std::nullopt;
+}
+
+// The entry the run would have written: every move its file names, measured where it lies.
+std::optional<CleanupEntry> entryOf(const QByteArray& contents)
+{
+    const QList<QByteArray> lines = contents.split('\n');
+    std::optional<CleanupEntry> entry = headOf(lines.value(0));
+    if (!entry)
+        return std::nullopt;
+    // Only the last announcement can have been cut off: moves are made one at a time, and
+    // an earlier one without its line did not move.
+    std::optional<Announced> pending;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        // The last line may have been cut short by the end of the process.
+        const QJsonObject line = QJsonDocument::fromJson(lines[i]).object();
+        const auto moved = CleanupEntry::Moved::fromJson(line);
+        if (!moved || moved->original.isEmpty())
+            continue;
+        if (const auto announced = announcedOf(line, *moved)) {
+            pending = announced;
+            continue;
+        }
+        if (moved->trashed.isEmpty())
+            continue;
+        pending.reset();
+        entry->moved.append(*moved);
+    }
+    if (pending)
+        if (const auto trashed = foundInTrash(*pending))
+            entry->moved.append(CleanupEntry::Moved::fromNative(pending->original, *trashed));
+    for (const CleanupEntry::Moved& moved : std::as_const(entry->moved))
+        if (Platform::FileSystem::exists(moved.trashedPath()))
+            entry->bytes += FileWalk::measure(moved.trashedPath()).bytes;
+    entry->count = entry->moved.size();
+    return entry;
+}
+
+} // namespace
+
+CleanupInProgress::CleanupInProgress(
+    const QString& folder, const QUuid& id, const QDateTime& date, const QString& module)
+    : path_(QDir(folder).filePath(filePrefix() + id.toString(QUuid::WithoutBraces).toUpper()))
+    , id_(id)
+    , date_(date)
+    , module_(module)
+{
+}
+
+CleanupInProgress::~CleanupInProgress()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+QString CleanupInProgress::filePrefix()
+{
+    return QStringLiteral("cleanup-journal.running-");
+}
+
+void CleanupInProgress::openLocked()
+{
+    const QByteArray path = QFile::encodeName(path_);
+    fd_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+    if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        failed_ = true;
+        return;
+    }
+    writeLine(lineOf({ { QLatin1String("id"), id_.toString(QUuid::WithoutBraces).toUpper() },
+        { QLatin1String("date"), referenceSecondsOf(date_) },
+        { QLatin1String("module"), module_ } }));
+    // The file's name reaches the disk with its first line.
+    ::fdatasync(fd_);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path_).absolutePath());
+    if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+void CleanupInProgress::writeLine(const QByteArray& line)
+{
+    const char* data = line.constData();
+    qsizetype left = line.size();
+    while (left > 0 && !failed_) {
+        const ssize_t written = ::write(fd_, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            failed_ = true;
+            return;
+        }
+        data += written;
+        left -= written;
+    }
+}
+
+void CleanupInProgress::write(const QByteArray& line)
+{
+    if (memoryOnly_)
+        return;
+    if (fd_ < 0 && !failed_)
+        openLocked();
+    if (failed_)
+        return;
+    writeLine(line);
+}
+
+void CleanupInProgress::aboutToMove(const QByteArray& original)
+{
+    struct stat facts {
+    };
+    if (::lstat(original.constData(), &facts) != 0)
+        return;
+    QJsonObject line = CleanupEntry::Moved::fromNative(original, {}).toJson();
+    line.insert(QLatin1String("device"), QString::number(facts.st_dev));
+    line.insert(QLatin1String("inode"), QString::number(facts.st_ino));
+    std::lock_guard guard(lock_);
+    write(lineOf(line));
+}
+
+void CleanupInProgress::add(const QByteArray& original, const QByteArray& trashed)
+{
+    std::lock_guard guard(lock_);
+    pairs_.append({ original, trashed });
+    write(lineOf(CleanupEntry::Moved::fromNative(original, trashed).toJson()));
+    if (fd_ >= 0 && ++unsynced_ >= kMovesPerSync) {
+        ::fdatasync(fd_);
+        unsynced_ = 0;
+    }
+}
+
+QList<CleanupInProgress::Pair> CleanupInProgress::pairs() const
+{
+    std::lock_guard guard(lock_);
+    return pairs_;
+}
+
+void CleanupInProgress::discard()
+{
+    std::lock_guard guard(lock_);
+    if (fd_ < 0)
+        return;
+    QFile::remove(path_);
+    ::close(fd_);
+    fd_ = -1;
+}
+
+QList<CleanupInProgress::Left> CleanupInProgress::leftIn(const QString& folder)
+{
+    QList<Left> left;
+    const QDir dir(folder);
+    for (const QString& name :
+        dir.entryList({ filePrefix() + u'*' }, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString file = dir.filePath(name);
+        QFile reading(file);
+        if (!reading.open(QIODevice::ReadOnly))
+            continue;
+        // Held by a run that still lives: it writes its own entry when it ends.
+        if (::flock(reading.handle(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        const QByteArray contents = reading.readAll();
+        std::optional<CleanupEntry> entry = entryOf(contents);
+        // Ended before its first line was whole: nothing moved that it could name.
+        if (!entry)
+            entry = CleanupEntry {};
+        left.append({ std::move(*entry), file });
+    }
+    std::ranges::stable_sort(left, {}, [](const Left& run) { return run.entry.date; });
+    return left;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Models/CleanupEntry.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <mutex>
+
+// The moves of a cleanup still under way, appended one line each to a file of their own
+// beside the journal as they happen: a process killed or quit before the run's entry is
+// written leaves them there, and the journal takes them in as that entry at its next start,
+// so the undo still finds every item that went. The file holds the entry's identity on its
+// first line and one moved item per line after it, in the journal's own form; a line cut
+// short by the end of the process is passed over. A move announced before it is made names
+// the item's file number, so one that ended with the process between the move and its line
+// is still found in the Trash. The file is locked while its run lives, so no journal takes
+// in a run that is still moving things. Thread-safe; one move at a time.
+class CleanupInProgress
+{
+public:
+    // Paths as the file system spells them.
+    struct Pair {
+        QByteArray original;
+        QByteArray trashed;
+        bool operator==(const Pair&) const = default;
+    };
+
+    // Nothing is written until the first move.
+    CleanupInProgress(
+        const QString& folder, const QUuid& id, const QDateTime& date, const QString& module);
+    ~CleanupInProgress();
+    CleanupInProgress(const CleanupInProgress&) = delete;
+    CleanupInProgress& operator=(const CleanupInProgress&) = delete;
+
+    const QUuid& id() const { return id_; }
+    const QDateTime& date() const { return date_; }
+    const QString& module() const { return module_; }
+
+    // Gathers the moves without writing them, for a run that keeps no journal.
+    void keepInMemory() { memoryOnly_ = true; }
+
+    // The item at this path (as the file system spells it) is about to be moved.
+    void aboutToMove(const QByteArray& original);
+    // Both paths as the file system spells them, just after the move.
+    void add(const QByteArray& original, const QByteArray& trashed);
+    QList<Pair> pairs() const;
+    // The run's entry is safe in the journal: the file goes.
+    void discard();
+
+    // A run some process left in `folder`: the entry it would have written, and its file.
+    struct Left {
+        CleanupEntry entry;
+        QString file;
+    };
+    // The runs left unfinished in `folder`, oldest first. Their bytes are what the moved
+    // items take in the Trash now; a run still held by a live process is not among them.
+    static QList<Left> leftIn(const QString& folder);
+    // The files' names share this beginning.
+    static QString filePrefix();
+
+private:
+    void openLocked();
+    void write(const QByteArray& line);
+    void writeLine(const QByteArray& line);
+
+    QString path_;
+    QUuid id_;
+    QDateTime date_;
+    QString module_;
+    mutable std::mutex lock_;
+    QList<Pair> pairs_;
+    int fd_ = -1;
+    bool failed_ = false;
+    bool memoryOnly_ = false;
+    int unsynced_ = 0;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "DesignSystem3/Overlays/OV3ToastItem.h"
+
+#include <QString>
+
+// The toast after an undo put a cleanup's items back, as every screen that offers the undo
+// tells it: "Przywrócono 3 pliki." and where they went.
+namespace RestoredToast
+{
+
+QString title(qint64 restored);
+OV3ToastItem item(
+    qint64 restored, const QString& message = QStringLiteral("Pliki wróciły na swoje miejsce."));
+
+} // namespace RestoredToast

@@ -1,0 +1,256 @@
+#include "Platform/Paths.h"
+#include "Platform/Seam.h"
+#include "Services/Core/CleanupJournal.h"
+#include "support/BuildFolders.h"
+#include "support/MacHomeBuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <map>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+// What lies below a folder, by each path's bytes: a file's contents, a link's target.
+using Tree = std::map<QByteArray, QByteArray>;
+
+void readTree(const QByteArray& folder, Tree& tree)
+{
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray path = folder + '/' + name;
+        struct stat facts {
+        };
+        if (::lstat(path.constData(), &facts) != 0)
+            continue;
+        if (S_ISDIR(facts.st_mode)) {
+            tree[path + '/'] = {};
+            readTree(path, tree);
+        } else if (S_ISLNK(facts.st_mode)) {
+            char target[4096];
+            const ssize_t length = ::readlink(path.constData(), target, sizeof target);
+            tree[path] = "link:" + QByteArray(target, int(std::max<ssize_t>(length, 0)));
+        } else {
+            QFile file(QFile::decodeName(path));
+            tree[path] = file.open(QIODevice::ReadOnly) ? "file:" + file.readAll() : "unreadable";
+        }
+    }
+    ::closedir(dir);
+}
+
+struct Run {
+    const char* module;
+    int signal;
+};
+
+std::string runName(const ::testing::TestParamInfo<Run>& info)
+{
+    return std::string(info.param.module) + (info.param.signal == SIGKILL ? "Killed" : "Quit");
+}
+
+// A removal run in a real child process, stopped in the middle and ended there by a quit or
+// a kill; a journal made afresh afterwards, as at the next start, must undo every move the
+// run made, whatever moved, whatever stayed.
+class InterruptedRemovalTest : public ::testing::TestWithParam<Run>
+{
+protected:
+    // The run is held before this move: three have been tried, the second after a folder
+    // the run has still to reach was swapped for a link.
+    static constexpr int kHoldAfter = 3;
+    static constexpr int kSwapBefore = 2;
+
+    MacHomeBuilder mac;
+    Platform::ScopedSeam<Platform::Paths> paths { mac.paths() };
+    QString journalFolder = mac.root() + QStringLiteral("/journal");
+    // The roots the run may touch, and what they held before it.
+    QStringList roots;
+    Tree before;
+    // The folder swapped for a link mid-run, and the look-alike it then points to.
+    QString swapped;
+    QString elsewhere;
+
+    QByteArray raw(const QString& relative) const
+    {
+        return QFile::encodeName(mac.inHome(relative));
+    }
+
+    // A file whose name is not valid UTF-8, made by its bytes.
+    QByteArray rawFile(const QString& folder, const QByteArray& name, const QByteArray& contents)
+    {
+        const QByteArray path = QFile::encodeName(mac.folder(folder)) + '/' + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::write(fd, contents.constData(), size_t(contents.size())), contents.size());
+        ::close(fd);
+        return path;
+    }
+
+    Tree treeNow() const
+    {
+        Tree tree;
+        for (const QString& root : roots)
+            readTree(QFile::encodeName(mac.inHome(root)), tree);
+        return tree;
+    }
+
+    // Items the run asks for (for the duplicates run: kept copy, then the copy to move).
+    QList<QByteArray> layOut(const QByteArray& module)
+    {
+        elsewhere = mac.folder(QStringLiteral("Elsewhere"));
+        QList<QByteArray> items;
+        if (module == "junk") {
+            roots = { "Library/Caches", ".npm", "Elsewhere" };
+            for (const char* bundle : { "com.example.a", "com.example.b", "com.example.c" })
+                mac.cacheFile(QString::fromLatin1(bundle), QStringLiteral("data/blob"), 3000);
+            rawFile(QStringLiteral("Library/Caches"), "\xff\xfe-cache.bin", "not text");
+            mac.symlink(QStringLiteral("Library/Caches/link-out"), elsewhere + "/kept.txt");
+            mac.file(QStringLiteral("Library/Caches/com.example.d/index"), "index");
+            for (const char* name : { "content-v2/one", "content-v2/two", "index-v5/three" })
+                mac.file(QStringLiteral(".npm/_cacache/") + QString::fromLatin1(name), name);
+            swapped = mac.inHome(QStringLiteral(".npm/_cacache"));
+            for (const char* name : { "content-v2/one", "content-v2/two", "index-v5/three" })
+                mac.file(QStringLiteral("Elsewhere/") + QString::fromLatin1(name), "someone's");
+            mac.file(QStringLiteral("Elsewhere/kept.txt"), "pointed at");
+        } else if (module == "dup") {
+            roots = { "Documents", "Downloads", "Elsewhere" };
+            const auto pair
+                = [&](const QString& keep, const QByteArray& copy, const QByteArray& contents) {
+                      items << QFile::encodeName(mac.file(keep, contents)) << copy;
+                  };
+            for (int i = 1; i <= 3; ++i) {
+                const QByteArray contents = "copy " + QByteArray::number(i);
+                pair(QStringLiteral("Documents/keep/%1.txt").arg(i),
+                    QFile::encodeName(
+                        mac.file(QStringLiteral("Documents/copies/%1.txt").arg(i), contents)),
+                    contents);
+            }
+            pair(QStringLiteral("Documents/keep/raw.bin"),
+                rawFile(QStringLiteral("Documents/copies"), "\xff-raw.bin", "raw copy"),
+                "raw copy");
+            for (int i = 1; i <= 2; ++i) {
+                const QByteArray contents = "later " + QByteArray::number(i);
+                pair(QStringLiteral("Documents/keep/later%1.txt").arg(i),
+                    QFile::encodeName(
+                        mac.file(QStringLiteral("Downloads/later/%1.txt").arg(i), contents)),
+                    contents);
+                mac.file(QStringLiteral("Elsewhere/%1.txt").arg(i), contents);
+            }
+            const QString linked = mac.file(QStringLiteral("Documents/keep/linked.txt"), "linked");
+            items << QFile::encodeName(linked)
+                  << QFile::encodeName(
+                         mac.symlink(QStringLiteral("Documents/copies/link"), linked));
+            swapped = mac.inHome(QStringLiteral("Downloads/later"));
+        } else {
+            roots = { "Movies", "Downloads", "Elsewhere" };
+            for (int i = 1; i <= 3; ++i)
+                items << QFile::encodeName(
+                    mac.fileOfSize(QStringLiteral("Movies/big%1.mov").arg(i), 40'000 + i));
+            items << rawFile(QStringLiteral("Movies"), "\xfe\xff-big.mov", "raw large");
+            items << QFile::encodeName(mac.symlink(
+                QStringLiteral("Movies/link.mov"), mac.inHome(QStringLiteral("Movies/big1.mov"))));
+            for (int i = 1; i <= 2; ++i) {
+                items << QFile::encodeName(
+                    mac.file(QStringLiteral("Downloads/later/%1.iso").arg(i), "later"));
+                mac.file(QStringLiteral("Elsewhere/%1.iso").arg(i), "someone's");
+            }
+            swapped = mac.inHome(QStringLiteral("Downloads/later"));
+        }
+        return items;
+    }
+
+    // The folder the run swapped goes back, so every item has its old place to return to.
+    void putTheSwapBack() const
+    {
+        const QByteArray link = QFile::encodeName(swapped);
+        ASSERT_EQ(::unlink(link.constData()), 0) << "the folder was swapped for a link mid-run";
+        ASSERT_EQ(::rename((link + ".real").constData(), link.constData()), 0);
+    }
+};
+
+TEST_P(InterruptedRemovalTest, UndoAfterTheNextStartBringsBackEveryItemTheRunMoved)
+{
+    const QString helper = BuildFolders::build() + QStringLiteral("/tests/removal-run-helper");
+    ASSERT_TRUE(QFileInfo(helper).isExecutable()) << helper.toStdString();
+    const QByteArray module = GetParam().module;
+    const QList<QByteArray> items = layOut(module);
+    before = treeNow();
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), mac.home());
+    environment.insert(QStringLiteral("ZORBELIN_SYSTEM_ROOT"), mac.root());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), mac.root() + QStringLiteral("/data"));
+    process.setProcessEnvironment(environment);
+    QStringList arguments { QString::fromLatin1(module), journalFolder, QString::number(kHoldAfter),
+        QString::number(kSwapBefore), swapped, elsewhere };
+    for (const QByteArray& item : items)
+        arguments << QFile::decodeName(item);
+    process.start(helper, arguments);
+    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(process.waitForReadyRead(60'000)) << "the run never reached its fourth move";
+    ASSERT_EQ(process.readLine(), QByteArray("held\n"));
+    const Tree held = treeNow();
+    if (GetParam().signal == SIGKILL)
+        process.kill();
+    else
+        process.terminate();
+    ASSERT_TRUE(process.waitForFinished(60'000));
+    if (GetParam().signal == SIGKILL) {
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+    }
+
+    const Tree after = treeNow();
+    qsizetype goneWhenHeld = 0;
+    qsizetype goneAtTheEnd = 0;
+    for (const auto& [path, what] : before) {
+        goneWhenHeld += held.count(path) ? 0 : 1;
+        goneAtTheEnd += after.count(path) ? 0 : 1;
+    }
+    EXPECT_GT(goneWhenHeld, 0) << "items had moved when the run was ended";
+    if (GetParam().signal == SIGKILL) {
+        EXPECT_EQ(after, held) << "the kill ended the run where it was held";
+    }
+    ASSERT_NO_FATAL_FAILURE(putTheSwapBack());
+
+    CleanupJournal restarted(journalFolder);
+    ASSERT_EQ(restarted.entries().size(), 1) << "the interrupted run's moves are in the journal";
+    const CleanupEntry entry = restarted.entries().first();
+    EXPECT_EQ(entry.module, QString::fromLatin1(module));
+    EXPECT_EQ(entry.count, entry.moved.size());
+    EXPECT_FALSE(entry.undone);
+    restarted.undo(entry.id);
+
+    EXPECT_EQ(treeNow(), before) << "every item is back, byte for byte; the link's look-alike "
+                                    "folder was never touched";
+    EXPECT_TRUE(
+        QDir(mac.inHome(QStringLiteral(".Trash")))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            .isEmpty())
+        << "nothing the run moved was left out of the journal";
+    EXPECT_GT(goneAtTheEnd, 0);
+    // The record of the run is gone once its entry is in the journal, so the next start does
+    // not take it in twice.
+    EXPECT_EQ(CleanupJournal(journalFolder).entries().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, InterruptedRemovalTest,
+    ::testing::Values(Run { "junk", SIGTERM }, Run { "junk", SIGKILL }, Run { "dup", SIGTERM },
+        Run { "dup", SIGKILL }, Run { "large", SIGTERM }, Run { "large", SIGKILL }),
+    runName);
+
+} // namespace

@@ -1,0 +1,167 @@
+// A program that runs one of the application's removal runs on real files and holds still
+// in the middle of it, so a test can end it there as a quit or a kill would:
+//
+//   removal-run-helper junk|dup|large <journal folder> <moves before the hold>
+//       <move before which a folder is swapped> <that folder> <what its link points to>
+//       [items…]
+//
+// The junk run cleans every target of the real table that moves to the Trash; the
+// duplicates run takes its items as pairs, the copy that stays and the one to move; the
+// large-files run moves its items in order. When the hold is reached it prints "held" and
+// waits; SIGTERM then quits as the application does, and the run goes on while the process
+// winds down. A run that ends before the hold quits by itself.
+#include "App/DupRemovalStore.h"
+#include "App/JunkCleanStore.h"
+#include "App/LargeRemovalStore.h"
+#include "App/WynikiSkanow.h"
+#include "Models/LargeFile.h"
+#include "Platform/QuitOnTerminate.h"
+#include "Platform/Seam.h"
+#include "Platform/Trash.h"
+#include "Services/Core/AppLogger.h"
+#include "Services/Core/CleanupJournal.h"
+#include "Services/Core/FileStamp.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+#include <unistd.h>
+
+namespace
+{
+
+// The real Trash, holding before the move it was told to stop at and swapping a folder for
+// a link before another one.
+class HoldingTrash : public Platform::Trash
+{
+public:
+    HoldingTrash(int holdAfter, int swapBefore, QByteArray swapped, QByteArray linkTarget)
+        : holdAfter_(holdAfter)
+        , swapBefore_(swapBefore)
+        , swapped_(std::move(swapped))
+        , linkTarget_(std::move(linkTarget))
+    {
+    }
+
+    Platform::TrashResult moveItemToTrash(const QByteArray& nativePath) override
+    {
+        const int move = ++moves_;
+        if (move == swapBefore_) {
+            const QByteArray aside = swapped_ + ".real";
+            if (::rename(swapped_.constData(), aside.constData()) != 0
+                || ::symlink(linkTarget_.constData(), swapped_.constData()) != 0)
+                std::_Exit(3);
+        }
+        if (move == holdAfter_ + 1) {
+            std::puts("held");
+            std::fflush(stdout);
+            std::unique_lock lock(mutex_);
+            released_.wait(lock, [this] { return release_; });
+        }
+        return real_.moveItemToTrash(nativePath);
+    }
+
+    void release()
+    {
+        std::lock_guard lock(mutex_);
+        release_ = true;
+        released_.notify_all();
+    }
+
+private:
+    Platform::LinuxTrash real_;
+    int moves_ = 0;
+    const int holdAfter_;
+    const int swapBefore_;
+    const QByteArray swapped_;
+    const QByteArray linkTarget_;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool release_ = false;
+};
+
+// As the finders record it, so the removal's own checks find the file unchanged.
+std::optional<QDateTime> modifiedOf(const QByteArray& path, qint64& size)
+{
+    const std::optional<FileStamp> stamp = readFileStamp(path);
+    if (!stamp)
+        return std::nullopt;
+    size = stamp->size;
+    return stamp->modificationDate;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 7)
+        return 2;
+    QCoreApplication app(argc, argv);
+    QuitOnTerminate quitOnTerminate;
+    const QByteArray module = argv[1];
+    const QString journalFolder = QFile::decodeName(argv[2]);
+    auto trash = std::make_shared<HoldingTrash>(
+        std::atoi(argv[3]), std::atoi(argv[4]), QByteArray(argv[5]), QByteArray(argv[6]));
+    Platform::Seam<Platform::Trash>::set(trash);
+    // A quit lets the run go on while the process winds down, as the application's would.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [trash] { trash->release(); });
+    QList<QByteArray> items;
+    for (int i = 7; i < argc; ++i)
+        items.append(QByteArray(argv[i]));
+
+    CleanupJournal journal(journalFolder);
+    AppLogger logger(QDir(journalFolder).filePath(QStringLiteral("log")));
+    WynikiSkanow results;
+    const auto quit = [](const auto&) { QCoreApplication::quit(); };
+    std::unique_ptr<QObject> store;
+    if (module == "junk") {
+        const SafeTrashCleaner cleaner;
+        auto junk = std::make_unique<JunkCleanStore>(
+            JunkCleanStore::Services { {}, cleaner, &journal, &logger });
+        QSet<QString> targets;
+        for (const SafeTrashTarget& target : cleaner.targets())
+            if (!target.hardDelete)
+                targets.insert(target.id());
+        junk->clean(targets, {}, quit);
+        store = std::move(junk);
+    } else if (module == "dup") {
+        QList<DuplicateGroupPtr> groups;
+        QList<DuplicateFilePtr> copies;
+        for (qsizetype i = 0; i + 1 < items.size(); i += 2) {
+            QList<DuplicateFilePtr> files;
+            for (const QByteArray& path : { items[i], items[i + 1] }) {
+                qint64 size = 0;
+                const auto modified = modifiedOf(path, size);
+                files.append(std::make_shared<DuplicateFile>(path, size, modified));
+            }
+            copies.append(files.last());
+            groups.append(std::make_shared<DuplicateGroup>(QStringLiteral("ab"), files));
+        }
+        results.setDuplikaty(groups);
+        auto dup = std::make_unique<DupRemovalStore>(
+            results, DupRemovalStore::Services { &logger, &journal, nullptr });
+        dup->remove(copies, quit);
+        store = std::move(dup);
+    } else if (module == "large") {
+        QList<std::shared_ptr<LargeFile>> files;
+        for (const QByteArray& path : items) {
+            qint64 size = 0;
+            const auto modified = modifiedOf(path, size);
+            files.append(std::make_shared<LargeFile>(path, size, modified));
+        }
+        results.setDuzePliki(files);
+        auto large = std::make_unique<LargeRemovalStore>(
+            results, LargeRemovalStore::Services { &logger, &journal, nullptr });
+        large->remove(files, quit);
+        store = std::move(large);
+    } else {
+        return 2;
+    }
+    return app.exec();
+}
