@@ -5,8 +5,8 @@
 #include "Views3/Components/FDABanner.h"
 #include "Views3/SheetHost3.h"
 
-ListScreen::ListScreen(AppState* app, SheetHost3* sheets, std::optional<QString> confirmationSlot,
-    QWidget* parent)
+ListScreen::ListScreen(
+    AppState* app, SheetHost3* sheets, std::optional<QString> confirmationSlot, QWidget* parent)
     : QWidget(parent)
     , app_(app)
     , sheets_(sheets)
