@@ -2,7 +2,7 @@
 
 #include "Views3/Screens/Duplicates/DupScreenState.h"
 
-#include "Views3/Components/ListScreen.h"
+#include "Views3/Screens/ListScreen.h"
 
 class AppState;
 class OV3Button;

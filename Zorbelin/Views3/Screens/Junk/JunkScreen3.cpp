@@ -38,7 +38,6 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QProgressBar>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -97,13 +96,8 @@ JunkScreen3::JunkScreen3(
     , state_(new JunkScreenState(std::move(services), this))
 {
     setObjectName(QStringLiteral("screen-junk"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* page = new ScreenPage(this);
-    page->scrollArea()->setObjectName(QStringLiteral("junk-scroll"));
-    outer->addWidget(page);
+    ScreenPage* page = fillWithPage(QStringLiteral("junk-scroll"));
     QVBoxLayout* column = page->column();
-    column->setContentsMargins(44, 0, 44, 24);
     column->setSpacing(0);
 
     column->addWidget(makeHero());

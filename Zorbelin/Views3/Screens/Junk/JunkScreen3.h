@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Views3/Components/ListScreen.h"
 #include "Views3/Screens/Junk/JunkScreenState.h"
+#include "Views3/Screens/ListScreen.h"
 #include "Views3/SheetHost3.h"
 
 #include <QList>

@@ -34,7 +34,6 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -57,13 +56,8 @@ PrivacyScreen3::PrivacyScreen3(
     , state_(new PrivacyScreenState(std::move(services), this))
 {
     setObjectName(QStringLiteral("screen-privacy"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    page_ = new ScreenPage(this);
-    page_->scrollArea()->setObjectName(QStringLiteral("privacy-scroll"));
-    outer->addWidget(page_);
+    page_ = fillWithPage(QStringLiteral("privacy-scroll"));
     QVBoxLayout* column = page_->column();
-    column->setContentsMargins(44, 0, 44, 24);
     column->setSpacing(18);
 
     column->addWidget(makeHead());

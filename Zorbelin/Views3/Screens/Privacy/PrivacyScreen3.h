@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views3/Components/ListScreen.h"
+#include "Views3/Screens/ListScreen.h"
 #include "Views3/Screens/Privacy/PrivacyScreenState.h"
 
 #include <memory>

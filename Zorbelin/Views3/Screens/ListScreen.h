@@ -10,6 +10,7 @@
 
 class AppState;
 class FDABanner;
+class ScreenPage;
 class SheetHost3;
 
 // What the list screens share around their own content: the application and the sheet host
@@ -39,6 +40,9 @@ protected:
     // After the screen's own widgets: without the window's host, the screen lays its own over
     // itself, above everything it holds.
     void hostSheets();
+    // Fills the screen with a scrolling page whose column keeps the list screens' margins
+    // (44 pt at the sides, 24 below); `scrollName` names its scroll area.
+    ScreenPage* fillWithPage(const QString& scrollName);
 
     // The gate's card; its button asks the application for the access warning.
     FDABanner* accessBanner(const QString& message);

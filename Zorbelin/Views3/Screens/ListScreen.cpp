@@ -1,9 +1,13 @@
-#include "Views3/Components/ListScreen.h"
+#include "Views3/Screens/ListScreen.h"
 
 #include "App/AppState.h"
 #include "Services/Core/PermissionsService.h"
 #include "Views3/Components/FDABanner.h"
+#include "Views3/Components/ScreenPage.h"
 #include "Views3/SheetHost3.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 ListScreen::ListScreen(
     AppState* app, SheetHost3* sheets, std::optional<QString> confirmationSlot, QWidget* parent)
@@ -40,6 +44,17 @@ void ListScreen::hostSheets()
 {
     if (!sheets_)
         sheets_ = new SheetHost3(this);
+}
+
+ScreenPage* ListScreen::fillWithPage(const QString& scrollName)
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* page = new ScreenPage(this);
+    page->scrollArea()->setObjectName(scrollName);
+    outer->addWidget(page);
+    page->column()->setContentsMargins(44, 0, 44, 24);
+    return page;
 }
 
 FDABanner* ListScreen::accessBanner(const QString& message)
