@@ -8,8 +8,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-SelectionFooter::SelectionFooter(
-    const OV3Font& headlineFont, QWidget* button, const OV3Font& noteFont, QWidget* parent)
+SelectionFooter::SelectionFooter(const OV3Font& headlineFont, const QList<QWidget*>& buttons,
+    const OV3Font& noteFont, QWidget* parent)
     : QWidget(parent)
     , headline_(OV3Stack::text(QString(), headlineFont, OV3::Palette::ink()))
     , note_(OV3Stack::text(QString(), noteFont, OV3::Palette::ink2()))
@@ -20,8 +20,12 @@ SelectionFooter::SelectionFooter(
     auto* padding = new QVBoxLayout(this);
     padding->setContentsMargins(44, 14, 44, 22);
     auto* bar = new OV3FooterBar;
+    bar->setObjectName(QStringLiteral("footer-bar"));
     bar->addWidget(OV3Stack::column({ headline_, note_ }, 2));
-    bar->addWidget(button);
+    for (QWidget* button : buttons)
+        bar->addWidget(button);
+    // The texts lead and the buttons trail: the flexible space between them takes what the
+    // bar's centring stretches would.
     QHBoxLayout* items = bar->rowLayout();
     items->setStretch(0, 0);
     items->setStretch(items->count() - 1, 0);

@@ -11,6 +11,7 @@
 #include "DesignSystem3/Graphics/OV3FileIcon.h"
 #include "DesignSystem3/Graphics/OV3Orb.h"
 #include "DesignSystem3/Graphics/OV3ScanProgress.h"
+#include "DesignSystem3/Graphics/SymbolBox.h"
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Measures/OV3SizeLabel.h"
 #include "DesignSystem3/Painting/OV3DisplayName.h"
@@ -28,9 +29,9 @@
 #include "Foundation/ByteCountText.h"
 #include "Foundation/OVConfirmCopy.h"
 #include "Platform/Paths.h"
-#include "Platform/Symbols.h"
-#include "Services/Core/PermissionsService.h"
 #include "Views3/Components/FDABanner.h"
+#include "Views3/Components/ScreenButton.h"
+#include "Views3/Components/ScreenHeadRow.h"
 #include "Views3/Components/ScreenPage.h"
 #include "Views3/Components/SelectionFooter.h"
 #include "Views3/Screens/Duplicates/DupRowTexts.h"
@@ -38,15 +39,10 @@
 #include "Views3/SheetHost3.h"
 
 #include <QHBoxLayout>
-#include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 using OV3Stack::text;
 
@@ -56,32 +52,6 @@ namespace
 // A plain button's symbol takes the body text's size.
 constexpr qreal kRemovePoints = 13;
 constexpr qreal kPlusPoints = 10;
-
-OV3Button* button(const QString& title, std::optional<QString> symbol, OV3ButtonStyleKind kind,
-    std::function<void()> action)
-{
-    return new OV3Button(title, std::move(symbol), kind, false, std::move(action));
-}
-
-QSize symbolBox(qreal points)
-{
-    const QSizeF box = Platform::Symbols::size(points);
-    return { int(std::ceil(box.width())), int(std::ceil(box.height())) };
-}
-
-QIcon symbolIcon(
-    const QString& name, qreal points, QFont::Weight weight, const QColor& color, qreal scale)
-{
-    const QSize box = symbolBox(points);
-    QPixmap pixmap(box * scale);
-    pixmap.setDevicePixelRatio(scale);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    Platform::Symbols::draw(painter, name, QRectF(QPointF(), QSizeF(box)), points, weight, color);
-    painter.end();
-    return QIcon(pixmap);
-}
 
 // A plain underlined text button, the look of a link.
 QToolButton* linkButton(const QString& title, const OV3Font& font, const QColor& color,
@@ -104,10 +74,8 @@ QToolButton* linkButton(const QString& title, const OV3Font& font, const QColor&
 
 DupScreen3::DupScreen3(
     DupScreenState::Services services, AppState* app, SheetHost3* sheets, QWidget* parent)
-    : QWidget(parent)
+    : ListScreen(app, sheets, QStringLiteral("dup-confirm-delete"), parent)
     , state_(new DupScreenState(std::move(services), this))
-    , app_(app)
-    , sheets_(sheets)
 {
     setObjectName(QStringLiteral("screen-dup"));
     auto* outer = new QVBoxLayout(this);
@@ -128,10 +96,7 @@ DupScreen3::DupScreen3(
     auto* bannerSlot = new QWidget;
     auto* bannerPadding = new QVBoxLayout(bannerSlot);
     bannerPadding->setContentsMargins(44, 8, 44, 8);
-    auto* banner = new FDABanner(QStringLiteral("Kliknij „Odblokuj pełny dostęp”, w oknie, które "
-                                                "się otworzy, przełącz Zorbelin i wróć tutaj. "
-                                                "Wtedy sprawdzimy też Dokumenty i Pobrane."),
-        [this] { askForAccess(); });
+    FDABanner* banner = documentsAccessBanner();
     banner->setObjectName(QStringLiteral("access-banner"));
     bannerPadding->addWidget(banner);
     accessBanner_ = bannerSlot;
@@ -140,16 +105,9 @@ DupScreen3::DupScreen3(
     bottomColumn->addWidget(footer_);
     outer->addWidget(bottom);
 
-    if (!sheets_)
-        sheets_ = new SheetHost3(this);
+    hostSheets();
     connect(state_, &DupScreenState::changed, this, &DupScreen3::refresh);
     refresh();
-}
-
-DupScreen3::~DupScreen3()
-{
-    // The main window's host outlives this screen: nothing of it may stay there.
-    confirmation_.withdraw(sheets_.data());
 }
 
 QWidget* DupScreen3::make(const ScreenContext& context, QWidget* parent)
@@ -161,12 +119,6 @@ QWidget* DupScreen3::make(const ScreenContext& context, QWidget* parent)
     services.toasts = &context.toasts;
     services.home = Platform::paths().home();
     return new DupScreen3(std::move(services), &context.app, &context.sheets, parent);
-}
-
-void DupScreen3::askForAccess()
-{
-    if (app_)
-        app_->setActiveSheet(ActiveSheet::fdaWarning);
 }
 
 QWidget* DupScreen3::makeIntro()
@@ -200,8 +152,9 @@ QWidget* DupScreen3::makeIntro()
     introPlaces_->setContentsMargins(0, 0, 0, 0);
     content->addWidget(places);
 
-    introStart_ = button(QStringLiteral("Znajdź kopie plików"), QStringLiteral("magnifyingglass"),
-        OV3ButtonStyleKind::primary(OV3::Theme::dup), [this] { state_->startFromIntro(); });
+    introStart_
+        = screenButton(QStringLiteral("Znajdź kopie plików"), QStringLiteral("magnifyingglass"),
+            OV3ButtonStyleKind::primary(OV3::Theme::dup), [this] { state_->startFromIntro(); });
     introStart_->setObjectName(QStringLiteral("intro-start"));
     content->addWidget(introStart_, 0, Qt::AlignHCenter);
     auto* link = linkButton(state_->addFolderLinkTitle(), OV3Fonts::system(13, QFont::DemiBold),
@@ -246,9 +199,9 @@ void DupScreen3::rebuildIntroPlaces()
     add->setObjectName(QStringLiteral("card-add-folder"));
     // The style sets the symbol 4 pt before the text.
     add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    add->setIcon(symbolIcon(QStringLiteral("plus"), kPlusPoints, QFont::Bold, OV3::Palette::blue(),
-        add->devicePixelRatioF()));
-    add->setIconSize(symbolBox(kPlusPoints));
+    add->setIcon(SymbolBox::icon(QStringLiteral("plus"), kPlusPoints, QFont::Bold,
+        OV3::Palette::blue(), add->devicePixelRatioF()));
+    add->setIconSize(SymbolBox::of(kPlusPoints));
     header->addWidget(add);
     rows->addLayout(header);
 
@@ -278,7 +231,7 @@ void DupScreen3::rebuildIntroPlaces()
         line->addWidget(label, 1, Qt::AlignVCenter);
         if (onRemove) {
             auto* remove = new OV3SymbolButton(QStringLiteral("xmark.circle.fill"), kRemovePoints,
-                QFont::Normal, OV3::Palette::ink3(), symbolBox(kRemovePoints));
+                QFont::Normal, OV3::Palette::ink3(), SymbolBox::of(kRemovePoints));
             remove->setObjectName(QStringLiteral("remove-folder"));
             remove->setCursor(Qt::PointingHandCursor);
             remove->setToolTip(QStringLiteral("Usuń folder z zakresu skanu"));
@@ -305,27 +258,21 @@ QWidget* DupScreen3::makeResults()
     column->setContentsMargins(44, 0, 44, 28);
     column->setSpacing(16);
 
-    auto* header = new QHBoxLayout;
-    header->setSpacing(16);
-    head_ = new OV3ScreenHead(QStringLiteral("Sprzątanie"), QStringLiteral("Duplikaty plików"),
-        state_->headTitle(), false);
+    auto* header = new ScreenHeadRow(
+        QStringLiteral("Sprzątanie"), QStringLiteral("Duplikaty plików"), state_->headTitle());
+    head_ = header->head();
     head_->subtitleText()->setObjectName(QStringLiteral("head-subtitle"));
-    header->addWidget(head_, 1, Qt::AlignTop);
-    stopButton_ = button(QStringLiteral("Zatrzymaj"), QStringLiteral("stop.fill"),
+    stopButton_ = screenButton(QStringLiteral("Zatrzymaj"), QStringLiteral("stop.fill"),
         OV3ButtonStyleKind::ghost(), [this] { state_->stopScan(); });
     stopButton_->setObjectName(QStringLiteral("stop"));
-    rescanButton_ = button(QStringLiteral("Skanuj ponownie"), QStringLiteral("arrow.clockwise"),
-        OV3ButtonStyleKind::ghostSmall(), [this] { state_->startScan(); });
+    rescanButton_
+        = screenButton(QStringLiteral("Skanuj ponownie"), QStringLiteral("arrow.clockwise"),
+            OV3ButtonStyleKind::ghostSmall(), [this] { state_->startScan(); });
     rescanButton_->setObjectName(QStringLiteral("rescan"));
-    auto* buttons = OV3Stack::row({ stopButton_, rescanButton_ }, 0);
-    buttons->layout()->setContentsMargins(0, 40, 0, 0);
-    header->addWidget(buttons, 0, Qt::AlignTop);
-    column->addLayout(header);
+    header->addActions({ stopButton_, rescanButton_ }, 0, 40);
+    column->addWidget(header);
 
-    auto* partial = new FDABanner(QStringLiteral("Nie udało się zajrzeć do części folderów, więc "
-                                                 "wynik jest niepełny. Kliknij poniżej, włącz "
-                                                 "Zorbelin na liście i wróć tutaj."),
-        [this] { askForAccess(); });
+    FDABanner* partial = partialResultBanner();
     partial->setObjectName(QStringLiteral("partial-banner"));
     partialBanner_ = partial;
     column->addWidget(partial);
@@ -413,7 +360,7 @@ QWidget* DupScreen3::makeResults()
 
 QWidget* DupScreen3::makeFooter()
 {
-    removeButton_ = button(QStringLiteral("Przenieś kopie do Kosza"), QStringLiteral("trash"),
+    removeButton_ = screenButton(QStringLiteral("Przenieś kopie do Kosza"), QStringLiteral("trash"),
         OV3ButtonStyleKind::primary(OV3::Theme::dup), [this] { state_->setConfirmDelete(true); });
     removeButton_->setObjectName(QStringLiteral("remove"));
     auto* footer = new SelectionFooter(OV3Fonts::system(15, QFont::Bold, true), removeButton_);
@@ -422,12 +369,8 @@ QWidget* DupScreen3::makeFooter()
     return footer;
 }
 
-void DupScreen3::showEvent(QShowEvent* event)
+void DupScreen3::appeared()
 {
-    QWidget::showEvent(event);
-    if (appeared_)
-        return;
-    appeared_ = true;
     state_->appeared();
 }
 
@@ -482,8 +425,7 @@ void DupScreen3::refresh()
     emptyTitle_->setText(panel.title);
     emptyMessage_->setText(panel.message);
 
-    accessBanner_->setVisible(
-        !PermissionsService::isSandboxed() && !PermissionsService::hasFullDiskAccess());
+    accessBanner_->setVisible(accessLimited());
     footer_->setVisible(!scanning && hasGroups);
     footerHeadline_->setText(s.footerHeadline());
     footerNote_->setText(s.footerNote());
@@ -548,21 +490,8 @@ QWidget* DupScreen3::groupRow(const DuplicateGroupPtr& group, bool showsDivider)
 
 void DupScreen3::presentConfirmation()
 {
-    QPointer<DupScreen3> self(this);
-    confirmation_.follow(
-        sheets_.data(), state_->confirmDelete(),
-        [self]() -> std::optional<OVConfirmCopy::Copy> {
-            if (!self)
-                return std::nullopt;
-            return OVConfirmCopy::make(
-                self->state().selectedFiles().size(), self->state().selectedBytes(), false, false);
-        },
-        [self] {
-            if (self)
-                self->state().deleteSelected();
-        },
-        [self] {
-            if (self)
-                self->state().setConfirmDelete(false);
-        });
+    followRemovalConfirmation<DupScreen3>(this, [](DupScreen3& screen) {
+        return OVConfirmCopy::make(
+            screen.state().selectedFiles().size(), screen.state().selectedBytes(), false, false);
+    });
 }

@@ -2,10 +2,7 @@
 
 #include "Views3/Screens/Duplicates/DupScreenState.h"
 
-#include "Views3/Components/ConfirmationSlot.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "Views3/Screens/ListScreen.h"
 
 class AppState;
 class OV3Button;
@@ -25,7 +22,7 @@ struct ScreenContext;
 // the list of groups, or the empty panel; the footer with the selection and the remove
 // button, and the removal's confirmation. What it shows comes from its DupScreenState; its
 // controls only call that state's actions.
-class DupScreen3 : public QWidget
+class DupScreen3 : public ListScreen
 {
     Q_OBJECT
 public:
@@ -33,15 +30,13 @@ public:
     // `app` may be absent in tests: the access actions then do nothing.
     DupScreen3(DupScreenState::Services services, AppState* app, SheetHost3* sheets,
         QWidget* parent = nullptr);
-    ~DupScreen3() override;
 
     static QWidget* make(const ScreenContext& context, QWidget* parent);
 
     DupScreenState& state() const { return *state_; }
-    SheetHost3* sheets() const { return sheets_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void appeared() override;
 
 private:
     QWidget* makeIntro();
@@ -52,13 +47,8 @@ private:
     void rebuildList();
     QWidget* groupRow(const DuplicateGroupPtr& group, bool showsDivider);
     void presentConfirmation();
-    void askForAccess();
 
     DupScreenState* state_;
-    QPointer<AppState> app_;
-    QPointer<SheetHost3> sheets_;
-    bool appeared_ = false;
-    ConfirmationSlot confirmation_ { QStringLiteral("dup-confirm-delete") };
 
     QStackedLayout* situations_ = nullptr;
     QWidget* intro_ = nullptr;

@@ -12,7 +12,6 @@
 #include "DesignSystem3/Measures/OV3SizeLabel.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Painting/OV3Overflow.h"
-#include "DesignSystem3/Surfaces/OV3FooterBar.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
 #include "DesignSystem3/Surfaces/OV3InfoBox.h"
 #include "DesignSystem3/Surfaces/OV3ListCard.h"
@@ -23,10 +22,12 @@
 #include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Foundation/ByteCountText.h"
-#include "Services/Core/PermissionsService.h"
 #include "Views3/Components/FDABanner.h"
 #include "Views3/Components/JunkConfirmDialog.h"
+#include "Views3/Components/ScreenButton.h"
+#include "Views3/Components/ScreenHeadRow.h"
 #include "Views3/Components/ScreenPage.h"
+#include "Views3/Components/SelectionFooter.h"
 #include "Views3/Screens/Junk/FullFileListSheet.h"
 #include "Views3/Screens/Junk/JunkScreenLayout.h"
 #include "Views3/Screens/ScreenContext.h"
@@ -37,7 +38,6 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QProgressBar>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -51,12 +51,6 @@ const QString kFilesSlot = QStringLiteral("junk-files");
 const QString kRowSlot = QStringLiteral("junk-row-files");
 const QString kCleanSlot = QStringLiteral("junk-confirm-clean");
 const QString kEmptySlot = QStringLiteral("junk-confirm-empty");
-
-OV3Button* button(const QString& title, std::optional<QString> symbol, OV3ButtonStyleKind kind,
-    std::function<void()> action)
-{
-    return new OV3Button(title, std::move(symbol), kind, false, std::move(action));
-}
 
 // Opens a row's file list on a click that its check box did not take.
 class RowClicks : public QObject
@@ -98,19 +92,12 @@ const QStringList kScopeLines = {
 
 JunkScreen3::JunkScreen3(
     JunkScreenState::Services services, AppState* app, SheetHost3* sheets, QWidget* parent)
-    : QWidget(parent)
+    : ListScreen(app, sheets, std::nullopt, parent)
     , state_(new JunkScreenState(std::move(services), this))
-    , app_(app)
-    , sheets_(sheets)
 {
     setObjectName(QStringLiteral("screen-junk"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* page = new ScreenPage(this);
-    page->scrollArea()->setObjectName(QStringLiteral("junk-scroll"));
-    outer->addWidget(page);
+    ScreenPage* page = fillWithPage(QStringLiteral("junk-scroll"));
     QVBoxLayout* column = page->column();
-    column->setContentsMargins(44, 0, 44, 24);
     column->setSpacing(0);
 
     column->addWidget(makeHero());
@@ -126,13 +113,9 @@ JunkScreen3::JunkScreen3(
     column->addWidget(partialNote_);
 
     banner_ = page->placeBanner(
-        new FDABanner(QStringLiteral("Kliknij „Odblokuj pełny dostęp”, w oknie, które się "
-                                     "otworzy, przełącz Zorbelin i wróć tutaj. Wtedy "
-                                     "policzymy też ukryte pliki tymczasowe."),
-            [this] {
-                if (app_)
-                    app_->setActiveSheet(ActiveSheet::fdaWarning);
-            }),
+        accessBanner(QStringLiteral("Kliknij „Odblokuj pełny dostęp”, w oknie, które się "
+                                    "otworzy, przełącz Zorbelin i wróć tutaj. Wtedy policzymy "
+                                    "też ukryte pliki tymczasowe.")),
         column, 18);
 
     cleaningBox_ = new QWidget;
@@ -174,14 +157,11 @@ JunkScreen3::JunkScreen3(
 
     page->setFooter(makeFooter());
 
-    if (!sheets_)
-        sheets_ = new SheetHost3(this);
+    hostSheets();
     sheetRequests_ = std::make_unique<SheetRequests>(sheets_);
 
     connect(state_, &JunkScreenState::changed, this, &JunkScreen3::refresh);
-    if (app_)
-        connect(app_, &AppState::fullDiskAccessChanged, this,
-            [this] { state_->fullDiskAccessChanged(app_->hasFullDiskAccess()); });
+    followAccess([this](bool granted) { state_->fullDiskAccessChanged(granted); });
     refresh();
 }
 
@@ -199,25 +179,20 @@ QWidget* JunkScreen3::makeHero()
     auto* column = new QVBoxLayout(hero);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* top = new QHBoxLayout;
-    top->setSpacing(16);
-    head_ = new OV3ScreenHead(QStringLiteral("Sprzątanie"), QStringLiteral("Niepotrzebne pliki"),
-        L::heroSubtitle(*state_), false);
+    auto* top = new ScreenHeadRow(QStringLiteral("Sprzątanie"),
+        QStringLiteral("Niepotrzebne pliki"), L::heroSubtitle(*state_));
+    head_ = top->head();
     head_->subtitleText()->setObjectName(QStringLiteral("hero-subtitle"));
-    top->addWidget(head_, 1, Qt::AlignTop);
-    // A spacer takes no spacing of its own, so the gap is the row's spacing on both sides of
-    // the flexible space's 12.
-    top->addSpacing(12 + top->spacing());
-    fileListButton_ = button(QStringLiteral("Pokaż listę plików"), std::nullopt,
+    top->addGap();
+    fileListButton_ = screenButton(QStringLiteral("Pokaż listę plików"), std::nullopt,
         OV3ButtonStyleKind::ghostSmall(), [this] { state_->setShowFullFileList(true); });
     fileListButton_->setObjectName(QStringLiteral("show-file-list"));
-    rescanButton_ = button(QStringLiteral("Skanuj ponownie"), QStringLiteral("arrow.clockwise"),
-        OV3ButtonStyleKind::ghostSmall(), [this] { state_->rescan(); });
+    rescanButton_
+        = screenButton(QStringLiteral("Skanuj ponownie"), QStringLiteral("arrow.clockwise"),
+            OV3ButtonStyleKind::ghostSmall(), [this] { state_->rescan(); });
     rescanButton_->setObjectName(QStringLiteral("rescan"));
-    auto* buttons = OV3Stack::row({ fileListButton_, rescanButton_ }, 10);
-    buttons->layout()->setContentsMargins(0, 26, 0, 0);
-    top->addWidget(buttons, 0, Qt::AlignTop);
-    column->addLayout(top);
+    top->addActions({ fileListButton_, rescanButton_ }, 10, 26);
+    column->addWidget(top);
 
     scanning_ = new OV3ScanProgress({}, std::nullopt,
         QStringLiteral("Szukam plików tymczasowych, dzienników i pamięci podręcznej…"),
@@ -282,51 +257,25 @@ QWidget* JunkScreen3::makeScope()
 
 QWidget* JunkScreen3::makeFooter()
 {
-    auto* outer = new QWidget;
-    outer->setObjectName(QStringLiteral("footer"));
-    auto* padding = new QVBoxLayout(outer);
-    padding->setContentsMargins(44, 14, 44, 22);
-    auto* bar = new OV3FooterBar;
-    bar->setObjectName(QStringLiteral("footer-bar"));
-    footerHeadline_ = text(QString(), OV3Fonts::system(15, QFont::Bold), OV3::Palette::ink());
-    footerHeadline_->setObjectName(QStringLiteral("footer-headline"));
-    footerNote_ = text(QString(), OV3Fonts::system(13), OV3::Palette::ink2());
-    footerNote_->setObjectName(QStringLiteral("footer-note"));
-    bar->addWidget(OV3Stack::column({ footerHeadline_, footerNote_ }, 2));
-    deselectButton_ = button(QStringLiteral("Odznacz wszystko"), std::nullopt,
+    deselectButton_ = screenButton(QStringLiteral("Odznacz wszystko"), std::nullopt,
         OV3ButtonStyleKind::ghost(), [this] { state_->deselectAll(); });
     deselectButton_->setObjectName(QStringLiteral("deselect-all"));
     selectSafeButton_
-        = button(QStringLiteral("Zaznacz bezpieczne"), QStringLiteral("checkmark.circle"),
+        = screenButton(QStringLiteral("Zaznacz bezpieczne"), QStringLiteral("checkmark.circle"),
             OV3ButtonStyleKind::ghost(), [this] { state_->selectSafe(); });
     selectSafeButton_->setObjectName(QStringLiteral("select-safe"));
-    moveToTrashButton_ = button(QStringLiteral("Przenieś do Kosza"), QStringLiteral("trash"),
+    moveToTrashButton_ = screenButton(QStringLiteral("Przenieś do Kosza"), QStringLiteral("trash"),
         OV3ButtonStyleKind::primary(OV3::Theme::junk), [this] { state_->setConfirmClean(true); });
     moveToTrashButton_->setObjectName(QStringLiteral("move-to-trash"));
-    bar->addWidget(deselectButton_);
-    bar->addWidget(selectSafeButton_);
-    bar->addWidget(moveToTrashButton_);
-    // The texts lead and the buttons trail: the flexible space between them takes what the
-    // bar's centring stretches would.
-    QHBoxLayout* items = bar->rowLayout();
-    items->setStretch(0, 0);
-    items->setStretch(items->count() - 1, 0);
-    items->setStretch(1, 1);
-    padding->addWidget(bar);
-    return outer;
+    auto* footer = new SelectionFooter(OV3Fonts::system(15, QFont::Bold),
+        { deselectButton_, selectSafeButton_, moveToTrashButton_ });
+    footerHeadline_ = footer->headline();
+    footerNote_ = footer->note();
+    return footer;
 }
 
-bool JunkScreen3::accessLimited() const
+void JunkScreen3::appeared()
 {
-    return !PermissionsService::isSandboxed() && !PermissionsService::hasFullDiskAccess();
-}
-
-void JunkScreen3::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (appeared_)
-        return;
-    appeared_ = true;
     state_->appeared();
 }
 
@@ -486,7 +435,7 @@ QWidget* JunkScreen3::emptyTrashRow(const JunkDisplayRow& row, bool showsDivider
     endRow->addWidget(new OV3Badge(QStringLiteral("NA STAŁE"), OV3BadgeKind::impactHigh));
     endRow->addWidget(
         new OV3SizeLabel(OV3::Format::fileSize(row.sizeBytes), L::trashCountText(row.fileCount)));
-    auto* empty = button(L::emptyTrashButtonTitle(*state_, row), std::nullopt,
+    auto* empty = screenButton(L::emptyTrashButtonTitle(*state_, row), std::nullopt,
         OV3ButtonStyleKind::danger(), [this, row] { state_->setTrashToEmpty(row); });
     empty->setObjectName(QStringLiteral("empty-trash"));
     endRow->addWidget(empty);

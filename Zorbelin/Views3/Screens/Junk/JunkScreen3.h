@@ -1,12 +1,11 @@
 #pragma once
 
 #include "Views3/Screens/Junk/JunkScreenState.h"
+#include "Views3/Screens/ListScreen.h"
 #include "Views3/SheetHost3.h"
 
 #include <QList>
-#include <QPointer>
 #include <QUuid>
-#include <QWidget>
 
 #include <memory>
 #include <utility>
@@ -26,7 +25,7 @@ class OV3TextBlock;
 // scan covers, the access banner, the running clean, the list of junk and the Trash folders,
 // and the footer that moves the selection to the Trash. Everything it shows comes from its
 // JunkScreenState; its controls only call that state's actions.
-class JunkScreen3 : public QWidget
+class JunkScreen3 : public ListScreen
 {
     Q_OBJECT
 public:
@@ -41,10 +40,9 @@ public:
     static QWidget* make(const ScreenContext& context, QWidget* parent);
 
     JunkScreenState& state() const { return *state_; }
-    SheetHost3* sheets() const { return sheets_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void appeared() override;
 
 private:
     QWidget* makeHero();
@@ -56,12 +54,8 @@ private:
     QWidget* emptyTrashCard(const QList<JunkDisplayRow>& rows);
     QWidget* emptyTrashRow(const JunkDisplayRow& row, bool showsDivider);
     void presentSheets();
-    bool accessLimited() const;
 
     JunkScreenState* state_;
-    QPointer<AppState> app_;
-    QPointer<SheetHost3> sheets_;
-    bool appeared_ = false;
 
     OV3ScreenHead* head_ = nullptr;
     QAbstractButton* fileListButton_ = nullptr;

@@ -19,8 +19,9 @@
 #include "DesignSystem3/Theme/OV3Styles.h"
 #include "Models/LargeFile.h"
 #include "Platform/Paths.h"
-#include "Services/Core/PermissionsService.h"
 #include "Views3/Components/FDABanner.h"
+#include "Views3/Components/ScreenButton.h"
+#include "Views3/Components/ScreenHeadRow.h"
 #include "Views3/Components/ScreenPage.h"
 #include "Views3/Components/SelectionFooter.h"
 #include "Views3/Screens/LargeFiles/LargeFileRow3.h"
@@ -37,12 +38,6 @@ using OV3Stack::text;
 namespace
 {
 
-OV3Button* button(const QString& title, std::optional<QString> symbol, OV3ButtonStyleKind kind,
-    std::function<void()> action)
-{
-    return new OV3Button(title, std::move(symbol), kind, false, std::move(action));
-}
-
 OV3InfoBox* infoBox(const QString& name, const QString& title, const QString& message)
 {
     auto* box = new OV3InfoBox(title, message, OV3InfoTone::info);
@@ -54,10 +49,8 @@ OV3InfoBox* infoBox(const QString& name, const QString& title, const QString& me
 
 LargeScreen3::LargeScreen3(
     LargeScreenState::Services services, AppState* app, SheetHost3* sheets, QWidget* parent)
-    : QWidget(parent)
+    : ListScreen(app, sheets, QStringLiteral("large-confirm-delete"), parent)
     , state_(new LargeScreenState(std::move(services), this))
-    , app_(app)
-    , sheets_(sheets)
 {
     setObjectName(QStringLiteral("screen-large"));
     auto* outer = new QVBoxLayout(this);
@@ -71,16 +64,9 @@ LargeScreen3::LargeScreen3(
     footer_ = makeFooter();
     outer->addWidget(footer_);
 
-    if (!sheets_)
-        sheets_ = new SheetHost3(this);
+    hostSheets();
     connect(state_, &LargeScreenState::changed, this, &LargeScreen3::refresh);
     refresh();
-}
-
-LargeScreen3::~LargeScreen3()
-{
-    // The main window's host outlives this screen: nothing of it may stay there.
-    confirmation_.withdraw(sheets_.data());
 }
 
 QWidget* LargeScreen3::make(const ScreenContext& context, QWidget* parent)
@@ -93,12 +79,6 @@ QWidget* LargeScreen3::make(const ScreenContext& context, QWidget* parent)
     services.disk = &context.app.spaceScan().state();
     services.home = Platform::paths().home();
     return new LargeScreen3(std::move(services), &context.app, &context.sheets, parent);
-}
-
-void LargeScreen3::askForAccess()
-{
-    if (app_)
-        app_->setActiveSheet(ActiveSheet::fdaWarning);
 }
 
 QWidget* LargeScreen3::makeIntro()
@@ -132,7 +112,7 @@ QWidget* LargeScreen3::makeIntro()
     outer->addWidget(makeDiskCard());
     outer->addSpacing(22);
     auto* start
-        = button(QStringLiteral("Znajdź największe pliki"), QStringLiteral("magnifyingglass"),
+        = screenButton(QStringLiteral("Znajdź największe pliki"), QStringLiteral("magnifyingglass"),
             OV3ButtonStyleKind::primary(OV3::Theme::large), [this] { state_->startScan(); });
     start->setObjectName(QStringLiteral("intro-start"));
     outer->addWidget(start, 0, Qt::AlignHCenter);
@@ -182,36 +162,28 @@ QWidget* LargeScreen3::makeResults()
     column->setContentsMargins(44, 0, 44, 24);
     column->setSpacing(18);
 
-    auto* header = new QHBoxLayout;
-    header->setSpacing(16);
-    head_ = new OV3ScreenHead(QStringLiteral("Sprzątanie"), QStringLiteral("Największe pliki"),
-        state_->headTitle(), false);
+    auto* header = new ScreenHeadRow(
+        QStringLiteral("Sprzątanie"), QStringLiteral("Największe pliki"), state_->headTitle());
+    head_ = header->head();
     head_->subtitleText()->setObjectName(QStringLiteral("head-subtitle"));
-    header->addWidget(head_, 1, Qt::AlignTop);
-    auto* stop = button(QStringLiteral("Zatrzymaj"), QStringLiteral("stop.fill"),
+    auto* stop = screenButton(QStringLiteral("Zatrzymaj"), QStringLiteral("stop.fill"),
         OV3ButtonStyleKind::ghost(), [this] { state_->stopScan(); });
     stop->setObjectName(QStringLiteral("stop"));
-    stopButton_ = OV3Stack::row({ stop }, 0);
-    stopButton_->layout()->setContentsMargins(0, 24, 0, 0);
-    header->addWidget(stopButton_, 0, Qt::AlignTop);
-    auto* rescan = button(QStringLiteral("Skanuj ponownie"), QStringLiteral("arrow.clockwise"),
-        OV3ButtonStyleKind::primary(OV3::Theme::large), [this] { state_->startScan(); });
+    stopButton_ = header->addActions({ stop }, 0, 24);
+    auto* rescan
+        = screenButton(QStringLiteral("Skanuj ponownie"), QStringLiteral("arrow.clockwise"),
+            OV3ButtonStyleKind::primary(OV3::Theme::large), [this] { state_->startScan(); });
     rescan->setObjectName(QStringLiteral("rescan"));
-    otherFolder_ = button(QStringLiteral("Inny folder…"), QStringLiteral("folder"),
+    otherFolder_ = screenButton(QStringLiteral("Inny folder…"), QStringLiteral("folder"),
         OV3ButtonStyleKind::ghost(), [this] { state_->folderAction(); });
     otherFolder_->setObjectName(QStringLiteral("other-folder"));
-    wholeHome_ = button(QStringLiteral("Cały dom"), QStringLiteral("house"),
+    wholeHome_ = screenButton(QStringLiteral("Cały dom"), QStringLiteral("house"),
         OV3ButtonStyleKind::ghost(), [this] { state_->folderAction(); });
     wholeHome_->setObjectName(QStringLiteral("whole-home"));
-    idleButtons_ = OV3Stack::row({ rescan, otherFolder_, wholeHome_ }, 10);
-    idleButtons_->layout()->setContentsMargins(0, 24, 0, 0);
-    header->addWidget(idleButtons_, 0, Qt::AlignTop);
-    column->addLayout(header);
+    idleButtons_ = header->addActions({ rescan, otherFolder_, wholeHome_ }, 10, 24);
+    column->addWidget(header);
 
-    auto* access = new FDABanner(QStringLiteral("Kliknij „Odblokuj pełny dostęp”, w oknie, które "
-                                                "się otworzy, przełącz Zorbelin i wróć tutaj. "
-                                                "Wtedy sprawdzimy też Dokumenty i Pobrane."),
-        [this] { askForAccess(); });
+    FDABanner* access = documentsAccessBanner();
     access->setObjectName(QStringLiteral("access-banner"));
     accessBanner_ = access;
     column->addWidget(access);
@@ -229,10 +201,7 @@ QWidget* LargeScreen3::makeResults()
     }
     column->addWidget(chipsRow);
 
-    auto* partial = new FDABanner(QStringLiteral("Nie udało się zajrzeć do części folderów, więc "
-                                                 "wynik jest niepełny. Kliknij poniżej, włącz "
-                                                 "Zorbelin na liście i wróć tutaj."),
-        [this] { askForAccess(); });
+    FDABanner* partial = partialResultBanner();
     partial->setObjectName(QStringLiteral("partial-notice"));
     partialNotice_ = partial;
     column->addWidget(partial);
@@ -253,10 +222,11 @@ QWidget* LargeScreen3::makeResults()
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(0, 0, 0, 2);
     barRow->setSpacing(12);
-    selectAll_ = button(QStringLiteral("Zaznacz wszystkie"), QStringLiteral("checkmark.square"),
-        OV3ButtonStyleKind::ghostSmall(), [this] { state_->toggleAllListed(); });
+    selectAll_
+        = screenButton(QStringLiteral("Zaznacz wszystkie"), QStringLiteral("checkmark.square"),
+            OV3ButtonStyleKind::ghostSmall(), [this] { state_->toggleAllListed(); });
     selectAll_->setObjectName(QStringLiteral("select-all"));
-    unselectAll_ = button(QStringLiteral("Odznacz wszystkie"), QStringLiteral("square"),
+    unselectAll_ = screenButton(QStringLiteral("Odznacz wszystkie"), QStringLiteral("square"),
         OV3ButtonStyleKind::ghostSmall(), [this] { state_->toggleAllListed(); });
     unselectAll_->setObjectName(QStringLiteral("unselect-all"));
     barRow->addWidget(selectAll_);
@@ -288,7 +258,7 @@ QWidget* LargeScreen3::makeResults()
 
 QWidget* LargeScreen3::makeFooter()
 {
-    removeButton_ = button(QStringLiteral("Przenieś do Kosza"), QStringLiteral("trash"),
+    removeButton_ = screenButton(QStringLiteral("Przenieś do Kosza"), QStringLiteral("trash"),
         OV3ButtonStyleKind::primary(OV3::Theme::large), [this] { state_->setConfirmDelete(true); });
     removeButton_->setObjectName(QStringLiteral("remove"));
     auto* footer = new SelectionFooter(OV3Fonts::system(15, QFont::Bold), removeButton_);
@@ -297,12 +267,8 @@ QWidget* LargeScreen3::makeFooter()
     return footer;
 }
 
-void LargeScreen3::showEvent(QShowEvent* event)
+void LargeScreen3::appeared()
 {
-    QWidget::showEvent(event);
-    if (appeared_)
-        return;
-    appeared_ = true;
     state_->appeared();
 }
 
@@ -329,8 +295,7 @@ void LargeScreen3::refresh()
     idleButtons_->setEnabled(s.canRescan());
     otherFolder_->setVisible(!s.wskazanyFolder());
     wholeHome_->setVisible(s.wskazanyFolder().has_value());
-    accessBanner_->setVisible(
-        !PermissionsService::isSandboxed() && !PermissionsService::hasFullDiskAccess());
+    accessBanner_->setVisible(accessLimited());
     for (qsizetype i = 0; i < chips_.size(); ++i)
         static_cast<OV3Chip*>(chips_[i])->setActive(
             allLargeFileFilters[std::size_t(i)] == s.filter());
@@ -404,20 +369,6 @@ void LargeScreen3::rebuildList()
 
 void LargeScreen3::presentConfirmation()
 {
-    QPointer<LargeScreen3> self(this);
-    confirmation_.follow(
-        sheets_.data(), state_->confirmDelete(),
-        [self]() -> std::optional<OVConfirmCopy::Copy> {
-            if (!self)
-                return std::nullopt;
-            return self->state().confirmCopy();
-        },
-        [self] {
-            if (self)
-                self->state().deleteSelected();
-        },
-        [self] {
-            if (self)
-                self->state().setConfirmDelete(false);
-        });
+    followRemovalConfirmation<LargeScreen3>(
+        this, [](LargeScreen3& screen) { return screen.state().confirmCopy(); });
 }

@@ -2,10 +2,7 @@
 
 #include "Views3/Screens/LargeFiles/LargeScreenState.h"
 
-#include "Views3/Components/ConfirmationSlot.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "Views3/Screens/ListScreen.h"
 
 class AppState;
 class LargeFileRow3;
@@ -27,7 +24,7 @@ struct ScreenContext;
 // selection bar, the empty card or the filter notice; the footer with the selection and the
 // move button, and the confirmation. What it shows comes from its LargeScreenState; its
 // controls only call that state's actions.
-class LargeScreen3 : public QWidget
+class LargeScreen3 : public ListScreen
 {
     Q_OBJECT
 public:
@@ -35,15 +32,13 @@ public:
     // `app` may be absent in tests: the access actions then do nothing.
     LargeScreen3(LargeScreenState::Services services, AppState* app, SheetHost3* sheets,
         QWidget* parent = nullptr);
-    ~LargeScreen3() override;
 
     static QWidget* make(const ScreenContext& context, QWidget* parent);
 
     LargeScreenState& state() const { return *state_; }
-    SheetHost3* sheets() const { return sheets_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void appeared() override;
 
 private:
     QWidget* makeIntro();
@@ -53,13 +48,8 @@ private:
     void refresh();
     void rebuildList();
     void presentConfirmation();
-    void askForAccess();
 
     LargeScreenState* state_;
-    QPointer<AppState> app_;
-    QPointer<SheetHost3> sheets_;
-    bool appeared_ = false;
-    ConfirmationSlot confirmation_ { QStringLiteral("large-confirm-delete") };
 
     QStackedLayout* situations_ = nullptr;
     ScreenPage* page_ = nullptr;

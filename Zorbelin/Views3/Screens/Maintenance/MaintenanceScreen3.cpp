@@ -5,7 +5,7 @@
 #include "DesignSystem3/Focus/OV3DefaultButton.h"
 #include "DesignSystem3/Surfaces/OV3InfoBox.h"
 #include "DesignSystem3/Surfaces/OV3ListCard.h"
-#include "DesignSystem3/Surfaces/OV3ScreenHead.h"
+#include "Views3/Components/ScreenHeadRow.h"
 #include "Views3/Components/ScreenPage.h"
 #include "Views3/Screens/Maintenance/MaintenanceInternetCard.h"
 #include "Views3/Screens/Maintenance/MaintenanceRow.h"
@@ -29,25 +29,17 @@ MaintenanceScreen3::MaintenanceScreen3(MaintenanceScreenState::Services services
     column->setContentsMargins(44, 34, 44, 24);
     column->setSpacing(24);
 
-    auto* header = new QWidget;
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->setSpacing(16);
-    headerRow->addWidget(
-        new OV3ScreenHead(QStringLiteral("Sprzątanie"), QStringLiteral("Konserwacja"),
-            QStringLiteral("Naprawa internetu i porządki, które macOS robi sam w "
-                           "tle - tu uruchomisz je od ręki. Twoje pliki i kopie "
-                           "na dysku zewnętrznym zostają nietknięte."),
-            false),
-        1, Qt::AlignTop);
-    // A spacer takes no spacing of its own: the gap is the row's spacing on both sides of 12.
-    headerRow->addSpacing(12 + headerRow->spacing());
+    auto* header = new ScreenHeadRow(QStringLiteral("Sprzątanie"), QStringLiteral("Konserwacja"),
+        QStringLiteral("Naprawa internetu i porządki, które macOS robi sam w "
+                       "tle - tu uruchomisz je od ręki. Twoje pliki i kopie "
+                       "na dysku zewnętrznym zostają nietknięte."));
+    header->addGap();
     runAll_ = new OV3Button(QStringLiteral("Wykonaj wszystkie zalecane"),
         QStringLiteral("checkmark.circle"), OV3ButtonStyleKind::primary(state_->theme()), false,
         [this] { state_->runAll(); });
     runAll_->setObjectName(QStringLiteral("maintenance-run-all"));
     OV3DefaultButton::set(*runAll_, true);
-    headerRow->addWidget(runAll_, 0, Qt::AlignTop);
+    header->addTrailing(runAll_);
     column->addWidget(header);
 
     auto* intro = new OV3InfoBox(QStringLiteral("Co robi konserwacja?"),

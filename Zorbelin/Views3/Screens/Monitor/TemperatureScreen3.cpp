@@ -15,6 +15,7 @@
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Services/Health/BatteryHealthService.h"
 #include "Services/Monitor/TemperatureMonitor.h"
+#include "Views3/Components/ScreenHeadRow.h"
 #include "Views3/Components/ScreenPage.h"
 #include "Views3/Screens/Monitor/AppListCard.h"
 #include "Views3/Screens/Monitor/AppListPill.h"
@@ -166,15 +167,11 @@ SheetHost3* TemperatureScreen3::sheets() const
 
 QWidget* TemperatureScreen3::makeHeader()
 {
-    auto* header = new QWidget;
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
-    head_
-        = new OV3ScreenHead(QStringLiteral("Analiza"), QStringLiteral("Zasoby"), QString(), false);
+    auto* header
+        = new ScreenHeadRow(QStringLiteral("Analiza"), QStringLiteral("Zasoby"), QString());
+    head_ = header->head();
     head_->subtitleText()->setObjectName(QStringLiteral("temps-subtitle"));
-    row->addWidget(head_, 1, Qt::AlignTop);
-    row->addSpacing(12 + row->spacing());
+    header->addGap();
 
     auto* group = new QWidget;
     auto* controls = new QHBoxLayout(group);
@@ -211,7 +208,7 @@ QWidget* TemperatureScreen3::makeHeader()
         });
     refresh_->setObjectName(QStringLiteral("temps-refresh"));
     controls->addWidget(refresh_, 0, Qt::AlignVCenter);
-    row->addWidget(group, 1, Qt::AlignTop);
+    header->addTrailing(group, 1);
     return header;
 }
 

@@ -7,7 +7,6 @@
 #include "DesignSystem3/Graphics/OV3Orb.h"
 #include "DesignSystem3/Graphics/OV3ScanProgress.h"
 #include "DesignSystem3/Measures/OV3SizeLabel.h"
-#include "DesignSystem3/Surfaces/OV3FooterBar.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
 #include "DesignSystem3/Surfaces/OV3ListCard.h"
 #include "DesignSystem3/Surfaces/OV3Row.h"
@@ -21,7 +20,10 @@
 #include "Services/SmartCare/SmartCareOrchestrator.h"
 #include "Views3/Components/FDABanner.h"
 #include "Views3/Components/JunkConfirmDialog.h"
+#include "Views3/Components/ScreenButton.h"
+#include "Views3/Components/ScreenHeadRow.h"
 #include "Views3/Components/ScreenPage.h"
+#include "Views3/Components/SelectionFooter.h"
 #include "Views3/Screens/Privacy/PrivacyCards.h"
 #include "Views3/Screens/Privacy/PrivacyDetailSheet.h"
 #include "Views3/Screens/Privacy/PrivacyRow3.h"
@@ -32,7 +34,6 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -51,30 +52,19 @@ const QColor kAccent(247, 37, 133);
 
 PrivacyScreen3::PrivacyScreen3(
     PrivacyScreenState::Services services, AppState* app, SheetHost3* sheets, QWidget* parent)
-    : QWidget(parent)
+    : ListScreen(app, sheets, std::nullopt, parent)
     , state_(new PrivacyScreenState(std::move(services), this))
-    , app_(app)
-    , sheets_(sheets)
 {
     setObjectName(QStringLiteral("screen-privacy"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    page_ = new ScreenPage(this);
-    page_->scrollArea()->setObjectName(QStringLiteral("privacy-scroll"));
-    outer->addWidget(page_);
+    page_ = fillWithPage(QStringLiteral("privacy-scroll"));
     QVBoxLayout* column = page_->column();
-    column->setContentsMargins(44, 0, 44, 24);
     column->setSpacing(18);
 
     column->addWidget(makeHead());
     page_->placeBanner(
-        new FDABanner(QStringLiteral("Kliknij „Odblokuj pełny dostęp”, w oknie, które się "
-                                     "otworzy, przełącz Zorbelin i wróć tutaj. Wtedy policzymy "
-                                     "też Safari, Wiadomości i Pocztę."),
-            [this] {
-                if (app_)
-                    app_->setActiveSheet(ActiveSheet::fdaWarning);
-            }),
+        accessBanner(QStringLiteral("Kliknij „Odblokuj pełny dostęp”, w oknie, które się "
+                                    "otworzy, przełącz Zorbelin i wróć tutaj. Wtedy policzymy "
+                                    "też Safari, Wiadomości i Pocztę.")),
         column);
 
     auto* content = new QWidget;
@@ -88,8 +78,7 @@ PrivacyScreen3::PrivacyScreen3(
     footer_ = makeFooter();
     page_->setFooter(footer_);
 
-    if (!sheets_)
-        sheets_ = new SheetHost3(this);
+    hostSheets();
     sheetRequests_ = std::make_unique<SheetRequests>(sheets_);
 
     connect(state_, &PrivacyScreenState::changed, this, &PrivacyScreen3::refresh);
@@ -98,11 +87,9 @@ PrivacyScreen3::PrivacyScreen3(
         rebuildContent();
     });
     connect(state_, &PrivacyScreenState::cardsChanged, this, &PrivacyScreen3::rebuildCards);
-    if (app_) {
-        connect(app_, &AppState::fullDiskAccessChanged, this,
-            [this] { state_->fullDiskAccessChanged(app_->hasFullDiskAccess()); });
+    followAccess([this](bool granted) { state_->fullDiskAccessChanged(granted); });
+    if (app_)
         connect(app_, &AppState::changed, this, &PrivacyScreen3::refresh);
-    }
     refresh();
 }
 
@@ -127,55 +114,32 @@ QWidget* PrivacyScreen3::make(const ScreenContext& context, QWidget* parent)
 
 QWidget* PrivacyScreen3::makeHead()
 {
-    auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(16);
-    head_ = new OV3ScreenHead(
-        QStringLiteral("Sprzątanie"), QStringLiteral("Wyczyść ślady"), state_->headLine(), false);
+    auto* row = new ScreenHeadRow(
+        QStringLiteral("Sprzątanie"), QStringLiteral("Wyczyść ślady"), state_->headLine());
+    head_ = row->head();
     head_->subtitleText()->setObjectName(QStringLiteral("head-line"));
-    line->addWidget(head_, 1, Qt::AlignTop);
-    rescan_ = new OV3Button(QStringLiteral("Skanuj ponownie"), QStringLiteral("arrow.clockwise"),
-        OV3ButtonStyleKind::ghostSmall(), false, [this] { state_->startScan(); });
+    rescan_ = screenButton(QStringLiteral("Skanuj ponownie"), QStringLiteral("arrow.clockwise"),
+        OV3ButtonStyleKind::ghostSmall(), [this] { state_->startScan(); });
     rescan_->setObjectName(QStringLiteral("rescan"));
-    auto* slot = OV3Stack::column({ rescan_ }, 0);
-    slot->layout()->setContentsMargins(0, 26, 0, 0);
-    line->addWidget(slot, 0, Qt::AlignTop);
+    row->addActions({ rescan_ }, 0, 26);
     return row;
 }
 
 QWidget* PrivacyScreen3::makeFooter()
 {
-    auto* outer = new QWidget;
-    outer->setObjectName(QStringLiteral("footer"));
-    auto* padding = new QVBoxLayout(outer);
-    padding->setContentsMargins(44, 14, 44, 22);
-    auto* bar = new OV3FooterBar;
-    footerLine_ = text(QString(), OV3Fonts::system(15, QFont::Bold), OV3::Palette::ink());
-    footerLine_->setObjectName(QStringLiteral("footer-line"));
-    auto* note = text(QStringLiteral("Hasła, zakładki i konta zostają."), OV3Fonts::system(13),
-        OV3::Palette::ink2());
-    bar->addWidget(OV3Stack::column({ footerLine_, note }, 2));
-    cleanButton_ = new OV3Button(QStringLiteral("Wyczyść ślady"), std::nullopt,
-        OV3ButtonStyleKind::primary(OV3::Theme::privacy), false,
+    cleanButton_ = screenButton(QStringLiteral("Wyczyść ślady"), std::nullopt,
+        OV3ButtonStyleKind::primary(OV3::Theme::privacy),
         [this] { state_->setConfirmClean(true); });
     cleanButton_->setObjectName(QStringLiteral("clean"));
-    bar->addWidget(cleanButton_);
-    // The texts lead and the button trails.
-    QHBoxLayout* items = bar->rowLayout();
-    items->setStretch(0, 0);
-    items->setStretch(items->count() - 1, 0);
-    items->setStretch(1, 1);
-    padding->addWidget(bar);
-    return outer;
+    auto* footer = new SelectionFooter(OV3Fonts::system(15, QFont::Bold), cleanButton_);
+    footerLine_ = footer->headline();
+    footerLine_->setObjectName(QStringLiteral("footer-line"));
+    footer->note()->setText(QStringLiteral("Hasła, zakładki i konta zostają."));
+    return footer;
 }
 
-void PrivacyScreen3::showEvent(QShowEvent* event)
+void PrivacyScreen3::appeared()
 {
-    QWidget::showEvent(event);
-    if (appeared_)
-        return;
-    appeared_ = true;
     state_->appeared();
 }
 

@@ -1,9 +1,7 @@
 #pragma once
 
+#include "Views3/Screens/ListScreen.h"
 #include "Views3/Screens/Privacy/PrivacyScreenState.h"
-
-#include <QPointer>
-#include <QWidget>
 
 #include <memory>
 
@@ -21,7 +19,7 @@ struct ScreenContext;
 // card, the Wi-Fi and Bluetooth cards, the ordinary and the danger sources, the old
 // downloads' link, the empty state and the footer that cleans the selection. Everything it
 // shows comes from its PrivacyScreenState, made with the screen and gone with it.
-class PrivacyScreen3 : public QWidget
+class PrivacyScreen3 : public ListScreen
 {
     Q_OBJECT
 public:
@@ -34,10 +32,9 @@ public:
     static QWidget* make(const ScreenContext& context, QWidget* parent);
 
     PrivacyScreenState& state() const { return *state_; }
-    SheetHost3* sheets() const { return sheets_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void appeared() override;
 
 private:
     enum class Content { none, scanning, lists, empty };
@@ -55,9 +52,6 @@ private:
     void presentSheets();
 
     PrivacyScreenState* state_;
-    QPointer<AppState> app_;
-    QPointer<SheetHost3> sheets_;
-    bool appeared_ = false;
 
     ScreenPage* page_ = nullptr;
     OV3ScreenHead* head_ = nullptr;

@@ -12,6 +12,7 @@
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "DesignSystem3/Theme/OV3Theme.h"
 #include "Services/SmartCare/SmartCareOrchestrator.h"
+#include "Views3/Components/ScreenHeadRow.h"
 #include "Views3/Components/ScreenPage.h"
 #include "Views3/Screens/ScreenContext.h"
 #include "Views3/Screens/Startup/AutoStartupRow.h"
@@ -107,21 +108,15 @@ QList<AutoStartupRow*> AutoScreen3::rows() const
 
 QWidget* AutoScreen3::makeHeader()
 {
-    auto* header = new QWidget;
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
-    head_ = new OV3ScreenHead(QStringLiteral("Sprzątanie"),
-        QStringLiteral("Aplikacje przy starcie"), state_->subtitle(), false);
+    auto* header = new ScreenHeadRow(
+        QStringLiteral("Sprzątanie"), QStringLiteral("Aplikacje przy starcie"), state_->subtitle());
+    head_ = header->head();
     head_->subtitleText()->setObjectName(QStringLiteral("auto-subtitle"));
-    row->addWidget(head_, 1, Qt::AlignTop);
-    // A spacer takes no spacing of its own, so the gap is the row's spacing on both sides of
-    // the flexible space's 12.
-    row->addSpacing(12 + row->spacing());
+    header->addGap();
     rescan_ = new OV3Button(QStringLiteral("Skanuj ponownie"), QStringLiteral("arrow.clockwise"),
         OV3ButtonStyleKind::ghostSmall(), false, [this] { state_->startScan(); });
     rescan_->setObjectName(QStringLiteral("auto-rescan"));
-    row->addWidget(rescan_, 0, Qt::AlignTop);
+    header->addTrailing(rescan_);
     return header;
 }
 

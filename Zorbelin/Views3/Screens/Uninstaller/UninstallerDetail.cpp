@@ -9,6 +9,7 @@
 #include "DesignSystem3/Graphics/OV3Icon3D.h"
 #include "DesignSystem3/Graphics/OV3ObjectIcon.h"
 #include "DesignSystem3/Graphics/OV3Spinner.h"
+#include "DesignSystem3/Graphics/SymbolBox.h"
 #include "DesignSystem3/Measures/OV3SizeLabel.h"
 #include "DesignSystem3/Painting/OV3Accessible.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
@@ -21,7 +22,6 @@
 #include "DesignSystem3/Theme/OV3Styles.h"
 #include "DesignSystem3/Theme/OV3Theme.h"
 #include "Foundation/ByteCountText.h"
-#include "Platform/Symbols.h"
 #include "Services/Core/PermissionsService.h"
 #include "Services/FileWalk/RawPath.h"
 #include "Views3/Components/ScreenPage.h"
@@ -32,8 +32,6 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 using OV3Stack::text;
 
@@ -65,9 +63,7 @@ OV3TextBlock* eyebrow(const QString& title)
 // A symbol that is only a picture: not focusable, not read out.
 QWidget* symbol(const QString& name, qreal points, const QColor& color)
 {
-    const QSizeF box = Platform::Symbols::size(points);
-    auto* glyph = new OV3SymbolButton(name, points, QFont::Normal, color,
-        QSize(int(std::ceil(box.width())), int(std::ceil(box.height()))));
+    auto* glyph = new OV3SymbolButton(name, points, QFont::Normal, color, SymbolBox::of(points));
     glyph->setEnabled(false);
     glyph->setCursor(Qt::ArrowCursor);
     ov3MarkDecorative(glyph);

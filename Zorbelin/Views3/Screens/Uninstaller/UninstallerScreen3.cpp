@@ -9,6 +9,7 @@
 #include "DesignSystem3/Graphics/OV3AnimatedScanBar.h"
 #include "DesignSystem3/Graphics/OV3ScanActivityGlyph.h"
 #include "DesignSystem3/Graphics/OV3Spinner.h"
+#include "DesignSystem3/Graphics/SymbolBox.h"
 #include "DesignSystem3/Surfaces/OV3ListCard.h"
 #include "DesignSystem3/Surfaces/OV3ScreenHead.h"
 #include "DesignSystem3/Surfaces/OV3Stack.h"
@@ -18,7 +19,6 @@
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "DesignSystem3/Theme/OV3Theme.h"
 #include "Foundation/ByteCountText.h"
-#include "Platform/Symbols.h"
 #include "Views3/Components/SelectionFooter.h"
 #include "Views3/Screens/ScreenContext.h"
 #include "Views3/Screens/Uninstaller/UninstallerAppList.h"
@@ -29,8 +29,6 @@
 #include <QLineEdit>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 using OV3Stack::text;
 
@@ -60,9 +58,8 @@ constexpr SortEntry kSortEntries[] = {
 
 UninstallerScreen3::UninstallerScreen3(
     UninstallerScreenState::Services services, AppState* app, SheetHost3* sheets, QWidget* parent)
-    : QWidget(parent)
+    : ListScreen(app, sheets, QStringLiteral("uninstaller-confirm"), parent)
     , state_(new UninstallerScreenState(std::move(services), this))
-    , sheets_(sheets)
 {
     setObjectName(QStringLiteral("screen-uninstaller"));
     OV3FocusRing::setTheme(this, OV3::Theme::uninstaller);
@@ -92,16 +89,9 @@ UninstallerScreen3::UninstallerScreen3(
     outer->addWidget(body, 1);
     outer->addWidget(makeFooter());
 
-    if (!sheets_)
-        sheets_ = new SheetHost3(this);
+    hostSheets();
     connect(state_, &UninstallerScreenState::changed, this, &UninstallerScreen3::refresh);
     refresh();
-}
-
-UninstallerScreen3::~UninstallerScreen3()
-{
-    // The main window's host outlives this screen: nothing of it may stay there.
-    confirmation_.withdraw(sheets_.data());
 }
 
 QWidget* UninstallerScreen3::make(const ScreenContext& context, QWidget* parent)
@@ -204,9 +194,8 @@ QWidget* UninstallerScreen3::makeEmptyPlaceholder()
     column->setContentsMargins(18, 30, 18, 30);
     column->setSpacing(8);
     column->addStretch(1);
-    const QSizeF box = Platform::Symbols::size(20);
     auto* glass = new OV3SymbolButton(QStringLiteral("magnifyingglass"), 20, QFont::Medium,
-        OV3::Palette::ink3(), QSize(int(std::ceil(box.width())), int(std::ceil(box.height()))));
+        OV3::Palette::ink3(), SymbolBox::of(20));
     glass->setEnabled(false);
     glass->setFocusPolicy(Qt::NoFocus);
     column->addWidget(glass, 0, Qt::AlignHCenter);
@@ -249,12 +238,8 @@ QWidget* UninstallerScreen3::makeFooter()
     return footer;
 }
 
-void UninstallerScreen3::showEvent(QShowEvent* event)
+void UninstallerScreen3::appeared()
 {
-    QWidget::showEvent(event);
-    if (appeared_)
-        return;
-    appeared_ = true;
     state_->startScan();
 }
 
@@ -313,22 +298,13 @@ void UninstallerScreen3::refresh()
 
 void UninstallerScreen3::presentConfirmation()
 {
-    QPointer<UninstallerScreen3> self(this);
-    confirmation_.follow(
-        sheets_.data(), state_->confirmUninstall(),
-        [self]() -> std::optional<OVConfirmCopy::Copy> {
-            if (!self)
-                return std::nullopt;
-            OVConfirmCopy::Copy copy = self->state().confirmCopy();
-            copy.message = self->state().confirmMessage();
+    followConfirmation<UninstallerScreen3>(
+        this, state_->confirmUninstall(),
+        [](UninstallerScreen3& screen) {
+            OVConfirmCopy::Copy copy = screen.state().confirmCopy();
+            copy.message = screen.state().confirmMessage();
             return copy;
         },
-        [self] {
-            if (self)
-                self->state().performUninstall();
-        },
-        [self] {
-            if (self)
-                self->state().setConfirmUninstall(false);
-        });
+        [](UninstallerScreen3& screen) { screen.state().performUninstall(); },
+        [](UninstallerScreen3& screen) { screen.state().setConfirmUninstall(false); });
 }

@@ -2,10 +2,7 @@
 
 #include "Views3/Screens/Uninstaller/UninstallerScreenState.h"
 
-#include "Views3/Components/ConfirmationSlot.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "Views3/Screens/ListScreen.h"
 
 class AppState;
 class OV3Button;
@@ -24,7 +21,7 @@ struct ScreenContext;
 // detail of the shown application; the footer with the batch, the button, the run's progress
 // and its outcome; and the confirmation. What it shows comes from its UninstallerScreenState;
 // its controls only call that state's actions. Shown for the first time, it loads the list.
-class UninstallerScreen3 : public QWidget
+class UninstallerScreen3 : public ListScreen
 {
     Q_OBJECT
 public:
@@ -32,17 +29,15 @@ public:
     // `app` may be absent in tests: the access button then does nothing.
     UninstallerScreen3(UninstallerScreenState::Services services, AppState* app, SheetHost3* sheets,
         QWidget* parent = nullptr);
-    ~UninstallerScreen3() override;
 
     static QWidget* make(const ScreenContext& context, QWidget* parent);
 
     UninstallerScreenState& state() const { return *state_; }
-    SheetHost3* sheets() const { return sheets_; }
     UninstallerAppList* list() const { return list_; }
     UninstallerDetail* detail() const { return detail_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void appeared() override;
 
 private:
     QWidget* makeLeftColumn();
@@ -53,9 +48,6 @@ private:
     void presentConfirmation();
 
     UninstallerScreenState* state_;
-    QPointer<SheetHost3> sheets_;
-    bool appeared_ = false;
-    ConfirmationSlot confirmation_ { QStringLiteral("uninstaller-confirm") };
 
     QWidget* columns_ = nullptr;
     OV3SearchField* search_ = nullptr;
