@@ -1,11 +1,14 @@
 #include "Services/Protection/PulaSkanerow.h"
 
+#include "Services/Core/ContentReader.h"
+
 #include <QThread>
 
 #include <algorithm>
 
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -15,6 +18,10 @@ const std::uint8_t pustyPlik[1] {};
 
 // The engine keeps its matches per rule set and thread, for so many threads at most.
 constexpr int najwiecejWatkow = 16;
+
+// Files up to this size are read into the thread's one buffer, which is then used again and
+// costs no page faults; larger ones are mapped, so what a run holds stays bounded.
+constexpr qint64 najwiecejCzytanych = 4LL << 20;
 
 } // namespace
 
@@ -127,18 +134,27 @@ void PulaSkanerow::skanuj(Stanowisko& stanowisko, Plik& plik)
     if (!deskryptor || ::fstat(deskryptor.get(), &stan) != 0)
         return;
     // Never beyond the size it was listed with, nor beyond its end now.
-    const qint64 dlugosc = std::min<qint64>(plik.rozmiar, stan.st_size);
+    qint64 dlugosc = std::min<qint64>(plik.rozmiar, stan.st_size);
     const std::uint8_t* dane = pustyPlik;
     void* mapa = MAP_FAILED;
-    if (dlugosc > 0) {
+    if (dlugosc > najwiecejCzytanych) {
         mapa = ::mmap(nullptr, std::size_t(dlugosc), PROT_READ, MAP_PRIVATE, deskryptor.get(), 0);
         if (mapa == MAP_FAILED)
             return;
         dane = static_cast<const std::uint8_t*>(mapa);
+    } else if (dlugosc > 0) {
+        char* bufor = ContentReader::threadBuffer(0, dlugosc);
+        // The walk read the first bytes already.
+        if (::lseek(deskryptor.get(), 0, SEEK_SET) != 0)
+            return;
+        dlugosc = ContentReader::readFull(deskryptor.get(), bufor, dlugosc, QByteArray());
+        if (dlugosc < 0)
+            return;
+        dane = reinterpret_cast<const std::uint8_t*>(bufor);
     }
     stanowisko.nazwy.clear();
-    const int status = silnik_.skanujPamiec(
-        stanowisko.skaner, dane, std::size_t(std::max<qint64>(dlugosc, 0)));
+    const int status
+        = silnik_.skanujPamiec(stanowisko.skaner, dane, std::size_t(std::max<qint64>(dlugosc, 0)));
     if (mapa != MAP_FAILED)
         ::munmap(mapa, std::size_t(dlugosc));
     // Matches a failed scan did report stand on a verdict the rules never finished.

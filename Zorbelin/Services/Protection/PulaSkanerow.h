@@ -13,10 +13,11 @@
 #include <vector>
 
 // The rule scan's own threads, each with a scanner of its own over the one compiled rule
-// set (the engine's scanners serve one thread at a time). A file handed over is mapped, never
-// copied, and only as far as its listing gave: a file cut short meanwhile fails its scan
-// instead of bringing the run down, and one that grew adds nothing. Whoever hands files over
-// waits for each one's result, in any order it likes.
+// set (the engine's scanners serve one thread at a time). A file handed over is scanned only
+// as far as its listing gave, so one that grew adds nothing: a small one read into the
+// thread's own buffer, a large one mapped, so that a run holds at most a small buffer per
+// thread; a mapped file cut short meanwhile fails its scan instead of bringing the run down.
+// Whoever hands files over waits for each one's result, in any order it likes.
 class PulaSkanerow
 {
 public:

@@ -465,8 +465,9 @@ TEST_F(SkanerRegulTest, AFileTheRulesCouldNotScanIsCountedNeitherCheckedNorSkipp
     const QString root = mac.folder(QStringLiteral("Pliki"));
     // More matches of one string than the engine keeps: its verdict would be incomplete.
     mac.file(QStringLiteral("Pliki/wiele.sh"), script(QByteArray(1'000'100, 'A') + marker));
-    // Cut short while it is mapped and scanned.
-    const QString cut = mac.file(QStringLiteral("Pliki/ucinany.sh"), script("ucinany-" + marker));
+    // Cut short while it is mapped and scanned: large enough not to be read into a buffer.
+    const QString cut
+        = mac.file(QStringLiteral("Pliki/ucinany.sh"), script(QByteArray(5 << 20, '-') + marker));
     const QString whole = mac.file(QStringLiteral("Pliki/zwykly.sh"), script());
     const qint64 cutSize = QFileInfo(cut).size();
     std::atomic<int> cutWhileScanned = 0;
