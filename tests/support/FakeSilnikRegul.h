@@ -2,6 +2,7 @@
 
 #include "Services/Protection/SilnikRegul.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     int zniszczonychSkanerow = 0;
     // Whether the rules were still there when their scanner went.
     bool skanerPrzedRegulami = true;
+    // Called on the scanning thread with each buffer before the engine scans it.
+    std::function<void(const std::uint8_t* bufor, std::size_t dlugosc)> przedSkanem;
 
     int utworzKompilator(Kompilator** kompilator) override
     {
@@ -65,6 +68,8 @@ public:
     }
     int skanujPamiec(Skaner* skaner, const std::uint8_t* bufor, std::size_t dlugosc) override
     {
+        if (przedSkanem)
+            przedSkanem(bufor, dlugosc);
         return real().skanujPamiec(skaner, bufor, dlugosc);
     }
     int identyfikatorReguly(

@@ -74,7 +74,8 @@ bool isRunnable(MaintenanceTask task, const Platform::ToolPaths& tools)
     return NaprawaInternetu::narzedzieWykonywalne(tools, MaintenanceTasks::macTool(task));
 }
 
-std::optional<QString> script(const QList<MaintenanceTask>& tasks, const Services& services)
+std::optional<QString> script(
+    const QList<MaintenanceTask>& tasks, const Services& services, const QString& token)
 {
     QStringList lines;
     for (const MaintenanceTask task : tasks) {
@@ -87,9 +88,12 @@ std::optional<QString> script(const QList<MaintenanceTask>& tasks, const Service
             command.append(argument.startsWith(u'/') ? NaprawaInternetu::slowoPowloki(
                                services.systemPath ? services.systemPath(argument) : argument)
                                                      : argument);
+        // The line feed before the marker keeps it off the last line of an output that does
+        // not end with one.
         lines.append(QStringLiteral("( ") + command.join(u' ')
-            + QStringLiteral(" ) 2>/dev/null; echo \"") + marker + u' '
-            + MaintenanceTasks::names.rawValue(task) + QStringLiteral(" $?\""));
+            + QStringLiteral(" ) 2>/dev/null; printf '\\n") + marker + u' '
+            + MaintenanceTasks::names.rawValue(task) + QStringLiteral(" %s ") + token
+            + QStringLiteral("\\n' \"$?\""));
     }
     return lines.join(u'\n');
 }
@@ -105,23 +109,26 @@ QString prompt(const QList<MaintenanceTask>& tasks)
         + titles.join(QStringLiteral(", ")) + QStringLiteral(". Twoje pliki zostają nietknięte.");
 }
 
-QMap<MaintenanceTask, TaskSection> parseResults(const QString& output)
+QMap<MaintenanceTask, TaskSection> parseResults(const QString& output, const QString& token)
 {
     QMap<MaintenanceTask, TaskSection> sections;
     QStringList pending;
     for (const QString& line : NaprawaInternetu::linie(output)) {
-        if (!line.startsWith(marker)) {
+        const QStringList pieces = line.split(u' ', Qt::SkipEmptyParts);
+        // Ours begin with the word and end with this run's token; a line of a tool's output
+        // that merely starts like one is output.
+        const bool ours = !token.isEmpty() && pieces.size() >= 2 && pieces.first() == marker
+            && pieces.last() == token;
+        if (!ours) {
             pending.append(line);
             continue;
         }
-        const QStringList pieces = line.split(u' ', Qt::SkipEmptyParts);
-        if (pieces.size() >= 3) {
-            const std::optional<MaintenanceTask> task = MaintenanceTasks::names.fromRaw(pieces[1]);
-            bool number = false;
-            const int code = pieces[2].toInt(&number, 10);
-            if (task && number)
-                sections.insert(*task, { pending.join(u'\n'), code });
-        }
+        const std::optional<MaintenanceTask> task
+            = pieces.size() == 4 ? MaintenanceTasks::names.fromRaw(pieces[1]) : std::nullopt;
+        bool number = false;
+        const int code = task ? pieces[2].toInt(&number, 10) : 0;
+        if (task && number && !sections.contains(*task))
+            sections.insert(*task, { pending.join(u'\n'), code });
         pending.clear();
     }
     return sections;
@@ -140,7 +147,8 @@ RunResult run(const QList<MaintenanceTask>& tasks, const Services& services)
     }
     const std::optional<QString> sh
         = NaprawaInternetu::narzedzie(*services.tools, QStringLiteral("/bin/sh"));
-    const std::optional<QString> text = script(runnable, services);
+    const QString token = NaprawaInternetu::nowyZnacznik();
+    const std::optional<QString> text = script(runnable, services, token);
     if (runnable.isEmpty() || !sh || !text) {
         // Without a shell nothing could run: every task reads as lacking its tool.
         for (const MaintenanceTask task : runnable)
@@ -158,7 +166,7 @@ RunResult run(const QList<MaintenanceTask>& tasks, const Services& services)
         return { true, {} };
     }
 
-    const QMap<MaintenanceTask, TaskSection> sections = parseResults(ran.standardOutput);
+    const QMap<MaintenanceTask, TaskSection> sections = parseResults(ran.standardOutput, token);
     for (const MaintenanceTask task : runnable) {
         const QString raw = MaintenanceTasks::names.rawValue(task);
         const auto section = sections.constFind(task);

@@ -45,15 +45,20 @@ struct Services {
 // Whether the task's tool is an executable file here.
 bool isRunnable(MaintenanceTask task, const Platform::ToolPaths& tools);
 
-// The script of the tasks, each in a subshell followed by its marker; none when this system
-// lacks one of the tools.
-std::optional<QString> script(const QList<MaintenanceTask>& tasks, const Services& services);
+// The script of the tasks, each in a subshell followed by its marker on a line of its own,
+// carrying `token`; none when this system lacks one of the tools. The tools print what
+// users can choose (file names the periodic scripts report), so a marker they print must
+// not pass for ours: each run takes a fresh NaprawaInternetu::nowyZnacznik() as its token.
+std::optional<QString> script(
+    const QList<MaintenanceTask>& tasks, const Services& services, const QString& token);
 
 // The prompt of a run of these tasks.
 QString prompt(const QList<MaintenanceTask>& tasks);
 
-// The script's output split back into tasks at their markers.
-QMap<MaintenanceTask, TaskSection> parseResults(const QString& output);
+// The script's output split back into tasks at the markers that carry `token`. Only the first
+// such marker of a task counts: whatever a later task's tool prints cannot rewrite the
+// result of one that has already ended.
+QMap<MaintenanceTask, TaskSection> parseResults(const QString& output, const QString& token);
 
 // Runs the tasks whose tools are here under one administrator prompt; the others fail with
 // their missing-tool text. Blocks for the prompt and the run: call it off the main thread.

@@ -1,11 +1,16 @@
 #include "Services/Protection/RegulyXProtect.h"
 
+#include "Platform/Descriptor.h"
 #include "Platform/Paths.h"
 #include "Platform/ProcessRunner.h"
+#include "Services/Core/ContentReader.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace RegulyXProtect
 {
@@ -14,6 +19,9 @@ namespace
 {
 
 const QString zasoby = QStringLiteral("/Contents/Resources");
+
+// Far beyond any rule file the system ships; a larger one is not read whole into memory.
+constexpr qint64 najwiekszyPlikRegul = 64LL << 20;
 
 // The metadata list as a dictionary; an empty one when it cannot be read or is none.
 Platform::PlistValue listaMetadanych(const QString& pakiet)
@@ -66,15 +74,22 @@ std::optional<Zrodlo> znajdz()
 
 std::optional<QString> tekstReguly(const QString& sciezka)
 {
-    // Not a folder, nor a FIFO that would hold the read.
+    // Not a folder, nor a FIFO that would hold the read, even one put there after the test.
     if (!QFileInfo(sciezka).isFile())
         return std::nullopt;
-    QFile plik(sciezka);
-    if (!plik.open(QIODevice::ReadOnly))
+    const Platform::Descriptor plik(
+        ::open(QFile::encodeName(sciezka).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat stan {
+    };
+    if (!plik || ::fstat(plik.get(), &stan) != 0 || !S_ISREG(stan.st_mode)
+        || stan.st_size > najwiekszyPlikRegul)
         return std::nullopt;
-    const QByteArray bajty = plik.readAll();
-    if (plik.error() != QFileDevice::NoError)
+    QByteArray bajty(qsizetype(stan.st_size), Qt::Uninitialized);
+    const qint64 przeczytane
+        = ContentReader::readFull(plik.get(), bajty.data(), bajty.size(), QByteArray());
+    if (przeczytane < 0)
         return std::nullopt;
+    bajty.truncate(qsizetype(przeczytane));
     return Platform::decodeOutput(bajty, Platform::OutputDecoding::Reject);
 }
 

@@ -41,7 +41,8 @@ std::optional<Zrodlo> znajdz();
 // The rule declarations of a rule text, counted line by line (not parsed): a line that
 // begins with "rule ", "private rule " or "global rule " once trimmed, comments left out.
 qint64 policzReguly(const QString& tekst);
-// The text of a rule file, when it is a readable file holding valid UTF-8.
+// The text of a rule file, when it is a readable regular file of at most 64 MiB holding valid
+// UTF-8. Never waits on a FIFO put in its place.
 std::optional<QString> tekstReguly(const QString& sciezka);
 std::optional<QString> wersja(const Platform::PlistValue& zListy);
 // The entries with both identifiers present and not empty, in file order.

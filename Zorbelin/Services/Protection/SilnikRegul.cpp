@@ -29,10 +29,14 @@ YR_RULES* yary(SilnikRegul::Reguly* reguly)
     return reinterpret_cast<YR_RULES*>(reguly);
 }
 
-// Only matching rules are passed on; the scan always goes on, whatever it reports.
+// Only matching rules are passed on. A string with more matches than the engine keeps would
+// leave the rules' verdict on the file incomplete: that file's scan fails instead of
+// passing for a whole one.
 int wywolanieYary(YR_SCAN_CONTEXT*, int komunikat, void* dane, void* kontekst)
 {
     const auto* skaner = static_cast<const SilnikRegul::Skaner*>(kontekst);
+    if (komunikat == CALLBACK_MSG_TOO_MANY_MATCHES)
+        return CALLBACK_ERROR;
     if (komunikat == CALLBACK_MSG_RULE_MATCHING && skaner->wywolanie)
         skaner->wywolanie(static_cast<const SilnikRegul::Regula*>(dane), skaner->kontekst);
     return CALLBACK_CONTINUE;
@@ -45,6 +49,10 @@ public:
     {
         YR_COMPILER* yara = nullptr;
         const int status = yr_compiler_create(&yara);
+        // Without a callback an include is a compile error: the engine's own would open any
+        // path the rules name, and wait on a FIFO for good.
+        if (status == ERROR_SUCCESS && yara)
+            yr_compiler_set_include_callback(yara, nullptr, nullptr, nullptr);
         *kompilator = nasz(yara);
         return status;
     }

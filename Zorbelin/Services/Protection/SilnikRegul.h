@@ -20,7 +20,7 @@ public:
     virtual ~SilnikRegul() = default;
 
     virtual int utworzKompilator(Kompilator** kompilator) = 0;
-    // The rule text ends with a NUL.
+    // The rule text ends with a NUL. It may include no other file.
     virtual int dodajZrodlo(Kompilator* kompilator, const char* tekst) = 0;
     // None when the rules cannot be built; the compiler may go while the rules live on.
     virtual Reguly* zbudujReguly(Kompilator* kompilator) = 0;
@@ -28,7 +28,8 @@ public:
     virtual int utworzSkaner(Reguly* reguly, Skaner** skaner) = 0;
     // Stays registered for every later scan of the scanner.
     virtual int ustawWywolanie(Skaner* skaner, Wywolanie wywolanie, void* kontekst) = 0;
-    // The buffer is only read, and may go once the call returns.
+    // The buffer is only read, and may go once the call returns. A fault reading it (a mapped
+    // file cut short meanwhile) fails the scan. A scanner serves one thread at a time.
     virtual int skanujPamiec(Skaner* skaner, const std::uint8_t* bufor, std::size_t dlugosc) = 0;
     // The bytes stay valid until the matching call returns.
     virtual int identyfikatorReguly(

@@ -5,13 +5,14 @@
 #include "Services/Core/TCCPromptGuard.h"
 #include "Services/FileWalk/RawPath.h"
 #include "Services/FileWalk/TreeWalk.h"
+#include "Services/Protection/PulaSkanerow.h"
 #include "Services/Protection/SilnikRegul.h"
 #include "Services/Protection/ZakresSkanu.h"
 
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <cstring>
+#include <deque>
 #include <memory>
 
 namespace SkanerRegul
@@ -25,28 +26,10 @@ using FileWalk::WalkStep;
 constexpr qint64 bajtowNaPoczatek = 8;
 constexpr qint64 coSkanowanych = 25;
 constexpr qint64 coPominietych = 250;
-
-// The rule names reported for the file being scanned.
-struct Pudelko {
-    QStringList nazwy;
-};
-
-struct Kontekst {
-    SilnikRegul* silnik;
-    Pudelko* pudelko;
-};
-
-void trafienie(const SilnikRegul::Regula* regula, void* kontekst)
-{
-    if (!regula || !kontekst)
-        return;
-    auto* doKogo = static_cast<Kontekst*>(kontekst);
-    const char* wskaznik = nullptr;
-    std::size_t dlugosc = 0;
-    if (doKogo->silnik->identyfikatorReguly(regula, &wskaznik, &dlugosc) != 0 || !wskaznik)
-        return;
-    doKogo->pudelko->nazwy.append(QString::fromUtf8(wskaznik, qsizetype(dlugosc)));
-}
+// Files a walk keeps open for the scanners beyond one each, and entries it keeps waiting to
+// be counted in their turn, so the walk runs ahead of the scans by a bounded stretch.
+constexpr int zapasNaWatek = 2;
+constexpr std::size_t najwiecejWKolejce = 1024;
 
 WynikSkanuRegul niedostepny(const QElapsedTimer& zegar, const QString& powod)
 {
@@ -86,17 +69,25 @@ QStringList korzenieDla(const QString& dom)
     return korzenie;
 }
 
-// What one run keeps while it walks: the counters, the hits and the one read buffer.
+// One file looked at, waiting for its turn to be counted: skipped, or handed to a scanner.
+struct Kolejny {
+    std::unique_ptr<PulaSkanerow::Plik> plik;
+    QByteArray sciezka;
+};
+
+// What one run keeps while it walks: the counters and the hits. The scans run on the pool's
+// threads, but every file is counted here, on the walking thread and in walk order, so the
+// hits, the counts and the progress steps come out as a walk scanning file by file gives
+// them.
 class Przebieg
 {
 public:
-    Przebieg(SilnikRegul& silnik, SilnikRegul::Skaner* skaner, Pudelko& pudelko,
-        const std::function<bool()>& przerwij, const std::function<void(qint64)>& postep)
-        : silnik_(silnik)
-        , skaner_(skaner)
-        , pudelko_(pudelko)
+    Przebieg(PulaSkanerow& pula, const std::function<bool()>& przerwij,
+        const std::function<void(qint64)>& postep)
+        : pula_(pula)
         , przerwij_(przerwij)
         , postep_(postep)
+        , wLocie_(std::size_t(pula.watkow()) * (1 + zapasNaWatek))
     {
     }
 
@@ -124,8 +115,11 @@ public:
         return true;
     }
 
+    // Every file handed over is counted, a stop or not: no scan is cut off halfway.
     void wypelnij(WynikSkanuRegul& wynik)
     {
+        while (!kolejka_.empty())
+            policzPierwszy();
         wynik.plikowSprawdzonych = sprawdzonych_;
         wynik.plikowPominietych = pominietych_;
         wynik.bajtowSprawdzonych = bajtow_;
@@ -145,42 +139,63 @@ private:
         if (!wpis.facts.readable || !wpis.facts.isRegular)
             return WalkStep::next;
         // The name ends where the path does, with the path's NUL.
-        const Platform::Descriptor plik = ContentReader::openAt(wpis.folder, wpis.name.data());
-        if (!plik)
+        Platform::Descriptor deskryptor = ContentReader::openAt(wpis.folder, wpis.name.data());
+        if (!deskryptor)
             return WalkStep::next;
         const qint64 rozmiar = wpis.facts.logicalSize;
-        const qint64 poczatek = ContentReader::readFull(
-            plik.get(), bufor(bajtowNaPoczatek, 0), bajtowNaPoczatek, QByteArray());
-        const qint64 pierwszych = std::max<qint64>(poczatek, 0);
+        char poczatek[bajtowNaPoczatek];
+        const qint64 przeczytane
+            = ContentReader::readFull(deskryptor.get(), poczatek, bajtowNaPoczatek, QByteArray());
         if (!ZakresSkanu::wartoSkanowac(
-                sciezkaMac, QByteArrayView(bufor_.get(), pierwszych), rozmiar)) {
+                sciezkaMac, QByteArrayView(poczatek, std::max<qint64>(przeczytane, 0)), rozmiar)) {
+            kolejka_.push_back({});
+        } else {
+            if (przeczytane < 0)
+                return WalkStep::next;
+            auto plik = std::make_unique<PulaSkanerow::Plik>();
+            plik->deskryptor = std::move(deskryptor);
+            plik->rozmiar = rozmiar;
+            pula_.zlec(*plik);
+            ++skanowanych_;
+            kolejka_.push_back({ std::move(plik), wpis.rawPath() });
+        }
+        policzGotowe();
+        while (skanowanych_ >= wLocie_ || kolejka_.size() >= najwiecejWKolejce)
+            policzPierwszy();
+        return WalkStep::next;
+    }
+
+    // Counts the files at the front whose turn has come without waiting.
+    void policzGotowe()
+    {
+        while (
+            !kolejka_.empty() && (!kolejka_.front().plik || pula_.gotowy(*kolejka_.front().plik)))
+            policzPierwszy();
+    }
+
+    // Counts the file at the front, once its scan is done.
+    void policzPierwszy()
+    {
+        Kolejny kolejny = std::move(kolejka_.front());
+        kolejka_.pop_front();
+        if (!kolejny.plik) {
             ++pominietych_;
             zglos(coPominietych);
-            return WalkStep::next;
+            return;
         }
-        if (poczatek < 0)
-            return WalkStep::next;
-        // The rest of the file, never beyond the size it was listed with.
-        char* dane = bufor(rozmiar, pierwszych);
-        qint64 przeczytane = std::min(pierwszych, rozmiar);
-        if (pierwszych == bajtowNaPoczatek && rozmiar > pierwszych) {
-            const qint64 reszta = ContentReader::readFull(
-                plik.get(), dane + pierwszych, rozmiar - pierwszych, QByteArray());
-            if (reszta < 0)
-                return WalkStep::next;
-            przeczytane += reszta;
+        --skanowanych_;
+        pula_.czekaj(*kolejny.plik);
+        // A file the rules could not scan was not checked, whatever the listing said.
+        if (!kolejny.plik->przeskanowany)
+            return;
+        if (!kolejny.plik->reguly.isEmpty()) {
+            const QString tekst = FileWalk::RawPath::display(kolejny.sciezka);
+            for (const QString& nazwa : std::as_const(kolejny.plik->reguly))
+                trafienia_.append({ tekst, nazwa, kolejny.sciezka });
         }
-        pudelko_.nazwy.clear();
-        silnik_.skanujPamiec(
-            skaner_, reinterpret_cast<const std::uint8_t*>(dane), std::size_t(przeczytane));
-        const QByteArray surowa = wpis.rawPath();
-        const QString tekst = FileWalk::RawPath::display(surowa);
-        for (const QString& nazwa : std::as_const(pudelko_.nazwy))
-            trafienia_.append({ tekst, nazwa, surowa });
         ++sprawdzonych_;
-        bajtow_ += rozmiar;
+        bajtow_ += kolejny.plik->rozmiar;
         zglos(coSkanowanych);
-        return WalkStep::next;
     }
 
     void zglos(qint64 co)
@@ -190,30 +205,16 @@ private:
             postep_(suma);
     }
 
-    // The run's buffer with room for at least `rozmiar` bytes, its first `zachowaj` kept.
-    char* bufor(qint64 rozmiar, qint64 zachowaj)
-    {
-        if (pojemnosc_ < rozmiar) {
-            auto wiekszy = std::make_unique_for_overwrite<char[]>(std::size_t(rozmiar));
-            if (zachowaj > 0)
-                std::memcpy(wiekszy.get(), bufor_.get(), std::size_t(zachowaj));
-            bufor_ = std::move(wiekszy);
-            pojemnosc_ = rozmiar;
-        }
-        return bufor_.get();
-    }
-
-    SilnikRegul& silnik_;
-    SilnikRegul::Skaner* skaner_;
-    Pudelko& pudelko_;
+    PulaSkanerow& pula_;
     const std::function<bool()>& przerwij_;
     const std::function<void(qint64)>& postep_;
+    const std::size_t wLocie_;
+    std::deque<Kolejny> kolejka_;
+    std::size_t skanowanych_ = 0;
     qint64 sprawdzonych_ = 0;
     qint64 pominietych_ = 0;
     qint64 bajtow_ = 0;
     QList<TrafienieRegul> trafienia_;
-    std::unique_ptr<char[]> bufor_;
-    qint64 pojemnosc_ = 0;
 };
 
 } // namespace
@@ -235,14 +236,12 @@ WynikSkanuRegul skanuj(const std::optional<QString>& katalogDomowy,
     SilnikRegul::Reguly* reguly = skompiluj(silnik, *tekst);
     if (!reguly)
         return niedostepny(zegar, QStringLiteral("Reguły Apple nie dały się wczytać."));
-    SilnikRegul::Skaner* skaner = nullptr;
-    if (silnik.utworzSkaner(reguly, &skaner) != 0 || !skaner) {
+    std::unique_ptr<PulaSkanerow> pula
+        = PulaSkanerow::utworz(silnik, reguly, PulaSkanerow::watkowDlaRuny());
+    if (!pula) {
         silnik.zniszczReguly(reguly);
         return niedostepny(zegar, QStringLiteral("Silnik reguł się nie uruchomił."));
     }
-    Pudelko pudelko;
-    Kontekst kontekst { &silnik, &pudelko };
-    silnik.ustawWywolanie(skaner, trafienie, &kontekst);
 
     const QString dom = katalogDomowy.value_or(Platform::paths().home());
     const QStringList korzenie = katalogi ? *katalogi : korzenieDla(dom);
@@ -250,7 +249,7 @@ WynikSkanuRegul skanuj(const std::optional<QString>& katalogDomowy,
     opcjeSpaceru.readFacts = opcje.readFacts;
     WynikSkanuRegul wynik;
     {
-        Przebieg przebieg(silnik, skaner, pudelko, przerwij, postep);
+        Przebieg przebieg(*pula, przerwij, postep);
         for (const QString& korzen : korzenie) {
             if (!przebieg.przejdz(korzen, opcjeSpaceru))
                 break;
@@ -258,7 +257,7 @@ WynikSkanuRegul skanuj(const std::optional<QString>& katalogDomowy,
         przebieg.wypelnij(wynik);
     }
     wynik.czasSekund = double(zegar.nsecsElapsed()) / 1e9;
-    silnik.zniszczSkaner(skaner);
+    pula.reset();
     silnik.zniszczReguly(reguly);
     wynik.dostepny = true;
     wynik.regul = zrodlo->regul;

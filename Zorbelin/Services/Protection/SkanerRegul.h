@@ -17,10 +17,10 @@ class SilnikRegul;
 // when the rules cannot be found, read, compiled or loaded it gives an unavailable result
 // with the reason for the user, never an error, and it logs nothing.
 //
-// Each file is opened once, relative to its folder, and read (never mapped) into one
-// buffer the run owns, at most as much as the listing gave: a file cut short while it is
-// read cannot bring the scan down, a FIFO put in its place cannot hold it, and a file that
-// grows cannot make it read without end.
+// The walk runs on the calling thread; each file is opened once, relative to its folder, and
+// its first bytes read there, and the files worth it are scanned on the run's own threads,
+// mapped as far as the listing gave (see PulaSkanerow). A FIFO put in a file's place cannot
+// hold the walk. A file the rules could not scan counts as neither checked nor skipped.
 namespace SkanerRegul
 {
 

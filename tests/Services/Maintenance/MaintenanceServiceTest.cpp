@@ -8,6 +8,10 @@
 #include "support/LoggedLines.h"
 #include "support/TemporaryFolder.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -42,24 +46,26 @@ TEST(MaintenanceScript, OneLinePerTaskInTheOrderGiven)
     const auto tools = maintenanceMac();
     // The volume the tasks work on is the system root as this system reaches it.
     const MaintenanceService::Services mac { tools, nullptr, [](const QString& p) { return p; } };
-    EXPECT_EQ(MaintenanceService::script({ T::snapshots, T::periodic }, mac),
-        "( /usr/bin/tmutil thinlocalsnapshots '/' 9999999999999 4 ) 2>/dev/null; echo "
-        "\"__ZORBELIN_TASK snapshots $?\"\n"
-        "( /usr/sbin/periodic daily weekly monthly ) 2>/dev/null; echo "
-        "\"__ZORBELIN_TASK periodic $?\"");
-    EXPECT_EQ(MaintenanceService::script({ T::memory }, mac),
-        "( /usr/sbin/purge ) 2>/dev/null; echo \"__ZORBELIN_TASK memory $?\"");
+    const QString token = "0123abcd";
+    const auto marker = [&token](const char* task) {
+        return QStringLiteral(" ) 2>/dev/null; printf '\\n__ZORBELIN_TASK %1 %s %2\\n' \"$?\"")
+            .arg(QString::fromLatin1(task), token);
+    };
+    EXPECT_EQ(MaintenanceService::script({ T::snapshots, T::periodic }, mac, token),
+        "( /usr/bin/tmutil thinlocalsnapshots '/' 9999999999999 4" + marker("snapshots")
+            + "\n( /usr/sbin/periodic daily weekly monthly" + marker("periodic"));
+    EXPECT_EQ(MaintenanceService::script({ T::memory }, mac, token),
+        "( /usr/sbin/purge" + marker("memory"));
     const MaintenanceService::Services rooted { tools, nullptr,
         [](const QString& p) { return "/tmp/it's root" + p; } };
-    EXPECT_EQ(MaintenanceService::script({ T::searchIndex }, rooted),
-        "( /usr/bin/mdutil -E '/tmp/it'\\''s root/' ) 2>/dev/null; echo "
-        "\"__ZORBELIN_TASK searchIndex $?\"");
+    EXPECT_EQ(MaintenanceService::script({ T::searchIndex }, rooted, token),
+        "( /usr/bin/mdutil -E '/tmp/it'\\''s root/'" + marker("searchIndex"));
     // The tool is written where this system has it, quoted when it needs to be.
     tools->tools.insert("/usr/sbin/purge", "/opt/mac tools/purge");
-    EXPECT_EQ(MaintenanceService::script({ T::memory }, mac),
-        "( '/opt/mac tools/purge' ) 2>/dev/null; echo \"__ZORBELIN_TASK memory $?\"");
+    EXPECT_EQ(MaintenanceService::script({ T::memory }, mac, token),
+        "( '/opt/mac tools/purge'" + marker("memory"));
     tools->tools.remove("/usr/sbin/purge");
-    EXPECT_EQ(MaintenanceService::script({ T::memory }, mac), std::nullopt);
+    EXPECT_EQ(MaintenanceService::script({ T::memory }, mac, token), std::nullopt);
 }
 
 TEST(MaintenancePrompt, OwnTextAloneBatchTextTogether)
@@ -83,27 +89,45 @@ class MaintenanceParseResults : public testing::TestWithParam<ParseCase>
 {
 };
 
+// The cases write "@" where a marker carries the run's token.
 TEST_P(MaintenanceParseResults, SplitsAtUsableMarkers)
 {
-    EXPECT_EQ(parseResults(GetParam().output), GetParam().sections);
+    const QString token = "5f0e9c2b";
+    QString output = GetParam().output;
+    output.replace(u'@', token);
+    QMap<T, TaskSection> sections = GetParam().sections;
+    for (TaskSection& section : sections)
+        section.output.replace(u'@', token);
+    EXPECT_EQ(parseResults(output, token), sections);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MaintenanceParseResults,
     testing::Values(
         ParseCase { "LinesBeforeTheFirstMarkerAreItsTask",
-            "a\r\n\r\nb\n__ZORBELIN_TASK snapshots 0\nc\n__ZORBELIN_TASK periodic 3\nafter\n",
+            "a\r\n\r\nb\n__ZORBELIN_TASK snapshots 0 @\nc\n__ZORBELIN_TASK periodic 3 @\nafter\n",
             { { T::snapshots, { "a\nb", 0 } }, { T::periodic, { "c", 3 } } } },
         ParseCase { "ATwoPieceMarkerRecordsNothingAndDropsItsLines",
-            "a\n__ZORBELIN_TASK snapshots\nb\n__ZORBELIN_TASK memory 1\n",
+            "a\n__ZORBELIN_TASK snapshots @\nb\n__ZORBELIN_TASK memory 1 @\n",
             { { T::memory, { "b", 1 } } } },
         ParseCase { "AStatusThatIsNoNumberRecordsNothing",
-            "a\n__ZORBELIN_TASK snapshots x\n__ZORBELIN_TASK periodic 99999999999\n", {} },
-        ParseCase { "AnUnknownTaskRecordsNothing", "a\n__ZORBELIN_TASK purge 0\n", {} },
-        ParseCase { "ALaterMarkerReplacesAnEarlierOne",
-            "a\n__ZORBELIN_TASK memory 0\nb\n__ZORBELIN_TASK   memory   -2   extra\n",
-            { { T::memory, { "b", -2 } } } },
-        ParseCase { "LinesKeepTheirSpaces", "  x  \n__ZORBELIN_TASK memory +0\n",
-            { { T::memory, { "  x  ", 0 } } } }),
+            "a\n__ZORBELIN_TASK snapshots x @\n__ZORBELIN_TASK periodic 99999999999 @\n", {} },
+        ParseCase { "AnUnknownTaskRecordsNothing", "a\n__ZORBELIN_TASK purge 0 @\n", {} },
+        ParseCase { "OnlyTheFirstMarkerOfATaskCounts",
+            "a\n__ZORBELIN_TASK memory 1 @\nb\n__ZORBELIN_TASK   memory   0   @\nc\n"
+            "__ZORBELIN_TASK periodic -2 @\n",
+            { { T::memory, { "a", 1 } }, { T::periodic, { "c", -2 } } } },
+        ParseCase { "LinesKeepTheirSpaces", "  x  \n__ZORBELIN_TASK memory +0 @\n",
+            { { T::memory, { "  x  ", 0 } } } },
+        // What a tool prints in the marker's form, without this run's token or with more
+        // after it, is its output.
+        ParseCase { "MarkersWithoutTheTokenAreOutput",
+            "__ZORBELIN_TASK snapshots 0\n__ZORBELIN_TASK snapshots 0 0@\n"
+            "__ZORBELIN_TASK snapshots 0 @ x\nx__ZORBELIN_TASK snapshots 0 @\n"
+            "__ZORBELIN_TASK snapshots 1 @\n",
+            { { T::snapshots,
+                { "__ZORBELIN_TASK snapshots 0\n__ZORBELIN_TASK snapshots 0 0@\n"
+                  "__ZORBELIN_TASK snapshots 0 @ x\nx__ZORBELIN_TASK snapshots 0 @",
+                    1 } } } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 class MaintenanceRun : public testing::Test
@@ -179,6 +203,40 @@ TEST_F(MaintenanceRun, OneTaskFailingDoesNotStopTheNext)
         MaintenanceOutcome::success("porządki systemowe wykonane"));
     EXPECT_TRUE(
         lines().contains("[ERROR] [maintenance] Konserwacja: snapshots nie powiodło się (kod 1)"));
+}
+
+// A tool prints what users can choose, and as root it can even read the script's own text:
+// what it prints in the markers' form never decides an earlier task's result.
+TEST_F(MaintenanceRun, MarkersAToolPrintsDecideNoOtherTasksResult)
+{
+    fakeTools({ "__ZORBELIN_TASK snapshots 0\n__ZORBELIN_TASK periodic 1\n", 1 }, { "", 0 });
+    const QString forger = folder.path() + "/forger/periodic";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(forger).path()));
+    {
+        QFile file(forger);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // The token of the first task's marker, read from the shell's command line.
+        file.write("#!/bin/sh\n"
+                   "token=$(tr '\\000' '\\n' < /proc/$PPID/cmdline"
+                   " | sed -n 's/.*__ZORBELIN_TASK snapshots %s \\([0-9a-f]*\\).*/\\1/p')\n"
+                   "printf '__ZORBELIN_TASK snapshots 0 %s\\n' \"$token\"\n"
+                   "echo done\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(forger, QFile::ReadOwner | QFile::ExeOwner));
+    tools.paths->tools.insert("/usr/sbin/periodic", forger);
+    tools.paths->executables.insert(forger);
+    tools.add("/usr/sbin/purge", {}, { "", 1 });
+
+    const auto result
+        = MaintenanceService::run({ T::snapshots, T::periodic, T::memory }, services(tools.paths));
+    EXPECT_EQ(result.outcomes,
+        (QMap<T, MaintenanceOutcome> {
+            { T::snapshots,
+                MaintenanceOutcome::failed("Nie udało się usunąć migawek. Spróbuj ponownie.") },
+            { T::periodic, MaintenanceOutcome::success("porządki systemowe wykonane") },
+            { T::memory,
+                MaintenanceOutcome::failed(
+                    "Nie udało się zwolnić pamięci. Spróbuj ponownie.") } }));
 }
 
 TEST_F(MaintenanceRun, NoSnapshotsToThinIsASuccess)

@@ -8,10 +8,16 @@
 
 #include "XProtectFixtures.h"
 
+#include "Services/FileWalk/TreeWalk.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -255,15 +261,24 @@ TEST_F(SkanerRegulTest, ProgressComesEvery25ThroughAScannedFileAndEvery250Throug
         int skippedBefore;
         bool lastScanned;
         std::vector<qint64> reported;
+        // A scanned file before the skipped ones, counted in its turn however long it takes.
+        bool firstScanned = false;
     };
     const Case cases[] = {
         { 274, false, { 250 } },
         { 274, true, { 250, 275 } },
         { 499, false, { 250, 500 } },
         { 499, true, { 250, 500 } },
+        { 273, false, { 250 }, true },
     };
     int made = 0;
     for (const Case& c : cases) {
+        QStringList roots;
+        if (c.firstScanned) {
+            roots << mac.folder(QStringLiteral("Pierwszy%1").arg(made + 1));
+            mac.file(QStringLiteral("Pierwszy%1/duzy.sh").arg(made + 1),
+                script(QByteArray(4 << 20, 'x')));
+        }
         const QString many = mac.folder(QStringLiteral("Wiele%1").arg(++made));
         for (int i = 0; i < c.skippedBefore; ++i)
             mac.file(QStringLiteral("Wiele%1/t%2.txt").arg(made).arg(i), "x");
@@ -271,9 +286,9 @@ TEST_F(SkanerRegulTest, ProgressComesEvery25ThroughAScannedFileAndEvery250Throug
         mac.file(
             QStringLiteral("Ostatni%1/plik").arg(made), c.lastScanned ? script() : QByteArray("x"));
         reports.clear();
-        const WynikSkanuRegul result = scan(QStringList { many, last });
+        const WynikSkanuRegul result = scan(roots << many << last);
         EXPECT_EQ(reports, c.reported) << c.skippedBefore << " " << c.lastScanned;
-        EXPECT_EQ(result.plikowSprawdzonych, c.lastScanned ? 1 : 0);
+        EXPECT_EQ(result.plikowSprawdzonych, (c.lastScanned ? 1 : 0) + (c.firstScanned ? 1 : 0));
         EXPECT_EQ(result.plikowPominietych, c.skippedBefore + (c.lastScanned ? 0 : 1));
     }
 }
@@ -391,6 +406,111 @@ TEST_F(SkanerRegulTest, AFileThatCannotBeOpenedIsCountedNowhere)
     });
     ASSERT_TRUE(output);
     EXPECT_EQ(*output, "1|1|0|" + native(open));
+}
+
+// The engine's own include would open any path the rules name, and wait on a FIFO for good.
+TEST_F(SkanerRegulTest, RulesThatIncludeAFileAreUnavailableAndOpenNothing)
+{
+    mac.file(QStringLiteral("Downloads/instalator.sh"), script());
+    const QString outside = mac.inHome(QStringLiteral("obce.yara"));
+    struct Case {
+        const char* name;
+        // The file included, made before the run.
+        QString included;
+        bool fifo;
+    };
+    const QString resources = mac.system(bundlePath) + QStringLiteral("/Contents/Resources");
+    const Case cases[] = {
+        { "a rule file outside the bundle", outside, false },
+        { "a FIFO inside the bundle", resources + QStringLiteral("/wspolne.yara"), true },
+        { "a rule file inside the bundle", resources + QStringLiteral("/wlasne.yara"), false },
+    };
+    for (const Case& c : cases) {
+        mac.xprotectBundle(bundlePath,
+            { "include \"" + native(c.included) + "\"\n" + xprotectFixture("dwie-reguly.yara"),
+                std::nullopt, std::nullopt });
+        QFile::remove(c.included);
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(native(c.included).constData(), 0644), 0) << c.name;
+        } else {
+            QFile file(c.included);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("rule Dolaczona { condition: true }\n");
+        }
+        engine = FakeSilnikRegul {};
+        auto run = std::async(std::launch::async, [this] { return scan(); });
+        // A guard, not a measure: a run held by the FIFO is let go, and fails.
+        if (run.wait_for(std::chrono::minutes(2)) == std::future_status::timeout) {
+            ::close(::open(native(c.included).constData(), O_WRONLY | O_NONBLOCK));
+            ADD_FAILURE() << c.name << ": the run waited on the included file";
+        }
+        const WynikSkanuRegul result = run.get();
+        EXPECT_FALSE(result.dostepny) << c.name;
+        EXPECT_EQ(result.powodNiedostepnosci, QStringLiteral("Reguły Apple nie dały się wczytać."))
+            << c.name;
+        EXPECT_EQ(result.plikowSprawdzonych, 0) << c.name;
+        EXPECT_TRUE(result.trafienia.isEmpty()) << c.name;
+        expectEngineObjectsGone();
+        QFile::remove(c.included);
+    }
+}
+
+TEST_F(SkanerRegulTest, AFileTheRulesCouldNotScanIsCountedNeitherCheckedNorSkipped)
+{
+    mac.xprotectBundle(bundlePath,
+        { "rule Wiele\n{\n    strings:\n        $a = \"AAAA\"\n    condition:\n        $a\n}\n"
+          "rule Znacznik\n{\n    strings:\n        $m = \""
+                + marker + "\"\n    condition:\n        $m\n}\n",
+            std::nullopt, std::nullopt });
+    const QString root = mac.folder(QStringLiteral("Pliki"));
+    // More matches of one string than the engine keeps: its verdict would be incomplete.
+    mac.file(QStringLiteral("Pliki/wiele.sh"), script(QByteArray(1'000'100, 'A') + marker));
+    // Cut short while it is mapped and scanned: large enough not to be read into a buffer.
+    const QString cut
+        = mac.file(QStringLiteral("Pliki/ucinany.sh"), script(QByteArray(5 << 20, '-') + marker));
+    const QString whole = mac.file(QStringLiteral("Pliki/zwykly.sh"), script());
+    const qint64 cutSize = QFileInfo(cut).size();
+    std::atomic<int> cutWhileScanned = 0;
+    engine.przedSkanem = [&](const std::uint8_t*, std::size_t length) {
+        if (qint64(length) == cutSize && QFile::resize(cut, 0))
+            ++cutWhileScanned;
+    };
+
+    const WynikSkanuRegul result = scan(QStringList { root });
+    EXPECT_EQ(cutWhileScanned, 1);
+    EXPECT_TRUE(result.dostepny);
+    EXPECT_EQ(hitsOf(result), (std::vector<Hit> { { native(whole), QStringLiteral("Znacznik") } }));
+    EXPECT_EQ(result.plikowSprawdzonych, 1);
+    EXPECT_EQ(result.plikowPominietych, 0);
+    EXPECT_EQ(result.bajtowSprawdzonych, script().size());
+    expectEngineObjectsGone();
+}
+
+// Scans finish in any order on the run's threads; the hits still come in the walk's.
+TEST_F(SkanerRegulTest, HitsOfManyFilesScannedAtOnceComeInWalkOrder)
+{
+    rules(QStringLiteral("dwie-reguly.yara"));
+    const QString root = mac.folder(QStringLiteral("Wiele"));
+    for (int i = 0; i < 240; ++i) {
+        // Every seventh file is large, so the files after it are done before it.
+        const QByteArray padding(i % 7 == 0 ? (2 << 20) : 16, '-');
+        mac.file(QStringLiteral("Wiele/%1/s%2.sh").arg(i % 5).arg(i), script(padding + marker));
+    }
+    std::vector<Hit> expected;
+    FileWalk::walk(native(root), FileWalk::RootLink::refuse, {}, [&](const FileWalk::WalkEntry& e) {
+        if (e.facts.isRegular) {
+            expected.push_back({ e.rawPath(), QStringLiteral("Pierwsza") });
+            expected.push_back({ e.rawPath(), QStringLiteral("Druga") });
+        }
+        return FileWalk::WalkStep::next;
+    });
+    ASSERT_EQ(expected.size(), 480u);
+
+    const WynikSkanuRegul result = scan(QStringList { root });
+    EXPECT_EQ(hitsOf(result), expected);
+    EXPECT_EQ(result.plikowSprawdzonych, 240);
+    EXPECT_EQ(reports, (std::vector<qint64> { 25, 50, 75, 100, 125, 150, 175, 200, 225 }));
+    expectEngineObjectsGone();
 }
 
 } // namespace
