@@ -33,19 +33,36 @@ constexpr std::array<std::pair<const char*, const char*>, 9> kSameTools { {
     { "/usr/bin/dig", "dig" },
 } };
 
+// Tools whose options differ from the Mac's, which only callers that write their own
+// options are given.
+constexpr std::array<const char*, 1> kOwnTools { "ping" };
+
+std::optional<QString> executableIn(const LinuxToolPaths& paths, const char* name)
+{
+    for (const char* folder : { "/usr/bin/", "/bin/" }) {
+        const QString candidate = QLatin1String(folder) + QLatin1String(name);
+        if (paths.isExecutable(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<QString> LinuxToolPaths::ownTool(const QString& name) const
+{
+    for (const char* own : kOwnTools) {
+        if (name == QLatin1String(own))
+            return executableIn(*this, own);
+    }
+    return std::nullopt;
+}
 
 std::optional<QString> LinuxToolPaths::tool(const QString& macPath) const
 {
     for (const auto& [mac, name] : kSameTools) {
-        if (macPath != QLatin1String(mac))
-            continue;
-        for (const char* folder : { "/usr/bin/", "/bin/" }) {
-            const QString candidate = QLatin1String(folder) + QLatin1String(name);
-            if (isExecutable(candidate))
-                return candidate;
-        }
-        return std::nullopt;
+        if (macPath == QLatin1String(mac))
+            return executableIn(*this, name);
     }
     return std::nullopt;
 }

@@ -20,6 +20,14 @@ public:
     virtual std::optional<QString> tool(const QString& macPath) const = 0;
     // Whether a file exists and may be executed by this process.
     virtual bool isExecutable(const QString& path) const = 0;
+    // A tool of this system, by its own name, that does the work of a macOS one but takes
+    // options of its own ("ping": here -w bounds the whole run where the Mac's takes -t):
+    // only a caller that writes its own options asks. None where this system has none.
+    virtual std::optional<QString> ownTool(const QString& name) const
+    {
+        (void)name;
+        return std::nullopt;
+    }
 };
 
 // On Linux only the tools that behave as on macOS: sh, mv, mkdir, rmdir, chown, grep, curl,
@@ -29,6 +37,8 @@ class LinuxToolPaths : public ToolPaths
 public:
     std::optional<QString> tool(const QString& macPath) const override;
     bool isExecutable(const QString& path) const override;
+    // ping (iputils, or another whose -c and -w mean the same).
+    std::optional<QString> ownTool(const QString& name) const override;
 };
 
 inline ToolPaths& toolPaths()

@@ -10,5 +10,7 @@ StartupItem::StartupItem(Fields fields, QObject* parent)
 void StartupItem::setEnabled(bool enabled)
 {
     fields_.enabled = enabled;
+    // Only ever called with a state a switch or a reading established.
+    fields_.enabledKnown = true;
     Q_EMIT changed();
 }

@@ -30,6 +30,12 @@ public:
         // The knowledge's group name; empty for a job it does not know.
         QString category {};
         bool enabled = false;
+        // False when launchd could not be asked at all (its tool would not start), as
+        // opposed to one that answered: `enabled` then says nothing.
+        bool enabledKnown = true;
+        // Whether the job's own file has launchd start it at load or keep it alive: all
+        // that is known of a job whose state could not be read.
+        bool startsByItself = false;
         // None when the property list could not be read as a dictionary, and for old copies.
         std::optional<OcenaPersystencji> ocena {};
     };
@@ -48,6 +54,8 @@ public:
     const std::optional<OcenaPersystencji>& ocena() const { return fields_.ocena; }
 
     bool enabled() const { return fields_.enabled; }
+    bool enabledKnown() const { return fields_.enabledKnown; }
+    bool startsByItself() const { return fields_.startsByItself; }
     // Announces a change even when the value stays the same, as a published field does.
     void setEnabled(bool enabled);
 

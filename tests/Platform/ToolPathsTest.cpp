@@ -40,6 +40,14 @@ TEST(ToolPaths, OnlyToolsThatBehaveTheSameAreFound)
         SCOPED_TRACE(mac);
         EXPECT_EQ(tools.tool(QString::fromLatin1(mac)), std::nullopt);
     }
+    // This system's own ping is given only by its own name, to callers that write its
+    // options; no other tool is.
+    if (const auto ping = tools.ownTool(QStringLiteral("ping"))) {
+        EXPECT_EQ(QFileInfo(*ping).fileName(), QStringLiteral("ping"));
+        EXPECT_TRUE(tools.isExecutable(*ping));
+    }
+    for (const char* name : { "launchctl", "sh", "/sbin/ping", "/usr/bin/ping" })
+        EXPECT_EQ(tools.ownTool(QString::fromLatin1(name)), std::nullopt) << name;
 }
 
 TEST(ToolPaths, ExecutableMeansARegularFileThisProcessMayRun)

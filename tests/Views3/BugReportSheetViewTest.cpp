@@ -148,6 +148,12 @@ TEST_F(BugReportSheetViewTest, AFailedSendInTheSmallestWindowStaysBelowTheTitleB
     }
     auto* scroller = sheet()->findChild<QScrollArea*>(QStringLiteral("bug-report-form-scroller"));
     ASSERT_TRUE(scroller);
+    const QWidget* notice = sheet()->failureBox();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return notice->mapTo(scroller->viewport(), QPoint(0, notice->height())).y()
+            <= scroller->viewport()->height();
+    })) << "the failure notice comes into sight by itself";
+    EXPECT_GE(notice->mapTo(scroller->viewport(), QPoint()).y(), 0);
     scroller->verticalScrollBar()->setValue(scroller->verticalScrollBar()->maximum());
     QCoreApplication::processEvents();
     const QWidget* failure = sheet()->failureBox();

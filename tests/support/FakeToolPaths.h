@@ -12,6 +12,8 @@ class FakeToolPaths : public Platform::ToolPaths
 public:
     QMap<QString, QString> tools;
     QSet<QString> executables;
+    // This system's own tools by name.
+    QMap<QString, QString> ownTools;
 
     std::optional<QString> tool(const QString& macPath) const override
     {
@@ -20,4 +22,10 @@ public:
         return tools.value(macPath);
     }
     bool isExecutable(const QString& path) const override { return executables.contains(path); }
+    std::optional<QString> ownTool(const QString& name) const override
+    {
+        if (!ownTools.contains(name))
+            return std::nullopt;
+        return ownTools.value(name);
+    }
 };

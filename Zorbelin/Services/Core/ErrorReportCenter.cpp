@@ -187,7 +187,12 @@ void ErrorReportCenter::finishSending(
         logger_.write(QStringLiteral("INFO"), kCrashCategory,
             QStringLiteral("Zgłoszenie błędu nie wysłane: ")
                 + reply.error.value_or(QStringLiteral("?")));
-        failure = reply.error.value_or(QStringLiteral("Nie udało się połączyć z serwerem."));
+        // A build without its key is for whoever built it to mend: the log keeps that, and
+        // the user reads the failure as any other that never reached the service.
+        const bool unbuilt = reply.code() == QLatin1String("missing_api_key");
+        failure = unbuilt ? std::nullopt : reply.error;
+        if (!failure)
+            failure = QStringLiteral("Nie udało się połączyć z serwerem.");
     }
     setSending(false);
     if (done)

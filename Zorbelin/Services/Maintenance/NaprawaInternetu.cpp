@@ -142,7 +142,7 @@ Potwierdzenie potwierdzenie(const SrodowiskoInternetu& s)
     const Sekcje odczyty = sekcje(odczyt(skrypt(skryptPotwierdzenia(s), znacznik), s), znacznik);
     // Without a ping that means what ours asks, nothing is known of reachability: the
     // secure site then tells.
-    const bool internetOdpowiada = !narzedzie(*s.narzedzia, QStringLiteral("/sbin/ping"))
+    const bool internetOdpowiada = !pingDostepny(s)
         || odczyty.value(QStringLiteral("PING")).tekst.contains(QStringLiteral("bytes from"));
     const bool nazwyDzialaja = !odczyty.contains(QStringLiteral("DIG"))
         || maOdpowiedzNazwy(odczyty.value(QStringLiteral("DIG")).tekst);

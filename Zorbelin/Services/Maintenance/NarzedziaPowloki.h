@@ -13,6 +13,8 @@ namespace NaprawaInternetu
 // it from, quoted when it holds anything but plain path characters. None when this system
 // has no such tool.
 std::optional<QString> narzedzie(const Platform::ToolPaths& narzedzia, const QString& macPath);
+// The same for a tool of this system that takes options of its own, by its own name.
+std::optional<QString> wlasneNarzedzie(const Platform::ToolPaths& narzedzia, const QString& nazwa);
 
 // Any text as one shell word, between single quotes.
 QString slowoPowloki(const QString& tekst);

@@ -21,13 +21,12 @@ public:
     }
     Polecenie& tool(const char* macPath)
     {
-        const std::optional<QString> sciezka
-            = narzedzie(*srodowisko_.narzedzia, QString::fromLatin1(macPath));
-        if (!sciezka)
-            brak_ = true;
-        else
-            tekst_ += *sciezka;
-        return *this;
+        return word(narzedzie(*srodowisko_.narzedzia, QString::fromLatin1(macPath)));
+    }
+    // A tool of this system that takes options of its own, by its own name.
+    Polecenie& ownTool(const char* nazwa)
+    {
+        return word(wlasneNarzedzie(*srodowisko_.narzedzia, QString::fromLatin1(nazwa)));
     }
     Polecenie& text(const QString& tekst)
     {
@@ -46,6 +45,15 @@ public:
     QString done() const { return brak_ ? QStringLiteral("exit 127") : tekst_; }
 
 private:
+    Polecenie& word(const std::optional<QString>& sciezka)
+    {
+        if (!sciezka)
+            brak_ = true;
+        else
+            tekst_ += *sciezka;
+        return *this;
+    }
+
     const SrodowiskoInternetu& srodowisko_;
     QString tekst_;
     bool brak_ = false;
@@ -58,7 +66,11 @@ PozycjaSkryptu pozycja(const char* klucz, const Polecenie& polecenie)
 
 Polecenie ping(const SrodowiskoInternetu& s)
 {
-    return Polecenie(s).tool("/sbin/ping").text(" -c 2 -t 4 1.1.1.1");
+    if (narzedzie(*s.narzedzia, QStringLiteral("/sbin/ping")))
+        return Polecenie(s).tool("/sbin/ping").text(" -c 2 -t 4 1.1.1.1");
+    // The same two packets within the same 4 s: this ping's -t is the packets' time to live,
+    // its -w the deadline of the whole run.
+    return Polecenie(s).ownTool("ping").text(" -c 2 -w 4 1.1.1.1");
 }
 
 Polecenie dig(const SrodowiskoInternetu& s, const QString& host)
@@ -187,6 +199,12 @@ std::pair<std::optional<QString>, std::optional<QString>> badanePolaczenie(
     return { usluga, urzadzenie };
 }
 
+bool pingDostepny(const SrodowiskoInternetu& s)
+{
+    return narzedzie(*s.narzedzia, QStringLiteral("/sbin/ping"))
+        || wlasneNarzedzie(*s.narzedzia, QStringLiteral("ping"));
+}
+
 OdczytyPolaczenia odczytajPolaczenie(const SrodowiskoInternetu& srodowisko)
 {
     if (srodowisko.logger)
@@ -205,7 +223,7 @@ OdczytyPolaczenia odczytajPolaczenie(const SrodowiskoInternetu& srodowisko)
     wynik.urzadzenie = urzadzenie;
     wynik.zarzadzany
         = tekstSekcji(wynik.kontekst, "MDM").contains(QStringLiteral("MDM enrollment: Yes"));
-    wynik.pingDostepny = narzedzie(*srodowisko.narzedzia, QStringLiteral("/sbin/ping")).has_value();
+    wynik.pingDostepny = pingDostepny(srodowisko);
     wynik.odczyty = uruchom(skryptPolaczenia(srodowisko, usluga, urzadzenie));
     return wynik;
 }

@@ -42,4 +42,8 @@ std::pair<std::optional<QString>, std::optional<QString>> badanePolaczenie(
 // shell: call it off the main thread.
 OdczytyPolaczenia odczytajPolaczenie(const SrodowiskoInternetu& srodowisko);
 
+// Whether this system has a ping whose options the check knows: the Mac's, or this
+// system's own.
+bool pingDostepny(const SrodowiskoInternetu& srodowisko);
+
 } // namespace NaprawaInternetu

@@ -375,9 +375,14 @@ DiagnozaInternetu zloz(const OdczytyPolaczenia& o, const SrodowiskoInternetu& sr
             + QStringLiteral(". Kliknij przycisk Napraw to - wszystko naprawimy za jednym podaniem "
                              "hasła.");
         wynik.stanOgolny = S::zle;
-    } else if (cosZawodzi) {
+    } else if (cosZawodzi && r > 0) {
         wynik.podsumowanie = QStringLiteral(
             "Znaleźliśmy kłopot, ale jego naprawa wymaga Twojej decyzji - zobacz niżej.");
+        wynik.stanOgolny = S::zle;
+    } else if (cosZawodzi) {
+        // Nothing is offered below, so nothing is pointed at.
+        wynik.podsumowanie = QStringLiteral(
+            "Znaleźliśmy kłopot, ale na tym komputerze nie ma narzędzi do jego naprawy.");
         wynik.stanOgolny = S::zle;
     } else if (s > 0) {
         wynik.podsumowanie = QStringLiteral("Internet działa. Znaleźliśmy ")
@@ -395,12 +400,17 @@ DiagnozaInternetu zloz(const OdczytyPolaczenia& o, const SrodowiskoInternetu& sr
         wynik.stanOgolny = S::ok;
     }
     if (srodowisko.logger) {
-        const auto slowo
-            = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
+        // A reading that was never made is logged as such, not as the answer it stood in for.
+        const auto slowo = [](bool zmierzono, bool b) {
+            if (!zmierzono)
+                return QStringLiteral("nieznany");
+            return b ? QStringLiteral("true") : QStringLiteral("false");
+        };
         srodowisko.logger->write(QStringLiteral("INFO"), QStringLiteral("internet"),
             QStringLiteral("Napraw internet: diagnoza gotowa (ping %1, nazwy %2, strony %3, kroki "
                            "%4, ryzykowne %5)")
-                .arg(slowo(internetOdpowiada), slowo(!nazwyZawodza), slowo(!stronyZawodza))
+                .arg(slowo(o.pingDostepny, internetOdpowiada), slowo(jest("DIG"), !nazwyZawodza),
+                    slowo(true, !stronyZawodza))
                 .arg(s)
                 .arg(r));
     }

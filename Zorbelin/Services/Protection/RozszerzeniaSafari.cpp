@@ -56,6 +56,11 @@ QString nazwaProgramu(QString sciezka)
 
 } // namespace
 
+bool listaDostepna()
+{
+    return Platform::toolPaths().tool(QStringLiteral("/usr/bin/pluginkit")).has_value();
+}
+
 Znalezione znajdz()
 {
     const QString wyjscie = uruchom(QStringLiteral("/usr/bin/pluginkit"),

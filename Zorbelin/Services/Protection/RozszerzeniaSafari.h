@@ -19,6 +19,9 @@ using Znalezione = QList<OcenioneRozszerzenie<RozszerzenieSafari>>;
 // Every registered extension in the listing's order, clean ones included. Blocks on the
 // tool and on one signature check per extension.
 Znalezione znajdz();
+// Whether this system has the tool that lists them: without it an empty listing says
+// nothing of the extensions.
+bool listaDostepna();
 
 // The extensions of pluginkit's verbose listing.
 QList<RozszerzenieSafari> sparsuj(const QString& wyjscie);

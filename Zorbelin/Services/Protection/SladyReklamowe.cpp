@@ -174,6 +174,11 @@ QList<SladSieciowy> sladyJednejUslugi(const QString& usluga)
 
 } // namespace
 
+bool uslugiDostepne()
+{
+    return Platform::toolPaths().tool(QStringLiteral("/usr/sbin/networksetup")).has_value();
+}
+
 QList<SladSieciowy> sprawdz(bool zZnanymi, const ListaZaufanych& zaufane)
 {
     QList<SladSieciowy> slady = sladyHosts(Platform::paths().system(QStringLiteral("/etc/hosts")));

@@ -19,6 +19,9 @@ namespace SladyReklamowe
 // Hosts findings first, then the services'; with zZnanymi false, none the user trusts.
 // Blocks until every service is checked, each on the check's own pool.
 QList<SladSieciowy> sprawdz(bool zZnanymi, const ListaZaufanych& zaufane);
+// Whether this system has the tool that tells the services' proxies and name servers:
+// without it only the hosts file is read, and finding nothing there says nothing of them.
+bool uslugiDostepne();
 
 QList<SladSieciowy> sladyHosts(const QString& sciezka);
 std::optional<SladSieciowy> ocenLinieHosts(const QString& linia, qint64 numer);

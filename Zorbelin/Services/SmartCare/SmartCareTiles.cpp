@@ -94,6 +94,11 @@ SmartCareTile SmartCareTiles::startup(const QList<std::shared_ptr<StartupItem>>&
     int enabled = 0;
     int agents = 0;
     QStringList names;
+    // A state launchd was never asked about is neither on nor off: counting the rest would
+    // pass the tile off as complete.
+    if (std::ranges::any_of(items, [](const auto& item) { return !item->enabledKnown(); }))
+        return tileOf(SmartCareCategory::autostart, TileStatus::error,
+            QStringLiteral("Nie odczytano stanu autostartu"));
     for (const auto& item : items) {
         if (!item->enabled())
             continue;

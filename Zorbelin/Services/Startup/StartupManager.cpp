@@ -2,6 +2,7 @@
 
 #include "Foundation/WorkerPool.h"
 #include "Platform/Paths.h"
+#include "Platform/PropertyList.h"
 #include "Services/Core/LogFiles.h"
 #include "Services/FileWalk/FolderListing.h"
 #include "Services/Startup/LaunchdTools.h"
@@ -97,6 +98,16 @@ QString mirrorOf(const QString& systemFolder)
     return QDir(oldCopiesFolder()).filePath(mac);
 }
 
+// What the job's own file says of starting: RunAtLoad, or KeepAlive in any form.
+bool startsByItself(const QString& path)
+{
+    const std::optional<Platform::PlistValue> plist = Platform::PropertyList::readFile(path);
+    if (!plist || plist->type() != Platform::PlistValue::Type::dictionary)
+        return false;
+    const PersistenceFakty facts = PersistenceScanner::fakty(*plist, path, PodpisKodu {}, false);
+    return facts.uruchamiaPrzyStarcie || facts.trzymaPrzyZyciu;
+}
+
 std::shared_ptr<StartupItem> regularItem(
     const Candidate& candidate, const std::optional<OcenaPersystencji>& ocena)
 {
@@ -111,7 +122,10 @@ std::shared_ptr<StartupItem> regularItem(
     fields.description = info.description;
     fields.safety = info.safety;
     fields.category = info.category;
-    fields.enabled = isLoaded(candidate.path, candidate.category);
+    const std::optional<bool> loaded = enabledState(candidate.path, candidate.category);
+    fields.enabled = loaded.value_or(false);
+    fields.enabledKnown = loaded.has_value();
+    fields.startsByItself = startsByItself(candidate.path);
     fields.ocena = ocena;
     return std::make_shared<StartupItem>(std::move(fields));
 }
@@ -188,6 +202,11 @@ QFuture<Items> list()
 
 bool isLoaded(const QString& filePath, StartupCategory category)
 {
+    return enabledState(filePath, category).value_or(false);
+}
+
+std::optional<bool> enabledState(const QString& filePath, StartupCategory category)
+{
     QString stem = QFileInfo(filePath).fileName();
     stem.remove(QStringLiteral(".plist"));
     const QString label = LaunchdTools::labelFromPlist(filePath, stem);
@@ -195,6 +214,8 @@ bool isLoaded(const QString& filePath, StartupCategory category)
                                                                      : LaunchdTools::userDomain();
     const LaunchdTools::CommandResult overrides
         = LaunchdTools::runLaunchctl({ QStringLiteral("print-disabled"), domain });
+    if (!overrides.started)
+        return std::nullopt;
     if (overrides.exitCode != 0)
         return false;
     QString pattern = u'"' + QRegularExpression::escape(label);

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // The launchd jobs of installed software: the user's LaunchAgents folder, the system's
 // LaunchAgents and LaunchDaemons, and the copies an older version moved aside. Keeps no
@@ -28,6 +29,9 @@ Items listNow();
 // Whether launchd's persistent override leaves the job switched on (not whether it runs
 // now). Off when the overrides cannot be read.
 bool isLoaded(const QString& filePath, StartupCategory category);
+// The same, or none when launchd could not be asked at all (its tool would not start): a
+// question never put has no answer, unlike one launchd answered with a failure.
+std::optional<bool> enabledState(const QString& filePath, StartupCategory category);
 
 // Switches the item's job on or off; the item's own state is left to the caller. Never
 // blocks the caller: the work, a password prompt included, runs on a pool of its own.

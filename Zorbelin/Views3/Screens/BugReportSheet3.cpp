@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -196,7 +197,8 @@ void BugReportSheet3::refresh()
     message_->setText(state_.message());
     formScroller_->setVisible(state_.showsForm());
     summary_->setVisible(state_.showsSummary());
-    failure_->setVisible(state_.errorMessage().has_value());
+    const bool failed = state_.errorMessage().has_value();
+    failure_->setVisible(failed);
     failure_->messageText()->setText(state_.failureText());
     save_->setVisible(state_.showsSaveButton());
     later_->setVisible(!sent);
@@ -209,6 +211,14 @@ void BugReportSheet3::refresh()
         resize(sizeHint());
         move((host->width() - width()) / 2, (host->height() - height()) / 2);
     }
+    // The notice closes the form, below the fold of a low window: it is brought into sight
+    // once the form has been laid out with it.
+    if (failed && !failureShown_)
+        QTimer::singleShot(0, this, [this] {
+            if (failure_->isVisible())
+                formScroller_->ensureWidgetVisible(failure_, 0, 0);
+        });
+    failureShown_ = failed;
 }
 
 void BugReportSheet3::paintEvent(QPaintEvent*)

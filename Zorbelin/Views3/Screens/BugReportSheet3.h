@@ -13,6 +13,7 @@ class OV3TextBlock;
 class QAbstractButton;
 class QLineEdit;
 class QPlainTextEdit;
+class QScrollArea;
 
 // The sheet in which the user sends an error report, or, when sending fails, saves the
 // diagnostics on the Desktop to mail them instead. Every outcome shows inside the sheet.
@@ -51,11 +52,13 @@ private:
     OV3TextBlock* title_ = nullptr;
     OV3TextBlock* message_ = nullptr;
     QWidget* form_ = nullptr;
-    QWidget* formScroller_ = nullptr;
+    QScrollArea* formScroller_ = nullptr;
     QWidget* summary_ = nullptr;
     QPlainTextEdit* description_ = nullptr;
     QLineEdit* email_ = nullptr;
     OV3InfoBox* failure_ = nullptr;
+    // Whether the failure notice was shown at the last refresh.
+    bool failureShown_ = false;
     OV3Button* save_ = nullptr;
     OV3Button* later_ = nullptr;
     OV3Button* send_ = nullptr;

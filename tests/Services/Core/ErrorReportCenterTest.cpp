@@ -294,6 +294,14 @@ TEST_F(ErrorReportCenterTest, RepliesSetTheReportIdentifierOrReturnTheMessage)
             "Zgłoszenie błędu nie wysłane: Zbyt wiele prób." },
         { "no message", { false, {}, {} }, "Nie udało się połączyć z serwerem.", {},
             "Zgłoszenie błędu nie wysłane: ?" },
+        // The builder's reason stays in the log; the user reads the plain failure.
+        { "a build without its key",
+            { false,
+                "Ten build nie ma skonfigurowanego klucza API. Zbuduj paczkę z ORVELUNE_API_KEY.",
+                QJsonObject { { "code", "missing_api_key" } } },
+            "Nie udało się połączyć z serwerem.", {},
+            "Zgłoszenie błędu nie wysłane: Ten build nie ma skonfigurowanego klucza API. Zbuduj "
+            "paczkę z ORVELUNE_API_KEY." },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sendAndAnswer(request, c.reply), c.result) << c.what;

@@ -339,4 +339,29 @@ TEST_F(OdczytNaNarzedziach, TheWholeCheckJudgesWhatTheToolsPrinted)
         "false, kroki 0, ryzykowne 0)");
 }
 
+TEST_F(OdczytNaNarzedziach, ThisSystemsOwnPingIsAskedWithItsOwnOptionsAndNoneIsUnknown)
+{
+    // A ping that is not the Mac's: the same two packets, its own word for the deadline.
+    tools.add("/sbin/ping", {}, { fixture("ping/answering.txt"), 0 });
+    tools.paths->ownTools.insert("ping", tools.paths->tools.take("/sbin/ping"));
+    const DiagnozaInternetu answered = diagnoza(environment());
+    EXPECT_EQ(
+        tools.calls("/sbin/ping"), (QList<QStringList> { { "-c", "2", "-w", "4", "1.1.1.1" } }));
+    const auto ping = [](const DiagnozaInternetu& d) {
+        for (const WpisDiagnozy& w : d.wpisy)
+            if (w.id == "ping")
+                return w;
+        return WpisDiagnozy {};
+    };
+    EXPECT_EQ(ping(answered).stan, StanSprawdzenia::ok);
+    EXPECT_TRUE(loggedLines(logger).last().contains("(ping true,"));
+
+    // Without any ping the reading is unknown, in the report and in the log.
+    tools.paths->ownTools.clear();
+    const DiagnozaInternetu unread = diagnoza(environment());
+    EXPECT_EQ(tools.calls("/sbin/ping").size(), 1) << "nothing else was run as a ping";
+    EXPECT_EQ(ping(unread).stan, StanSprawdzenia::nieznany);
+    EXPECT_TRUE(loggedLines(logger).last().contains("(ping nieznany,"));
+}
+
 } // namespace

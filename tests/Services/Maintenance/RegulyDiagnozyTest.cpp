@@ -137,6 +137,28 @@ TEST_F(RegulyDiagnozy, APingThisSystemLacksIsUnknownNotAFailure)
         "połączenia.");
     EXPECT_EQ(d.stanOgolny, S::ok);
     EXPECT_TRUE(d.kroki.isEmpty());
+    // The log says the reading was not made, not that the internet answered.
+    EXPECT_EQ(loggedLines(logger).last(),
+        "[INFO] [internet] Napraw internet: diagnoza gotowa (ping nieznany, nazwy true, strony "
+        "true, kroki 0, ryzykowne 0)");
+}
+
+TEST_F(RegulyDiagnozy, AFailureWithNoStepOfferedPointsAtNothingBelow)
+{
+    OdczytyPolaczenia o = zdrowe();
+    o.odczyty["PING"] = { fixtureText("ping/silent.txt"), 2 };
+    o.odczyty.remove("DIG");
+    // Not one repair tool here: whatever the rules propose, no step can be offered.
+    tools = std::make_shared<FakeToolPaths>();
+    const DiagnozaInternetu d = zloz(o);
+    ASSERT_TRUE(d.kroki.isEmpty());
+    ASSERT_TRUE(d.krokiRyzykowne.isEmpty());
+    EXPECT_EQ(d.podsumowanie,
+        "Znaleźliśmy kłopot, ale na tym komputerze nie ma narzędzi do jego naprawy.");
+    EXPECT_EQ(d.stanOgolny, S::zle);
+    EXPECT_EQ(loggedLines(logger).last(),
+        "[INFO] [internet] Napraw internet: diagnoza gotowa (ping false, nazwy nieznany, strony "
+        "true, kroki 0, ryzykowne 0)");
 }
 
 TEST_F(RegulyDiagnozy, AFailureNoRuleExplainsOffersTheGeneralSteps)

@@ -192,6 +192,26 @@ TEST(SmartCareTilesTest, StartupCountsEnabledItemsAndNamesThreeHarmlessUserAgent
     }
 }
 
+TEST(SmartCareTilesTest, StartupStatesLaunchdCouldNotTellLeaveTheTileUnread)
+{
+    using T = StartupCategory;
+    using S = StartupSafety;
+    // Every state unknown, or only some: no count and no "nothing active" either way.
+    const auto unknown = [] {
+        auto item = std::make_shared<StartupItem>(StartupItem::Fields {
+            .displayName = "Agent", .type = T::userAgent, .enabledKnown = false });
+        return item;
+    };
+    for (const auto& items : { QList { unknown() },
+             QList { unknown(), startupItem("On", true, T::userAgent, S::safe) } }) {
+        const SmartCareTile tile = SmartCareTiles::startup(items);
+        EXPECT_EQ(tile.status, TileStatus::error) << items.size();
+        EXPECT_EQ(tile.summary, QStringLiteral("Nie odczytano stanu autostartu"));
+        EXPECT_EQ(tile.count, std::nullopt);
+        EXPECT_EQ(tile.detailCount, std::nullopt);
+    }
+}
+
 TEST(SmartCareTilesTest, DiskHealthJudgesTheFirstDisk)
 {
     const struct {

@@ -265,3 +265,41 @@ TEST(StartupItemModel, SettingTheStateAnnouncesAChangeEvenWhenItStaysTheSame)
     EXPECT_EQ(changes, 2);
     EXPECT_NE(item.id(), StartupItem(StartupItem::Fields {}).id());
 }
+
+TEST_F(StartupListingTest, ALaunchctlThatCannotStartLeavesTheStateUnknownWithWhatTheFileSays)
+{
+    auto withStart = [this](const QString& label, std::optional<bool> runAtLoad,
+                         std::optional<bool> keepAlive) {
+        MacHomeBuilder::LaunchJob j = job(label);
+        j.runAtLoad = runAtLoad;
+        j.keepAlive = keepAlive;
+        return j;
+    };
+    mac.userLaunchAgent("at-load.plist", withStart("com.example.atload", true, std::nullopt));
+    mac.userLaunchAgent("kept.plist", withStart("com.example.kept", false, true));
+    mac.launchDaemon("on-demand.plist", withStart("com.example.ondemand", false, false));
+    mac.launchDaemon("bare.plist", job("com.example.bare"));
+    const QSet<QString> startsByItself { "at-load", "kept" };
+
+    const auto expectUnknown = [&](const char* why) {
+        const StartupManager::Items items = StartupManager::listNow();
+        ASSERT_EQ(items.size(), 4) << why;
+        for (const auto& item : items) {
+            EXPECT_FALSE(item->enabledKnown()) << why << " " << item->name().toStdString();
+            EXPECT_EQ(item->startsByItself(), startsByItself.contains(item->name()))
+                << why << " " << item->name().toStdString();
+        }
+    };
+    // The runner has no answer for launchctl: it could not be started.
+    expectUnknown("not started");
+    tools->tools.remove("/bin/launchctl");
+    expectUnknown("absent here");
+
+    // A launchctl that ran and failed did answer: the items read as off, as always.
+    tools->tools.insert("/bin/launchctl", "/bin/launchctl");
+    runner->respond("/bin/launchctl", FakeProcessRunner::exited(1, "Could not read\n"));
+    for (const auto& item : StartupManager::listNow()) {
+        EXPECT_TRUE(item->enabledKnown()) << item->name().toStdString();
+        EXPECT_FALSE(item->enabled()) << item->name().toStdString();
+    }
+}

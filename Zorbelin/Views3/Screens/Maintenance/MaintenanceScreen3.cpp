@@ -5,6 +5,9 @@
 #include "DesignSystem3/Focus/OV3DefaultButton.h"
 #include "DesignSystem3/Surfaces/OV3InfoBox.h"
 #include "DesignSystem3/Surfaces/OV3ListCard.h"
+#include "DesignSystem3/Surfaces/OV3Stack.h"
+#include "DesignSystem3/Theme/OV3Fonts.h"
+#include "DesignSystem3/Theme/OV3Palette.h"
 #include "Views3/Components/ScreenHeadRow.h"
 #include "Views3/Components/ScreenPage.h"
 #include "Views3/Screens/Maintenance/MaintenanceInternetCard.h"
@@ -41,6 +44,10 @@ MaintenanceScreen3::MaintenanceScreen3(MaintenanceScreenState::Services services
     OV3DefaultButton::set(*runAll_, true);
     header->addTrailing(runAll_);
     column->addWidget(header);
+    runAllHint_ = OV3Stack::text(QString(), OV3Fonts::system(12), OV3::Palette::ink3());
+    runAllHint_->setObjectName(QStringLiteral("maintenance-run-all-hint"));
+    runAllHint_->setAlignment(Qt::AlignRight);
+    column->addWidget(runAllHint_);
 
     auto* intro = new OV3InfoBox(QStringLiteral("Co robi konserwacja?"),
         QStringLiteral("macOS ma wbudowane porządki, ale odkłada je na noc - a uśpiony Mac je "
@@ -86,4 +93,8 @@ void MaintenanceScreen3::showEvent(QShowEvent* event)
 void MaintenanceScreen3::refresh()
 {
     runAll_->setEnabled(state_->runAllEnabled());
+    const std::optional<QString> hint = state_->runAllHint();
+    runAllHint_->setText(hint.value_or(QString()));
+    runAllHint_->setVisible(hint.has_value());
+    runAll_->setToolTip(hint.value_or(QString()));
 }

@@ -8,6 +8,7 @@
 class MaintenanceInternetCard;
 class MaintenanceRow;
 class OV3Button;
+class OV3TextBlock;
 class ScreenPage;
 struct ScreenContext;
 
@@ -38,6 +39,8 @@ private:
     MaintenanceScreenState* state_;
     ScreenPage* page_ = nullptr;
     OV3Button* runAll_ = nullptr;
+    // Why the run-all button is greyed, when it is.
+    OV3TextBlock* runAllHint_ = nullptr;
     MaintenanceInternetCard* internet_ = nullptr;
     QList<MaintenanceRow*> rows_;
     bool appeared_ = false;

@@ -3,6 +3,7 @@
 #include "Foundation/OV3Format.h"
 #include "Foundation/OV3Plural.h"
 
+#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
@@ -45,6 +46,20 @@ QList<MaintenanceTask> MaintenanceScreenState::recommendedTasks() const
 bool MaintenanceScreenState::runAllEnabled() const
 {
     return !anyTaskRunning() && !recommendedTasks().isEmpty();
+}
+
+std::optional<QString> MaintenanceScreenState::runAllHint() const
+{
+    if (anyTaskRunning() || !recommendedTasks().isEmpty())
+        return std::nullopt;
+    QStringList missing;
+    for (const MaintenanceTask task : MaintenanceTasks::all())
+        if (MaintenanceTasks::recommended(task) && !store().toolPresent(task))
+            missing.append(QFileInfo(MaintenanceTasks::macTool(task)).fileName());
+    if (missing.isEmpty())
+        return QStringLiteral("Zalecane zadania nie mają teraz nic do zrobienia.");
+    return QStringLiteral("Ten komputer nie ma narzędzi zalecanych zadań: ")
+        + missing.join(QStringLiteral(", ")) + u'.';
 }
 
 bool MaintenanceScreenState::runEnabled(MaintenanceTask task) const

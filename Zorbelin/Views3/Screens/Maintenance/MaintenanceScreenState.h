@@ -37,6 +37,8 @@ public:
     bool isRunnable(MaintenanceTask task) const;
     QList<MaintenanceTask> recommendedTasks() const;
     bool runAllEnabled() const;
+    // Why the run-all button cannot run anything; none while it can, or while a task runs.
+    std::optional<QString> runAllHint() const;
     bool runEnabled(MaintenanceTask task) const;
     std::optional<QString> extraLine(MaintenanceTask task) const;
     // The success line of a task's last outcome, none after a failure or without one.

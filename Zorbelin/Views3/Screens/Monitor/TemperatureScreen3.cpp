@@ -88,8 +88,10 @@ TemperatureScreen3::TemperatureScreen3(Services services, QWidget* parent)
 
     column->addWidget(makeHeader());
     notice_ = new OV3InfoBox(QStringLiteral("Nie udało się odczytać czujników."),
-        QStringLiteral("Ta wersja Zorbelin nie czyta czujników temperatury. Tak działa wersja ze "
-                       "sklepu App Store."),
+        // This build reads every sensor the kernel offers: when none answers, the computer
+        // has none to offer, which is what a virtual machine looks like.
+        QStringLiteral("Ten komputer nie udostępnia żadnego czujnika temperatury, który dałoby "
+                       "się odczytać."),
         OV3InfoTone::warn, QStringLiteral("Spróbuj ponownie"), [this] {
             if (monitor_)
                 monitor_->refresh();

@@ -273,10 +273,12 @@ void OchronaScreenState::usunZListy(const QString& id)
 
 void OchronaScreenState::przeliczEtapy()
 {
-    stany_[Etap::autostart] = StanEtapu::gotowe(pozycjeAutostartu_.size());
-    stany_[Etap::przegladarki]
-        = StanEtapu::gotowe(rozszerzenia_.size() + rozszerzeniaSafari_.size());
-    stany_[Etap::siec] = StanEtapu::gotowe(sladySieci_.size());
+    // What a stage could not check stays unchecked however many findings go.
+    stany_[Etap::autostart]
+        = StanEtapu::gotowe(pozycjeAutostartu_.size(), stan(Etap::autostart).niesprawdzone);
+    stany_[Etap::przegladarki] = StanEtapu::gotowe(
+        rozszerzenia_.size() + rozszerzeniaSafari_.size(), stan(Etap::przegladarki).niesprawdzone);
+    stany_[Etap::siec] = StanEtapu::gotowe(sladySieci_.size(), stan(Etap::siec).niesprawdzone);
     // An unchecked file stage keeps saying so.
     if (wynikPlikow_ && wynikPlikow_->dostepny)
         stany_[Etap::pliki] = StanEtapu::gotowe(trafieniaPlikow_.size());

@@ -53,6 +53,10 @@ OchronaKafelek::OchronaKafelek(OchronaScreenState::Etap etap, QWidget* parent)
     texts->setSpacing(3);
     texts->addWidget(title);
     texts->addLayout(statusRow);
+    dopisek_ = OV3Stack::text(
+        QString(), OV3Fonts::system(12.5, QFont::Normal, true), OV3::Palette::ink3());
+    dopisek_->setVisible(false);
+    texts->addWidget(dopisek_);
     row->addLayout(texts, 1);
 
     setAccessibleName(kafel.tytul);
@@ -78,7 +82,11 @@ void OchronaKafelek::pokaz(
         text->setText(status.tekst);
         text->setColor(status.kolor);
     }
-    setAccessibleDescription(status.tekst);
+    dopisek_->setText(status.dopisek);
+    dopisek_->setVisible(!status.dopisek.isEmpty());
+    setAccessibleDescription(status.dopisek.isEmpty()
+            ? status.tekst
+            : status.tekst + QStringLiteral(". ") + status.dopisek);
     if (fade_->target() != (szary ? 0.6 : 1.0))
         fade_->change(szary ? 0.6 : 1, OV3Motion::card());
 }

@@ -37,6 +37,8 @@ private:
     // Regular and semibold: a finished stage's line is the bold one.
     OV3TextBlock* status_;
     OV3TextBlock* statusBold_;
+    // What part of the stage was not checked, under a count of findings.
+    OV3TextBlock* dopisek_;
     OV3Transition* fade_;
     QGraphicsOpacityEffect* effect_;
 };

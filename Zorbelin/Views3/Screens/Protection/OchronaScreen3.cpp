@@ -61,7 +61,9 @@ StanTarczy stanTarczy(const OchronaScreenState& state)
     case Faza::wynik:
         break;
     }
-    return state.znaleziska() > 0 ? StanTarczy::znaleziono : StanTarczy::czysto;
+    if (state.znaleziska() > 0)
+        return StanTarczy::znaleziono;
+    return state.wszystkoSprawdzone() ? StanTarczy::czysto : StanTarczy::spoczynek;
 }
 
 // Starts the check a turn later, never inside the click that asked.

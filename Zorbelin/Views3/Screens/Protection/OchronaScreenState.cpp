@@ -56,6 +56,10 @@ namespace
 
 const QString przerwane = QStringLiteral("Przerwane");
 const QString nieSprawdzone = QStringLiteral("Nie udało się sprawdzić");
+const QString bezSafari
+    = QStringLiteral("Nie sprawdzono rozszerzeń Safari: ten system nie podaje ich listy.");
+const QString bezUslugSieci
+    = QStringLiteral("Sprawdzono tylko plik hosts: ten system nie podaje ustawień proxy i DNS.");
 
 // Highest points first; equal points keep the checker's order.
 template <typename T, typename Punkty> void sortujOdNajwyzszych(QList<T>& lista, Punkty punkty)
@@ -69,6 +73,7 @@ struct Przegladarki {
     RozszerzeniaSafari::Znalezione safari;
     RozszerzeniaSkaner::Znalezione chromium;
     QHash<QString, std::optional<QString>> programy;
+    bool safariDostepne = true;
 };
 
 } // namespace
@@ -88,6 +93,10 @@ OchronaScreenState::OchronaScreenState(Services services, QObject* parent)
     if (!services_.sladySieci)
         services_.sladySieci
             = [](const ListaZaufanych& zaufane) { return SladyReklamowe::sprawdz(false, zaufane); };
+    if (!services_.safariDostepne)
+        services_.safariDostepne = &RozszerzeniaSafari::listaDostepna;
+    if (!services_.uslugiSieciDostepne)
+        services_.uslugiSieciDostepne = &SladyReklamowe::uslugiDostepne;
     if (!services_.skanujPliki)
         services_.skanujPliki = [](const Przerwij& przerwij, const Postep& postep) {
             return SkanerRegul::skanuj(std::nullopt, std::nullopt, przerwij, postep);
@@ -137,6 +146,14 @@ qint64 OchronaScreenState::znaleziska() const
 {
     return pozycjeAutostartu_.size() + rozszerzenia_.size() + rozszerzeniaSafari_.size()
         + sladySieci_.size() + trafieniaPlikow_.size();
+}
+
+bool OchronaScreenState::wszystkoSprawdzone() const
+{
+    return std::ranges::all_of(etapy, [this](Etap etap) {
+        const StanEtapu s = stan(etap);
+        return s.rodzaj == StanEtapu::Rodzaj::gotowe && s.niesprawdzone.isEmpty();
+    });
 }
 
 std::optional<QString> OchronaScreenState::programPrzegladarki(const QString& przegladarka) const
@@ -253,6 +270,7 @@ void OchronaScreenState::etap2()
         [s, znane] {
             Przegladarki wynik;
             wynik.raport = s.sledzenie();
+            wynik.safariDostepne = s.safariDostepne();
             wynik.safari = s.rozszerzeniaSafari();
             wynik.chromium = s.rozszerzenia();
             for (const auto& rozszerzenie : std::as_const(wynik.chromium)) {
@@ -292,7 +310,8 @@ void OchronaScreenState::etap2()
             state.rozszerzenia_
                 = przefiltruj(wynik.chromium, [](const RozszerzenieFakty& f) { return f.id; });
             state.stany_[Etap::przegladarki]
-                = StanEtapu::gotowe(state.rozszerzenia_.size() + state.rozszerzeniaSafari_.size());
+                = StanEtapu::gotowe(state.rozszerzenia_.size() + state.rozszerzeniaSafari_.size(),
+                    wynik.safariDostepne ? QString() : bezSafari);
             Q_EMIT state.listyChanged();
             if (state.przerwano_)
                 state.koniec();
@@ -307,15 +326,16 @@ void OchronaScreenState::etap3()
     Q_EMIT changed();
     const auto sladySieci = services_.sladySieci;
     ListaZaufanych* zaufane = services_.zaufane;
+    const QString niesprawdzone = services_.uslugiSieciDostepne() ? QString() : bezUslugSieci;
     naPuli<QList<SladSieciowy>>([sladySieci, zaufane] { return sladySieci(*zaufane); },
-        [](OchronaScreenState& state, QList<SladSieciowy> slady) {
+        [niesprawdzone](OchronaScreenState& state, QList<SladSieciowy> slady) {
             // The check leaves trusted traces out; the list may have changed since.
             slady.removeIf([&state](const SladSieciowy& s) {
                 return state.zaufane().zaufany(s.kluczZaufania());
             });
             sortujOdNajwyzszych(slady, [](const SladSieciowy& s) { return s.ustalenie.punkty; });
             state.sladySieci_ = std::move(slady);
-            state.stany_[Etap::siec] = StanEtapu::gotowe(state.sladySieci_.size());
+            state.stany_[Etap::siec] = StanEtapu::gotowe(state.sladySieci_.size(), niesprawdzone);
             Q_EMIT state.listyChanged();
             if (state.przerwano_)
                 state.koniec();
@@ -362,7 +382,9 @@ void OchronaScreenState::etap4()
             state.trafieniaPlikow_ = std::move(trafienia);
             state.stany_[Etap::pliki] = wynik.dostepny
                 ? StanEtapu::gotowe(state.trafieniaPlikow_.size())
-                : StanEtapu::pominiety(nieSprawdzone);
+                : StanEtapu::pominiety(wynik.powodNiedostepnosci
+                        ? nieSprawdzone + QStringLiteral(". ") + *wynik.powodNiedostepnosci
+                        : nieSprawdzone);
             state.wynikPlikow_ = std::move(wynik);
             Q_EMIT state.listyChanged();
             state.koniec();

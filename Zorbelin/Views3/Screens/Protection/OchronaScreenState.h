@@ -76,11 +76,17 @@ public:
         qint64 liczba = 0;
         // Why a stage was not done.
         QString powod;
+        // The part of a finished stage this system could not check, and why; empty when
+        // all of it was checked.
+        QString niesprawdzone;
 
-        static StanEtapu gotowe(qint64 n) { return { Rodzaj::gotowe, n, {} }; }
-        static StanEtapu pominiety(QString powod) { return { Rodzaj::pominiety, 0, powod }; }
-        static StanEtapu czeka() { return { Rodzaj::czeka, 0, {} }; }
-        static StanEtapu trwa() { return { Rodzaj::trwa, 0, {} }; }
+        static StanEtapu gotowe(qint64 n, QString niesprawdzone = {})
+        {
+            return { Rodzaj::gotowe, n, {}, std::move(niesprawdzone) };
+        }
+        static StanEtapu pominiety(QString powod) { return { Rodzaj::pominiety, 0, powod, {} }; }
+        static StanEtapu czeka() { return { Rodzaj::czeka, 0, {}, {} }; }
+        static StanEtapu trwa() { return { Rodzaj::trwa, 0, {}, {} }; }
         bool operator==(const StanEtapu&) const = default;
     };
 
@@ -107,6 +113,10 @@ public:
         std::function<RozszerzeniaSafari::Znalezione()> rozszerzeniaSafari;
         std::function<RozszerzeniaSkaner::Znalezione()> rozszerzenia;
         std::function<QList<SladSieciowy>(const ListaZaufanych&)> sladySieci;
+        // Whether this system can list Safari's extensions and tell the network services'
+        // settings; without them those parts of their stages are not checked.
+        std::function<bool()> safariDostepne;
+        std::function<bool()> uslugiSieciDostepne;
         std::function<WynikSkanuRegul(const Przerwij&, const Postep&)> skanujPliki;
         std::function<QFuture<bool>(const QString&)> recycle;
         std::function<QFuture<bool>(const QByteArray&)> recycleBajty;
@@ -153,6 +163,9 @@ public:
     StartupOwnerResolver& owners() const { return *services_.owners; }
     // Every listed finding; the tracking report is not one.
     qint64 znaleziska() const;
+    // Whether every stage ran to its end and checked all it covers: only then does finding
+    // nothing mean the Mac is safe.
+    bool wszystkoSprawdzone() const;
 
     // The whole check. Returns at once while one runs; the work starts a turn of the event
     // loop later.

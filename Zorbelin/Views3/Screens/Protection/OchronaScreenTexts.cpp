@@ -25,6 +25,8 @@ QString tytul(const OchronaScreenState& state)
     if (state.przerwano())
         return QStringLiteral("Sprawdzanie przerwane");
     const qint64 n = state.znaleziska();
+    if (n == 0 && !state.wszystkoSprawdzone())
+        return QStringLiteral("Nic nie znalazłem w tym, co udało się sprawdzić");
     if (n == 0)
         return QStringLiteral("Twój Mac jest bezpieczny");
     // Plain digits: the title is short and never grouped.
@@ -46,9 +48,13 @@ QString podtytul(const OchronaScreenState& state)
     case Faza::wynik:
         break;
     }
-    const QString pierwsze = state.znaleziska() > 0
-        ? QStringLiteral("Przy każdej pozycji jest przycisk z tym, co warto zrobić. ")
-        : QStringLiteral("Nie ma tu nic, czym trzeba się martwić. ");
+    QString pierwsze;
+    if (state.znaleziska() > 0)
+        pierwsze = QStringLiteral("Przy każdej pozycji jest przycisk z tym, co warto zrobić. ");
+    else if (!state.wszystkoSprawdzone())
+        pierwsze = QStringLiteral("Części nie udało się sprawdzić - powód jest na kafelku. ");
+    else
+        pierwsze = QStringLiteral("Nie ma tu nic, czym trzeba się martwić. ");
     return pierwsze + podsumowanieLiczb(state.wynikPlikow());
 }
 
@@ -90,11 +96,15 @@ Status statusKafla(
 {
     switch (stan.rodzaj) {
     case Rodzaj::gotowe:
+        // Nothing found in part of a stage is not the whole stage being in order.
+        if (stan.liczba == 0 && !stan.niesprawdzone.isEmpty())
+            return { stan.niesprawdzone, std::nullopt, false, OV3::Palette::ink3() };
         if (stan.liczba == 0)
             return { QStringLiteral("W porządku"), QStringLiteral("checkmark.circle.fill"), true,
                 OV3::Palette::vOK() };
         return { QStringLiteral("%1 do przejrzenia").arg(stan.liczba),
-            QStringLiteral("exclamationmark.circle.fill"), true, OV3::Palette::vWarn() };
+            QStringLiteral("exclamationmark.circle.fill"), true, OV3::Palette::vWarn(), false,
+            stan.niesprawdzone };
     case Rodzaj::pominiety:
         return { stan.powod, std::nullopt, false, OV3::Palette::ink3() };
     case Rodzaj::trwa: {

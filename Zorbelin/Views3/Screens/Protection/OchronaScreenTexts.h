@@ -35,6 +35,8 @@ struct Status {
     QColor kolor;
     // A running stage shows the small spinner before its text.
     bool trwa = false;
+    // Under the findings' count, the part of the stage that was not checked.
+    QString dopisek {};
 };
 Status statusKafla(OchronaScreenState::Etap etap, const OchronaScreenState::StanEtapu& stan,
     OchronaScreenState::Faza faza, qint64 postepPlikow);

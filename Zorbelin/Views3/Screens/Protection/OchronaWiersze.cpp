@@ -65,7 +65,9 @@ Wiersz wierszAutostartu(
     w.id = OchronaScreenState::idAutostartu(*item);
     w.kluczZaufania = item->filePath();
     w.tytul = item->displayName();
-    w.opis = !item->enabled() && !brakProgramu
+    // Off only when launchd said so; a state it was never asked about may still be on.
+    const bool wylaczone = item->enabledKnown() && !item->enabled();
+    w.opis = wylaczone && !brakProgramu
         ? QStringLiteral("Już wyłączone. Nie uruchomi się z Makiem.")
         : (u ? u->zalecenie : QString());
     w.plakietka = plakietka(ocena);
@@ -76,7 +78,7 @@ Wiersz wierszAutostartu(
     if (brakProgramu)
         w.akcja = Wiersz::Akcja { QStringLiteral("Usuń wpis"), QStringLiteral("trash"),
             naStanie(state, [item](OchronaScreenState& s) { s.zapytajOWpis(item); }) };
-    else if (item->enabled())
+    else if (!wylaczone)
         w.akcja = Wiersz::Akcja { QStringLiteral("Wyłącz"), QStringLiteral("power"),
             naStanie(state, [item](OchronaScreenState& s) { s.zapytajOWylaczenie(item); }) };
     return w;

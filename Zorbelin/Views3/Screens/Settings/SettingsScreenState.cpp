@@ -80,6 +80,9 @@ QString SettingsScreenState::versionTitle() const
 
 QString SettingsScreenState::versionDetail() const
 {
+    // A build that cannot check claims neither a daily check nor a last one.
+    if (app().updateConfigurationMissing())
+        return QStringLiteral("Nic nie instaluje się samo.");
     const std::optional<QDateTime>& attempt = app().lastUpdateCheckAttempt();
     if (!attempt)
         return QStringLiteral("Sprawdzamy raz dziennie. Nic nie instaluje się samo.");

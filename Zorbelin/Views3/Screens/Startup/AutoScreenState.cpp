@@ -32,7 +32,7 @@ QString AutoScreenState::headTitle() const
 
 QString AutoScreenState::subtitle() const
 {
-    return AutoStartupTexts::subtitle(headTitle());
+    return AutoStartupTexts::subtitle(headTitle(), AutoStartupTexts::stateUnknown(items_) > 0);
 }
 
 QString AutoScreenState::footerSummary() const

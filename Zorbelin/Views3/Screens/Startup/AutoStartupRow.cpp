@@ -113,7 +113,9 @@ void AutoStartupRow::refreshItem()
 void AutoStartupRow::refreshState()
 {
     const AutoRowState& s = *state_;
-    toggle_->setVisible(!s.busy());
+    // A switch cannot show a state nobody could read, and launchd, which it would ask, is
+    // the very thing that could not be reached.
+    toggle_->setVisible(!s.busy() && item_->enabledKnown());
     spinnerFrame_->setVisible(s.busy());
     row_->setShowsDivider(s.rowDividerShown());
     noticeDivider_->setVisible(s.noticeDividerShown());

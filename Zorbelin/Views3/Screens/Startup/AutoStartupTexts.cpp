@@ -29,8 +29,14 @@ const QList<PersistenceUstalenie>* flaggedFindings(const StartupItem& item)
 
 qsizetype switchedOn(const StartupManager::Items& items)
 {
+    return std::count_if(items.cbegin(), items.cend(),
+        [](const auto& item) { return item->enabledKnown() && item->enabled(); });
+}
+
+qsizetype stateUnknown(const StartupManager::Items& items)
+{
     return std::count_if(
-        items.cbegin(), items.cend(), [](const auto& item) { return item->enabled(); });
+        items.cbegin(), items.cend(), [](const auto& item) { return !item->enabledKnown(); });
 }
 
 QString headTitle(const StartupManager::Items& items, bool scanning)
@@ -38,6 +44,17 @@ QString headTitle(const StartupManager::Items& items, bool scanning)
     if (scanning && items.isEmpty())
         return QStringLiteral("Sprawdzanie autostartu…");
     const qsizetype on = switchedOn(items);
+    if (stateUnknown(items) > 0) {
+        // Without launchd's answer only the jobs' own files speak: those that ask to be
+        // started may start, and that is all the head can claim.
+        const qsizetype may = on
+            + std::count_if(items.cbegin(), items.cend(),
+                [](const auto& item) { return !item->enabledKnown() && item->startsByItself(); });
+        return QString::number(may) + u' '
+            + ov3PluralForm(may, QStringLiteral("pozycja może"), QStringLiteral("pozycje mogą"),
+                QStringLiteral("pozycji może"))
+            + QStringLiteral(" uruchamiać się z Makiem");
+    }
     QString title = QString::number(on);
     title += u' ';
     title += ov3PluralForm(on, QStringLiteral("pozycja uruchamia się"),
@@ -46,17 +63,20 @@ QString headTitle(const StartupManager::Items& items, bool scanning)
     return title;
 }
 
-QString subtitle(const QString& headTitle)
+QString subtitle(const QString& headTitle, bool stateUnknown)
 {
-    return headTitle
-        + QStringLiteral(
-            ". Wyłączenie nie usuwa programu, tylko przestaje go uruchamiać z Makiem.");
+    QString text = headTitle + QStringLiteral(". ");
+    if (stateUnknown)
+        text += QStringLiteral("Nie udało się odczytać, które pozycje są wyłączone. ");
+    return text
+        + QStringLiteral("Wyłączenie nie usuwa programu, tylko przestaje go uruchamiać z Makiem.");
 }
 
 QString footerSummary(const StartupManager::Items& items)
 {
     const qsizetype on = switchedOn(items);
-    const qsizetype off = items.size() - on;
+    const qsizetype unknown = stateUnknown(items);
+    const qsizetype off = items.size() - on - unknown;
     QString summary = QString::number(on);
     summary += u' ';
     summary += ov3PluralForm(on, QStringLiteral("pozycja włączona"),
@@ -66,6 +86,11 @@ QString footerSummary(const StartupManager::Items& items)
     summary += u' ';
     summary += ov3PluralForm(off, QStringLiteral("wyłączona"), QStringLiteral("wyłączone"),
         QStringLiteral("wyłączonych"));
+    if (unknown > 0) {
+        summary += kMiddleDot;
+        summary += QString::number(unknown);
+        summary += QStringLiteral(" o nieznanym stanie");
+    }
     return summary;
 }
 
@@ -151,6 +176,9 @@ QString tooltipTitle(const StartupItem& item)
 
 QString statusText(const StartupItem& item)
 {
+    if (!item.enabledKnown())
+        return item.startsByItself() ? QStringLiteral("Stan nieznany, w pliku: start z Makiem")
+                                     : QStringLiteral("Stan nieznany");
     return item.enabled() ? QStringLiteral("Autostart włączony")
                           : QStringLiteral("Autostart wyłączony");
 }

@@ -17,13 +17,17 @@ namespace AutoStartupTexts
 
 // How many of the items are switched on: the ones that start with the Mac.
 qsizetype switchedOn(const StartupManager::Items& items);
+// How many of the items launchd could not be asked about.
+qsizetype stateUnknown(const StartupManager::Items& items);
 // The items that start with the Mac, with its verb: an item switched off does not, so the
 // head says what the footer and the home screen say; while the first listing runs (nothing
-// listed yet) the scanning form.
+// listed yet) the scanning form. When some states could not be read, the items that are on
+// or whose file asks to start them, as ones that may start.
 QString headTitle(const StartupManager::Items& items, bool scanning);
-// The header's subtitle: the head title and what switching off means.
-QString subtitle(const QString& headTitle);
-// How many items are on and how many off.
+// The header's subtitle: the head title, that the states could not be read where so, and
+// what switching off means.
+QString subtitle(const QString& headTitle, bool stateUnknown = false);
+// How many items are on and how many off, and how many of unknown state where any.
 QString footerSummary(const StartupManager::Items& items);
 
 // The colour of an item's fallback tile: grey for an unknown job or one without category,

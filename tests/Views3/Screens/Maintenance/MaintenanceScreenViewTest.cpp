@@ -233,6 +233,28 @@ TEST_F(MaintenanceScreenViewTest, WithoutSnapshotsOrThePeriodicToolThereIsNothin
     EXPECT_FALSE(row(T::periodic)->runButton()->isEnabled());
     EXPECT_EQ(row(T::memory)->iconOpacity(), 0.5);
     EXPECT_TRUE(row(T::searchIndex)->runButton()->isEnabled());
+    // The greyed button says why: nothing of what it runs has anything to do.
+    EXPECT_EQ(texts("maintenance-run-all-hint"),
+        QStringList { "Ten komputer nie ma narzędzi zalecanych zadań: periodic." });
+}
+
+TEST_F(MaintenanceScreenViewTest, WithoutTheRecommendedTasksToolsTheRunAllButtonNamesThem)
+{
+    missing = { T::snapshots, T::searchIndex, T::periodic, T::memory };
+    listGate.release();
+    open();
+    EXPECT_FALSE(screen->runAllButton()->isEnabled());
+    EXPECT_EQ(texts("maintenance-run-all-hint"),
+        QStringList { "Ten komputer nie ma narzędzi zalecanych zadań: tmutil, periodic." });
+    EXPECT_EQ(screen->runAllButton()->toolTip(),
+        "Ten komputer nie ma narzędzi zalecanych zadań: tmutil, periodic.");
+
+    // With the tools there, the button runs and needs no word.
+    missing.clear();
+    screen.reset();
+    open();
+    EXPECT_TRUE(screen->runAllButton()->isEnabled());
+    EXPECT_TRUE(texts("maintenance-run-all-hint").isEmpty());
 }
 
 TEST_F(MaintenanceScreenViewTest, ARunningTaskDisablesEveryStartButtonButTheConfirmation)

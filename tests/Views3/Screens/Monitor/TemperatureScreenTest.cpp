@@ -203,6 +203,11 @@ TEST_F(TemperatureScreenTest, TheNoticeWaitsForTheFirstPassAndLeavesWhileARetryR
     EXPECT_FALSE(s.refreshButton()->isEnabled());
     settle();
     EXPECT_FALSE(s.sensorNotice()->isHidden());
+    // No sensor answered: the notice says the computer offers none, not that a store's
+    // version chose not to read them.
+    EXPECT_EQ(s.sensorNotice()->messageText()->text(),
+        QStringLiteral("Ten komputer nie udostępnia żadnego czujnika temperatury, który dałoby się "
+                       "odczytać."));
     EXPECT_EQ(s.head()->subtitleText()->text(), QStringLiteral("Odczyt na żywo z czujników Maca."));
     EXPECT_TRUE(s.refreshButton()->isEnabled());
 

@@ -53,6 +53,9 @@ protected:
     RozszerzeniaSafari::Znalezione safari;
     RozszerzeniaSkaner::Znalezione chromium;
     QList<SladSieciowy> slady;
+    // Whether the system can list Safari's extensions and tell the network settings.
+    std::atomic<bool> safariDostepne = true;
+    bool uslugiDostepne = true;
     WynikSkanuRegul wynikSkanu = dostepnyWynik({});
     // In place of the scan when set.
     std::function<WynikSkanuRegul(
@@ -105,6 +108,8 @@ protected:
         s.rozszerzeniaSafari = [this] { return safari; };
         s.rozszerzenia = [this] { return chromium; };
         s.sladySieci = [this](const ListaZaufanych&) { return slady; };
+        s.safariDostepne = [this] { return safariDostepne.load(); };
+        s.uslugiSieciDostepne = [this] { return uslugiDostepne; };
         s.skanujPliki = [this](const OchronaScreenState::Przerwij& przerwij,
                             const OchronaScreenState::Postep& postep) {
             ++skanow;

@@ -1,5 +1,7 @@
 #include "OchronaScreenFixture.h"
 
+#include "Views3/Screens/Protection/OchronaScreenTexts.h"
+
 #include <QSemaphore>
 
 #include <atomic>
@@ -62,6 +64,58 @@ TEST_F(OchronaScreenStateTest, ACleanMacEndsWithFourEmptyStagesAndNoQuestion)
     EXPECT_EQ(state->pominietych(), 0);
     EXPECT_FALSE(state->pytanie());
     EXPECT_EQ(skanow, 1);
+}
+
+TEST_F(OchronaScreenStateTest, WhatThisSystemCannotCheckIsNeverCountedAsInOrder)
+{
+    namespace T = OchronaScreenTexts;
+    const QString bezSafari
+        = QStringLiteral("Nie sprawdzono rozszerzeń Safari: ten system nie podaje ich listy.");
+    const QString bezUslug = QStringLiteral(
+        "Sprawdzono tylko plik hosts: ten system nie podaje ustawień proxy i DNS.");
+    safariDostepne = false;
+    uslugiDostepne = false;
+    WynikSkanuRegul bezRegul;
+    bezRegul.powodNiedostepnosci = QStringLiteral("Nie znalazłem reguł Apple na tym Macu.");
+    wynikSkanu = bezRegul;
+    run();
+
+    EXPECT_EQ(ochronaStany(*state),
+        (QList<StanEtapu> { StanEtapu::gotowe(0), StanEtapu::gotowe(0, bezSafari),
+            StanEtapu::gotowe(0, bezUslug),
+            StanEtapu::pominiety(QStringLiteral(
+                "Nie udało się sprawdzić. Nie znalazłem reguł Apple na tym Macu.")) }));
+    EXPECT_FALSE(state->wszystkoSprawdzone());
+    EXPECT_EQ(T::tytul(*state), QStringLiteral("Nic nie znalazłem w tym, co udało się sprawdzić"));
+    EXPECT_EQ(T::podtytul(*state),
+        QStringLiteral("Części nie udało się sprawdzić - powód jest na kafelku. "));
+    for (const Etap etap : { Etap::przegladarki, Etap::siec }) {
+        const T::Status status = T::statusKafla(etap, state->stan(etap), Faza::wynik, 0);
+        EXPECT_EQ(status.tekst, state->stan(etap).niesprawdzone) << int(etap);
+        EXPECT_FALSE(status.symbol) << "no check mark for a part never checked";
+    }
+
+    // What was found in the part that was checked counts, and the rest stays unchecked,
+    // also once a finding leaves the list.
+    slady = { hostsEntry("a.example", 5), hostsEntry("b.example", 5) };
+    run();
+    EXPECT_EQ(state->stan(Etap::siec), StanEtapu::gotowe(2, bezUslug));
+    EXPECT_EQ(
+        T::statusKafla(Etap::siec, state->stan(Etap::siec), Faza::wynik, 0).dopisek, bezUslug);
+    state->usunZListy(OchronaScreenState::idSladu(state->sladySieci()[0]));
+    EXPECT_EQ(state->stan(Etap::siec), StanEtapu::gotowe(1, bezUslug));
+    state->usunZListy(OchronaScreenState::idSladu(state->sladySieci()[0]));
+    EXPECT_EQ(state->stan(Etap::siec), StanEtapu::gotowe(0, bezUslug));
+    EXPECT_NE(T::tytul(*state), QStringLiteral("Twój Mac jest bezpieczny"));
+
+    // With every source there, the same clean run is the safe Mac.
+    safariDostepne = true;
+    uslugiDostepne = true;
+    wynikSkanu = dostepnyWynik({});
+    slady = {};
+    run();
+    EXPECT_TRUE(state->wszystkoSprawdzone());
+    EXPECT_EQ(T::tytul(*state), QStringLiteral("Twój Mac jest bezpieczny"));
 }
 
 TEST_F(OchronaScreenStateTest, EachStageDropsTrustedFindingsAndSortsTheRestStably)
@@ -212,10 +266,12 @@ TEST_F(OchronaScreenStateTest, TheRunStartsAfterTheClickReturnsEvenWithAFinished
 TEST_F(OchronaScreenStateTest, AnUnavailableRuleScanIsNotCheckedAndAsksNothing)
 {
     WynikSkanuRegul unavailable;
-    unavailable.powodNiedostepnosci = QStringLiteral("Brak reguł");
+    unavailable.powodNiedostepnosci = QStringLiteral("Brak reguł.");
     wynikSkanu = unavailable;
     run();
-    EXPECT_EQ(state->stan(Etap::pliki), StanEtapu::pominiety("Nie udało się sprawdzić"));
+    // The tile tells why the stage was not checked.
+    EXPECT_EQ(
+        state->stan(Etap::pliki), StanEtapu::pominiety("Nie udało się sprawdzić. Brak reguł."));
     EXPECT_TRUE(state->trafieniaPlikow().isEmpty());
     ASSERT_TRUE(state->wynikPlikow());
     EXPECT_FALSE(state->wynikPlikow()->dostepny);

@@ -206,7 +206,8 @@ TEST_F(OchronaScreenViewTest, ACheckRunsFromTheButtonAndStopsFromTheNextOne)
     EXPECT_EQ(view().faza(), Faza::wynik);
     EXPECT_EQ(title(), QStringLiteral("Sprawdzanie przerwane"));
     EXPECT_TRUE(shown(QStringLiteral("ochrona-jeszcze-raz")));
-    EXPECT_EQ(screen->tarcza()->stan(), StanTarczy::czysto);
+    // Stages left out are not a clean Mac: the shield shows no check mark.
+    EXPECT_EQ(screen->tarcza()->stan(), StanTarczy::spoczynek);
     EXPECT_EQ(screen->tarcza()->rozmiar(), 104);
 }
 
@@ -460,6 +461,23 @@ TEST_F(OchronaScreenViewTest, RowsOfEverySectionInOrderWithTheirActions)
     EXPECT_EQ(rows[6].symbol, QStringLiteral("building.2"));
     EXPECT_FALSE(rows[6].akcja);
     EXPECT_FALSE(rows[6].plik);
+}
+
+TEST_F(OchronaScreenViewTest, AStartupRowOfUnknownStateIsNotCalledOffAndCanBeSwitchedOff)
+{
+    auto unknown = StartupItems::make({ .name = "unknown",
+        .displayName = "unknown",
+        .filePath = "/L/unknown.plist",
+        .enabledKnown = false,
+        .startsByItself = true,
+        .ocena = ocena(2) });
+    runFromButton(QStringLiteral("ochrona-sprawdz"), { unknown });
+
+    const QList<Wiersz> rows = wiersze(view(), [](OV3Screen) {});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].opis, QStringLiteral("Zalecenie znak"));
+    ASSERT_TRUE(rows[0].akcja);
+    EXPECT_EQ(rows[0].akcja->tytul, QStringLiteral("Wyłącz"));
 }
 
 TEST_F(OchronaScreenViewTest, NetworkAndSystemRowsOfferOnlyWhatIsSafe)

@@ -105,6 +105,9 @@ TEST_F(SettingsStateTest, AFailedCheckOffersARetryOrTheHelpMailWhenTheBuildIsNot
                        "poprawną wersję."));
     EXPECT_EQ(row.button, std::nullopt);
     EXPECT_TRUE(row.helpLink);
+    // Beside it the version row claims no check: this build makes none.
+    ASSERT_TRUE(app->lastUpdateCheckAttempt());
+    EXPECT_EQ(state->versionDetail(), QStringLiteral("Nic nie instaluje się samo."));
     state->openHelpMail();
     ASSERT_EQ(shell.workspace->opened.size(), 1);
     EXPECT_EQ(shell.workspace->opened[0].scheme(), QStringLiteral("mailto"));

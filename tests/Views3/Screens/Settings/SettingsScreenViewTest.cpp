@@ -208,8 +208,12 @@ TEST_F(SettingsScreenViewTest, AtTheSmallestWindowAFailedCheckLeavesTheVersionDe
         EXPECT_EQ(screen->updateStatus()->text(), app->updateCheckErrorMessage());
         EXPECT_FALSE(screen->updateStatus()->isTruncated());
         const OV3TextBlock* detail = screen->versionRow()->detailText();
-        EXPECT_TRUE(
-            detail->text().startsWith(QStringLiteral("Sprawdzamy raz dziennie. Ostatnio: ")));
+        // A build that cannot check claims no check beside saying so.
+        if (app->updateConfigurationMissing())
+            EXPECT_EQ(detail->text(), QStringLiteral("Nic nie instaluje się samo."));
+        else
+            EXPECT_TRUE(
+                detail->text().startsWith(QStringLiteral("Sprawdzamy raz dziennie. Ostatnio: ")));
         EXPECT_FALSE(detail->isTruncated()) << detail->lines().join(u'|').toStdString();
         EXPECT_EQ(detail->lines().join(u' '), detail->text());
         Screenshots::grab(*screen,

@@ -191,3 +191,32 @@ TEST(AutoStartupTextsTest, TheTooltipTellsWhatSwitchingDoesFirstMatchingLineFirs
 }
 
 } // namespace
+
+TEST(AutoStartupTextsTest, StatesLaunchdCouldNotTellAreNeitherOnNorOffAnywhere)
+{
+    // Two items of unknown state, one of them set by its file to start, beside one known on
+    // and one known off.
+    StartupManager::Items items {
+        make({ .name = "a", .enabledKnown = false, .startsByItself = true }),
+        make({ .name = "b", .enabledKnown = false }),
+        make({ .name = "c", .enabled = true }),
+        make({ .name = "d" }),
+    };
+    EXPECT_EQ(T::headTitle(items, false), QStringLiteral("2 pozycje mogą uruchamiać się z Makiem"));
+    EXPECT_EQ(T::subtitle(T::headTitle(items, false), T::stateUnknown(items) > 0),
+        QStringLiteral("2 pozycje mogą uruchamiać się z Makiem. Nie udało się odczytać, które "
+                       "pozycje są wyłączone. Wyłączenie nie usuwa programu, tylko przestaje go "
+                       "uruchamiać z Makiem."));
+    EXPECT_EQ(T::footerSummary(items),
+        QStringLiteral("1 pozycja włączona · 1 wyłączona · 2 o nieznanym stanie"));
+    EXPECT_EQ(T::statusText(*items[0]), QStringLiteral("Stan nieznany, w pliku: start z Makiem"));
+    EXPECT_EQ(T::statusText(*items[1]), QStringLiteral("Stan nieznany"));
+    EXPECT_EQ(T::statusText(*items[3]), QStringLiteral("Autostart wyłączony"));
+
+    // Only unknown ones, none set to start: nothing is claimed to start, and nothing is off.
+    const StartupManager::Items unknown { make({ .name = "x", .enabledKnown = false }) };
+    EXPECT_EQ(
+        T::headTitle(unknown, false), QStringLiteral("0 pozycji może uruchamiać się z Makiem"));
+    EXPECT_EQ(T::footerSummary(unknown),
+        QStringLiteral("0 pozycji włączonych · 0 wyłączonych · 1 o nieznanym stanie"));
+}
