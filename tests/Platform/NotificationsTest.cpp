@@ -161,7 +161,7 @@ TEST_F(NotificationsTest, NoServerOnTheBusFailsTheRequest)
     EXPECT_TRUE(post(kosz));
 }
 
-TEST_F(NotificationsTest, AuthorisationIsAlwaysThereAndToldLater)
+TEST_F(NotificationsTest, AuthorisationFollowsTheServerAndIsToldLater)
 {
     std::optional<Platform::Notifications::Authorization> status;
     notifications->authorizationStatus([&](auto answer) { status = answer; });
@@ -178,6 +178,34 @@ TEST_F(NotificationsTest, AuthorisationIsAlwaysThereAndToldLater)
     EXPECT_FALSE(answered);
     EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
     EXPECT_TRUE(granted);
+
+    // A desktop with no server to take them refuses notifications.
+    serverBus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+    status.reset();
+    notifications->authorizationStatus([&](auto answer) { status = answer; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status.has_value(); }, 5000));
+    EXPECT_EQ(status, Platform::Notifications::Authorization::denied);
+}
+
+TEST_F(NotificationsTest, ANotificationCarriesTheIconAndTheDesktopsDefaultSound)
+{
+    const QString icon = QStringLiteral("file:///opt/zorbelin/Orvelune_Orvelune.bundle/icon.png");
+    notifications = std::make_unique<DBusNotifications>(
+        bus.connect(QStringLiteral("icon-client")), QStringLiteral("Zorbelin"), icon);
+    EXPECT_FALSE(post(kosz));
+    ASSERT_EQ(server.calls.size(), 1u);
+    EXPECT_EQ(server.calls[0].icon, icon);
+    EXPECT_EQ(server.calls[0].hints.value(QStringLiteral("sound-name")).toString(),
+        QStringLiteral("message-new-instant"));
+}
+
+TEST_F(NotificationsTest, ANotificationTheServerDidNotNumberIsNotTakenAsShown)
+{
+    NotificationRequest unnumbered = kosz;
+    unnumbered.title = QStringLiteral("bez numeru");
+    const auto failure = post(unnumbered);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(*failure, QStringLiteral("serwer powiadomień odrzucił powiadomienie"));
 }
 
 } // namespace
