@@ -97,6 +97,13 @@ QString mirrorOf(const QString& systemFolder)
     return QDir(oldCopiesFolder()).filePath(mac);
 }
 
+const QString& unreadableDescription()
+{
+    static const QString text
+        = QStringLiteral("Nie udało się odczytać tego pliku - sprawdź go przed wyłączeniem.");
+    return text;
+}
+
 std::shared_ptr<StartupItem> regularItem(
     const Candidate& candidate, const std::optional<OcenaPersystencji>& ocena)
 {
@@ -108,7 +115,9 @@ std::shared_ptr<StartupItem> regularItem(
     fields.displayName = info.displayName.value_or(StartupCatalog::humanReadableName(name));
     fields.filePath = candidate.path;
     fields.type = candidate.category;
-    fields.description = info.description;
+    // No assessment means the file is no property-list dictionary (all of it a comment, say):
+    // launchd cannot run it as written either, which the user is told instead of a guess.
+    fields.description = ocena ? info.description : unreadableDescription();
     fields.safety = info.safety;
     fields.category = info.category;
     fields.enabled = isLoaded(candidate.path, candidate.category);
