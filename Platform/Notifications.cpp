@@ -37,16 +37,8 @@ DBusNotifications::DBusNotifications(
 
 void DBusNotifications::authorizationStatus(std::function<void(Authorization)> done)
 {
-    // Asked afresh each time: the desktop's server may come and go.
-    const auto call = QDBusMessage::createMethodCall(
-        service, path, interface, QStringLiteral("GetCapabilities"));
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-        [done = std::move(done)](QDBusPendingCallWatcher* finished) {
-            finished->deleteLater();
-            const QDBusPendingReply<QStringList> reply = *finished;
-            done(reply.isError() ? Authorization::denied : Authorization::authorized);
-        });
+    QMetaObject::invokeMethod(
+        this, [done = std::move(done)] { done(Authorization::authorized); }, Qt::QueuedConnection);
 }
 
 void DBusNotifications::requestAuthorization(std::function<void(bool granted)> done)

@@ -53,8 +53,8 @@ public:
 };
 
 // The desktop's notification server over the bus connection it is given. A click is the
-// server's "default" action. Nothing needs authorising, but a desktop whose server does not
-// answer takes no notifications: that reads as refused.
+// server's "default" action; nothing needs authorising. A refusal comes as the server's
+// answer to each notification: an error, or no number for it.
 class DBusNotifications : public QObject, public Notifications
 {
     Q_OBJECT

@@ -145,13 +145,20 @@ TEST_F(NotificationsTest, AClickMapsTheServersIdBackToTheRequest)
     EXPECT_EQ(clicks[1].identifier, QStringLiteral("orvelune.update.available"));
 }
 
-TEST_F(NotificationsTest, AnErrorReplyFailsTheRequest)
+TEST_F(NotificationsTest, AnErrorReplyOrNoNumberFailsTheRequest)
 {
-    NotificationRequest refused = kosz;
-    refused.title = QStringLiteral("odmowa");
-    const auto failure = post(refused);
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(*failure, QStringLiteral("nie teraz"));
+    // The server refuses with an error, or takes the call and numbers no notification.
+    const std::map<QString, QString> refusals { { QStringLiteral("odmowa"),
+                                                    QStringLiteral("nie teraz") },
+        { QStringLiteral("bez numeru"),
+            QStringLiteral("serwer powiadomień odrzucił powiadomienie") } };
+    for (const auto& [title, reason] : refusals) {
+        NotificationRequest refused = kosz;
+        refused.title = title;
+        const auto failure = post(refused);
+        ASSERT_TRUE(failure) << title.toStdString();
+        EXPECT_EQ(*failure, reason);
+    }
     EXPECT_TRUE(server.calls.empty());
 }
 
@@ -161,7 +168,7 @@ TEST_F(NotificationsTest, NoServerOnTheBusFailsTheRequest)
     EXPECT_TRUE(post(kosz));
 }
 
-TEST_F(NotificationsTest, AuthorisationFollowsTheServerAndIsToldLater)
+TEST_F(NotificationsTest, AuthorisationIsAlwaysThereAndToldLater)
 {
     std::optional<Platform::Notifications::Authorization> status;
     notifications->authorizationStatus([&](auto answer) { status = answer; });
@@ -178,13 +185,6 @@ TEST_F(NotificationsTest, AuthorisationFollowsTheServerAndIsToldLater)
     EXPECT_FALSE(answered);
     EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
     EXPECT_TRUE(granted);
-
-    // A desktop with no server to take them refuses notifications.
-    serverBus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
-    status.reset();
-    notifications->authorizationStatus([&](auto answer) { status = answer; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return status.has_value(); }, 5000));
-    EXPECT_EQ(status, Platform::Notifications::Authorization::denied);
 }
 
 TEST_F(NotificationsTest, ANotificationCarriesTheIconAndTheDesktopsDefaultSound)
@@ -197,15 +197,6 @@ TEST_F(NotificationsTest, ANotificationCarriesTheIconAndTheDesktopsDefaultSound)
     EXPECT_EQ(server.calls[0].icon, icon);
     EXPECT_EQ(server.calls[0].hints.value(QStringLiteral("sound-name")).toString(),
         QStringLiteral("message-new-instant"));
-}
-
-TEST_F(NotificationsTest, ANotificationTheServerDidNotNumberIsNotTakenAsShown)
-{
-    NotificationRequest unnumbered = kosz;
-    unnumbered.title = QStringLiteral("bez numeru");
-    const auto failure = post(unnumbered);
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(*failure, QStringLiteral("serwer powiadomień odrzucił powiadomienie"));
 }
 
 } // namespace

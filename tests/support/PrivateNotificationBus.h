@@ -49,7 +49,6 @@ public Q_SLOTS:
         calls.push_back({ application, replaces, title, body, actions, id, icon, hints });
         return id;
     }
-    QStringList GetCapabilities() { return { QStringLiteral("actions"), QStringLiteral("body") }; }
 
 Q_SIGNALS:
     void ActionInvoked(uint id, const QString& action);
