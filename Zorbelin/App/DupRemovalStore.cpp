@@ -3,6 +3,7 @@
 #include "App/WynikiSkanow.h"
 #include "Foundation/ByteCountText.h"
 #include "Foundation/MainThread.h"
+#include "Foundation/OV3PluralForm.h"
 #include "Foundation/WorkerPool.h"
 #include "Platform/FileSystem.h"
 #include "Services/Core/AppLogger.h"
@@ -63,8 +64,10 @@ void DupRemovalStore::remove(const QList<DuplicateFilePtr>& files, Done done)
         if (logger)
             logger->write(QStringLiteral("INFO"), QStringLiteral("duplicates"),
                 QStringLiteral("Duplikaty 3.0: przeniesiono do Kosza ")
-                    + QString::number(deletion.count) + QStringLiteral(" plików (")
-                    + OV3::Format::fileSize(deletion.bytesFreed) + u')');
+                    + QString::number(deletion.count) + u' '
+                    + ov3PluralForm(deletion.count, QStringLiteral("plik"), QStringLiteral("pliki"),
+                        QStringLiteral("plików"))
+                    + QStringLiteral(" (") + OV3::Format::fileSize(deletion.bytesFreed) + u')');
         Outcome outcome;
         outcome.deletion = deletion;
         if (deletion.count >= 1) {

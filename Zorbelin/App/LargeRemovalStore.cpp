@@ -3,6 +3,7 @@
 #include "App/WynikiSkanow.h"
 #include "Foundation/ByteCountText.h"
 #include "Foundation/MainThread.h"
+#include "Foundation/OV3PluralForm.h"
 #include "Foundation/WorkerPool.h"
 #include "Models/LargeFile.h"
 #include "Platform/FileSystem.h"
@@ -58,9 +59,11 @@ void LargeRemovalStore::remove(const QList<std::shared_ptr<LargeFile>>& files, D
         if (logger)
             logger->write(QStringLiteral("INFO"), QStringLiteral("largefiles"),
                 QStringLiteral("LargeScreen3: przeniesiono do Kosza ")
-                    + QString::number(outcome.moved.size()) + QStringLiteral(" plików (")
-                    + OV3::Format::fileSize(outcome.bytes) + QStringLiteral("), nieudane ")
-                    + QString::number(outcome.failed));
+                    + QString::number(outcome.moved.size()) + u' '
+                    + ov3PluralForm(outcome.moved.size(), QStringLiteral("plik"),
+                        QStringLiteral("pliki"), QStringLiteral("plików"))
+                    + QStringLiteral(" (") + OV3::Format::fileSize(outcome.bytes)
+                    + QStringLiteral("), nieudane ") + QString::number(outcome.failed));
         if (results) {
             QList<std::shared_ptr<LargeFile>> kept = results->duzePliki();
             const qsizetype before = kept.size();

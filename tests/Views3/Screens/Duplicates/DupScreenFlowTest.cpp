@@ -163,7 +163,7 @@ TEST_F(DupScreenFlowTest, MovingCopiesRecordsOneEntryTrimsTheGroupsAndUndoPutsTh
     EXPECT_TRUE(state->checkedGroupIDs().isEmpty());
     EXPECT_FALSE(state->cleanedUp());
     EXPECT_TRUE(logLines().contains(QStringLiteral(
-        "[INFO] [duplicates] Duplikaty 3.0: przeniesiono do Kosza 2 plików (6,3 MB)")));
+        "[INFO] [duplicates] Duplikaty 3.0: przeniesiono do Kosza 2 pliki (6,3 MB)")));
 
     QList<OV3ToastItem> shown = shownToasts();
     ASSERT_EQ(shown.size(), 1);
