@@ -1,10 +1,14 @@
 #include "Platform/Notifications.h"
 
+#include "Platform/MainBundle.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QStringList>
+#include <QUrl>
 
 namespace Platform
 {
@@ -18,10 +22,12 @@ const QString interface = QStringLiteral("org.freedesktop.Notifications");
 
 } // namespace
 
-DBusNotifications::DBusNotifications(QDBusConnection bus, QString applicationName, QObject* parent)
+DBusNotifications::DBusNotifications(
+    QDBusConnection bus, QString applicationName, QString applicationIcon, QObject* parent)
     : QObject(parent)
     , bus_(std::move(bus))
     , applicationName_(std::move(applicationName))
+    , applicationIcon_(std::move(applicationIcon))
 {
     bus_.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
         SLOT(actionInvoked(uint, QString)));
@@ -55,9 +61,11 @@ void DBusNotifications::send(const NotificationRequest& request, std::function<v
 {
     auto call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
     const uint replaces = idOf_.value(request.identifier, 0);
-    call << applicationName_ << replaces << QString() << request.title << request.body
-         << QStringList { QStringLiteral("default"), QStringLiteral("Otwórz") } << QVariantMap()
-         << int(-1);
+    // The desktop's own sound for a new message, as the Mac plays its default sound.
+    const QVariantMap hints { { QStringLiteral("sound-name"),
+        QStringLiteral("message-new-instant") } };
+    call << applicationName_ << replaces << applicationIcon_ << request.title << request.body
+         << QStringList { QStringLiteral("default"), QStringLiteral("Otwórz") } << hints << int(-1);
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
         [this, request, done = std::move(done)](QDBusPendingCallWatcher* finished) {
@@ -66,6 +74,9 @@ void DBusNotifications::send(const NotificationRequest& request, std::function<v
             if (reply.isError()) {
                 done(reply.error().message().isEmpty() ? reply.error().name()
                                                        : reply.error().message());
+            } else if (reply.value() == 0) {
+                // No notification is numbered 0: the server did not show it.
+                done(QStringLiteral("serwer powiadomień odrzucił powiadomienie"));
             } else {
                 const uint id = reply.value();
                 if (const auto old = idOf_.find(request.identifier);
@@ -119,8 +130,16 @@ void DBusNotifications::notificationClosed(uint id, uint)
 
 template <> std::shared_ptr<Notifications> Seam<Notifications>::makeDefault()
 {
-    return std::make_shared<DBusNotifications>(
-        QDBusConnection::sessionBus(), QStringLiteral("Zorbelin"));
+    // The application's icon, where the build lays it out: among the main bundle's
+    // resources, or in the resource bundle beside the program.
+    const Bundle& bundle = mainBundle();
+    std::optional<QString> icon = bundle.url(QStringLiteral("icon"), QStringLiteral("png"));
+    const QString beside
+        = bundle.bundlePath() + QStringLiteral("/Orvelune_Orvelune.bundle/icon.png");
+    if (!icon && QFileInfo(beside).isFile())
+        icon = beside;
+    return std::make_shared<DBusNotifications>(QDBusConnection::sessionBus(),
+        QStringLiteral("Zorbelin"), icon ? QUrl::fromLocalFile(*icon).toString() : QString());
 }
 
 } // namespace Platform

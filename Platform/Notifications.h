@@ -53,12 +53,15 @@ public:
 };
 
 // The desktop's notification server over the bus connection it is given. A click is the
-// server's "default" action; nothing needs authorising.
+// server's "default" action; nothing needs authorising. A refusal comes as the server's
+// answer to each notification: an error, or no number for it.
 class DBusNotifications : public QObject, public Notifications
 {
     Q_OBJECT
 public:
-    DBusNotifications(QDBusConnection bus, QString applicationName, QObject* parent = nullptr);
+    // The icon is a file:// address or an icon theme's name; empty for none.
+    DBusNotifications(QDBusConnection bus, QString applicationName, QString applicationIcon = {},
+        QObject* parent = nullptr);
 
     void authorizationStatus(std::function<void(Authorization)> done) override;
     void requestAuthorization(std::function<void(bool granted)> done) override;
@@ -79,6 +82,7 @@ private:
 
     QDBusConnection bus_;
     QString applicationName_;
+    QString applicationIcon_;
     // The server's id of each identifier's notification on screen, and the way back.
     QHash<QString, uint> idOf_;
     QHash<uint, NotificationRequest> requestOf_;

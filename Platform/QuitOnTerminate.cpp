@@ -34,7 +34,9 @@ QuitOnTerminate::QuitOnTerminate(QObject* parent)
     connect(notifier_, &QSocketNotifier::activated, this, [] {
         char bytes[16];
         while (::read(wakePipe[0], bytes, sizeof bytes) > 0) { }
-        QCoreApplication::quit();
+        // Not quit(): that asks every window to close first, and a window that only hides
+        // when closed would turn the quit down and leave the process running unseen.
+        QCoreApplication::exit(0);
     });
     struct sigaction action {
     };

@@ -2,6 +2,7 @@
 
 #include "App/WynikiSkanow.h"
 #include "Foundation/ByteCountText.h"
+#include "Foundation/OV3PluralForm.h"
 #include "Foundation/WorkerPool.h"
 #include "Platform/FileSystem.h"
 #include "Services/Core/AppLogger.h"
@@ -78,8 +79,10 @@ void DupRemovalStore::remove(const QList<DuplicateFilePtr>& files, Done done)
             const auto& deletion = worked.deletion;
             return TrashRun::Tally { deletion.bytesFreed, deletion.count,
                 { QStringLiteral("Duplikaty 3.0: przeniesiono do Kosza ")
-                    + QString::number(deletion.count) + QStringLiteral(" plików (")
-                    + OV3::Format::fileSize(deletion.bytesFreed) + u')' } };
+                    + QString::number(deletion.count) + u' '
+                    + ov3PluralForm(deletion.count, QStringLiteral("plik"), QStringLiteral("pliki"),
+                        QStringLiteral("plików"))
+                    + QStringLiteral(" (") + OV3::Format::fileSize(deletion.bytesFreed) + u')' } };
         },
         [self, outcome](const DupWork& worked, const TrashRun::Moves& moves) {
             outcome->deletion = worked.deletion;

@@ -1,13 +1,32 @@
 #include "Views3/SingleInstance.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
 
 namespace
 {
 
-const QString kService = QStringLiteral("pl.orvelune.zorbelin");
-const QString kPath = QStringLiteral("/Instance");
+const QByteArray kShowRequest = QByteArrayLiteral("show\n");
+
+QString instanceFolder()
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+}
+
+QString lockPath()
+{
+    return instanceFolder() + QStringLiteral("/pl.orvelune.zorbelin.lock");
+}
+
+QString socketPath()
+{
+    return instanceFolder() + QStringLiteral("/pl.orvelune.zorbelin.socket");
+}
 
 } // namespace
 
@@ -17,23 +36,63 @@ SingleInstance::SingleInstance(std::function<void()> onShow, QObject* parent)
 {
 }
 
-bool SingleInstance::claim()
+SingleInstance::~SingleInstance()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return true;
-    if (bus.registerService(kService)) {
-        bus.registerObject(kPath, this, QDBusConnection::ExportScriptableSlots);
-        return true;
-    }
-    bus.call(QDBusMessage::createMethodCall(kService, kPath,
-                 QStringLiteral("pl.orvelune.zorbelin.Instance"), QStringLiteral("Show")),
-        QDBus::Block, 2000);
-    return false;
+    if (server_)
+        server_->close();
 }
 
-void SingleInstance::Show()
+bool SingleInstance::claim()
 {
-    if (onShow_)
-        onShow_();
+    lock_ = std::make_unique<QLockFile>(lockPath());
+    // Never stale by age: a copy runs for days. A lock whose process is gone is stale.
+    lock_->setStaleLockTime(0);
+    if (!lock_->tryLock(0)) {
+        // The folder cannot hold a lock at all: run rather than not at all.
+        if (lock_->error() != QLockFile::LockFailedError)
+            return true;
+        // Even a copy that does not answer (stuck, or still starting) is not joined by a
+        // second one, which would write the same journal beside it.
+        askRunningCopy();
+        return false;
+    }
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    // A socket left by a copy that was killed is ours to replace: the lock says none runs.
+    QLocalServer::removeServer(socketPath());
+    server_->listen(socketPath());
+    connect(server_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = server_->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                if (!socket->canReadLine())
+                    return;
+                const bool show = socket->readLine() == kShowRequest;
+                socket->disconnectFromServer();
+                if (show && onShow_)
+                    onShow_();
+            });
+        }
+    });
+    return true;
+}
+
+bool SingleInstance::askRunningCopy()
+{
+    // The running copy may have taken its lock a moment ago and not be listening yet.
+    const QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        QLocalSocket socket;
+        socket.connectToServer(socketPath());
+        if (socket.waitForConnected(1000)) {
+            socket.write(kShowRequest);
+            const bool sent = socket.waitForBytesWritten(2000);
+            // Its answer is to hang up once it has read the request.
+            if (sent)
+                socket.waitForDisconnected(2000);
+            return sent;
+        }
+        QThread::msleep(50);
+    }
+    return false;
 }

@@ -145,13 +145,20 @@ TEST_F(NotificationsTest, AClickMapsTheServersIdBackToTheRequest)
     EXPECT_EQ(clicks[1].identifier, QStringLiteral("orvelune.update.available"));
 }
 
-TEST_F(NotificationsTest, AnErrorReplyFailsTheRequest)
+TEST_F(NotificationsTest, AnErrorReplyOrNoNumberFailsTheRequest)
 {
-    NotificationRequest refused = kosz;
-    refused.title = QStringLiteral("odmowa");
-    const auto failure = post(refused);
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(*failure, QStringLiteral("nie teraz"));
+    // The server refuses with an error, or takes the call and numbers no notification.
+    const std::map<QString, QString> refusals { { QStringLiteral("odmowa"),
+                                                    QStringLiteral("nie teraz") },
+        { QStringLiteral("bez numeru"),
+            QStringLiteral("serwer powiadomień odrzucił powiadomienie") } };
+    for (const auto& [title, reason] : refusals) {
+        NotificationRequest refused = kosz;
+        refused.title = title;
+        const auto failure = post(refused);
+        ASSERT_TRUE(failure) << title.toStdString();
+        EXPECT_EQ(*failure, reason);
+    }
     EXPECT_TRUE(server.calls.empty());
 }
 
@@ -178,6 +185,18 @@ TEST_F(NotificationsTest, AuthorisationIsAlwaysThereAndToldLater)
     EXPECT_FALSE(answered);
     EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
     EXPECT_TRUE(granted);
+}
+
+TEST_F(NotificationsTest, ANotificationCarriesTheIconAndTheDesktopsDefaultSound)
+{
+    const QString icon = QStringLiteral("file:///opt/zorbelin/Orvelune_Orvelune.bundle/icon.png");
+    notifications = std::make_unique<DBusNotifications>(
+        bus.connect(QStringLiteral("icon-client")), QStringLiteral("Zorbelin"), icon);
+    EXPECT_FALSE(post(kosz));
+    ASSERT_EQ(server.calls.size(), 1u);
+    EXPECT_EQ(server.calls[0].icon, icon);
+    EXPECT_EQ(server.calls[0].hints.value(QStringLiteral("sound-name")).toString(),
+        QStringLiteral("message-new-instant"));
 }
 
 } // namespace

@@ -13,8 +13,8 @@
 #include <vector>
 
 // A notification server of the test's own on a private bus: it answers Notify with rising
-// ids (or the id it is asked to replace), refuses a title of "odmowa" with an error reply,
-// and keeps every call.
+// ids (or the id it is asked to replace), refuses a title of "odmowa" with an error reply
+// and one of "bez numeru" with the id 0, and keeps every call it numbered.
 class NotificationServer : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -27,6 +27,8 @@ public:
         QString body;
         QStringList actions;
         uint answered = 0;
+        QString icon;
+        QVariantMap hints;
     };
 
     std::vector<Call> calls;
@@ -36,15 +38,15 @@ public Q_SLOTS:
         const QString& title, const QString& body, const QStringList& actions,
         const QVariantMap& hints, int timeout)
     {
-        Q_UNUSED(icon);
-        Q_UNUSED(hints);
         Q_UNUSED(timeout);
         if (title == QLatin1String("odmowa")) {
             sendErrorReply(QDBusError::AccessDenied, QStringLiteral("nie teraz"));
             return 0;
         }
+        if (title == QLatin1String("bez numeru"))
+            return 0;
         const uint id = replaces ? replaces : ++lastId_;
-        calls.push_back({ application, replaces, title, body, actions, id });
+        calls.push_back({ application, replaces, title, body, actions, id, icon, hints });
         return id;
     }
 

@@ -7,6 +7,7 @@
 #include "Services/Core/FileOperations.h"
 #include "Services/Core/PermissionsService.h"
 #include "Services/FileWalk/RawPath.h"
+#include "Services/Privacy/NestedLocations.h"
 #include "Services/Privacy/OldDownloads.h"
 #include "Services/Privacy/PrivacyMeasure.h"
 
@@ -24,7 +25,8 @@ namespace
 
 const QString blockedSuffix = QStringLiteral(" - zablokowane przez macOS");
 
-PrivacyItemPtr measured(const PrivacyTarget& target, const QString& home, bool hasAccess)
+PrivacyItemPtr measured(const PrivacyTarget& target, const QString& home, bool hasAccess,
+    const QList<QByteArray>& locations)
 {
     PrivacyItem::Fields fields;
     fields.category = target.category;
@@ -35,7 +37,8 @@ PrivacyItemPtr measured(const PrivacyTarget& target, const QString& home, bool h
     for (const QByteArray& path : target.paths) {
         if (!PrivacyMeasure::exists(path))
             continue;
-        const PrivacyMeasure::SizeResult size = PrivacyMeasure::sizeOf(path);
+        const PrivacyMeasure::SizeResult size
+            = PrivacyMeasure::sizeOf(path, NestedLocations::inside(path, locations));
         fields.sizeBytes += size.bytes;
         anyBlocked = anyBlocked || size.blocked;
         fields.paths << path;
@@ -91,9 +94,13 @@ QList<PrivacyItemPtr> listBlocking()
 {
     const QString home = Platform::paths().home();
     const bool hasAccess = PermissionsService::hasFullDiskAccess();
+    const QList<PrivacyTarget> table = targets();
+    QList<QByteArray> locations;
+    for (const PrivacyTarget& target : table)
+        locations += target.paths;
     QList<PrivacyItemPtr> items;
-    for (const PrivacyTarget& target : targets())
-        if (PrivacyItemPtr item = measured(target, home, hasAccess))
+    for (const PrivacyTarget& target : table)
+        if (PrivacyItemPtr item = measured(target, home, hasAccess, locations))
             items << item;
     if (PrivacyItemPtr downloads = OldDownloads::item(FileWalk::RawPath::fromText(home),
             OldDownloads::ageLimitDays, QDateTime::currentDateTime()))

@@ -55,7 +55,7 @@ bool isFolder(const QByteArray& path)
         && FileWalk::factsAt(place.descriptor(), place.name.constData()).isDirectory;
 }
 
-SizeResult sizeOf(const QByteArray& path)
+SizeResult sizeOf(const QByteArray& path, const QSet<QByteArray>& leftOut)
 {
     const Place place = placeOf(path);
     if (!resolvesIn(place))
@@ -71,14 +71,15 @@ SizeResult sizeOf(const QByteArray& path)
     const FileWalk::Descriptor folder
         = FileWalk::openChild(place.descriptor(), place.name.constData());
     const bool walked = folder
-        && FileWalk::walkBelow(
-            folder.get(), path, options, [&result](const FileWalk::WalkEntry& entry) {
-                if (!entry.facts.readable)
-                    result.blocked = true;
-                else if (!entry.facts.isDirectory)
-                    result.bytes += entry.facts.logicalSize;
-                return FileWalk::WalkStep::next;
-            });
+        && FileWalk::walkBelow(folder.get(), path, options, [&](const FileWalk::WalkEntry& entry) {
+               if (!leftOut.isEmpty() && leftOut.contains(entry.rawPath()))
+                   return FileWalk::WalkStep::skipDescendants;
+               if (!entry.facts.readable)
+                   result.blocked = true;
+               else if (!entry.facts.isDirectory)
+                   result.bytes += entry.facts.logicalSize;
+               return FileWalk::WalkStep::next;
+           });
     if (!walked)
         result.blocked = true;
     return result;

@@ -3,6 +3,7 @@
 #include "Platform/HeldFolder.h"
 
 #include <QByteArray>
+#include <QSet>
 
 #include <optional>
 
@@ -36,7 +37,8 @@ bool isFolder(const QByteArray& path);
 
 // A file or a link counts as itself; a folder is the sum of every file below it, hidden
 // ones included and packages not entered. A folder on the way that cannot be opened,
-// listed or examined marks the result blocked, and the rest is still counted.
-SizeResult sizeOf(const QByteArray& path);
+// listed or examined marks the result blocked, and the rest is still counted. Entries at a
+// path in leftOut (another source's location inside this one) are not counted here.
+SizeResult sizeOf(const QByteArray& path, const QSet<QByteArray>& leftOut = {});
 
 } // namespace PrivacyMeasure

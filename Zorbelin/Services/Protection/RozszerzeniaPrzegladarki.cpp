@@ -6,6 +6,7 @@
 #include "Platform/Paths.h"
 #include "Services/Core/ContentReader.h"
 #include "Services/FileWalk/FolderListing.h"
+#include "Services/Protection/ManifestZFolderu.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -40,6 +41,9 @@ constexpr std::array<qint64, 2> wymuszoneRegula { 7, 9 };
 constexpr std::array<qint64, 2> dolozonePrzezProgram { 2, 6 };
 // Loaded by hand from a folder in the browser's developer mode.
 constexpr qint64 wczytaneZFolderu = 4;
+// Loaded from a folder in developer mode or from the command line: the entry keeps the
+// folder's path instead of a copy of the manifest.
+constexpr std::array<qint64, 2> wczytaneZeSciezki { wczytaneZFolderu, 8 };
 // What an entry without a code counts as: in none of the sets.
 constexpr qint64 bezKodu = 1;
 
@@ -97,7 +101,8 @@ PersistenceUstalenie przekierowujeRuchUstalenie()
 
 const QString placeholderPrefix = QStringLiteral("__MSG_");
 
-// The readable name; the locale files a placeholder points into are not read.
+// The readable name; the locale files a placeholder of a kept manifest points into are not
+// read.
 QString czytelnaNazwa(const QJsonObject& manifest, const QString& id)
 {
     const QJsonValue name = manifest.value(QLatin1String("name"));
@@ -154,18 +159,23 @@ RozszerzeniaSkaner::Znalezione zPliku(
         if (perceivedLength(it.key()) != 32 || !it.value().isObject())
             continue;
         const QJsonObject entry = it.value().toObject();
-        const QJsonObject manifest = entry.value(QLatin1String("manifest")).toObject();
         const QJsonValue fromWebstore = entry.value(QLatin1String("from_webstore"));
         const std::optional<qint64> state = integerOf(entry.value(QLatin1String("state")));
 
         RozszerzenieFakty fakty;
         fakty.id = it.key();
+        fakty.zrodlo = integerOf(entry.value(QLatin1String("location")));
+        const QJsonValue cached = entry.value(QLatin1String("manifest"));
+        // An extension loaded from a folder has no copy of its manifest here, only the path.
+        const QJsonObject manifest
+            = !cached.isObject() && fakty.zrodlo && wZbiorze(wczytaneZeSciezki, *fakty.zrodlo)
+            ? ManifestZFolderu::wczytaj(entry.value(QLatin1String("path")).toString())
+            : cached.toObject();
         fakty.nazwa = czytelnaNazwa(manifest, it.key());
         fakty.przegladarka = przegladarka;
         fakty.profil = profil;
         if (fromWebstore.isBool())
             fakty.zeSklepu = fromWebstore.toBool();
-        fakty.zrodlo = integerOf(entry.value(QLatin1String("location")));
         fakty.uprawnienia = texts(manifest.value(QLatin1String("permissions")))
             + texts(manifest.value(QLatin1String("host_permissions")));
         fakty.wlaczone = !state || *state == 1;

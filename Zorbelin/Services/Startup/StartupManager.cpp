@@ -108,6 +108,13 @@ bool startsByItself(const QString& path)
     return facts.uruchamiaPrzyStarcie || facts.trzymaPrzyZyciu;
 }
 
+const QString& unreadableDescription()
+{
+    static const QString text
+        = QStringLiteral("Nie udało się odczytać tego pliku - sprawdź go przed wyłączeniem.");
+    return text;
+}
+
 std::shared_ptr<StartupItem> regularItem(
     const Candidate& candidate, const std::optional<OcenaPersystencji>& ocena)
 {
@@ -119,7 +126,9 @@ std::shared_ptr<StartupItem> regularItem(
     fields.displayName = info.displayName.value_or(StartupCatalog::humanReadableName(name));
     fields.filePath = candidate.path;
     fields.type = candidate.category;
-    fields.description = info.description;
+    // No assessment means the file is no property-list dictionary (all of it a comment, say):
+    // launchd cannot run it as written either, which the user is told instead of a guess.
+    fields.description = ocena ? info.description : unreadableDescription();
     fields.safety = info.safety;
     fields.category = info.category;
     const std::optional<bool> loaded = enabledState(candidate.path, candidate.category);

@@ -259,6 +259,8 @@ TEST_F(PrivacyLinksTest, AFolderSwappedForALinkAfterTheListingIsNeitherMeasuredN
         + "/raport-\xb3\xf3"
           "d\xbc.ips";
     ASSERT_TRUE(writeRaw(odd, 50));
+    // The crash reports count for their own source: the logs folder holds one of its own.
+    mac.fileOfSize(QStringLiteral("Library/Logs/install.log"), 100);
     const QList<PrivacyItemPtr> before = PrivacyCleaner::listBlocking();
     QList<QByteArray> offered;
     for (const PrivacyItemPtr& item : before)

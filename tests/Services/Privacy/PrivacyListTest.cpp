@@ -113,10 +113,13 @@ TEST_F(PrivacyListTest, SelectionFollowsTheTableAndItsWarnings)
     EXPECT_TRUE(named(items, historyName)->dangerWarning());
 }
 
-TEST_F(PrivacyListTest, OverlappingSourcesCountAloneAndKeepTableOrderWhenEqual)
+TEST_F(PrivacyListTest, NestedSourcesCountEachByteOnceAndKeepTableOrderWhenEqual)
 {
+    // The user's crash reports lie inside the logs folder: they count for their own source.
     mac.crashReport(QStringLiteral("Finder-2024-01-01.ips"), false, 3000);
     mac.crashReport(QStringLiteral("kernel-2024-01-02.panic"), true, 500);
+    mac.fileOfSize(QStringLiteral("Library/Logs/Mail/imap.log"), 2000);
+    mac.fileOfSize(QStringLiteral("Library/Logs/install.log"), 1000);
     mac.fileOfSize(QStringLiteral("Library/Metadata/CoreSpotlight/index"), 3500);
     mac.fileOfSize(QStringLiteral("Library/Caches/com.apple.QuickLookDaemon/t"), 3500);
     const QList<PrivacyItemPtr> items = PrivacyCleaner::listBlocking();

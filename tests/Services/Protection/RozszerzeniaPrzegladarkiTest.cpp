@@ -348,3 +348,76 @@ TEST_F(RozszerzeniaPrzegladarkiTest, AProfileTheUserCannotReadIsPassedOver)
     ASSERT_TRUE(seen);
     EXPECT_EQ(*seen, id('a').toUtf8());
 }
+
+TEST_F(RozszerzeniaPrzegladarkiTest, AnExtensionLoadedFromAFolderIsNamedByTheFoldersManifest)
+{
+    // As the browser leaves a profile after "Load unpacked" and a start with
+    // --load-extension: the entries keep the folder's path and no copy of the manifest.
+    const QString work = mac.folder(QStringLiteral("Projekty"));
+    const QString blocker = work + QStringLiteral("/blokada");
+    TestFiles::write(blocker + QStringLiteral("/manifest.json"),
+        R"({"manifest_version":3,"name":"__MSG_extName__","short_name":"__MSG_extShortName__",)"
+        R"("version":"1.55.0","default_locale":"pl","description":"__MSG_extDescription__",)"
+        R"("permissions":["storage","proxy"],"host_permissions":["<all_urls>"],)"
+        R"("background":{"service_worker":"/js/sw.js"}})");
+    TestFiles::write(blocker + QStringLiteral("/_locales/pl/messages.json"),
+        R"({"EXTNAME":{"message":"Blokada reklam","description":"extension name"},)"
+        R"("extShortName":{"message":"Blokada"}})");
+    TestFiles::write(blocker + QStringLiteral("/_locales/en/messages.json"),
+        R"({"extName":{"message":"Ad blocker"}})");
+    const QString plain = work + QStringLiteral("/zakladki");
+    TestFiles::write(plain + QStringLiteral("/manifest.json"),
+        R"({"manifest_version":3,"name":"Zakładki zespołu","version":"0.3"})");
+    // Its messages lack the name: the readable short name is shown.
+    const QString untranslated = work + QStringLiteral("/bez-tlumaczen");
+    TestFiles::write(untranslated + QStringLiteral("/manifest.json"),
+        R"({"name":"__MSG_appName__","short_name":"Notatki","default_locale":"../pl"})");
+    TestFiles::write(untranslated + QStringLiteral("/pl/messages.json"),
+        R"({"appName":{"message":"Spoza folderu języków"}})");
+    const QString gone = work + QStringLiteral("/usuniete");
+
+    const auto unpacked = [](qint64 location, const QString& path) {
+        return QString(QStringLiteral(R"({"account_extension_type":0,"active_permissions":{)"
+                                      R"("api":["storage"],"explicit_host":["<all_urls>"],)"
+                                      R"("manifest_permissions":[],"scriptable_host":[]},)"
+                                      R"("commands":{},"content_settings":[],"creation_flags":38,)"
+                                      R"("disable_reasons":[],"first_install_time":)"
+                                      R"("13350000000000000","from_webstore":false,)"
+                                      R"("incognito_content_settings":[],)"
+                                      R"("last_update_time":"13350000000000000","location":%1,)"
+                                      R"("newAllowFileAccess":true,"path":"%2",)"
+                                      R"("preferences":{},"regular_only_preferences":{},)"
+                                      R"("state":1,"was_installed_by_default":false,)"
+                                      R"("was_installed_by_oem":false})"))
+            .arg(location)
+            .arg(path);
+    };
+    const QString profile = mac.inHome(chrome + QStringLiteral("/Default"));
+    TestFiles::write(profile + QStringLiteral("/Preferences"),
+        R"({"extensions":{"ui":{"developer_mode":true},"alerts":{"initialized":true}},)"
+        R"("profile":{"name":"Osoba 1","exit_type":"Normal"}})");
+    TestFiles::write(profile + QStringLiteral("/Secure Preferences"),
+        (QStringLiteral(R"({"extensions":{"settings":{)") + u'"' + id('a') + QStringLiteral("\":")
+            + unpacked(4, blocker) + QStringLiteral(",\"") + id('b') + QStringLiteral("\":")
+            + unpacked(8, plain) + QStringLiteral(",\"") + id('c') + QStringLiteral("\":")
+            + unpacked(4, untranslated) + QStringLiteral(",\"") + id('d') + QStringLiteral("\":")
+            + unpacked(4, gone) + QStringLiteral(",\"") + id('e') + QStringLiteral("\":")
+            + unpacked(1, plain)
+            + QStringLiteral(R"(}},"protection":{"macs":{"extensions":{"settings":{}}}}})"))
+            .toUtf8());
+
+    const auto found = byId(RozszerzeniaSkaner::znajdz());
+    ASSERT_EQ(found.size(), 5);
+    EXPECT_EQ(found[id('a')].nazwa, QStringLiteral("Blokada reklam"));
+    EXPECT_EQ(found[id('a')].uprawnienia,
+        (QStringList {
+            QStringLiteral("storage"), QStringLiteral("proxy"), QStringLiteral("<all_urls>") }));
+    EXPECT_EQ(findingCodes(RozszerzeniaHeuristics::ocen(found[id('a')])),
+        (QStringList { QStringLiteral("wczytane-recznie"), QStringLiteral("przekierowuje-ruch") }));
+    EXPECT_EQ(found[id('b')].nazwa, QStringLiteral("Zakładki zespołu"));
+    // A default locale that names a folder elsewhere is not followed.
+    EXPECT_EQ(found[id('c')].nazwa, QStringLiteral("Notatki"));
+    EXPECT_EQ(found[id('d')].nazwa, id('d'));
+    // Only a folder-loaded entry is read from its folder; an internal one keeps its rules.
+    EXPECT_EQ(found[id('e')].nazwa, id('e'));
+}

@@ -204,6 +204,28 @@ TEST_F(StartupListingTest, AFailingLaunchctlShowsEveryItemOff)
         EXPECT_TRUE(item->enabled()) << item->name().toStdString();
 }
 
+TEST_F(StartupListingTest, AJobFileThatIsNoPropertyListSaysItCouldNotBeRead)
+{
+    overridesFromFixtures();
+    // A job someone switched off by commenting all of it out, as editors leave it.
+    mac.file("Library/LaunchAgents/com.example.sync.plist",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<!--\n<plist version=\"1.0\">\n<dict>\n\t<key>Label</key>\n"
+        "\t<string>com.example.sync</string>\n\t<key>ProgramArguments</key>\n\t<array>\n"
+        "\t\t<string>/Applications/Sync.app/Contents/MacOS/sync-agent</string>\n"
+        "\t</array>\n\t<key>RunAtLoad</key>\n\t<true/>\n</dict>\n</plist>\n-->\n");
+    mac.userLaunchAgent("com.example.kept.plist", job("com.example.kept"));
+    const StartupManager::Items items = StartupManager::listNow();
+    ASSERT_EQ(names(items), QStringList({ "com.example.kept", "com.example.sync" }));
+    const StartupItem& commented = named(items, "com.example.sync");
+    EXPECT_FALSE(commented.ocena().has_value());
+    EXPECT_EQ(commented.description(),
+        "Nie udało się odczytać tego pliku - sprawdź go przed wyłączeniem.");
+    EXPECT_EQ(named(items, "com.example.kept").description(), unknownDescription);
+}
+
 TEST_F(StartupListingTest, NamesSortByCanonicalCodePointsAndStably)
 {
     overridesFromFixtures();

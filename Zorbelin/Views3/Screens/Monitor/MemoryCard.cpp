@@ -18,6 +18,9 @@ MemoryCard::MemoryCard(QWidget* parent)
     : MonitorCardButton(20, 18, parent)
 {
     setObjectName(QStringLiteral("temps-memory"));
+    // What the card does when pressed, which its figures do not say.
+    setAccessibleDescription(
+        QStringLiteral("Kliknij, żeby zobaczyć, które aplikacje zużywają najwięcej pamięci"));
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);

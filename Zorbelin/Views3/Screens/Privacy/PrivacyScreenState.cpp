@@ -2,10 +2,12 @@
 
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "Foundation/ByteCountText.h"
+#include "Foundation/OV3PluralForm.h"
 #include "Foundation/ThenOnMainThread.h"
 #include "Foundation/WorkerPool.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/PermissionsService.h"
+#include "Services/Privacy/NestedLocations.h"
 #include "Views3/Screens/Privacy/PrivacyCardTexts.h"
 #include "Views3/Screens/Privacy/PrivacyDetailSelection.h"
 #include "Views3/Screens/Privacy/PrivacyRow3.h"
@@ -257,7 +259,9 @@ void PrivacyScreenState::scan(std::function<void()> then)
             if (logger)
                 logger->write(kInfo, kPrivacy,
                     QStringLiteral("Prywatność 3.0: skan znalazł ") + QString::number(items_.size())
-                        + QStringLiteral(" źródeł śladów"));
+                        + u' '
+                        + ov3PluralForm(items_.size(), QStringLiteral("źródło śladów"),
+                            QStringLiteral("źródła śladów"), QStringLiteral("źródeł śladów")));
             if (then)
                 then();
         });
@@ -358,8 +362,12 @@ void PrivacyScreenState::setConfirmClean(bool shown)
 
 void PrivacyScreenState::clean()
 {
-    // Collected before the wait: a list replaced meanwhile does not change what moves.
-    const QList<QByteArray> paths = cleanPaths();
+    // Collected before the wait: a list replaced meanwhile does not change what moves. A
+    // source left out keeps its files also where they lie inside a chosen one's folder.
+    QList<QByteArray> locations;
+    for (const PrivacyItemPtr& item : items_)
+        locations += item->rawPaths();
+    const QList<QByteArray> paths = NestedLocations::pathsToMove(cleanPaths(), locations);
     const FlowSinks sinks { services_.toasts, services_.logger };
     QPointer<PrivacyScreenState> self(this);
     cleanRun_.start<PrivacyCleaner::CleanResult>(
@@ -367,8 +375,10 @@ void PrivacyScreenState::clean()
         [](const PrivacyCleaner::CleanResult& result, const QList<TrashRun::Pair>&) {
             return TrashRun::Tally { result.freed, result.deleted,
                 { QStringLiteral("Prywatność 3.0: wyczyszczono ") + QString::number(result.deleted)
-                    + QStringLiteral(" elementów, zwolniono ")
-                    + OV3::Format::fileSize(result.freed) } };
+                    + u' '
+                    + ov3PluralForm(result.deleted, QStringLiteral("element"),
+                        QStringLiteral("elementy"), QStringLiteral("elementów"))
+                    + QStringLiteral(", zwolniono ") + OV3::Format::fileSize(result.freed) } };
         },
         {},
         [self, sinks](const PrivacyCleaner::CleanResult& result, const TrashRun::Moves&) {

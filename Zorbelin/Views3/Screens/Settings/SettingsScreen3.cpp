@@ -6,6 +6,7 @@
 #include "DesignSystem3/Focus/OV3TabChain.h"
 #include "DesignSystem3/Graphics/OV3Spinner.h"
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
+#include "DesignSystem3/Painting/OV3Accessible.h"
 #include "DesignSystem3/Surfaces/OV3ListCard.h"
 #include "DesignSystem3/Surfaces/OV3Row.h"
 #include "DesignSystem3/Surfaces/OV3ScreenHead.h"
@@ -92,7 +93,7 @@ QWidget* SettingsScreen3::group(const QString& title, const QList<QWidget*>& con
     auto* heading = OV3Stack::text(title.toUpper(), OV3::Font2::eyebrow(), OV3::Palette::ink2());
     heading->setTracking(1.8);
     heading->setObjectName(QStringLiteral("settings-group-title"));
-    heading->setAccessibleName(title);
+    ov3MarkHeading(heading, title);
     column->addWidget(heading);
     auto* card = new OV3ListCard;
     for (QWidget* part : content)

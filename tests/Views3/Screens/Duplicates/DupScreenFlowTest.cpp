@@ -163,7 +163,7 @@ TEST_F(DupScreenFlowTest, MovingCopiesRecordsOneEntryTrimsTheGroupsAndUndoPutsTh
     EXPECT_TRUE(state->checkedGroupIDs().isEmpty());
     EXPECT_FALSE(state->cleanedUp());
     EXPECT_TRUE(logLines().contains(QStringLiteral(
-        "[INFO] [duplicates] Duplikaty 3.0: przeniesiono do Kosza 2 plików (6,3 MB)")));
+        "[INFO] [duplicates] Duplikaty 3.0: przeniesiono do Kosza 2 pliki (6,3 MB)")));
 
     QList<OV3ToastItem> shown = shownToasts();
     ASSERT_EQ(shown.size(), 1);
@@ -344,7 +344,7 @@ TEST_F(DupScreenFlowTest, AScanOrARemovalRunsOnAfterItsScreenIsLeft)
     // The log, the entry, the toast and the trimmed store, with no screen of the removal.
     EXPECT_EQ(journal.entries().size(), 1);
     EXPECT_TRUE(results.duplikaty().isEmpty());
-    EXPECT_EQ(logLines().filter(QStringLiteral("przeniesiono do Kosza 3 plików")).size(), 1);
+    EXPECT_EQ(logLines().filter(QStringLiteral("przeniesiono do Kosza 3 pliki")).size(), 1);
     const QList<OV3ToastItem> shown = shownToasts();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].actionTitle, QStringLiteral("Cofnij"));

@@ -1,5 +1,6 @@
 #include "App/BugReportState.h"
 #include "Foundation/ByteCountText.h"
+#include "Foundation/OV3PluralForm.h"
 
 #include "LargeScreenFixture.h"
 #include "support/DrainsPoolWhenCopied.h"
@@ -79,7 +80,7 @@ TEST_F(LargeScreenFlowTest, TheFirstVisitScansTheHomeByItselfAndALaterVisitShows
     EXPECT_EQ(lines,
         QStringList({ QStringLiteral("[INFO] [largefiles] LargeScreen3: start skanu dużych plików"),
             QStringLiteral(
-                "[INFO] [largefiles] LargeScreen3: skan zakończony - 3 plików > 500 MB") }));
+                "[INFO] [largefiles] LargeScreen3: skan zakończony - 3 pliki > 500 MB") }));
 
     // Made anew, the screen shows what was found and starts nothing.
     state.reset();
@@ -118,7 +119,10 @@ TEST_F(LargeScreenFlowTest, LeavingDuringAScanStopsItAndAScreenMadeBeforeItsEndS
         [](const auto& a, const auto& b) { return a->size() > b->size(); }));
     EXPECT_TRUE(logLines().contains(QStringLiteral("[INFO] [largefiles] LargeScreen3: skan "
                                                    "zakończony - ")
-        + QString::number(results.duzePliki().size()) + QStringLiteral(" plików > 500 MB")))
+        + QString::number(kept.size()) + u' '
+        + ov3PluralForm(
+            kept.size(), QStringLiteral("plik"), QStringLiteral("pliki"), QStringLiteral("plików"))
+        + QStringLiteral(" > 500 MB")))
         << logLines().join(u'\n').toStdString();
     EXPECT_FALSE(again->scanning());
     // No scan starts by itself afterwards; the next one asked for runs in full.
@@ -242,7 +246,7 @@ TEST_F(LargeScreenFlowTest, MovingFilesRecordsOneLargeEntryAndUndoPutsThemBackAn
     EXPECT_EQ(entry.moved[0].trashed, trashed(film));
     EXPECT_EQ(entry.moved[1].original, setup);
     EXPECT_TRUE(logLines().contains(
-        QStringLiteral("[INFO] [largefiles] LargeScreen3: przeniesiono do Kosza 2 plików (")
+        QStringLiteral("[INFO] [largefiles] LargeScreen3: przeniesiono do Kosza 2 pliki (")
         + OV3::Format::fileSize(freed) + QStringLiteral("), nieudane 0")));
 
     const QList<OV3ToastItem> shown = shownToasts();
@@ -300,7 +304,7 @@ TEST_F(LargeScreenFlowTest, TheFreedFigureIsTheSpaceTheMovedFileOccupiedNotItsLe
     ASSERT_EQ(journal.entries().size(), 1);
     EXPECT_EQ(journal.entries()[0].bytes, occupied);
     EXPECT_TRUE(logLines().contains(
-        QStringLiteral("[INFO] [largefiles] LargeScreen3: przeniesiono do Kosza 1 plików (")
+        QStringLiteral("[INFO] [largefiles] LargeScreen3: przeniesiono do Kosza 1 plik (")
         + OV3::Format::fileSize(occupied) + QStringLiteral("), nieudane 0")));
     const QList<OV3ToastItem> shown = shownToasts();
     ASSERT_EQ(shown.size(), 1);
@@ -360,7 +364,7 @@ TEST_F(LargeScreenFlowTest, AFileTheTrashRefusesStaysListedUntickedAndTheToastCo
     EXPECT_EQ(journal.entries()[0].count, 2);
     const qint64 freed = MiB + 600 * 1024;
     EXPECT_TRUE(logLines().contains(
-        QStringLiteral("[INFO] [largefiles] LargeScreen3: przeniesiono do Kosza 2 plików (")
+        QStringLiteral("[INFO] [largefiles] LargeScreen3: przeniesiono do Kosza 2 pliki (")
         + OV3::Format::fileSize(freed) + QStringLiteral("), nieudane 1")));
     const QList<OV3ToastItem> shown = shownToasts();
     ASSERT_EQ(shown.size(), 1);
@@ -408,7 +412,7 @@ TEST_F(LargeScreenFlowTest, ARemovalEndingAfterTheScreenIsGoneStillRecordsTrimsA
     EXPECT_EQ(storedPaths(), QStringList({ film, archive }));
     ASSERT_EQ(journal.entries().size(), 1);
     EXPECT_TRUE(logLines().contains(
-        QStringLiteral("[INFO] [largefiles] LargeScreen3: przeniesiono do Kosza 1 plików (")
+        QStringLiteral("[INFO] [largefiles] LargeScreen3: przeniesiono do Kosza 1 plik (")
         + OV3::Format::fileSize(MiB) + QStringLiteral("), nieudane 0")));
     const QList<OV3ToastItem> shown = shownToasts();
     ASSERT_EQ(shown.size(), 1);

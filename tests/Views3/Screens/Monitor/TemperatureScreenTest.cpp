@@ -34,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QAccessible>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -254,6 +256,8 @@ TEST_F(TemperatureScreenTest, LoadsFansAndMemoryFollowThePublishedReadings)
     EXPECT_EQ(s.cpuLoad()->valueText(), QStringLiteral("-"));
     EXPECT_FALSE(s.memory()->isHidden());
     EXPECT_EQ(s.memory()->headerText(), Rules::memoryHeader(*monitor->memory()));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(s.memory())->text(QAccessible::Description),
+        QStringLiteral("Kliknij, żeby zobaczyć, które aplikacje zużywają najwięcej pamięci"));
 
     host->setTicks(Platform::CpuTicks { 20, 0, 80, 0 });
     smc->table.add("FNum", "ui8 ", QByteArray(1, '\x02'));

@@ -1,6 +1,7 @@
 #include "DesignSystem3/Controls/OV3Check.h"
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "DesignSystem3/Surfaces/OV3Row.h"
+#include "Foundation/ByteCountText.h"
 #include "Platform/PrivacyGate.h"
 #include "Platform/Seam.h"
 #include "Platform/Trash.h"
@@ -15,6 +16,7 @@
 #include "support/ManualScheduler.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -151,4 +153,42 @@ TEST_F(PrivacyScreenEndToEndTest, UncheckedDetailsStayAndTheRescanShowsThem)
     EXPECT_EQ(left,
         (QStringList {
             QStringLiteral("Default/History"), QStringLiteral("Default/Network/Cookies") }));
+}
+
+TEST_F(PrivacyScreenEndToEndTest, TheLogsCleanedWithoutTheCrashReportsLeaveTheReports)
+{
+    const QString logs = mac.inHome(QStringLiteral("Library/Logs"));
+    mac.crashReport(QStringLiteral("Finder-2024-01-01.ips"), false, 3000);
+    mac.fileOfSize(QStringLiteral("Library/Logs/Mail/imap.log"), 2000);
+    mac.fileOfSize(QStringLiteral("Library/Logs/install.log"), 1000);
+    window.show();
+    waitIdle();
+    for (const PrivacyItemPtr& item : screen->state().items())
+        item->setSelected(item->category() == PrivacyCategory::diagnosticLogs);
+    screen->state().selectionChanged();
+    // What the header and the footer promise is what the chosen source alone holds.
+    EXPECT_TRUE(screen->state().footerLine().endsWith(OV3::Format::fileSize(3000)))
+        << screen->state().footerLine().toStdString();
+
+    click(screen->findChild<QWidget*>(QStringLiteral("clean")));
+    auto* dialog = qobject_cast<JunkConfirmDialog*>(sheets->currentSheet());
+    ASSERT_TRUE(dialog);
+    dialog->confirm();
+    waitIdle();
+
+    EXPECT_EQ(
+        trashNames(), (QStringList { QStringLiteral("Mail"), QStringLiteral("install.log") }));
+    EXPECT_TRUE(
+        QFileInfo::exists(logs + QStringLiteral("/DiagnosticReports/Finder-2024-01-01.ips")));
+    EXPECT_TRUE(rowNamed(QStringLiteral("Raporty awarii")));
+    EXPECT_FALSE(rowNamed(QStringLiteral("Dzienniki diagnostyczne")));
+
+    // The log counts in Polish: three sources, then two moved, then two left.
+    logger.flush();
+    QFile file(logger.logPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(log.contains(QStringLiteral("skan znalazł 3 źródła śladów"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("wyczyszczono 2 elementy, zwolniono ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("skan znalazł 2 źródła śladów")));
 }

@@ -308,7 +308,7 @@ TEST_F(PrivacyScreenStateTest, ACleanConfirmsWholeSourcesMovesItsPathsReportsAnd
         QStringLiteral("Pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz je stamtąd."));
     EXPECT_FALSE(shown[0].hasAction());
     EXPECT_EQ(logLines().last(),
-        QStringLiteral("[INFO] [privacy] Prywatność 3.0: wyczyszczono 1 elementów, zwolniono ")
+        QStringLiteral("[INFO] [privacy] Prywatność 3.0: wyczyszczono 1 element, zwolniono ")
             + OV3::Format::fileSize(1000));
 
     finishScan({ slack });

@@ -11,6 +11,7 @@
 #include "support/Screenshots.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 
@@ -55,6 +56,14 @@ TEST_F(SettingsScreenViewTest, GroupsInOrderAndTheHistoryOnlyWithEntries)
     EXPECT_EQ(groupTitles(*screen),
         (QStringList { "OGÓLNE", "POWIADOMIENIA", "DOSTĘP DO DYSKU", "PRYWATNOŚĆ", "POMOC" }));
     EXPECT_FALSE(screen->historyGroup()->isVisibleTo(screen.get()));
+    // Assistive technology reads each title as a heading, in its own spelling.
+    for (auto* title :
+        screen->findChildren<OV3TextBlock*>(QStringLiteral("settings-group-title"))) {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(title);
+        ASSERT_TRUE(element);
+        EXPECT_EQ(element->role(), QAccessible::Heading) << title->text().toStdString();
+        EXPECT_EQ(element->text(QAccessible::Name).toUpper(), title->text());
+    }
 
     for (int i = 0; i < 15; ++i)
         cleanup(QStringLiteral("junk"), 1, 100, shell.clock.now().addDays(-i));
