@@ -344,17 +344,38 @@ TEST_F(DuplicateFinderTest, GroupsComeLargestReclaimableFirstAndEachBucketThatGr
     EXPECT_EQ(groupCalls[0][0].get(), groups[1].get());
 }
 
-TEST_F(DuplicateFinderTest, EveryCandidateIsReadToItsEnd)
+TEST_F(DuplicateFinderTest, EveryCandidateIsReadToItsEndAndOnlyOnce)
 {
-    // A few files of one size are compared side by side, many are hashed one by one: either
-    // way a file is read to its end, also when it differs from all others at its first byte.
-    for (const int files : { 3, 11 }) {
-        const QString root = mac.folder(QStringLiteral("Full%1").arg(files));
-        for (int i = 0; i < files; ++i)
-            put(QStringLiteral("Full%1/f%2.bin").arg(files).arg(i), i, 3 * MiB + 17);
+    // Files of one size are compared side by side, however many: each is read to its end,
+    // also when it differs from all others at its first byte, and a group's digest comes from
+    // that same read, also for files large enough to be shared out among several threads.
+    QThreadPool pool;
+    pool.setMaxThreadCount(2);
+    DuplicateFinder::Options pooled;
+    pooled.hashPool = &pool;
+    pooled.hashesAtOnce = 2;
+    struct Case {
+        int files;
+        qint64 size;
+        bool alike;
+        bool onPool;
+    };
+    const Case cases[] = {
+        { 3, 3 * MiB + 17, false, false },
+        { 11, 3 * MiB + 17, false, false },
+        { 11, 3 * MiB + 17, false, true },
+        { 2, 128 * MiB + 17, true, true },
+    };
+    for (const Case& c : cases) {
+        const QString folder = QStringLiteral("Full%1-%2").arg(c.files).arg(c.size);
+        const QString root = mac.folder(folder);
+        const QByteArray same = c.alike ? content(1, c.size) : QByteArray();
+        for (int i = 0; i < c.files; ++i)
+            mac.file(QStringLiteral("%1/f%2.bin").arg(folder).arg(i),
+                c.alike ? same : content(i, c.size));
         std::mutex lock;
         std::map<QByteArray, qint64> bytesRead;
-        DuplicateFinder::Options options;
+        DuplicateFinder::Options options = c.onPool ? pooled : DuplicateFinder::Options {};
         options.read = [&](int fd, char* buffer, qint64 size, const QByteArray& path) -> qint64 {
             const ssize_t got = ::read(fd, buffer, std::size_t(size));
             const std::lock_guard guard(lock);
@@ -362,10 +383,14 @@ TEST_F(DuplicateFinderTest, EveryCandidateIsReadToItsEnd)
             return got;
         };
         DuplicateFinder finder(token, options);
-        EXPECT_TRUE(run(finder, { root }).isEmpty()) << files;
-        ASSERT_EQ(bytesRead.size(), std::size_t(files));
+        const auto groups = run(finder, { root });
+        EXPECT_EQ(groups.size(), c.alike ? 1 : 0) << folder.toStdString();
+        if (c.alike && groups.size() == 1) {
+            EXPECT_EQ(groups[0]->hash(), sha1Hex(same));
+        }
+        ASSERT_EQ(bytesRead.size(), std::size_t(c.files));
         for (const auto& [path, bytes] : bytesRead)
-            EXPECT_EQ(bytes, 3 * MiB + 17) << path.toStdString();
+            EXPECT_EQ(bytes, c.size) << path.toStdString();
     }
 }
 
