@@ -1,6 +1,7 @@
 #include "Services/Duplicates/SameSizeComparison.h"
 
 #include "Foundation/CancellationToken.h"
+#include "Platform/ReadThrough.h"
 #include "Services/Duplicates/FileDigest.h"
 #include "Services/Duplicates/Sha1.h"
 
@@ -13,6 +14,27 @@
 
 namespace
 {
+
+// What a file read on to its end, past what is compared, is read in between two looks at
+// the token.
+constexpr qint64 kReadOnAtOnce = 16 * 1'048'576;
+
+// Reads on to the end of a file no longer compared: without a reader of its own, through the
+// kernel without a copy out of it, as only a read error matters now. False on a read error
+// or once the token is cancelled.
+bool readOnToTheEnd(int fd, const QByteArray& path, const CancellationToken& token, qint64 chunk,
+    const ContentReader::ReadChunk& read)
+{
+    char* const buffer = read ? ContentReader::threadBuffer(0, chunk) : nullptr;
+    for (;;) {
+        if (token.isCancelled())
+            return false;
+        const qint64 got = read ? ContentReader::readFull(fd, buffer, chunk, path, read)
+                                : Platform::FileSystem::readThrough(fd, kReadOnAtOnce);
+        if (got <= 0)
+            return got == 0;
+    }
+}
 
 struct Reader {
     QByteArray path;
@@ -148,8 +170,9 @@ private:
 
     void readToEnd(Reader& reader)
     {
-        while (reader.got > 0 && !token_.isCancelled())
-            readNext(reader);
+        if (reader.got > 0)
+            reader.failed = !readOnToTheEnd(reader.file.get(), reader.path, token_, chunk_, read_)
+                && !token_.isCancelled();
         reader.file.reset();
         reader.buffer.reset();
     }
@@ -277,16 +300,9 @@ private:
     bool readOn(std::size_t index, qint64 start)
     {
         const Platform::Descriptor file = ContentReader::open(paths_[index]);
-        bool failed = !file || ::lseek(file.get(), start, SEEK_SET) != start;
-        char* const buffer = ContentReader::threadBuffer(0, chunk_);
-        for (qint64 got = 1; !failed && got > 0;) {
-            if (token_.isCancelled())
-                return false;
-            got = ContentReader::readFull(file.get(), buffer, chunk_, paths_[index], read_);
-            failed = got < 0;
-        }
-        failed_[index] = failed;
-        return true;
+        failed_[index] = !file || ::lseek(file.get(), start, SEEK_SET) != start
+            || !readOnToTheEnd(file.get(), paths_[index], token_, chunk_, read_);
+        return !token_.isCancelled();
     }
 
     bool byDigest(const std::vector<std::size_t>& part)
