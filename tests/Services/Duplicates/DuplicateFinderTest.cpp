@@ -313,6 +313,54 @@ TEST_F(DuplicateFinderTest, AFileMetTwiceIsCountedEachTimeAndTakenOnce)
     EXPECT_EQ(doneReport()->total, 2);
 }
 
+TEST_F(DuplicateFinderTest, NamesOfOneFileAreOneFileThroughOneScanFolderOrTwo)
+{
+    // One file with a second name beside it and a third in another folder, and a real copy.
+    const QString one = mac.folder(QStringLiteral("One"));
+    const QString two = mac.folder(QStringLiteral("Two"));
+    const QString file = put(QStringLiteral("One/a.bin"), 9, 3 * MiB);
+    const QString beside = one + QStringLiteral("/a-link.bin");
+    const QString elsewhere = two + QStringLiteral("/a-again.bin");
+    ASSERT_EQ(::link(native(file).constData(), native(beside).constData()), 0);
+    ASSERT_EQ(::link(native(file).constData(), native(elsewhere).constData()), 0);
+    const QString copy = put(QStringLiteral("Two/b.bin"), 9, 3 * MiB);
+    const QSet<QString> namesOfTheFile { file, beside, elsewhere };
+
+    QThreadPool pool;
+    pool.setMaxThreadCount(2);
+    DuplicateFinder::Options pooled;
+    pooled.hashPool = &pool;
+    pooled.hashesAtOnce = 2;
+    struct Case {
+        const char* name;
+        QStringList roots;
+        // Whether the real copy is reached: without it the names alone are no duplicates.
+        bool copyReached;
+    };
+    const Case cases[] = {
+        { "one folder, two names", { one }, false },
+        { "two folders", { one, two }, true },
+        { "two folders, the other first", { two, one }, true },
+        { "a folder given twice", { two, one, two }, true },
+    };
+    for (const DuplicateFinder::Options& options : { DuplicateFinder::Options {}, pooled })
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            DuplicateFinder finder(token, options);
+            const auto groups = run(finder, c.roots);
+            ASSERT_EQ(groups.size(), c.copyReached ? 1 : 0);
+            if (!c.copyReached)
+                continue;
+            const QStringList names = urls(groups[0]);
+            ASSERT_EQ(names.size(), 2);
+            EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                          [&](const QString& name) { return namesOfTheFile.contains(name); }),
+                1);
+            EXPECT_TRUE(names.contains(copy));
+            EXPECT_EQ(groups[0]->size(), 3 * MiB);
+        }
+}
+
 TEST_F(DuplicateFinderTest, GroupsComeLargestReclaimableFirstAndEachBucketThatGroupsIsHandedOver)
 {
     const QString root = mac.folder(QStringLiteral("Order"));
