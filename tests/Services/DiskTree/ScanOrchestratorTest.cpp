@@ -286,3 +286,18 @@ TEST_F(ScanOrchestratorTest, RefusalsAreLoggedAndOnlyActionableOnesReachTheCallb
         QStringList { QStringLiteral("permission denials ignored: system=1 unknown=0") });
     EXPECT_TRUE(deniedCalls.empty());
 }
+
+TEST_F(ScanOrchestratorTest, ANewScanFreesTheTreeOfTheOneBefore)
+{
+    mac.file(QStringLiteral("Docs/a.txt"), QByteArray(5000, 'a'));
+    mac.file(QStringLiteral("Docs/sub/b.jpg"), QByteArray(9000, 'b'));
+    for (const bool thumbnails : { false, true }) {
+        SCOPED_TRACE(thumbnails ? "with thumbnails" : "without");
+        scanAndWait(mac.home(), thumbnails);
+        ASSERT_TRUE(state.rootNode());
+        const std::weak_ptr<FileNode> first = state.rootNode();
+        scanAndWait(mac.home(), thumbnails);
+        ASSERT_TRUE(state.rootNode());
+        EXPECT_TRUE(first.expired());
+    }
+}
