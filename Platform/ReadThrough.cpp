@@ -22,7 +22,8 @@ qint64 readThroughByCopy(int fd, qint64 atMost)
     const std::unique_ptr<char[]> buffer(new char[kCopyBuffer]);
     qint64 done = 0;
     while (done < atMost) {
-        const ssize_t got = ::read(fd, buffer.get(), std::size_t(std::min(kCopyBuffer, atMost - done)));
+        const ssize_t got
+            = ::read(fd, buffer.get(), std::size_t(std::min(kCopyBuffer, atMost - done)));
         if (got == 0)
             break;
         if (got < 0 && errno == EINTR)

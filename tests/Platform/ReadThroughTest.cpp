@@ -41,8 +41,8 @@ TEST(ReadThrough, ReadsFromTheOffsetToTheEndInPiecesOfAtMostTheSizeAsked)
     ASSERT_TRUE(file);
     ASSERT_EQ(::lseek(file.get(), 1000, SEEK_SET), 1000);
     EXPECT_EQ(piecesOf(file.get(), kReadThroughMiB),
-        (std::vector<qint64> { kReadThroughMiB, kReadThroughMiB, size - 1000 - 2 * kReadThroughMiB,
-            0 }));
+        (std::vector<qint64> {
+            kReadThroughMiB, kReadThroughMiB, size - 1000 - 2 * kReadThroughMiB, 0 }));
     EXPECT_EQ(::lseek(file.get(), 0, SEEK_CUR), size);
 }
 
