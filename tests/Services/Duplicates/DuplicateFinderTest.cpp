@@ -94,6 +94,16 @@ protected:
         return run(finder, roots, std::move(also));
     }
 
+    // Hashing on a pool of its own, `threads` at once.
+    static DuplicateFinder::Options onPool(QThreadPool& pool, int threads)
+    {
+        pool.setMaxThreadCount(threads);
+        DuplicateFinder::Options options;
+        options.hashPool = &pool;
+        options.hashesAtOnce = threads;
+        return options;
+    }
+
     std::optional<DuplicateProgress> doneReport() const
     {
         for (const DuplicateProgress& report : reports)
@@ -327,10 +337,7 @@ TEST_F(DuplicateFinderTest, NamesOfOneFileAreOneFileThroughOneScanFolderOrTwo)
     const QSet<QString> namesOfTheFile { file, beside, elsewhere };
 
     QThreadPool pool;
-    pool.setMaxThreadCount(2);
-    DuplicateFinder::Options pooled;
-    pooled.hashPool = &pool;
-    pooled.hashesAtOnce = 2;
+    const DuplicateFinder::Options pooled = onPool(pool, 2);
     struct Case {
         const char* name;
         QStringList roots;
@@ -398,10 +405,7 @@ TEST_F(DuplicateFinderTest, EveryCandidateIsReadToItsEndAndOnlyOnce)
     // also when it differs from all others at its first byte, and a group's digest comes from
     // that same read, also for files large enough to be shared out among several threads.
     QThreadPool pool;
-    pool.setMaxThreadCount(2);
-    DuplicateFinder::Options pooled;
-    pooled.hashPool = &pool;
-    pooled.hashesAtOnce = 2;
+    const DuplicateFinder::Options pooled = onPool(pool, 2);
     struct Case {
         int files;
         qint64 size;
