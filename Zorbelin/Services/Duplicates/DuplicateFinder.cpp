@@ -76,10 +76,12 @@ void readStamp(const QByteArray& path, Hashed& hashed)
 // A bucket's files compared side by side: each file in a set of alike files gets the set's
 // digest and its own size and date; a file that could not be read is marked so.
 std::vector<Hashed> compareFiles(const std::vector<QByteArray>& paths,
-    const CancellationToken& token, const DuplicateFinder::ReadChunk& read)
+    const CancellationToken& token, const DuplicateFinder::ReadChunk& read,
+    const SameSizeComparison::Spread& spread)
 {
     std::vector<Hashed> results(paths.size());
-    const SameSizeComparison compared = SameSizeComparison::of(paths, token, kCompareChunk, read);
+    const SameSizeComparison compared
+        = SameSizeComparison::of(paths, token, kCompareChunk, read, spread);
     for (std::size_t i : compared.unreadable)
         results[i].unreadable = true;
     for (std::size_t set = 0; set < compared.alike.size(); ++set)
@@ -173,8 +175,12 @@ struct DuplicateFinder::Hashing {
                 bucket.paths.begin(), bucket.paths.begin() + bucket.taken);
             const CancellationToken& token = *finder.token_;
             const ReadChunk& read = finder.options_.read;
-            start(bucketIndex, [paths = std::move(paths), &token, read] {
-                return compareFiles(paths, token, read);
+            SameSizeComparison::Spread spread;
+            spread.pool = finder.options_.hashPool;
+            spread.helpers = std::max(0, finder.options_.hashesAtOnce - 1);
+            spread.size = bucket.size;
+            start(bucketIndex, [paths = std::move(paths), &token, read, spread] {
+                return compareFiles(paths, token, read, spread);
             });
         } else {
             bucket.finished = bucket.taken;

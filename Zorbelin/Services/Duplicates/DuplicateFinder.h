@@ -37,9 +37,10 @@ public:
     using ReadChunk = ContentReader::ReadChunk;
 
     struct Options {
-        // Where buckets are compared, several at once, taken up in order, and where the
-        // folders are walked side by side (one thread fewer besides the one that runs
-        // find()); without a pool everything runs in turn on the thread that runs find().
+        // Where buckets are compared, several at once, taken up in order, where the folders
+        // are walked side by side (one thread fewer besides the one that runs find()) and a
+        // large pair's files are read in several ranges at once; without a pool everything
+        // runs in turn on the thread that runs find().
         QThreadPool* hashPool = nullptr;
         int hashesAtOnce = 1;
         // read(2) when empty.

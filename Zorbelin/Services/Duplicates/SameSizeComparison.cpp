@@ -5,10 +5,18 @@
 #include "Services/Duplicates/FileDigest.h"
 #include "Services/Duplicates/Sha1.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 #include <unistd.h>
 
@@ -332,11 +340,152 @@ private:
     std::vector<SameSizeComparison::Alike> alike_;
 };
 
+// One range [start, start + length) of a pair of files, both read to the range's end even
+// once they have parted, so a read error anywhere in it is seen. The last range reads on to
+// the files' ends, so a file grown since the walk is still read whole.
+struct PairRange {
+    bool alike = false;
+    std::array<bool, 2> failed {};
+    bool cancelled = false;
+};
+
+PairRange comparePairRange(const std::array<QByteArray, 2>& paths, const CancellationToken& token,
+    qint64 chunk, const ContentReader::ReadChunk& read, qint64 start, qint64 length)
+{
+    PairRange range;
+    std::array<Platform::Descriptor, 2> files;
+    std::array<char*, 2> buffers {};
+    for (std::size_t i = 0; i < 2; ++i) {
+        files[i] = ContentReader::open(paths[i]);
+        range.failed[i] = !files[i] || ::lseek(files[i].get(), start, SEEK_SET) != start;
+        buffers[i] = ContentReader::threadBuffer(i, chunk);
+    }
+    range.alike = !range.failed[0] && !range.failed[1];
+    std::array<qint64, 2> left { length, length };
+    std::array<bool, 2> ended { range.failed[0], range.failed[1] };
+    while (!ended[0] || !ended[1]) {
+        if (token.isCancelled()) {
+            range.cancelled = true;
+            return range;
+        }
+        std::array<qint64, 2> got {};
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (ended[i])
+                continue;
+            const qint64 wanted = std::min(chunk, left[i]);
+            got[i] = wanted == 0
+                ? 0
+                : ContentReader::readFull(files[i].get(), buffers[i], wanted, paths[i], read);
+            range.failed[i] = got[i] < 0;
+            left[i] -= std::max<qint64>(got[i], 0);
+            ended[i] = got[i] < wanted || left[i] == 0;
+        }
+        range.alike = range.alike && !range.failed[0] && !range.failed[1] && got[0] == got[1]
+            && std::memcmp(buffers[0], buffers[1], std::size_t(got[0])) == 0;
+        // A file that ended before the other cannot be alike with it.
+        range.alike = range.alike && ended[0] == ended[1];
+    }
+    return range;
+}
+
+// The ranges of a pair, taken in turn by the calling thread and its helpers. Helpers hold it
+// by a shared pointer: one that starts after the comparison has ended finds no range left.
+struct PairRanges {
+    std::array<QByteArray, 2> paths;
+    const CancellationToken* token = nullptr;
+    qint64 chunk = 0;
+    ContentReader::ReadChunk read;
+    qint64 length = 0;
+    std::vector<PairRange> results;
+    std::atomic<std::size_t> next { 0 };
+    std::mutex mutex;
+    std::condition_variable allDone;
+    std::size_t done = 0;
+
+    void work()
+    {
+        for (;;) {
+            const std::size_t index = next.fetch_add(1);
+            if (index >= results.size())
+                return;
+            const bool last = index + 1 == results.size();
+            PairRange result = comparePairRange(paths, *token, chunk, read, qint64(index) * length,
+                last ? std::numeric_limits<qint64>::max() : length);
+            const std::lock_guard lock(mutex);
+            results[index] = result;
+            if (++done == results.size())
+                allDone.notify_all();
+        }
+    }
+};
+
+// A large pair read in ranges on several threads: nothing is digested while comparing, so a
+// pair that parts, however late, is never digested; a pair alike in every range gets the
+// digest of one of its files, read again once it is known.
+std::optional<SameSizeComparison> pairInRanges(const std::vector<QByteArray>& paths,
+    const CancellationToken& token, qint64 chunk, const ContentReader::ReadChunk& read,
+    const SameSizeComparison::Spread& spread, int count)
+{
+    auto ranges = std::make_shared<PairRanges>();
+    ranges->paths = { paths[0], paths[1] };
+    ranges->token = &token;
+    ranges->chunk = chunk;
+    ranges->read = read;
+    // Whole chunks per range, so every range but the last reads full chunks.
+    ranges->length = (spread.size / count + chunk - 1) / chunk * chunk;
+    ranges->results.resize(std::size_t(count));
+    for (int i = 1; i < count; ++i)
+        spread.pool->start([ranges] { ranges->work(); });
+    ranges->work();
+    std::unique_lock lock(ranges->mutex);
+    ranges->allDone.wait(lock, [&] { return ranges->done == ranges->results.size(); });
+    std::array<bool, 2> failed {};
+    bool alike = true;
+    for (const PairRange& range : ranges->results) {
+        if (range.cancelled)
+            return std::nullopt;
+        failed[0] = failed[0] || range.failed[0];
+        failed[1] = failed[1] || range.failed[1];
+        alike = alike && range.alike;
+    }
+    SameSizeComparison comparison;
+    if (alike && !failed[0] && !failed[1]) {
+        std::optional<QString> digest = FileDigest::sha1(paths[0], token, chunk, read);
+        if (token.isCancelled())
+            return std::nullopt;
+        if (digest)
+            comparison.alike.push_back({ { 0, 1 }, std::move(*digest) });
+        else
+            failed[0] = true;
+    }
+    for (std::size_t i = 0; i < 2; ++i)
+        if (failed[i])
+            comparison.unreadable.push_back(i);
+    return comparison;
+}
+
 } // namespace
 
 SameSizeComparison SameSizeComparison::of(const std::vector<QByteArray>& paths,
     const CancellationToken& token, qint64 chunk, const ContentReader::ReadChunk& read)
 {
+    return of(paths, token, chunk, read, Spread {});
+}
+
+SameSizeComparison SameSizeComparison::of(const std::vector<QByteArray>& paths,
+    const CancellationToken& token, qint64 chunk, const ContentReader::ReadChunk& read,
+    const Spread& spread)
+{
+    // Only a pair is cut into ranges: of more files, most part early, and each part of a
+    // larger bucket would need its ranges' sets matched up again.
+    const qint64 size = spread.pool && spread.helpers > 0 && paths.size() == 2 ? spread.size : 0;
+    const qint64 rangeAtLeast = std::max(spread.rangeAtLeast, chunk);
+    const int count = int(std::min<qint64>(spread.helpers + 1, size / rangeAtLeast));
+    if (count >= 2) {
+        std::optional<SameSizeComparison> ranged
+            = pairInRanges(paths, token, chunk, read, spread, count);
+        return ranged ? std::move(*ranged) : SameSizeComparison {};
+    }
     Comparing comparing(paths, token, chunk, read);
     if (!comparing.all())
         return {};

@@ -403,7 +403,9 @@ TEST_F(DuplicateFinderTest, EveryCandidateIsReadToItsEndAndOnlyOnce)
 {
     // Files of one size are compared side by side, however many: each is read to its end,
     // also when it differs from all others at its first byte, and a group's digest comes from
-    // that same read, also for files large enough to be shared out among several threads.
+    // that same read. A pair large enough to be shared out among several threads is compared
+    // in ranges without a digest, so a pair that parts at its end is read once and never
+    // digested, and only the first file of an alike pair is read again, for its digest.
     QThreadPool pool;
     const DuplicateFinder::Options pooled = onPool(pool, 2);
     struct Case {
@@ -411,15 +413,21 @@ TEST_F(DuplicateFinderTest, EveryCandidateIsReadToItsEndAndOnlyOnce)
         qint64 size;
         bool alike;
         bool onPool;
+        // Times the first file is read whole: twice for a pair read in ranges and alike.
+        int firstReads = 1;
     };
     const Case cases[] = {
         { 3, 3 * MiB + 17, false, false },
         { 11, 3 * MiB + 17, false, false },
         { 11, 3 * MiB + 17, false, true },
-        { 2, 128 * MiB + 17, true, true },
+        { 2, 128 * MiB + 17, true, false },
+        { 2, 128 * MiB + 17, true, true, 2 },
+        { 2, 128 * MiB + 17, false, true },
     };
+    int number = 0;
     for (const Case& c : cases) {
-        const QString folder = QStringLiteral("Full%1-%2").arg(c.files).arg(c.size);
+        const QString folder
+            = QStringLiteral("Full%1-%2-%3").arg(c.files).arg(c.size).arg(++number);
         const QString root = mac.folder(folder);
         const QByteArray same = c.alike ? content(1, c.size) : QByteArray();
         for (int i = 0; i < c.files; ++i)
@@ -442,7 +450,8 @@ TEST_F(DuplicateFinderTest, EveryCandidateIsReadToItsEndAndOnlyOnce)
         }
         ASSERT_EQ(bytesRead.size(), std::size_t(c.files));
         for (const auto& [path, bytes] : bytesRead)
-            EXPECT_EQ(bytes, c.size) << path.toStdString();
+            EXPECT_EQ(bytes, path.endsWith("/f0.bin") ? c.firstReads * c.size : c.size)
+                << path.toStdString();
     }
 }
 

@@ -7,11 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
+#include <mutex>
 #include <set>
 
 #include <sys/resource.h>
@@ -43,7 +46,15 @@ class SameSizeComparisonTest : public ::testing::Test
 protected:
     QTemporaryDir folder;
     CancellationToken token;
+    QThreadPool pool;
     int written = 0;
+
+    // Ranges of two chunks, four at most, read on the pool and the calling thread.
+    SameSizeComparison::Spread spreadOver(qint64 size)
+    {
+        pool.setMaxThreadCount(3);
+        return { &pool, 3, size, 2 * kChunk };
+    }
 
     std::vector<QByteArray> write(const std::vector<QByteArray>& contents)
     {
@@ -180,6 +191,55 @@ TEST_F(SameSizeComparisonTest, EveryFileIsReadToItsEndAlsoAfterItPartsFromTheOth
     ASSERT_EQ(bytesRead.size(), paths.size());
     for (const QByteArray& path : paths)
         EXPECT_EQ(bytesRead[path], a.size()) << path.toStdString();
+}
+
+TEST_F(SameSizeComparisonTest, APairReadInRangesIsReadWholeAndOnlyAnAlikePairIsReadAgain)
+{
+    const QByteArray a = pattern(1, 9 * kChunk + 17);
+    struct Case {
+        const char* name;
+        QByteArray other;
+        bool alike;
+    };
+    const Case cases[] = {
+        { "alike", a, true },
+        { "parting at the first byte", withByte(a, 0, 'q'), false },
+        { "parting in a middle range", withByte(a, 4 * kChunk + 1, 'q'), false },
+        { "parting at the last byte", withByte(a, a.size() - 1, 'q'), false },
+        { "one file grown since the walk", a + pattern(4, kChunk), false },
+    };
+    for (const Case& c : cases) {
+        const auto paths = write({ a, c.other });
+        std::mutex mutex;
+        std::map<QByteArray, std::vector<int>> timesRead;
+        // Short reads too, from every range at once.
+        const auto read = [&](int fd, char* buffer, qint64 size, const QByteArray& path) -> qint64 {
+            const off_t at = ::lseek(fd, 0, SEEK_CUR);
+            const ssize_t got = ::read(fd, buffer, std::size_t(std::min<qint64>(size, 1000)));
+            const std::lock_guard lock(mutex);
+            std::vector<int>& times = timesRead[path];
+            times.resize(std::max(times.size(), std::size_t(at + std::max<ssize_t>(got, 0))));
+            for (ssize_t i = 0; i < got; ++i)
+                ++times[std::size_t(at + i)];
+            return got;
+        };
+        const SameSizeComparison result
+            = SameSizeComparison::of(paths, token, kChunk, read, spreadOver(a.size()));
+        EXPECT_TRUE(result.unreadable.empty()) << c.name;
+        ASSERT_EQ(result.alike.size(), c.alike ? 1u : 0u) << c.name;
+        if (c.alike) {
+            EXPECT_EQ(result.alike[0].members, (std::vector<std::size_t> { 0, 1 })) << c.name;
+            EXPECT_EQ(result.alike[0].digest, sha1Hex(a)) << c.name;
+        }
+        for (std::size_t f = 0; f < paths.size(); ++f) {
+            // Only an alike pair's first file is read a second time, for its digest.
+            const int expected = c.alike && f == 0 ? 2 : 1;
+            const std::vector<int>& times = timesRead[paths[f]];
+            const qint64 size = f == 0 ? a.size() : c.other.size();
+            EXPECT_EQ(qint64(times.size()), size) << c.name << f;
+            EXPECT_EQ(std::count(times.begin(), times.end(), expected), size) << c.name << f;
+        }
+    }
 }
 
 TEST_F(SameSizeComparisonTest, FilesThatCannotBeOpenedOrReadAreUnreadableAndTheRestStillCompare)
