@@ -9,11 +9,13 @@
 #include "App/SpaceScanStore.h"
 #include "Models/ScanState.h"
 #include "Services/Core/AppLogger.h"
+#include "Services/Monitor/TemperatureMonitor.h"
 #include "Views3/MainWindow3.h"
 #include "support/FakeWholeDisk.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -37,6 +39,18 @@ struct Outcome {
     double seconds = 0;
     int files = 0;
 };
+
+// The process's resident memory in MiB, as the kernel counts it; -1 when it cannot be read.
+double residentMib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return -1;
+}
 
 qint64 threadCpuNs()
 {
@@ -105,6 +119,8 @@ std::unique_ptr<AppState> makeState(AppLogger& logger)
     services.updates.macStateChecks = [] {};
     services.updates.notifyUpdate = [](const QString&) {};
     services.updates.windowOnScreen = [] { return false; };
+    // The home screen the window opens on reads the live monitor, as the app's does.
+    services.monitor = &TemperatureMonitor::shared();
     return std::make_unique<AppState>(services);
 }
 
@@ -124,9 +140,9 @@ void BM_ScanWithScreen(benchmark::State& state)
         worst = std::max(worst, outcome.longestGapMs);
         std::fprintf(stderr,
             "scan: %.0f ms, longest gap %.1f ms (main thread busy %.1f ms of it) ending at "
-            "%.3f s\n",
+            "%.3f s, resident %.1f MiB after it\n",
             outcome.seconds * 1000, outcome.longestGapMs, outcome.longestGapCpuMs,
-            outcome.longestGapAt);
+            outcome.longestGapAt, residentMib());
     }
     state.counters["longest_gap_ms"] = worst;
     state.counters["files"] = outcome.files;

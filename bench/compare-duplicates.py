@@ -2,7 +2,7 @@
 """Compares the duplicate finder with jdupes, rmlint and fdupes on a warm cache.
 
     bench/compare-duplicates.py [--finder PATH] [--tree DIR] [--mib N] [--runs R]
-                                [--shape mixed|huge|home]
+                                [--shape mixed|huge|home|photos|many] [--count N]
                                 [--lock FILE]
 
 Generates in --tree (unless it is there already) a tree of the shape given. "mixed" (the
@@ -12,7 +12,9 @@ all of at least 2 MiB (away from the 1 MiB edge, where the tools' own minimum si
 differ), some hidden. "huge": two files of 1.5 GiB that differ only in their last 4 KiB
 beside two identical files of 1 GiB. "home": the home-shaped tree of 500,000 small files
 of bench/generate-large-tree.py, where find -printf '%b %p' is a peer too (its groups are
-not compared). No links, hard links, packages or Trash folders, which the tools treat
+not compared). "photos": a photo library of --count (1,000) pictures of 2-8 MB, 200 of them
+copied once elsewhere, beside 100 RAW files of one size that differ only in their first KiB.
+"many": --count (20,000) files of 1-3 MiB, every tenth copied once. No links, hard links, packages or Trash folders, which the tools treat
 differently. Each tool that is installed runs once to warm
 the cache, then R interleaved runs (at least 5); the median wall time of whole processes
 is reported as the finder's time over each peer's, and so is the median CPU time (user
@@ -55,11 +57,49 @@ def generate_huge(tree):
     write(os.path.join(tree, "copies", "backup-copy.tar"), 1024 * MIB)
 
 
-def generate(tree, mib, shape):
+def write_file(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as out:
+        out.write(data)
+
+
+def generate_photos(tree, count):
+    rng = random.Random(20261217)
+    pictures = []
+    for number in range(count):
+        path = os.path.join(tree, "Pictures", "%04d" % (2010 + number % 16), "IMG_%05d.jpg" % number)
+        data = rng.randbytes(rng.randrange(2_000_000, 8_000_000))
+        write_file(path, data)
+        pictures.append((number, data))
+    for number, data in rng.sample(pictures, min(200, count)):
+        write_file(os.path.join(tree, "Desktop", "import", "IMG_%05d copy.jpg" % number), data)
+    # A camera's RAW files: one size, one shared body, each with its own header.
+    body = rng.randbytes(8 * MIB - 1024)
+    for number in range(100):
+        write_file(os.path.join(tree, "Pictures", "RAW", "DSC_%04d.NEF" % number),
+                   rng.randbytes(1024) + body)
+
+
+def generate_many(tree, count):
+    rng = random.Random(20261218)
+    for number in range(count):
+        data = rng.randbytes(rng.randrange(MIB, 3 * MIB))
+        write_file(os.path.join(tree, "d%03d" % (number % 200), "f%05d.bin" % number), data)
+        if number % 10 == 0:
+            write_file(os.path.join(tree, "copies", "d%02d" % (number % 20), "f%05d.bin" % number), data)
+
+
+def generate(tree, mib, shape, count):
     if os.path.isdir(tree) and os.listdir(tree):
         return
     if shape == "huge":
         generate_huge(tree)
+        return
+    if shape == "photos":
+        generate_photos(tree, count or 1000)
+        return
+    if shape == "many":
+        generate_many(tree, count or 20000)
         return
     if shape == "home":
         subprocess.run([sys.executable, os.path.join(HERE, "generate-large-tree.py"), tree, "500000", "home"],
@@ -70,10 +110,7 @@ def generate(tree, mib, shape):
     made = 0
     number = 0
 
-    def write(path, data):
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as out:
-            out.write(data)
+    write = write_file
 
     def name(kind):
         nonlocal number
@@ -136,14 +173,17 @@ def main():
     parser.add_argument("--tree")
     parser.add_argument("--mib", type=int, default=1024)
     parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--shape", choices=("mixed", "huge", "home"), default="mixed")
+    parser.add_argument("--shape", choices=("mixed", "huge", "home", "photos", "many"), default="mixed")
+    parser.add_argument("--count", type=int, help="files of the photos and many shapes")
     parser.add_argument("--lock", help="a file to lock for each round (each tool once)")
     arguments = parser.parse_args()
     runs = max(5, arguments.runs)
     tree = os.path.abspath(arguments.tree or {"mixed": "/tmp/zorbelin-duplicates-tree",
                                               "huge": "/tmp/zorbelin-duplicates-huge",
-                                              "home": "/tmp/zorbelin-duplicates-home"}[arguments.shape])
-    generate(tree, arguments.mib, arguments.shape)
+                                              "home": "/tmp/zorbelin-duplicates-home",
+                                              "photos": "/tmp/zorbelin-duplicates-photos",
+                                              "many": "/tmp/zorbelin-duplicates-many"}[arguments.shape])
+    generate(tree, arguments.mib, arguments.shape, arguments.count)
     print("load average before: %.2f %.2f %.2f on %d cores" % (os.getloadavg() + (os.cpu_count(),)))
 
     tools = {"finder": ([os.path.abspath(arguments.finder), "--find", tree],

@@ -2,12 +2,12 @@
 """Compares the large-file finder with find on a warm cache.
 
     bench/compare-large-files.py [--finder PATH] [--tree DIR] [--files N] [--runs R]
-                                 [--shape balanced|home] [--helpers H]
+                                 [--shape balanced|home|lopsided] [--helpers H]
                                  [--lock FILE]
 
 Generates in --tree (unless it is there already) a tree of about N files (500,000 by
 default) with a few large ones, of the shape given (bench/generate-large-tree.py: no hard
-links, packages or Trash folders); the home shape goes to its own folder by default. Each
+links, packages or Trash folders); the other shapes go to folders of their own by default. Each
 tool runs once to warm the cache, then R interleaved runs (at least 5); the median wall time
 of whole processes is reported as the finder's time over find's, and so is the median CPU
 time (user and system). With --lock, each round (both tools once) holds that file's lock,
@@ -61,14 +61,14 @@ def main():
     parser.add_argument("--tree")
     parser.add_argument("--files", type=int, default=500_000)
     parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--shape", choices=("balanced", "home"), default="balanced")
+    parser.add_argument("--shape", choices=("balanced", "home", "lopsided"), default="balanced")
     parser.add_argument("--helpers", type=int)
     parser.add_argument("--lock", help="a file to lock for each round (each tool once)")
     arguments = parser.parse_args()
     if arguments.runs < 5:
         parser.error("the median needs at least 5 runs")
-    tree = arguments.tree or ("/tmp/zorbelin-large-tree" if arguments.shape == "balanced"
-                              else "/tmp/zorbelin-large-home")
+    tree = arguments.tree or {"balanced": "/tmp/zorbelin-large-tree", "home": "/tmp/zorbelin-large-home",
+                              "lopsided": "/tmp/zorbelin-large-lopsided"}[arguments.shape]
     ensure_tree(tree, arguments.files, arguments.shape)
     root = os.path.join(tree, "data")
     helpers = [] if arguments.helpers is None else [str(arguments.helpers)]

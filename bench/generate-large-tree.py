@@ -7,9 +7,10 @@ find would count where the finder must not.
 
     generate-large-tree.py ROOT [N] [SHAPE]
 
-SHAPE is "balanced" (the default: top folders of equal weight) or "home": a home folder
+SHAPE is "balanced" (the default: top folders of equal weight), "home": a home folder
 whose Library holds about 62 % of the files, in caches and containers several levels
-down, beside Documents, Pictures, Downloads and a source tree."""
+down, beside Documents, Pictures, Downloads and a source tree, or "lopsided": the home
+shape of half the files beside one folder that holds the other half."""
 import os
 import random
 import sys
@@ -34,6 +35,13 @@ def home_folders(rng, total):
     return folders
 
 
+def lopsided_folders(rng, total):
+    """One folder of half the files (a mail or photo store flattened into one place), then a
+    home of the rest."""
+    yield os.path.join("Library", "Mail", "Everything"), total // 2
+    yield from home_folders(rng, total - total // 2)
+
+
 def balanced_folders(rng, total):
     """Top folders of ten, drawn as they are filled, so the tree is the one of earlier runs."""
     made = 0
@@ -52,14 +60,15 @@ def main():
     root = sys.argv[1]
     total = int(sys.argv[2]) if len(sys.argv) > 2 else 500_000
     shape = sys.argv[3] if len(sys.argv) > 3 else "balanced"
-    if shape not in ("balanced", "home"):
-        sys.exit("shape: balanced or home")
+    shapes = {"balanced": balanced_folders, "home": home_folders, "lopsided": lopsided_folders}
+    if shape not in shapes:
+        sys.exit("shape: balanced, home or lopsided")
     rng = random.Random(27)
     os.makedirs(root, exist_ok=True)
     payload = b"x" * 6000
     made = 0
     folders = []
-    for relative, count in (home_folders if shape == "home" else balanced_folders)(rng, total):
+    for relative, count in shapes[shape](rng, total):
         folders.append(relative)
         sub_dir = os.path.join(root, relative)
         os.makedirs(sub_dir, exist_ok=True)
@@ -76,7 +85,7 @@ def main():
                 os.symlink(path, path + ".symlink")
     large = [THRESHOLD, THRESHOLD - 4096, THRESHOLD + 4096, 700 * MIB, 1024 * MIB]
     for number, size in enumerate(large):
-        if shape == "home":
+        if shape != "balanced":
             folder = os.path.join(root, folders[rng.randrange(len(folders))])
         else:
             top = len({relative.split(os.sep)[0] for relative in folders})

@@ -111,7 +111,10 @@ void ScanOrchestrator::begin(const QString& rootPath, bool generateThumbnails,
     state_->setSelectedFolder(root);
     state_->setBreadcrumb({ root });
 
-    auto scanner = std::make_shared<DirectoryScanner>(token_);
+    // The scanner keeps its walk, and the walk the callback below, which keeps this
+    // orchestrator: the scanner is let go as soon as the scan's end is handled, else the
+    // scanner, the walk and its whole tree would stay alive for ever, one more tree each scan.
+    scanner_ = std::make_shared<DirectoryScanner>(token_);
     std::weak_ptr<ScanOrchestrator> weak = weak_from_this();
     auto progress = [weak](const ScanProgressInfo& info) {
         onMainThread([weak, info] {
@@ -124,12 +127,12 @@ void ScanOrchestrator::begin(const QString& rootPath, bool generateThumbnails,
             self->state_->setCurrentPath(info.currentPath);
         });
     };
-    scanner->scan(root, progress,
-        [self = shared_from_this(), scanner, generateThumbnails,
-            denied = std::move(onPermissionDenied),
+    scanner_->scan(root, progress,
+        [self = shared_from_this(), generateThumbnails, denied = std::move(onPermissionDenied),
             done = std::move(onFinished)](ScanResult result) mutable {
             // The walk's last progress job was queued ahead of this one; let it land first.
-            onMainThread([self, scanner, generateThumbnails, denied, done, result] {
+            onMainThread([self, generateThumbnails, denied, done, result] {
+                self->scanner_.reset();
                 if (self->abandoned())
                     return;
                 if (result.cancelled) {

@@ -12,6 +12,7 @@
 #include <memory>
 
 class CancellationToken;
+class DirectoryScanner;
 class ScanState;
 
 // Runs one disk scan of the space map from start to end, writing its progress and result
@@ -54,4 +55,5 @@ private:
     QPointer<ScanState> state_;
     std::shared_ptr<CancellationToken> token_;
     Services services_;
+    std::shared_ptr<DirectoryScanner> scanner_;
 };

@@ -34,14 +34,10 @@ using Step = DuplicateProgress::Step;
 constexpr qint64 kPauseEvery = 200;
 constexpr qint64 kReportScannedEvery = 250;
 constexpr qint64 kReportAdmittedEvery = 200;
-// Up to this many files of one size are compared side by side, each with its own open file
-// and buffer; a larger bucket has each file digested on its own and grouped by digest.
-constexpr std::size_t kSideBySideAtMost = 8;
-// What files compared side by side read at a time. Each file of each range holds a buffer of
-// it while its bucket runs, up to 32 at once for eight files in four ranges. The kernel's copy
-// out of the page cache is what reading costs, and it runs about four times faster into a
-// pair of buffers that stays in the core's own cache: a pair of 64 KiB does, a pair of
-// 128 KiB or more does not.
+// What files compared side by side read at a time. Each file still alike with another holds a
+// buffer of it while its bucket runs. The kernel's copy out of the page cache is what reading
+// costs, and it runs about four times faster into a pair of buffers that stays in the core's
+// own cache: a pair of 64 KiB does, a pair of 128 KiB or more does not.
 constexpr qint64 kCompareChunk = DuplicateFinder::readChunk;
 
 qint64 reclaimable(const DuplicateGroup& group)
@@ -65,8 +61,7 @@ struct Hashed {
     std::optional<QDateTime> modificationDate;
     // It could not be read, and not because the run was cancelled meanwhile.
     bool unreadable = false;
-    // The set of byte-identical files a side-by-side comparison put it in; files hashed on
-    // their own have none and are grouped by digest alone.
+    // The set of byte-identical files the comparison put it in.
     int alike = -1;
 };
 
@@ -76,19 +71,6 @@ void readStamp(const QByteArray& path, Hashed& hashed)
         hashed.size = stamp->size;
         hashed.modificationDate = stamp->modificationDate;
     }
-}
-
-Hashed hashFile(
-    const QByteArray& path, const CancellationToken& token, const DuplicateFinder::ReadChunk& read)
-{
-    Hashed hashed;
-    hashed.digest = FileDigest::sha1(path, token, DuplicateFinder::readChunk, read);
-    if (!hashed.digest) {
-        hashed.unreadable = !token.isCancelled();
-        return hashed;
-    }
-    readStamp(path, hashed);
-    return hashed;
 }
 
 // A bucket's files compared side by side: each file in a set of alike files gets the set's
@@ -150,26 +132,22 @@ struct DuplicateFinder::Walk {
     }
 };
 
-// The hashing pass: files are taken up in order, each reported as it is, and read on the
-// pool with at most `hashesAtOnce` tasks in flight. A bucket of a few files is one task that
-// compares them side by side once all are taken up; each file of a larger bucket is a task
-// of its own. A bucket is grouped once all of its work has ended, buckets in the order they
-// were taken up. A place in flight is free as soon as any task ends, so one large file never
-// keeps the pool's other threads waiting.
+// The hashing pass: files are taken up in order, each reported as it is, and each bucket,
+// once all of its files are taken up, is one task that compares them side by side, run on the
+// pool with at most `hashesAtOnce` tasks in flight. A bucket is grouped once its task has
+// ended, buckets in the order they were taken up. A place in flight is free as soon as any
+// task ends, so one large bucket never keeps the pool's other threads waiting.
 struct DuplicateFinder::Hashing {
     struct Bucket {
         qint64 size = 0;
         std::vector<QByteArray> paths;
         std::vector<Hashed> results;
-        bool sideBySide = false;
         qsizetype taken = 0;
         qsizetype finished = 0;
         bool closed = false;
     };
     struct Pending {
         std::size_t bucket;
-        // The files the task stands for, `first` on.
-        qsizetype first;
         QFuture<std::vector<Hashed>> future;
     };
 
@@ -184,15 +162,7 @@ struct DuplicateFinder::Hashing {
 
     void takeUp(std::size_t bucketIndex, qsizetype index)
     {
-        Bucket& bucket = buckets[bucketIndex];
-        bucket.taken = index + 1;
-        if (bucket.sideBySide)
-            return;
-        const QByteArray path = bucket.paths[std::size_t(index)];
-        const CancellationToken& token = *finder.token_;
-        const ReadChunk& read = finder.options_.read;
-        start(bucketIndex, index,
-            [path, &token, read] { return std::vector<Hashed> { hashFile(path, token, read) }; });
+        buckets[bucketIndex].taken = index + 1;
     }
 
     void close(std::size_t bucketIndex)
@@ -200,7 +170,7 @@ struct DuplicateFinder::Hashing {
         Bucket& bucket = buckets[bucketIndex];
         bucket.closed = true;
         // A bucket cut short to one file by cancellation has nothing to compare.
-        if (bucket.sideBySide && bucket.taken >= 2) {
+        if (bucket.taken >= 2) {
             std::vector<QByteArray> paths(
                 bucket.paths.begin(), bucket.paths.begin() + bucket.taken);
             const CancellationToken& token = *finder.token_;
@@ -209,10 +179,10 @@ struct DuplicateFinder::Hashing {
             spread.pool = finder.options_.hashPool;
             spread.helpers = std::max(0, finder.options_.hashesAtOnce - 1);
             spread.size = bucket.size;
-            start(bucketIndex, 0, [paths = std::move(paths), &token, read, spread] {
+            start(bucketIndex, [paths = std::move(paths), &token, read, spread] {
                 return compareFiles(paths, token, read, spread);
             });
-        } else if (bucket.sideBySide) {
+        } else {
             bucket.finished = bucket.taken;
         }
         groupReady();
@@ -220,16 +190,16 @@ struct DuplicateFinder::Hashing {
 
     // Runs the work at once without a pool, else on it once a place is free. The token and
     // the places outlive the task: find() waits for every task it started.
-    template <typename Work> void start(std::size_t bucketIndex, qsizetype first, Work work)
+    template <typename Work> void start(std::size_t bucketIndex, Work work)
     {
         if (!finder.options_.hashPool) {
-            store(bucketIndex, first, work());
+            store(bucketIndex, work());
             return;
         }
         freePlaces.acquire();
         finishEnded();
         QSemaphore& places = freePlaces;
-        pending.push_back({ bucketIndex, first,
+        pending.push_back({ bucketIndex,
             QtConcurrent::run(finder.options_.hashPool, [work = std::move(work), &places] {
                 std::vector<Hashed> hashed = work();
                 places.release();
@@ -237,16 +207,16 @@ struct DuplicateFinder::Hashing {
             }) });
     }
 
-    void store(std::size_t bucketIndex, qsizetype first, std::vector<Hashed> hashed)
+    void store(std::size_t bucketIndex, std::vector<Hashed> hashed)
     {
         Bucket& bucket = buckets[bucketIndex];
         for (std::size_t i = 0; i < hashed.size(); ++i)
-            bucket.results[std::size_t(first) + i] = std::move(hashed[i]);
+            bucket.results[i] = std::move(hashed[i]);
         bucket.finished += qsizetype(hashed.size());
         groupReady();
     }
 
-    void finish(Pending& done) { store(done.bucket, done.first, done.future.result()); }
+    void finish(Pending& done) { store(done.bucket, done.future.result()); }
 
     // Takes in the tasks that have ended, in whatever order they ended.
     void finishEnded()
@@ -281,7 +251,7 @@ struct DuplicateFinder::Hashing {
 
     void group(const Bucket& bucket)
     {
-        // Digest (and set, for files compared side by side) to the files that gave it, in the
+        // Set and digest to the files the comparison put in it, in the
         // order they were taken up; groups follow the order of their first files.
         using Key = std::pair<int, QString>;
         QList<Key> order;
@@ -472,7 +442,6 @@ QList<DuplicateGroupPtr> DuplicateFinder::find(const QList<QByteArray>& roots,
         bucket.size = size;
         bucket.paths.assign(paths.begin(), paths.end());
         bucket.results.resize(bucket.paths.size());
-        bucket.sideBySide = bucket.paths.size() <= kSideBySideAtMost;
         hashing.buckets.push_back(std::move(bucket));
     }
     qint64 hashed = 0;

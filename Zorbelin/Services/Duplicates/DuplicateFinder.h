@@ -18,10 +18,9 @@ class QThreadPool;
 
 // Finds byte-identical files of at least 1 MiB under an ordered list of folders. A walk of
 // each folder buckets the files by exact size, taking a file reached twice (a hard link, a
-// folder given twice) once; then every file sharing its size with another is read whole.
-// The few files of a usual bucket are compared side by side, so only files still alike get
-// a SHA-1 digest, one for each set; each file of a larger bucket gets its own, and files of
-// equal digests make a group. Nothing on disk changes.
+// folder given twice) once; then every file sharing its size with another is read whole, once:
+// the files of a bucket are compared side by side, and each set still alike at its end is a
+// group, with the SHA-1 digest taken along as its files were read. Nothing on disk changes.
 //
 // One run at a time: find() holds the finder for its whole run, and readIssues() waits for
 // it. Callbacks are called on the thread that runs find(), which waits for each.
@@ -38,9 +37,9 @@ public:
     using ReadChunk = ContentReader::ReadChunk;
 
     struct Options {
-        // Where files are hashed, several at once, taken up in order, and where the folders
+        // Where buckets are compared, several at once, taken up in order, where the folders
         // are walked side by side (one thread fewer besides the one that runs find()) and a
-        // large bucket's files are read in several ranges at once; without a pool everything
+        // large pair's files are read in several ranges at once; without a pool everything
         // runs in turn on the thread that runs find().
         QThreadPool* hashPool = nullptr;
         int hashesAtOnce = 1;

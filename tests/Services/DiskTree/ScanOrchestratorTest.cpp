@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <sys/stat.h>
 
 namespace
@@ -285,4 +287,33 @@ TEST_F(ScanOrchestratorTest, RefusalsAreLoggedAndOnlyActionableOnesReachTheCallb
     EXPECT_EQ(sessionLines().filter(QStringLiteral("permission")),
         QStringList { QStringLiteral("permission denials ignored: system=1 unknown=0") });
     EXPECT_TRUE(deniedCalls.empty());
+}
+
+TEST_F(ScanOrchestratorTest, ANewScanFreesTheTreeOfTheOneBefore)
+{
+    mac.file(QStringLiteral("Docs/a.txt"), QByteArray(5000, 'a'));
+    mac.file(QStringLiteral("Docs/sub/b.jpg"), QByteArray(9000, 'b'));
+    // A walk's last workers let go of it as they leave, which a busy machine may put off
+    // for a while after the scan has ended: a tree let go is gone long before the deadline,
+    // one still held never goes.
+    const auto gone = [](const std::weak_ptr<FileNode>& tree) {
+        const QDeadlineTimer deadline(20'000);
+        while (!tree.expired() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            std::this_thread::yield();
+        }
+        return tree.expired();
+    };
+    for (const bool thumbnails : { false, true }) {
+        SCOPED_TRACE(thumbnails ? "with thumbnails" : "without");
+        // Three scans: after each, the trees of the earlier ones go and only its own is held.
+        std::vector<std::weak_ptr<FileNode>> earlier;
+        for (int scan = 1; scan <= 3; ++scan) {
+            scanAndWait(mac.home(), thumbnails);
+            ASSERT_TRUE(state.rootNode());
+            for (const std::weak_ptr<FileNode>& tree : earlier)
+                ASSERT_TRUE(gone(tree)) << "after scan " << scan;
+            earlier.push_back(state.rootNode());
+        }
+    }
 }

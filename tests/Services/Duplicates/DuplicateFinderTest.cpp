@@ -94,6 +94,16 @@ protected:
         return run(finder, roots, std::move(also));
     }
 
+    // Hashing on a pool of its own, `threads` at once.
+    static DuplicateFinder::Options onPool(QThreadPool& pool, int threads)
+    {
+        pool.setMaxThreadCount(threads);
+        DuplicateFinder::Options options;
+        options.hashPool = &pool;
+        options.hashesAtOnce = threads;
+        return options;
+    }
+
     std::optional<DuplicateProgress> doneReport() const
     {
         for (const DuplicateProgress& report : reports)
@@ -313,6 +323,51 @@ TEST_F(DuplicateFinderTest, AFileMetTwiceIsCountedEachTimeAndTakenOnce)
     EXPECT_EQ(doneReport()->total, 2);
 }
 
+TEST_F(DuplicateFinderTest, NamesOfOneFileAreOneFileThroughOneScanFolderOrTwo)
+{
+    // One file with a second name beside it and a third in another folder, and a real copy.
+    const QString one = mac.folder(QStringLiteral("One"));
+    const QString two = mac.folder(QStringLiteral("Two"));
+    const QString file = put(QStringLiteral("One/a.bin"), 9, 3 * MiB);
+    const QString beside = one + QStringLiteral("/a-link.bin");
+    const QString elsewhere = two + QStringLiteral("/a-again.bin");
+    ASSERT_EQ(::link(native(file).constData(), native(beside).constData()), 0);
+    ASSERT_EQ(::link(native(file).constData(), native(elsewhere).constData()), 0);
+    const QString copy = put(QStringLiteral("Two/b.bin"), 9, 3 * MiB);
+    const QSet<QString> namesOfTheFile { file, beside, elsewhere };
+
+    QThreadPool pool;
+    const DuplicateFinder::Options pooled = onPool(pool, 2);
+    struct Case {
+        const char* name;
+        QStringList roots;
+        // Whether the real copy is reached: without it the names alone are no duplicates.
+        bool copyReached;
+    };
+    const Case cases[] = {
+        { "one folder, two names", { one }, false },
+        { "two folders", { one, two }, true },
+        { "two folders, the other first", { two, one }, true },
+        { "a folder given twice", { two, one, two }, true },
+    };
+    for (const DuplicateFinder::Options& options : { DuplicateFinder::Options {}, pooled })
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            DuplicateFinder finder(token, options);
+            const auto groups = run(finder, c.roots);
+            ASSERT_EQ(groups.size(), c.copyReached ? 1 : 0);
+            if (!c.copyReached)
+                continue;
+            const QStringList names = urls(groups[0]);
+            ASSERT_EQ(names.size(), 2);
+            EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                          [&](const QString& name) { return namesOfTheFile.contains(name); }),
+                1);
+            EXPECT_TRUE(names.contains(copy));
+            EXPECT_EQ(groups[0]->size(), 3 * MiB);
+        }
+}
+
 TEST_F(DuplicateFinderTest, GroupsComeLargestReclaimableFirstAndEachBucketThatGroupsIsHandedOver)
 {
     const QString root = mac.folder(QStringLiteral("Order"));
@@ -344,17 +399,43 @@ TEST_F(DuplicateFinderTest, GroupsComeLargestReclaimableFirstAndEachBucketThatGr
     EXPECT_EQ(groupCalls[0][0].get(), groups[1].get());
 }
 
-TEST_F(DuplicateFinderTest, EveryCandidateIsReadToItsEnd)
+TEST_F(DuplicateFinderTest, EveryCandidateIsReadToItsEndAndOnlyOnce)
 {
-    // A few files of one size are compared side by side, many are hashed one by one: either
-    // way a file is read to its end, also when it differs from all others at its first byte.
-    for (const int files : { 3, 11 }) {
-        const QString root = mac.folder(QStringLiteral("Full%1").arg(files));
-        for (int i = 0; i < files; ++i)
-            put(QStringLiteral("Full%1/f%2.bin").arg(files).arg(i), i, 3 * MiB + 17);
+    // Files of one size are compared side by side, however many: each is read to its end,
+    // also when it differs from all others at its first byte, and a group's digest comes from
+    // that same read. A pair large enough to be shared out among several threads is compared
+    // in ranges without a digest, so a pair that parts at its end is read once and never
+    // digested, and only the first file of an alike pair is read again, for its digest.
+    QThreadPool pool;
+    const DuplicateFinder::Options pooled = onPool(pool, 2);
+    struct Case {
+        int files;
+        qint64 size;
+        bool alike;
+        bool onPool;
+        // Times the first file is read whole: twice for a pair read in ranges and alike.
+        int firstReads = 1;
+    };
+    const Case cases[] = {
+        { 3, 3 * MiB + 17, false, false },
+        { 11, 3 * MiB + 17, false, false },
+        { 11, 3 * MiB + 17, false, true },
+        { 2, 128 * MiB + 17, true, false },
+        { 2, 128 * MiB + 17, true, true, 2 },
+        { 2, 128 * MiB + 17, false, true },
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        const QString folder
+            = QStringLiteral("Full%1-%2-%3").arg(c.files).arg(c.size).arg(++number);
+        const QString root = mac.folder(folder);
+        const QByteArray same = c.alike ? content(1, c.size) : QByteArray();
+        for (int i = 0; i < c.files; ++i)
+            mac.file(QStringLiteral("%1/f%2.bin").arg(folder).arg(i),
+                c.alike ? same : content(i, c.size));
         std::mutex lock;
         std::map<QByteArray, qint64> bytesRead;
-        DuplicateFinder::Options options;
+        DuplicateFinder::Options options = c.onPool ? pooled : DuplicateFinder::Options {};
         options.read = [&](int fd, char* buffer, qint64 size, const QByteArray& path) -> qint64 {
             const ssize_t got = ::read(fd, buffer, std::size_t(size));
             const std::lock_guard guard(lock);
@@ -362,10 +443,15 @@ TEST_F(DuplicateFinderTest, EveryCandidateIsReadToItsEnd)
             return got;
         };
         DuplicateFinder finder(token, options);
-        EXPECT_TRUE(run(finder, { root }).isEmpty()) << files;
-        ASSERT_EQ(bytesRead.size(), std::size_t(files));
+        const auto groups = run(finder, { root });
+        EXPECT_EQ(groups.size(), c.alike ? 1 : 0) << folder.toStdString();
+        if (c.alike && groups.size() == 1) {
+            EXPECT_EQ(groups[0]->hash(), sha1Hex(same));
+        }
+        ASSERT_EQ(bytesRead.size(), std::size_t(c.files));
         for (const auto& [path, bytes] : bytesRead)
-            EXPECT_EQ(bytes, 3 * MiB + 17) << path.toStdString();
+            EXPECT_EQ(bytes, path.endsWith("/f0.bin") ? c.firstReads * c.size : c.size)
+                << path.toStdString();
     }
 }
 

@@ -4,18 +4,20 @@
 
 #include "Sha1Hex.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <mutex>
 #include <set>
-#include <thread>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +47,7 @@ protected:
     QTemporaryDir folder;
     CancellationToken token;
     QThreadPool pool;
+    int written = 0;
 
     // Ranges of two chunks, four at most, read on the pool and the calling thread.
     SameSizeComparison::Spread spreadOver(qint64 size)
@@ -52,8 +55,6 @@ protected:
         pool.setMaxThreadCount(3);
         return { &pool, 3, size, 2 * kChunk };
     }
-
-    int written = 0;
 
     std::vector<QByteArray> write(const std::vector<QByteArray>& contents)
     {
@@ -96,51 +97,79 @@ TEST_F(SameSizeComparisonTest, FilesStillAlikeAtTheirEndsMakeSetsWithTheDigestOf
         { "one file longer, by a chunk", { whole, whole + pattern(4, kChunk), whole },
             { { 0, 2 } } },
     };
-    for (const bool inRanges : { false, true })
-        for (const Case& c : cases) {
-            SCOPED_TRACE(inRanges ? "in ranges" : "in one go");
-            const auto paths = write(c.contents);
-            const SameSizeComparison result = SameSizeComparison::of(paths, token, kChunk, {},
-                inRanges ? spreadOver(c.contents.front().size()) : SameSizeComparison::Spread {});
-            EXPECT_TRUE(result.unreadable.empty()) << c.name;
-            ASSERT_EQ(result.alike.size(), c.alike.size()) << c.name;
-            for (std::size_t i = 0; i < c.alike.size(); ++i) {
-                EXPECT_EQ(result.alike[i].members, c.alike[i]) << c.name;
-                EXPECT_EQ(result.alike[i].digest, sha1Hex(c.contents[c.alike[i].front()]))
-                    << c.name;
-            }
+    for (const Case& c : cases) {
+        const auto paths = write(c.contents);
+        const SameSizeComparison result = SameSizeComparison::of(paths, token, kChunk);
+        EXPECT_TRUE(result.unreadable.empty()) << c.name;
+        ASSERT_EQ(result.alike.size(), c.alike.size()) << c.name;
+        for (std::size_t i = 0; i < c.alike.size(); ++i) {
+            EXPECT_EQ(result.alike[i].members, c.alike[i]) << c.name;
+            EXPECT_EQ(result.alike[i].digest, sha1Hex(c.contents[c.alike[i].front()])) << c.name;
         }
+    }
 }
 
-TEST_F(SameSizeComparisonTest, FilesReadInRangesAreReadWholeAndOnlyASetsFileIsReadAgain)
+TEST_F(SameSizeComparisonTest, MoreFilesThanAreHeldOpenAreSplitByTheirFirstBytes)
 {
     const QByteArray a = pattern(1, 9 * kChunk + 17);
-    // Parting in the last range, in the first, and not at all.
-    const auto paths = write({ a, withByte(a, a.size() - 2, 'q'), withByte(a, 3, 'q'), a });
-    std::mutex mutex;
-    std::map<QByteArray, std::vector<int>> timesRead;
-    const auto read = [&](int fd, char* buffer, qint64 size, const QByteArray& path) -> qint64 {
-        const off_t at = ::lseek(fd, 0, SEEK_CUR);
-        const ssize_t got = ::read(fd, buffer, std::size_t(std::min<qint64>(size, 1000)));
-        const std::lock_guard lock(mutex);
-        std::vector<int>& times = timesRead[path];
-        times.resize(std::size_t(a.size()));
-        for (ssize_t i = 0; i < got; ++i)
-            ++times[std::size_t(at + i)];
-        return got;
+    const QByteArray b = withByte(a, 100, 'z');
+    std::vector<QByteArray> many { a, withByte(a, 8 * kChunk, 'q'), a, b, b };
+    while (many.size() < SameSizeComparison::openAtMost + 20)
+        many.push_back(pattern(char(many.size()), a.size()));
+    std::vector<QByteArray> alikeAtFirst(SameSizeComparison::openAtMost + 2, a);
+    alikeAtFirst.push_back(withByte(a, 5 * kChunk, 'q'));
+    std::vector<std::size_t> allButLast(alikeAtFirst.size() - 1);
+    for (std::size_t i = 0; i < allButLast.size(); ++i)
+        allButLast[i] = i;
+    struct Case {
+        const char* name;
+        std::vector<QByteArray> contents;
+        std::vector<std::vector<std::size_t>> alike;
+        // Each byte of each file read once; a part too large to compare side by side is
+        // digested file by file from the start.
+        bool readOnce;
     };
-    const SameSizeComparison result
-        = SameSizeComparison::of(paths, token, kChunk, read, spreadOver(a.size()));
-    EXPECT_TRUE(result.unreadable.empty());
-    ASSERT_EQ(result.alike.size(), 1u);
-    EXPECT_EQ(result.alike[0].members, (std::vector<std::size_t> { 0, 3 }));
-    EXPECT_EQ(result.alike[0].digest, sha1Hex(a));
-    ASSERT_EQ(timesRead.size(), paths.size());
-    for (std::size_t f = 0; f < paths.size(); ++f) {
-        // The set's first file is read a second time for its digest; no other file is.
-        const int expected = f == 0 ? 2 : 1;
-        const std::vector<int>& times = timesRead[paths[f]];
-        EXPECT_EQ(std::count(times.begin(), times.end(), expected), a.size()) << f;
+    const Case cases[] = {
+        { "parting in and after the first bytes", many, { { 0, 2 }, { 3, 4 } }, true },
+        { "too many alike in their first bytes", alikeAtFirst, { allButLast }, false },
+    };
+    for (const Case& c : cases) {
+        const auto paths = write(c.contents);
+        std::map<QByteArray, std::vector<int>> timesRead;
+        const auto read = [&](int fd, char* buffer, qint64 size, const QByteArray& path) -> qint64 {
+            const off_t at = ::lseek(fd, 0, SEEK_CUR);
+            const ssize_t got = ::read(fd, buffer, std::size_t(size));
+            std::vector<int>& times = timesRead[path];
+            times.resize(std::size_t(a.size()));
+            for (ssize_t i = 0; i < got; ++i)
+                ++times[std::size_t(at + i)];
+            return got;
+        };
+        // Room for far fewer descriptors than there are files.
+        const qsizetype openNow = QDir(QStringLiteral("/proc/self/fd")).count();
+        struct rlimit limit {
+        };
+        ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+        struct rlimit lowered = limit;
+        lowered.rlim_cur = rlim_t(openNow + 16);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        const SameSizeComparison result = SameSizeComparison::of(paths, token, kChunk, read);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+
+        EXPECT_TRUE(result.unreadable.empty()) << c.name;
+        ASSERT_EQ(result.alike.size(), c.alike.size()) << c.name;
+        for (std::size_t i = 0; i < c.alike.size(); ++i) {
+            EXPECT_EQ(result.alike[i].members, c.alike[i]) << c.name;
+            EXPECT_EQ(result.alike[i].digest, sha1Hex(c.contents[c.alike[i].front()])) << c.name;
+        }
+        ASSERT_EQ(timesRead.size(), paths.size()) << c.name;
+        for (const QByteArray& path : paths) {
+            const std::vector<int>& times = timesRead[path];
+            EXPECT_EQ(std::count(times.begin(), times.end(), 0), 0) << c.name;
+            if (c.readOnce) {
+                EXPECT_EQ(std::count(times.begin(), times.end(), 1), a.size()) << c.name;
+            }
+        }
     }
 }
 
@@ -162,6 +191,55 @@ TEST_F(SameSizeComparisonTest, EveryFileIsReadToItsEndAlsoAfterItPartsFromTheOth
     ASSERT_EQ(bytesRead.size(), paths.size());
     for (const QByteArray& path : paths)
         EXPECT_EQ(bytesRead[path], a.size()) << path.toStdString();
+}
+
+TEST_F(SameSizeComparisonTest, APairReadInRangesIsReadWholeAndOnlyAnAlikePairIsReadAgain)
+{
+    const QByteArray a = pattern(1, 9 * kChunk + 17);
+    struct Case {
+        const char* name;
+        QByteArray other;
+        bool alike;
+    };
+    const Case cases[] = {
+        { "alike", a, true },
+        { "parting at the first byte", withByte(a, 0, 'q'), false },
+        { "parting in a middle range", withByte(a, 4 * kChunk + 1, 'q'), false },
+        { "parting at the last byte", withByte(a, a.size() - 1, 'q'), false },
+        { "one file grown since the walk", a + pattern(4, kChunk), false },
+    };
+    for (const Case& c : cases) {
+        const auto paths = write({ a, c.other });
+        std::mutex mutex;
+        std::map<QByteArray, std::vector<int>> timesRead;
+        // Short reads too, from every range at once.
+        const auto read = [&](int fd, char* buffer, qint64 size, const QByteArray& path) -> qint64 {
+            const off_t at = ::lseek(fd, 0, SEEK_CUR);
+            const ssize_t got = ::read(fd, buffer, std::size_t(std::min<qint64>(size, 1000)));
+            const std::lock_guard lock(mutex);
+            std::vector<int>& times = timesRead[path];
+            times.resize(std::max(times.size(), std::size_t(at + std::max<ssize_t>(got, 0))));
+            for (ssize_t i = 0; i < got; ++i)
+                ++times[std::size_t(at + i)];
+            return got;
+        };
+        const SameSizeComparison result
+            = SameSizeComparison::of(paths, token, kChunk, read, spreadOver(a.size()));
+        EXPECT_TRUE(result.unreadable.empty()) << c.name;
+        ASSERT_EQ(result.alike.size(), c.alike ? 1u : 0u) << c.name;
+        if (c.alike) {
+            EXPECT_EQ(result.alike[0].members, (std::vector<std::size_t> { 0, 1 })) << c.name;
+            EXPECT_EQ(result.alike[0].digest, sha1Hex(a)) << c.name;
+        }
+        for (std::size_t f = 0; f < paths.size(); ++f) {
+            // Only an alike pair's first file is read a second time, for its digest.
+            const int expected = c.alike && f == 0 ? 2 : 1;
+            const std::vector<int>& times = timesRead[paths[f]];
+            const qint64 size = f == 0 ? a.size() : c.other.size();
+            EXPECT_EQ(qint64(times.size()), size) << c.name << f;
+            EXPECT_EQ(std::count(times.begin(), times.end(), expected), size) << c.name << f;
+        }
+    }
 }
 
 TEST_F(SameSizeComparisonTest, FilesThatCannotBeOpenedOrReadAreUnreadableAndTheRestStillCompare)
