@@ -1,5 +1,6 @@
 #include "App/JunkCleanStore.h"
 
+#include "Foundation/OV3PluralForm.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"
 
@@ -40,8 +41,10 @@ JunkCleanStore::JunkCleanStore(Services services, QObject* parent)
 QString JunkCleanStore::failedLine(const QString& verb, const SafeTrashCleanResult& result)
 {
     // Joined, not arg()-filled: a path may hold "%1".
-    return QStringLiteral("junk3: nie ") + verb + u' ' + QString::number(result.failed)
-        + QStringLiteral(" elementów")
+    // The genitive after a negated verb: "nie przeniesiono 1 elementu, 2 elementów".
+    return QStringLiteral("junk3: nie ") + verb + u' ' + QString::number(result.failed) + u' '
+        + ov3PluralForm(result.failed, QStringLiteral("elementu"), QStringLiteral("elementów"),
+            QStringLiteral("elementów"))
         + (result.knownCause ? QStringLiteral(" - ") + result.knownCause->error : QString());
 }
 
@@ -64,8 +67,10 @@ bool JunkCleanStore::clean(
             tally.bytes = result.bytes;
             tally.count = result.removed;
             tally.logLines.append(
-                QStringLiteral("junk3: zakończono - przeniesiono do Kosza %1 elementów")
-                    .arg(result.removed));
+                QStringLiteral("junk3: zakończono - przeniesiono do Kosza %1 %2")
+                    .arg(result.removed)
+                    .arg(ov3PluralForm(result.removed, QStringLiteral("element"),
+                        QStringLiteral("elementy"), QStringLiteral("elementów"))));
             if (result.failed > 0)
                 tally.logLines.append(failedLine(QStringLiteral("przeniesiono"), result));
             return tally;

@@ -3,6 +3,7 @@
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "Foundation/ByteCountText.h"
 #include "Foundation/OV3Plural.h"
+#include "Foundation/OV3PluralForm.h"
 #include "Foundation/ProgressRelay.h"
 #include "Foundation/ThenOnMainThread.h"
 #include "Platform/Paths.h"
@@ -363,9 +364,13 @@ void JunkScreenState::clean()
     completedMessage_.reset();
 
     const FlowSinks sinks = sinksOf(services_);
-    sinks.log(QStringLiteral("junk3: start czyszczenia - %1 kategorii, %2 plików")
+    sinks.log(QStringLiteral("junk3: start czyszczenia - %1 %2, %3 %4")
                   .arg(selectedTargetIDs_.size())
-                  .arg(selectedFileCount()));
+                  .arg(ov3PluralForm(selectedTargetIDs_.size(), QStringLiteral("kategoria"),
+                      QStringLiteral("kategorie"), QStringLiteral("kategorii")))
+                  .arg(selectedFileCount())
+                  .arg(ov3PluralForm(selectedFileCount(), QStringLiteral("plik"),
+                      QStringLiteral("pliki"), QStringLiteral("plików"))));
 
     QSet<QString> targets = selectedTargetIDs_;
     for (const JunkDisplayRow& row : trashRows())
@@ -432,7 +437,10 @@ void JunkScreenState::emptyTrash(const JunkDisplayRow& row)
             }
             // Joined, not arg()-filled: a title read from disk may hold "%2".
             sinks.log(QStringLiteral("junk3: ") + title + QStringLiteral(" opróżniony - ")
-                + QString::number(removed) + QStringLiteral(" elementów na stałe"));
+                + QString::number(removed) + u' '
+                + ov3PluralForm(removed, QStringLiteral("element"), QStringLiteral("elementy"),
+                    QStringLiteral("elementów"))
+                + QStringLiteral(" na stałe"));
             if (result.failed > 0)
                 sinks.log(JunkCleanStore::failedLine(QStringLiteral("usunięto"), result));
             const QString gone = home ? QStringLiteral("Nie ma ich w Koszu.")

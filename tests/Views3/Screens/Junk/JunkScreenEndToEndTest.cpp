@@ -266,7 +266,7 @@ TEST_F(JunkScreenEndToEndTest, ACleanTheTrashRefusesSaysWhyAndWhatToDoAndMovesNo
         logger.flush();
         EXPECT_TRUE(
             QString::fromUtf8(TestFiles::read(logger.logPath()))
-                .contains(QStringLiteral("junk3: nie przeniesiono 1 elementów - ") + c.logged));
+                .contains(QStringLiteral("junk3: nie przeniesiono 1 elementu - ") + c.logged));
         toasts.dismiss();
     }
 }

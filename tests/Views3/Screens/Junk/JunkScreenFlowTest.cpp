@@ -58,8 +58,8 @@ TEST_F(JunkScreenFlowTest, ACleanMovesTheSelectionButNotTheTrashAndJournalsTheMo
     EXPECT_TRUE(shown[0].hasAction());
 
     EXPECT_EQ(logLines(),
-        QStringList({ "[INFO] [trash] junk3: start czyszczenia - 3 kategorii, 6 plików",
-            "[INFO] [trash] junk3: zakończono - przeniesiono do Kosza 2 elementów" }));
+        QStringList({ "[INFO] [trash] junk3: start czyszczenia - 3 kategorie, 6 plików",
+            "[INFO] [trash] junk3: zakończono - przeniesiono do Kosza 2 elementy" }));
 
     ASSERT_EQ(estimates.size(), 1u) << "the clean re-estimates";
     finishEstimate(estimateOf({ { "b", Cat::developer } }));
@@ -77,7 +77,7 @@ TEST_F(JunkScreenFlowTest, ItemsThatStayedAreToldAndNeitherCountedNorJournalled)
         { { 1, 700'000, 1 }, "Gotowe. Zwolniono 700 KB.",
             "Nie udało się przenieść 1 elementu. Pozostałe pliki są w Koszu - jeśli czegoś "
             "zabraknie, przywrócisz je stamtąd.",
-            "[INFO] [trash] junk3: nie przeniesiono 1 elementów" },
+            "[INFO] [trash] junk3: nie przeniesiono 1 elementu" },
         { { 2, 1'500'000, 5 }, "Gotowe. Zwolniono 1,5 MB.",
             "Nie udało się przenieść 5 elementów. Pozostałe pliki są w Koszu - jeśli czegoś "
             "zabraknie, przywrócisz je stamtąd.",
@@ -219,9 +219,9 @@ TEST_F(JunkScreenFlowTest, EmptyingATrashIsPermanentUnjournalledAndNamesItsDisk)
         QString logged;
     } const cases[] = {
         { "trash", "Nie ma ich w Koszu.",
-            "[INFO] [trash] junk3: Kosz opróżniony - 3 elementów na stałe" },
+            "[INFO] [trash] junk3: Kosz opróżniony - 3 elementy na stałe" },
         { "vol", "Nie ma ich już w koszu tego dysku.",
-            "[INFO] [trash] junk3: Kosz na dysku USB opróżniony - 3 elementów na stałe" },
+            "[INFO] [trash] junk3: Kosz na dysku USB opróżniony - 3 elementy na stałe" },
     };
     for (const Case& c : cases) {
         state->emptyTrash(row(c.row));
