@@ -24,10 +24,20 @@ public:
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return list_->window(); }
     QAccessibleInterface* parent() const override { return list_; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 && childCount() == 1 ? list_->tickInterface(row_) : nullptr;
+    }
+    int childCount() const override { return list_->rowsTickable() && isValid() ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return childCount() == 1 && child == list_->tickInterface(row_) ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        QAccessibleInterface* tick = child(0);
+        return tick && tick->rect().contains(x, y) ? tick : nullptr;
+    }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -69,7 +79,78 @@ private:
     int row_;
 };
 
+// The tick box of one row; like the row, it is deleted by its list's element.
+class TickInterface : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    TickInterface(OV3PaintedListAccessible* list, int row)
+        : list_(list)
+        , row_(row)
+    {
+    }
+
+    bool isValid() const override { return list_->isValid() && row_ < list_->rowCount(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return list_->window(); }
+    QAccessibleInterface* parent() const override { return list_->rowInterface(row_); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name && isValid() ? list_->tickLabel(row_) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override { }
+    QRect rect() const override { return isValid() ? list_->screenTickRect(row_) : QRect(); }
+    QAccessible::Role role() const override { return QAccessible::CheckBox; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !isValid();
+        state.checkable = true;
+        state.checked = isValid() && list_->isRowTicked(row_);
+        state.disabled = !isValid() || !list_->isTickEnabled(row_);
+        state.focusable = !state.disabled;
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        return enabled() ? QStringList { toggleAction() } : QStringList {};
+    }
+    void doAction(const QString& name) override
+    {
+        if (name == toggleAction() && enabled())
+            list_->toggleTick(row_);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    bool enabled() const { return isValid() && list_->isTickEnabled(row_); }
+
+    OV3PaintedListAccessible* list_;
+    int row_;
+};
+
 } // namespace
+
+template <class Element>
+QAccessibleInterface* OV3PaintedListAccessible::keptElement(
+    std::map<int, QAccessible::Id>& kept, int row) const
+{
+    if (const auto found = kept.find(row); found != kept.end())
+        return QAccessible::accessibleInterface(found->second);
+    auto* made = new Element(const_cast<OV3PaintedListAccessible*>(this), row);
+    kept[row] = QAccessible::registerAccessibleInterface(made);
+    return made;
+}
 
 OV3PaintedListAccessible::OV3PaintedListAccessible(QWidget* list)
     : QAccessibleWidget(list, QAccessible::List)
@@ -78,6 +159,8 @@ OV3PaintedListAccessible::OV3PaintedListAccessible(QWidget* list)
 
 OV3PaintedListAccessible::~OV3PaintedListAccessible()
 {
+    for (const auto& [row, id] : ticks_)
+        QAccessible::deleteAccessibleInterface(id);
     for (const auto& [row, id] : rows_)
         QAccessible::deleteAccessibleInterface(id);
 }
@@ -112,7 +195,16 @@ QAccessibleInterface* OV3PaintedListAccessible::childAt(int x, int y) const
 
 QRect OV3PaintedListAccessible::screenRowRect(int row) const
 {
-    const QRect local = rowRect(row);
+    return toScreen(rowRect(row));
+}
+
+QRect OV3PaintedListAccessible::screenTickRect(int row) const
+{
+    return toScreen(tickRect(row));
+}
+
+QRect OV3PaintedListAccessible::toScreen(const QRect& local) const
+{
     return { widget()->mapToGlobal(local.topLeft()), local.size() };
 }
 
@@ -126,9 +218,10 @@ void OV3PaintedListAccessible::notify(QWidget* list, QAccessible::Event change)
 
 QAccessibleInterface* OV3PaintedListAccessible::rowInterface(int row) const
 {
-    if (const auto found = rows_.find(row); found != rows_.end())
-        return QAccessible::accessibleInterface(found->second);
-    auto* made = new RowInterface(const_cast<OV3PaintedListAccessible*>(this), row);
-    rows_[row] = QAccessible::registerAccessibleInterface(made);
-    return made;
+    return keptElement<RowInterface>(rows_, row);
+}
+
+QAccessibleInterface* OV3PaintedListAccessible::tickInterface(int row) const
+{
+    return keptElement<TickInterface>(ticks_, row);
 }

@@ -38,6 +38,19 @@ public:
     // Rows with an action offer a press, done as a click on the row would.
     virtual bool rowsPressable() const { return false; }
     virtual void pressRow(int) { }
+    // Rows with a tick box offer it as the row's one child, with its own label, state and
+    // toggle, done as a click on the box would; a box that cannot be ticked says it is off.
+    virtual bool rowsTickable() const { return false; }
+    virtual QString tickLabel(int) const { return {}; }
+    virtual bool isRowTicked(int) const { return false; }
+    virtual bool isTickEnabled(int) const { return true; }
+    virtual QRect tickRect(int row) const { return rowRect(row); }
+    QRect screenTickRect(int row) const;
+    virtual void toggleTick(int) { }
+
+    // The elements of a row and of its tick box, made on first request and kept.
+    QAccessibleInterface* rowInterface(int row) const;
+    QAccessibleInterface* tickInterface(int row) const;
 
     // Makes every widget of type List answer assistive technology with an Interface built on
     // it; once per process and type.
@@ -46,9 +59,12 @@ public:
     static void notify(QWidget* list, QAccessible::Event change);
 
 private:
-    QAccessibleInterface* rowInterface(int row) const;
+    QRect toScreen(const QRect& local) const;
+    template <class Element>
+    QAccessibleInterface* keptElement(std::map<int, QAccessible::Id>& kept, int row) const;
 
     mutable std::map<int, QAccessible::Id> rows_;
+    mutable std::map<int, QAccessible::Id> ticks_;
 };
 
 template <class List, class Interface> void OV3PaintedListAccessible::install()

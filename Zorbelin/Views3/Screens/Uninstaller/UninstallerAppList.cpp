@@ -53,6 +53,26 @@ public:
     bool rowsPressable() const override { return true; }
     void pressRow(int index) override { list()->openRow(index); }
 
+    bool rowsTickable() const override { return true; }
+    QString tickLabel(int index) const override
+    {
+        const AppListRow3 row = list()->row(index);
+        return row.app ? QStringLiteral("Zaznacz %1").arg(row.app->name) : QString();
+    }
+    bool isRowTicked(int index) const override { return list()->row(index).isChecked; }
+    bool isTickEnabled(int index) const override
+    {
+        const AppListRow3 row = list()->row(index);
+        return row.app && !row.app->isAppleSystem;
+    }
+    QRect tickRect(int index) const override
+    {
+        return AppListRow3::tickRect(list()->lineRect(index))
+            .translated(list()->viewport()->pos())
+            .toAlignedRect();
+    }
+    void toggleTick(int index) override { list()->toggleRow(index); }
+
 private:
     UninstallerAppList* list() const { return static_cast<UninstallerAppList*>(widget()); }
 };
@@ -63,6 +83,9 @@ UninstallerAppList::UninstallerAppList(UninstallerScreenState& state, QWidget* p
     : QAbstractScrollArea(parent)
     , state_(state)
 {
+    // Before anything else: a change to the list may already be told to assistive technology,
+    // which then asks for the list's element and keeps the one it gets.
+    OV3PaintedListAccessible::install<UninstallerAppList, UninstallerAppListAccessible>();
     setObjectName(QStringLiteral("uninstaller-app-list"));
     setAccessibleName(QStringLiteral("Aplikacje"));
     setFrameShape(QFrame::NoFrame);
@@ -72,7 +95,6 @@ UninstallerAppList::UninstallerAppList(UninstallerScreenState& state, QWidget* p
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     viewport()->setMouseTracking(true);
-    OV3PaintedListAccessible::install<UninstallerAppList, UninstallerAppListAccessible>();
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
         [this] { OV3PaintedListAccessible::notify(this, QAccessible::ObjectReorder); });
     connect(&hoverIn_, &OV3Transition::changed, this, [this] { updateLine(hovered_); });

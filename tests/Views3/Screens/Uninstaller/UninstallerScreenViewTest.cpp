@@ -30,6 +30,7 @@
 #include "support/Screenshots.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLayout>
@@ -348,6 +349,62 @@ TEST_F(UninstallerScreenViewTest, TicksSelectApplicationsButNeverAnApplesOwn)
     settle();
     EXPECT_EQ(state().selectedApp()->name, QStringLiteral("Safari"));
     EXPECT_EQ(list().currentRow(), 1);
+}
+
+TEST_F(UninstallerScreenViewTest, EachLineOffersItsTickBoxToScreenReadersUnderTheAppsName)
+{
+    seedThree();
+    build();
+    showAndScan();
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&list());
+    ASSERT_NE(access, nullptr);
+    ASSERT_EQ(access->childCount(), 3);
+    // Notatnik, Safari, Kalkulator; Apple's own cannot be ticked.
+    const struct {
+        QString label;
+        bool disabled;
+    } expected[] = {
+        { QStringLiteral("Zaznacz Notatnik"), false },
+        { QStringLiteral("Zaznacz Safari"), true },
+        { QStringLiteral("Zaznacz Kalkulator"), false },
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        QAccessibleInterface* row = access->child(i);
+        ASSERT_NE(row, nullptr);
+        ASSERT_EQ(row->childCount(), 1);
+        QAccessibleInterface* tick = row->child(0);
+        ASSERT_NE(tick, nullptr);
+        EXPECT_EQ(tick->role(), QAccessible::CheckBox);
+        EXPECT_EQ(tick->text(QAccessible::Name), expected[i].label);
+        EXPECT_TRUE(tick->state().checkable);
+        EXPECT_FALSE(tick->state().checked);
+        EXPECT_EQ(bool(tick->state().disabled), expected[i].disabled);
+        EXPECT_EQ(tick->parent(), row);
+        EXPECT_EQ(row->indexOfChild(tick), 0);
+        EXPECT_EQ(row->child(0), tick) << "the element is kept";
+        const QPoint centre = tick->rect().center();
+        EXPECT_EQ(row->childAt(centre.x(), centre.y()), tick);
+        const QPoint onRow = list().viewport()->mapToGlobal(
+            AppListRow3::rowRect(list().lineRect(i)).center().toPoint());
+        EXPECT_EQ(row->childAt(onRow.x(), onRow.y()), nullptr);
+    }
+
+    // Toggling the box ticks as a click on it would, and the box then reads ticked.
+    QAccessibleInterface* notes = access->child(0)->child(0);
+    ASSERT_NE(notes->actionInterface(), nullptr);
+    notes->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    settle();
+    EXPECT_EQ(state().checkedApps(), QSet<QUuid> { installed[1]->id });
+    EXPECT_TRUE(notes->state().checked);
+    EXPECT_TRUE(access->child(0)->child(0)->state().checked);
+
+    QAccessibleInterface* safari = access->child(1)->child(0);
+    EXPECT_TRUE(safari->actionInterface()->actionNames().isEmpty());
+    safari->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    settle();
+    EXPECT_FALSE(state().checkedApps().contains(installed[2]->id));
+    EXPECT_FALSE(safari->state().checked);
 }
 
 TEST_F(UninstallerScreenViewTest, TheDetailShowsSectionsInTheirOrderAndATickPutsTheAppInTheBatch)
