@@ -45,7 +45,10 @@ TEST_P(LinuxSmcTest, CapturedSensorsReadAsTheControllersKeys)
     EXPECT_TRUE(near(read.cpu, expected.cpu)) << read.cpu.value_or(-1);
     EXPECT_TRUE(near(read.gpu, expected.gpu)) << read.gpu.value_or(-1);
     EXPECT_TRUE(near(read.ssd, expected.ssd)) << read.ssd.value_or(-1);
-    EXPECT_EQ(TemperatureService::readFans(smc), GetParam().fans);
+    // Without fan sensors the layer gives no fan count, which is no count of zero.
+    const auto fans = TemperatureService::readFans(smc);
+    EXPECT_EQ(fans.has_value(), !GetParam().fans.isEmpty());
+    EXPECT_EQ(fans.value_or(QList<FanReading> {}), GetParam().fans);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, LinuxSmcTest,

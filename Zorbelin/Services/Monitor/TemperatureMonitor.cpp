@@ -82,7 +82,7 @@ struct TemperatureMonitor::PassState {
 
 struct TemperatureMonitor::Sample {
     TemperatureService::ControllerTemperatures controller;
-    QList<FanReading> fans;
+    std::optional<QList<FanReading>> fans;
     std::optional<BatteryHealthInfo> battery;
     std::optional<double> disk;
     std::optional<MemoryReading> memory;
@@ -225,8 +225,9 @@ void TemperatureMonitor::publish(const Sample& sample)
     const QDateTime now = sources_.clock->now();
     memory_ = sample.memory;
     batteryInfo_ = sample.battery;
-    fans_ = sample.fans;
+    fans_ = sample.fans.value_or(QList<FanReading> {});
     fansRead_ = true;
+    fansCounted_ = sample.fans.has_value();
 
     load_.cpu = smoothed(load_.cpu, sample.load.cpu, 0.7, 0.3);
     load_.gpu = smoothed(load_.gpu, sample.load.gpu, 0.7, 0.3);

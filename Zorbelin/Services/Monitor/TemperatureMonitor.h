@@ -79,6 +79,9 @@ public:
     const QList<FanReading>& fans() const { return fans_; }
     // A pass has been published, so empty fans mean that the machine has none readable.
     bool fansRead() const { return fansRead_; }
+    // The last pass read the controller's fan count, so empty fans mean that the machine has
+    // none; a controller that gives no count (Linux without fan sensors) leaves this false.
+    bool fansCounted() const { return fansCounted_; }
     // Per cent, under "cpu" and "gpu".
     const QHash<QString, QList<TemperatureSample>>& loadHistory() const { return loadHistory_; }
     // Degrees Celsius; a kind appears with its first sample.
@@ -164,6 +167,7 @@ private:
     LoadReading load_;
     QList<FanReading> fans_;
     bool fansRead_ = false;
+    bool fansCounted_ = false;
     QList<ProcessCPUEntry> topCPUApps_;
     bool wantsCPUApps_ = false;
     QList<ProcessMemoryEntry> topMemoryApps_;

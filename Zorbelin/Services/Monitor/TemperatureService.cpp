@@ -181,14 +181,16 @@ ControllerTemperatures readSMC(const Platform::Smc& controller, KeyCache& cache)
     return { mean(processor), mean(graphics), disk };
 }
 
-QList<FanReading> readFans(const Platform::Smc& controller)
+std::optional<QList<FanReading>> readFans(const Platform::Smc& controller)
 {
     const auto smc = SMC::open(controller);
     if (!smc)
-        return {};
+        return std::nullopt;
     const auto count = smc->readNumber(QStringLiteral("FNum"));
-    if (!count || !(*count > 0 && *count < 10))
-        return {};
+    if (!count)
+        return std::nullopt;
+    if (!(*count > 0 && *count < 10))
+        return QList<FanReading> {};
     QList<FanReading> fans;
     for (int i = 0; i < int(*count); ++i) {
         const QString number = QString::number(i);

@@ -66,8 +66,10 @@ private:
 QStringList temperatureKeys(SMC& smc, KeyCache& cache);
 
 ControllerTemperatures readSMC(const Platform::Smc& controller, KeyCache& cache);
-// The fans in controller order; a fan whose speed cannot be read is left out.
-QList<FanReading> readFans(const Platform::Smc& controller);
+// The fans in controller order; a fan whose speed cannot be read is left out. Nothing when
+// the controller gives no fan count: a machine that cannot say how many fans it has is not
+// thereby fanless.
+std::optional<QList<FanReading>> readFans(const Platform::Smc& controller);
 
 // "—" for no value, else the nearest whole degree (halves away from zero) and " °C".
 QString format(std::optional<double> celsius);

@@ -126,7 +126,7 @@ TEST(TemperatureServiceTest, NoControllerGivesNothing)
     smc.refuseOpen = true;
     KeyCache cache;
     EXPECT_EQ(TemperatureService::readSMC(smc, cache), ControllerTemperatures {});
-    EXPECT_TRUE(TemperatureService::readFans(smc).isEmpty());
+    EXPECT_FALSE(TemperatureService::readFans(smc).has_value());
 }
 
 TEST(TemperatureServiceTest, FansKeepTheirNumbersAndOnlyAHigherMaximum)
@@ -155,7 +155,9 @@ TEST(TemperatureServiceTest, AFanCountOutsideOneToNineGivesNoFans)
         smc.table.add("FNum", "ui8 ", QByteArray(1, count));
         for (int i = 0; i < 10; ++i)
             smc.table.addFloat("F" + QByteArray::number(i) + "Ac", 1000);
-        EXPECT_TRUE(TemperatureService::readFans(smc).isEmpty()) << int(count);
+        const auto fans = TemperatureService::readFans(smc);
+        ASSERT_TRUE(fans.has_value()) << int(count);
+        EXPECT_TRUE(fans->isEmpty()) << int(count);
     }
 }
 

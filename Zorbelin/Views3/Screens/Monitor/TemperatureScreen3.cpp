@@ -305,7 +305,8 @@ void TemperatureScreen3::showReadings()
     tiles_.last()->setVisible(hasBattery_ && hasBattery_());
     cpuLoad_->setLoad(m.load().cpu, m.loadHistory().value(QStringLiteral("cpu")));
     gpuLoad_->setLoad(m.load().gpu, m.loadHistory().value(QStringLiteral("gpu")));
-    fans_->setVisible(m.fansRead());
+    // Empty fans speak of a fanless Mac only where the controller counted them.
+    fans_->setVisible(m.fansRead() && m.fansCounted());
     fans_->setFans(m.fans());
     memory_->setVisible(m.memory().has_value());
     if (m.memory())

@@ -241,9 +241,27 @@ TEST_F(TemperatureScreenTest, TheBatteryTileShowsOnlyOnAMacWithABattery)
     EXPECT_TRUE(screen->sensorTiles()[3]->isVisible());
 }
 
+// A controller that gives no fan count (Linux without fan sensors, a virtual machine) says
+// nothing of the fans: the tile never calls such a machine fanless.
+TEST_F(TemperatureScreenTest, AMachineThatCannotCountItsFansShowsNoFanTile)
+{
+    TemperatureScreen3& s = show();
+    settle();
+    EXPECT_TRUE(s.fans()->isHidden());
+    EXPECT_FALSE(monitor->fansCounted());
+
+    smc->table.add("FNum", "ui8 ", QByteArray(1, '\x01'));
+    smc->table.addFloat("F0Ac", 1500.0f);
+    pass();
+    EXPECT_FALSE(s.fans()->isHidden());
+    EXPECT_EQ(s.fans()->valueText(), QStringLiteral("1500 obr./min"));
+}
+
 TEST_F(TemperatureScreenTest, LoadsFansAndMemoryFollowThePublishedReadings)
 {
     host->setTicks(Platform::CpuTicks { 0, 0, 0, 0 });
+    // A fanless Mac's controller counts its fans: none.
+    smc->table.add("FNum", "ui8 ", QByteArray(1, '\x00'));
     TemperatureScreen3& s = show();
     EXPECT_TRUE(s.fans()->isHidden()) << "fans not read yet";
     EXPECT_TRUE(s.memory()->isHidden()) << "no memory reading yet";
