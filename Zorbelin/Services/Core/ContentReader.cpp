@@ -42,6 +42,25 @@ Platform::Descriptor openAt(int folder, const char* name)
     return file;
 }
 
+std::optional<QByteArray> readWhole(const QByteArray& nativePath, qint64 limit)
+{
+    const Platform::Descriptor file = open(nativePath);
+    if (!file)
+        return std::nullopt;
+    QByteArray bytes;
+    char chunk[64 * 1024];
+    for (;;) {
+        const qint64 got = systemRead(file.get(), chunk, qint64(sizeof chunk));
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            return bytes;
+        if (got > limit - bytes.size())
+            return std::nullopt;
+        bytes.append(chunk, qsizetype(got));
+    }
+}
+
 qint64 readFull(
     int fd, char* buffer, qint64 size, const QByteArray& nativePath, const ReadChunk& read)
 {

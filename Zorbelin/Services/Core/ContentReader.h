@@ -5,6 +5,8 @@
 #include <QByteArray>
 
 #include <functional>
+#include <limits>
+#include <optional>
 
 // Reading the content of a file found by a walk, for hashing or comparing it.
 namespace ContentReader
@@ -19,6 +21,11 @@ using ReadChunk = std::function<qint64(int fd, char* buffer, qint64 size, const 
 Platform::Descriptor open(const QByteArray& nativePath);
 // The same for the entry `name` of an open folder, as a walk meets it.
 Platform::Descriptor openAt(int folder, const char* name);
+
+// The whole content of the file `open` gives, or nothing when that cannot be opened, a read
+// fails or the file holds more than `limit` bytes.
+std::optional<QByteArray> readWhole(
+    const QByteArray& nativePath, qint64 limit = std::numeric_limits<qint64>::max());
 
 // Fills `buffer` with up to `size` bytes: fewer only at the end of the file, none at its end,
 // negative on a read error. Short reads are read on from, so two files read side by side stay

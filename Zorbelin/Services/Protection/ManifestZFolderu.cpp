@@ -18,15 +18,12 @@ constexpr qint64 najwiekszyPlik = 4 * 1024 * 1024;
 
 QJsonObject obiektZPliku(const QString& path)
 {
-    const Platform::Descriptor file = ContentReader::open(QFile::encodeName(path));
-    QFile reader;
-    if (!file || !reader.open(file.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        return {};
-    const QByteArray bytes = reader.read(najwiekszyPlik + 1);
-    if (reader.error() != QFileDevice::NoError || bytes.size() > najwiekszyPlik)
+    const std::optional<QByteArray> bytes
+        = ContentReader::readWhole(QFile::encodeName(path), najwiekszyPlik);
+    if (!bytes)
         return {};
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
     return error.error == QJsonParseError::NoError ? document.object() : QJsonObject();
 }
 

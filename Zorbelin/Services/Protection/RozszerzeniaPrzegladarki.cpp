@@ -126,22 +126,10 @@ QStringList texts(const QJsonValue& value)
     return result;
 }
 
-std::optional<QByteArray> wholeFile(const QByteArray& path)
-{
-    const Platform::Descriptor file = ContentReader::open(path);
-    QFile reader;
-    if (!file || !reader.open(file.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        return std::nullopt;
-    QByteArray bytes = reader.readAll();
-    if (reader.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
-}
-
 RozszerzeniaSkaner::Znalezione zPliku(
     const QByteArray& sciezka, const QString& przegladarka, const QString& profil)
 {
-    const std::optional<QByteArray> bytes = wholeFile(sciezka);
+    const std::optional<QByteArray> bytes = ContentReader::readWhole(sciezka);
     if (!bytes)
         return {};
     QJsonParseError error;

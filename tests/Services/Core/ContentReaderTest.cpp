@@ -48,4 +48,37 @@ TEST(ContentReaderTest, AnEntryOfAnOpenFolderIsOpenedOnlyWhenItIsARegularFile)
     }
 }
 
+TEST(ContentReaderTest, AWholeFileIsReadOnlyWhenItIsARegularFileWithinTheLimit)
+{
+    TemporaryFolder dir;
+    const QByteArray root = QFile::encodeName(dir.path());
+    // Over one read's chunk, so the limit is held across reads.
+    const QByteArray content(100 * 1024, 'x');
+    {
+        QFile file(dir.filePath(QStringLiteral("plik")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    ASSERT_EQ(::symlink((root + "/plik").constData(), (root + "/link").constData()), 0);
+    ASSERT_EQ(::mkfifo((root + "/fifo").constData(), 0644), 0);
+
+    struct Case {
+        const char* name;
+        qint64 limit;
+        bool read;
+    };
+    const Case cases[] = { { "plik", content.size(), true }, { "plik", content.size() - 1, false },
+        { "plik", 1024, false }, { "link", content.size(), false },
+        { "fifo", content.size(), false }, { "brak", content.size(), false } };
+    for (const Case& c : cases) {
+        const std::optional<QByteArray> bytes
+            = ContentReader::readWhole(root + '/' + c.name, c.limit);
+        EXPECT_EQ(bytes.has_value(), c.read) << c.name << ' ' << c.limit;
+        if (bytes) {
+            EXPECT_EQ(*bytes, content) << c.name;
+        }
+    }
+    EXPECT_EQ(ContentReader::readWhole(root + "/plik"), content);
+}
+
 } // namespace
