@@ -65,8 +65,8 @@ void DupRemovalStore::remove(const QList<DuplicateFilePtr>& files, Done done)
             return QtConcurrent::run(pool, [snapshot, selected, recorder] {
                 DupWork worked;
                 worked.deletion = FileOperations::deleteDuplicates(
-                    snapshot, selected, [&recorder](const DuplicateFile& file) {
-                        return recorder.move(file.nativePath()).has_value();
+                    snapshot, selected, [&recorder](const QByteArray& nativePath) {
+                        return recorder.move(nativePath).has_value();
                     });
                 for (const DuplicateGroupPtr& group : snapshot)
                     for (const DuplicateFilePtr& file : group->files())

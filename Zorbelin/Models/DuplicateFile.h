@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QUuid>
 
@@ -30,6 +31,10 @@ public:
     const QByteArray& nativePath() const { return nativePath_; }
     qint64 size() const { return size_; }
     std::optional<QDateTime> modificationDate() const { return modificationDate_; }
+    // The file's other names the scan reached (hard links of it), as the file system spells
+    // them. They are one file with this one: never each other's copy, and moved with it.
+    const QList<QByteArray>& otherNames() const { return otherNames_; }
+    void setOtherNames(QList<QByteArray> names) { otherNames_ = std::move(names); }
 
 private:
     QUuid id_;
@@ -37,6 +42,7 @@ private:
     QByteArray nativePath_;
     qint64 size_;
     std::optional<QDateTime> modificationDate_;
+    QList<QByteArray> otherNames_;
 };
 
 using DuplicateFilePtr = std::shared_ptr<DuplicateFile>;

@@ -245,7 +245,7 @@ bool contentsEqual(const QByteArray& first, const QByteArray& second)
 }
 
 using IsSelected = std::function<bool(const DuplicateFile&)>;
-using TrashFile = std::function<bool(const DuplicateFile&)>;
+using TrashFile = std::function<bool(const QByteArray& nativePath)>;
 
 // The names of each file moved, by device and inode: a file with other names left (a hard
 // link of the copy that stays, or one outside the groups) frees nothing, and two names of
@@ -280,12 +280,20 @@ void deleteFromGroup(const DuplicateGroup& group, const IsSelected& isSelected,
             && bothUnchanged(*keeper, *file);
         const std::optional<FileStamp> before
             = safe ? readFileStamp(file->nativePath()) : std::nullopt;
-        if (safe && before && trash(*file)) {
+        if (safe && before && trash(file->nativePath())) {
             ++result.count;
             MovedNames& names = movedFiles[{ before->device, before->inode }];
             names.size = file->size();
             names.links = std::max(names.links, before->links);
             ++names.moved;
+            // The copy's other names go with it, each only while it is still a name of the
+            // file moved: one swapped since is left where it is.
+            for (const QByteArray& other : file->otherNames()) {
+                const std::optional<FileStamp> now = readFileStamp(other);
+                if (now && now->device == before->device && now->inode == before->inode
+                    && trash(other))
+                    ++names.moved;
+            }
         } else {
             ++result.skipped;
         }
@@ -356,11 +364,11 @@ DuplicateDeletion deleteDuplicates(const QList<DuplicateGroupPtr>& groups,
 {
     return deleteFromGroups(
         groups, [&](const DuplicateFile& file) { return selectedURLs.contains(file.url()); },
-        [&](const DuplicateFile& file) { return trash(file.url()); });
+        [&](const QByteArray& nativePath) { return trash(QFile::decodeName(nativePath)); });
 }
 
 DuplicateDeletion deleteDuplicates(const QList<DuplicateGroupPtr>& groups,
-    const QSet<QByteArray>& selectedPaths, const std::function<bool(const DuplicateFile&)>& trash)
+    const QSet<QByteArray>& selectedPaths, const std::function<bool(const QByteArray&)>& trash)
 {
     return deleteFromGroups(
         groups,

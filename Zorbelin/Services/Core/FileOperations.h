@@ -42,13 +42,14 @@ struct DuplicateDeletion {
 };
 
 // Moves the selected copies with trash(), but only while the copy that stays and each copy
-// to remove are still what the scan saw, are distinct files, and hold the same bytes.
+// to remove are still what the scan saw, are distinct files, and hold the same bytes. A
+// copy's other names (hard links the scan reached) are moved with it.
 DuplicateDeletion deleteDuplicates(const QList<DuplicateGroupPtr>& groups,
     const QSet<QString>& selectedURLs, const std::function<bool(const QString&)>& trash);
 // The same with the files named by their paths as the file system spells them; trash() is
-// handed the file to move, whose native path is the one to move by.
+// handed each name to move in those bytes.
 DuplicateDeletion deleteDuplicates(const QList<DuplicateGroupPtr>& groups,
-    const QSet<QByteArray>& selectedPaths, const std::function<bool(const DuplicateFile&)>& trash);
+    const QSet<QByteArray>& selectedPaths, const std::function<bool(const QByteArray&)>& trash);
 
 // The name the administrator fallback gives an item whose name is taken in the Trash, the
 // stem shortened as the Trash shortens it so the name fits; empty when even that does not.

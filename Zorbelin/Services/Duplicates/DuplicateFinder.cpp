@@ -110,6 +110,9 @@ struct DuplicateFinder::Walk {
 
     // Largest size first, the order in which the buckets are hashed.
     std::map<qint64, QList<QByteArray>, std::greater<>> sizeMap;
+    // The other names met of each file admitted, by the name admitted: removing a copy
+    // frees its bytes only when every name of it goes.
+    std::map<QByteArray, QList<QByteArray>> otherNames;
     std::atomic<qint64> scanned { 0 };
     qint64 candidates = 0;
     std::set<std::pair<dev_t, ino_t>> seenIdentifiers;
@@ -124,10 +127,14 @@ struct DuplicateFinder::Walk {
         std::stable_sort(met.begin(), met.end(), [](const Met& a, const Met& b) {
             return a.root != b.root ? a.root < b.root : a.order < b.order;
         });
-        std::set<std::pair<dev_t, ino_t>> admitted;
-        for (Met& file : met)
-            if (admitted.insert(file.identifier).second)
+        std::map<std::pair<dev_t, ino_t>, QByteArray> admitted;
+        for (Met& file : met) {
+            const auto [first, isNew] = admitted.try_emplace(file.identifier, file.path);
+            if (isNew)
                 sizeMap[file.size].append(std::move(file.path));
+            else if (first->second != file.path)
+                otherNames[first->second].append(std::move(file.path));
+        }
         met.clear();
     }
 };
@@ -157,6 +164,7 @@ struct DuplicateFinder::Hashing {
     std::size_t nextToGroup = 0;
     std::deque<Pending> pending;
     QList<DuplicateGroupPtr> groups;
+    const std::map<QByteArray, QList<QByteArray>>* otherNames = nullptr;
     // The places in flight not taken; a task gives its place back as it ends.
     QSemaphore freePlaces { 0 };
 
@@ -279,8 +287,13 @@ struct DuplicateFinder::Hashing {
             QList<DuplicateFilePtr> files;
             for (qsizetype i = 0; i < members.size(); ++i) {
                 const Hashed& hashed = bucket.results[std::size_t(members[i])];
-                files.append(std::make_shared<DuplicateFile>(bucket.paths[std::size_t(members[i])],
-                    hashed.size, hashed.modificationDate, i > 0));
+                const QByteArray& path = bucket.paths[std::size_t(members[i])];
+                auto file = std::make_shared<DuplicateFile>(
+                    path, hashed.size, hashed.modificationDate, i > 0);
+                if (otherNames)
+                    if (const auto names = otherNames->find(path); names != otherNames->end())
+                        file->setOtherNames(names->second);
+                files.append(std::move(file));
             }
             auto made = std::make_shared<DuplicateGroup>(key.second, std::move(files));
             handOver(*made);
@@ -432,6 +445,7 @@ QList<DuplicateGroupPtr> DuplicateFinder::find(const QList<QByteArray>& roots,
     walk.admit();
 
     Hashing hashing { *this, onGroups, {}, 0, {}, {} };
+    hashing.otherNames = &walk.otherNames;
     hashing.freePlaces.release(std::max(1, options_.hashesAtOnce));
     qint64 total = 0;
     for (auto& [size, paths] : walk.sizeMap) {

@@ -1,6 +1,7 @@
 #include "Services/Duplicates/DuplicateFinder.h"
 
 #include "Foundation/CancellationToken.h"
+#include "Services/Core/FileOperations.h"
 #include "Services/Core/FileStamp.h"
 #include "support/AsNobody.h"
 #include "support/MacHomeBuilder.h"
@@ -366,6 +367,52 @@ TEST_F(DuplicateFinderTest, NamesOfOneFileAreOneFileThroughOneScanFolderOrTwo)
             EXPECT_TRUE(names.contains(copy));
             EXPECT_EQ(groups[0]->size(), 3 * MiB);
         }
+}
+
+TEST_F(DuplicateFinderTest, RemovingACopyWithOtherNamesMovesThemAllSoItsBytesComeBack)
+{
+    // A copy with two more names (one beside it, one in the other folder) and the file it
+    // copies: removing the copy must take every name, or the disk gets nothing back and the
+    // next scan finds the pair again through a name left behind.
+    const QString trash = mac.folder(QStringLiteral("Moved"));
+    int moved = 0;
+    for (const bool otherFirst : { false, true }) {
+        SCOPED_TRACE(otherFirst ? "the other folder first" : "the copy's folder first");
+        const QString round = otherFirst ? QStringLiteral("B/") : QStringLiteral("A/");
+        const QString one = mac.folder(round + QStringLiteral("One"));
+        const QString two = mac.folder(round + QStringLiteral("Two"));
+        const QString kept = put(round + QStringLiteral("Two/kept.bin"), 5, 3 * MiB);
+        const QString copy = put(round + QStringLiteral("One/copy.bin"), 5, 3 * MiB);
+        const QStringList names { copy, one + QStringLiteral("/copy-link.bin"),
+            two + QStringLiteral("/copy-again.bin") };
+        for (const QString& name : names.mid(1))
+            ASSERT_EQ(::link(native(copy).constData(), native(name).constData()), 0);
+        const QStringList roots = otherFirst ? QStringList { two, one } : QStringList { one, two };
+
+        const auto groups = run(roots);
+        ASSERT_EQ(groups.size(), 1);
+        ASSERT_EQ(groups[0]->files().size(), 2);
+        QSet<QByteArray> chosen;
+        for (const DuplicateFilePtr& file : groups[0]->files())
+            if (file->url() != kept) {
+                chosen.insert(file->nativePath());
+                EXPECT_EQ(file->otherNames().size(), 2);
+            }
+        ASSERT_EQ(chosen.size(), 1);
+
+        const int before = moved;
+        const FileOperations::DuplicateDeletion removal
+            = FileOperations::deleteDuplicates(groups, chosen, [&](const QByteArray& path) {
+                  const QByteArray to = native(trash) + "/" + QByteArray::number(++moved);
+                  return ::rename(path.constData(), to.constData()) == 0;
+              });
+        EXPECT_EQ(removal, (FileOperations::DuplicateDeletion { 1, 3 * MiB, 0 }));
+        EXPECT_EQ(moved - before, 3);
+        for (const QString& name : names)
+            EXPECT_FALSE(QFile::exists(name)) << name.toStdString();
+        EXPECT_TRUE(QFile::exists(kept));
+        EXPECT_TRUE(run(roots).isEmpty());
+    }
 }
 
 TEST_F(DuplicateFinderTest, GroupsComeLargestReclaimableFirstAndEachBucketThatGroupsIsHandedOver)
