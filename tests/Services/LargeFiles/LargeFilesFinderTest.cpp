@@ -543,6 +543,58 @@ TEST_F(LargeFilesFinderTest, WalkingSideBySideListsWhatWalkingInTurnLists)
     }
 }
 
+TEST_F(LargeFilesFinderTest, ACrowdedFolderWalkedSideBySideListsWhatWalkingInTurnLists)
+{
+    // Shapes of a home where one folder holds thousands of files, some large and of equal
+    // sizes, so the order they were found in shows in the list.
+    struct Shape {
+        const char* name;
+        QString crowded;
+        int files;
+    };
+    const Shape shapes[] = {
+        { "crowded root", QStringLiteral("Płasko"), 2600 },
+        { "crowded mail store beside a home", QStringLiteral("Dom/Library/Mail/Wszystko"), 5000 },
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        for (int i = 0; i < shape.files; ++i)
+            mac.file(QStringLiteral("%1/m%2@%3")
+                         .arg(shape.crowded)
+                         .arg(i)
+                         .arg(i % 97 == 0 ? threshold + i % 3 : i));
+        for (int i = 0; i < 300; ++i)
+            mac.file(QStringLiteral("%1/skrzynka%2/n%3@%4")
+                         .arg(shape.crowded)
+                         .arg(i % 5)
+                         .arg(i)
+                         .arg(i % 50 == 0 ? threshold + 1 : i));
+        const QString root = mac.inHome(shape.crowded.section('/', 0, 0));
+        for (int i = 0; i < 200; ++i)
+            mac.file(QStringLiteral("%1/Dokumenty/d%2/f%3@%4")
+                         .arg(shape.crowded.section('/', 0, 0))
+                         .arg(i % 7)
+                         .arg(i)
+                         .arg(i % 40 == 0 ? threshold : i));
+
+        reports.clear();
+        const auto inTurn = listed(runSized({ root }));
+        const std::vector<qint64> countsInTurn = countReports();
+        reports.clear();
+        QThreadPool pool;
+        pool.setMaxThreadCount(3);
+        LargeFilesFinder::Options options = sizedOptions();
+        options.walkPool = &pool;
+        options.helpers = 3;
+        LargeFilesFinder finder(token, options);
+        const auto sideBySide = listed(run(finder, { root }));
+        EXPECT_EQ(inTurn.size(), std::size_t((shape.files + 96) / 97 + 6 + 5));
+        EXPECT_EQ(sideBySide, inTurn) << "the same files, equal sizes in the order found";
+        EXPECT_EQ(countReports(), countsInTurn);
+        EXPECT_EQ(finder.readIssues().count, 0);
+    }
+}
+
 TEST_F(LargeFilesFinderTest, EqualSizesKeepTheOrderTheyWereFoundIn)
 {
     const QString root = mac.folder(QStringLiteral("Równe"));
