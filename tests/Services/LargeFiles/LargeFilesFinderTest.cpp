@@ -147,6 +147,31 @@ protected:
         return out;
     }
 
+    // One root walked in turn, then side by side on three threads; reports holds the second
+    // walk's.
+    struct BothWays {
+        std::vector<Listed> inTurn;
+        std::vector<qint64> countsInTurn;
+        std::vector<Listed> sideBySide;
+        qint64 issuesSideBySide = 0;
+    };
+    BothWays walkedBothWays(const QString& root)
+    {
+        BothWays walked;
+        walked.inTurn = listed(runSized({ root }));
+        walked.countsInTurn = countReports();
+        reports.clear();
+        QThreadPool pool;
+        pool.setMaxThreadCount(3);
+        LargeFilesFinder::Options options = sizedOptions();
+        options.walkPool = &pool;
+        options.helpers = 3;
+        LargeFilesFinder finder(token, options);
+        walked.sideBySide = listed(run(finder, { root }));
+        walked.issuesSideBySide = finder.readIssues().count;
+        return walked;
+    }
+
     QString reserved(const QString& path, qint64 bytes)
     {
         const MacHomeBuilder::Reserved made = mac.reservedFileOfSize(path, bytes);
@@ -516,16 +541,10 @@ TEST_F(LargeFilesFinderTest, WalkingSideBySideListsWhatWalkingInTurnLists)
     mac.file(QStringLiteral("Drzewo/luźny@%1").arg(threshold + 5000));
     const QString root = mac.inHome(QStringLiteral("Drzewo"));
 
-    const auto inTurn = listed(runSized({ root }));
-    const std::vector<qint64> countsInTurn = countReports();
-    reports.clear();
-    QThreadPool pool;
-    pool.setMaxThreadCount(3);
-    LargeFilesFinder::Options options = sizedOptions();
-    options.walkPool = &pool;
-    options.helpers = 3;
-    LargeFilesFinder finder(token, options);
-    const auto sideBySide = listed(run(finder, { root }));
+    const BothWays walked = walkedBothWays(root);
+    const std::vector<Listed>& inTurn = walked.inTurn;
+    const std::vector<Listed>& sideBySide = walked.sideBySide;
+    const std::vector<qint64>& countsInTurn = walked.countsInTurn;
 
     // Every seventh file, and the loose one.
     EXPECT_EQ(inTurn.size(), 207u);
@@ -578,20 +597,12 @@ TEST_F(LargeFilesFinderTest, ACrowdedFolderWalkedSideBySideListsWhatWalkingInTur
                          .arg(i % 40 == 0 ? threshold : i));
 
         reports.clear();
-        const auto inTurn = listed(runSized({ root }));
-        const std::vector<qint64> countsInTurn = countReports();
-        reports.clear();
-        QThreadPool pool;
-        pool.setMaxThreadCount(3);
-        LargeFilesFinder::Options options = sizedOptions();
-        options.walkPool = &pool;
-        options.helpers = 3;
-        LargeFilesFinder finder(token, options);
-        const auto sideBySide = listed(run(finder, { root }));
-        EXPECT_EQ(inTurn.size(), std::size_t((shape.files + 96) / 97 + 6 + 5));
-        EXPECT_EQ(sideBySide, inTurn) << "the same files, equal sizes in the order found";
-        EXPECT_EQ(countReports(), countsInTurn);
-        EXPECT_EQ(finder.readIssues().count, 0);
+        const BothWays walked = walkedBothWays(root);
+        EXPECT_EQ(walked.inTurn.size(), std::size_t((shape.files + 96) / 97 + 6 + 5));
+        EXPECT_EQ(walked.sideBySide, walked.inTurn)
+            << "the same files, equal sizes in the order found";
+        EXPECT_EQ(countReports(), walked.countsInTurn);
+        EXPECT_EQ(walked.issuesSideBySide, 0);
     }
 }
 
