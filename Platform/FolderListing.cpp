@@ -71,6 +71,20 @@ bool FolderListing::read(int folder)
     }
 }
 
+FolderListing FolderListing::part(qsizetype from, qsizetype to) const
+{
+    FolderListing part;
+    if (from >= to)
+        return part;
+    const qsizetype start = entries_[std::size_t(from)].offset;
+    const Entry& last = entries_[std::size_t(to - 1)];
+    part.names_.assign(names_.begin() + start, names_.begin() + last.offset + last.length + 1);
+    part.entries_.assign(entries_.begin() + from, entries_.begin() + to);
+    for (Entry& entry : part.entries_)
+        entry.offset -= start;
+    return part;
+}
+
 std::optional<QList<QByteArray>> listNames(int folder, bool includeHidden)
 {
     FolderListing listing;

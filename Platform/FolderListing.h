@@ -39,6 +39,8 @@ public:
     // stands (the start, for one just opened). False when the folder cannot be read (the
     // entries are then empty).
     bool read(int folder);
+    // The entries [from, to) alone, in their order.
+    FolderListing part(qsizetype from, qsizetype to) const;
 
     qsizetype size() const { return qsizetype(entries_.size()); }
     bool isEmpty() const { return entries_.empty(); }

@@ -47,13 +47,23 @@ bool worthHandingOver(const EntryFacts& folder, int& leavesKept)
     return folder.linkCount != 2 || ++leavesKept > leavesKeptAtMost;
 }
 
+// A folder of more entries than this (a mail store, a flattened photo library) would keep
+// one thread describing them while the others wait: its listing is cut into slices of the
+// second size, each a piece of its own.
+constexpr qsizetype sharedListingAbove = 2048;
+constexpr qsizetype sliceOfListing = 512;
+
 struct Piece {
     // Empty for the root, which the caller keeps open.
-    Descriptor folder;
+    std::shared_ptr<const Descriptor> folder;
     QByteArray path;
     // The depth of the folder itself: 0 for the root.
     int depth = 0;
     std::size_t number = 0;
+    // For a slice: the folder's whole listing, of which the piece walks [from, to).
+    std::shared_ptr<const FolderListing> listing;
+    qsizetype from = 0;
+    qsizetype to = 0;
 };
 
 // What the calling thread and its helpers share. Helpers hold it by a shared pointer: one
@@ -112,7 +122,8 @@ struct Walk {
             tell(entry.rawPath());
             return;
         }
-        Piece piece { std::move(folder), entry.rawPath(), depth, order->addPiece(at) };
+        Piece piece { std::make_shared<const Descriptor>(std::move(folder)), entry.rawPath(), depth,
+            order->addPiece(at), {}, 0, 0 };
         {
             const std::lock_guard lock(mutex);
             queue.push_back(std::move(piece));
@@ -121,15 +132,49 @@ struct Walk {
         changed.notify_one();
     }
 
+    // Queues the entries of a folder just listed at `at`, slice by slice: their places come
+    // after `at` and before the next place of the piece that listed it, slices in turn.
+    void shareOut(
+        int folder, QByteArrayView path, int depth, FolderListing& listing, const WalkPlace& at)
+    {
+        Descriptor own(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+        if (!own) {
+            tell(path.toByteArray());
+            return;
+        }
+        const auto shared = std::make_shared<const Descriptor>(std::move(own));
+        const auto whole = std::make_shared<const FolderListing>(std::move(listing));
+        const std::size_t slices = order->addPiece(at);
+        std::size_t slice = 0;
+        {
+            const std::lock_guard lock(mutex);
+            for (qsizetype from = 0; from < whole->size(); from += sliceOfListing) {
+                queue.push_back({ shared, path.toByteArray(), depth,
+                    order->addPiece({ at.worker, slices, slice++ }), whole, from,
+                    std::min(whole->size(), from + sliceOfListing) });
+                queued.fetch_add(1, std::memory_order_relaxed);
+            }
+        }
+        changed.notify_all();
+    }
+
     bool walkPiece(const Piece& piece, int worker)
     {
         WalkOptions own = options;
         own.onUnreadable = [this](const QByteArray& path) { tell(path); };
         WalkPlace place { worker, piece.number, 0 };
-        const int fd = piece.folder ? piece.folder.get() : root;
+        const int fd = piece.folder ? piece.folder->get() : root;
+        const ListingTaker take
+            = [&](int folder, QByteArrayView path, int depth, FolderListing& listing) {
+                  if (listing.size() <= sharedListingAbove)
+                      return false;
+                  shareOut(folder, path, piece.depth + depth, listing, place);
+                  ++place.rank;
+                  return true;
+              };
         // Folders without subfolders passed over while a thread waited.
         int leavesKept = 0;
-        return walkBelow(fd, piece.path, own, [&](const WalkEntry& entry) {
+        const WalkVisitor visitor = [&](const WalkEntry& entry) {
             if (stopped.load(std::memory_order_relaxed))
                 return WalkStep::stop;
             WalkEntry below = entry;
@@ -148,7 +193,11 @@ struct Walk {
             }
             ++place.rank;
             return step;
-        });
+        };
+        if (piece.listing)
+            return walkListing(
+                fd, piece.path, piece.listing->part(piece.from, piece.to), own, visitor, take);
+        return walkBelow(fd, piece.path, own, visitor, take);
     }
 
     // Takes pieces until none is left and none is being walked.
@@ -168,7 +217,7 @@ struct Walk {
             lock.unlock();
             if (!stopped)
                 walkPiece(piece, worker);
-            piece.folder.reset();
+            piece = {};
             lock.lock();
             if (--active == 0 && queue.empty())
                 changed.notify_all();
@@ -195,7 +244,7 @@ bool walkBelowSideBySide(int root, const QByteArray& rootPath, const WalkOptions
 
     for (int i = 0; i < helpers; ++i)
         pool.start([walk, worker = i + 1] { walk->work(worker); });
-    const bool read = walk->walkPiece({ {}, path, 0, 0 }, 0);
+    const bool read = walk->walkPiece({ {}, path, 0, 0, {}, 0, 0 }, 0);
     {
         const std::lock_guard lock(walk->mutex);
         --walk->active;

@@ -40,26 +40,21 @@ Descriptor openedAndDescribed(int folder, const char* name, EntryFacts& facts)
     return opened;
 }
 
-} // namespace
-
-bool descendsInto(const WalkEntry& entry, WalkStep step, const WalkOptions& options)
+// Offers the listing just read at the top of the stack; one taken leaves the level empty.
+void offer(FolderStack& stack, QByteArrayView path, const ListingTaker& take)
 {
-    return step == WalkStep::next && entry.facts.isDirectory
-        && !(options.skipPackageContents && isPackageName(entry.name));
+    if (!take)
+        return;
+    FolderListing& listing = stack.top().listing;
+    if (take(stack.topDescriptor(), path, stack.depth() - 1, listing))
+        listing = {};
 }
 
-bool walkBelow(
-    int root, const QByteArray& rootPath, const WalkOptions& options, const WalkVisitor& visit)
+// The walk from a stack whose root level is listed, the root's path in `path`.
+bool walkStack(FolderStack& stack, std::string& path, const WalkOptions& options,
+    const WalkVisitor& visit, const ListingTaker& take)
 {
-    // A plain buffer: every entry's path is made in it, and QByteArray's append costs several
-    // times a string's.
-    std::string path = withoutTrailingSlashes(rootPath).toStdString();
     const auto view = [&path] { return QByteArrayView(path.data(), qsizetype(path.size())); };
-    FolderStack stack(options.descriptorBudget);
-    if (!stack.pushRoot(root, qsizetype(path.size()))) {
-        tell(options, view());
-        return false;
-    }
     WalkEntry entry;
     for (;;) {
         FolderStack::Level& level = stack.top();
@@ -105,9 +100,47 @@ bool walkBelow(
             ? stack.adopt(
                 std::move(opened), cName, entry.facts.device, entry.facts.inode, pathLength)
             : stack.push(cName, entry.facts.device, entry.facts.inode, pathLength);
-        if (!entered)
+        if (entered)
+            offer(stack, view(), take);
+        else
             tell(options, view());
     }
+}
+
+} // namespace
+
+bool descendsInto(const WalkEntry& entry, WalkStep step, const WalkOptions& options)
+{
+    return step == WalkStep::next && entry.facts.isDirectory
+        && !(options.skipPackageContents && isPackageName(entry.name));
+}
+
+bool walkBelow(int root, const QByteArray& rootPath, const WalkOptions& options,
+    const WalkVisitor& visit, const ListingTaker& take)
+{
+    // A plain buffer: every entry's path is made in it, and QByteArray's append costs several
+    // times a string's.
+    std::string path = withoutTrailingSlashes(rootPath).toStdString();
+    FolderStack stack(options.descriptorBudget);
+    if (!stack.pushRoot(root, qsizetype(path.size()))) {
+        tell(options, QByteArrayView(path.data(), qsizetype(path.size())));
+        return false;
+    }
+    offer(stack, QByteArrayView(path.data(), qsizetype(path.size())), take);
+    return walkStack(stack, path, options, visit, take);
+}
+
+bool walkListing(int folder, const QByteArray& path, FolderListing listing,
+    const WalkOptions& options, const WalkVisitor& visit, const ListingTaker& take)
+{
+    std::string buffer = withoutTrailingSlashes(path).toStdString();
+    FolderStack stack(options.descriptorBudget);
+    if (!stack.pushRoot(folder, qsizetype(buffer.size()), false)) {
+        tell(options, QByteArrayView(buffer.data(), qsizetype(buffer.size())));
+        return false;
+    }
+    stack.top().listing = std::move(listing);
+    return walkStack(stack, buffer, options, visit, take);
 }
 
 bool walk(

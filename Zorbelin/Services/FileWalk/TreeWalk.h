@@ -65,12 +65,23 @@ inline EntryFacts describe(const WalkOptions& options, int folder, const char* n
 // folder the visitor did not skip, and no package when their contents are skipped.
 bool descendsInto(const WalkEntry& entry, WalkStep step, const WalkOptions& options);
 
+// Offered each folder's listing as soon as it is read, the folder open as `folder`, its path
+// and its depth (0 for the root); true when it has taken the entries (moved them out of
+// `listing`), which the walk then neither visits nor enters. For a walk that shares one
+// folder's entries among threads.
+using ListingTaker
+    = std::function<bool(int folder, QByteArrayView path, int depth, FolderListing& listing)>;
+
 // Pre-order walk below an open folder (the root itself is not visited), entries in the
 // order the file system gives them. A link is visited as itself and never entered. False
 // when the root cannot be read (onUnreadable is then told of rootPath); a stop from the
 // visitor ends the walk early and still gives true.
-bool walkBelow(
-    int root, const QByteArray& rootPath, const WalkOptions& options, const WalkVisitor& visit);
+bool walkBelow(int root, const QByteArray& rootPath, const WalkOptions& options,
+    const WalkVisitor& visit, const ListingTaker& take = {});
+// The same walk over the given entries of the open folder `folder` (a part of its listing)
+// instead of all of them; `take` is offered the listings of the folders below it.
+bool walkListing(int folder, const QByteArray& path, FolderListing listing,
+    const WalkOptions& options, const WalkVisitor& visit, const ListingTaker& take = {});
 // The same from a path; false also when the root cannot be opened (nothing is told).
 bool walk(const QByteArray& rootPath, RootLink link, const WalkOptions& options,
     const WalkVisitor& visit);

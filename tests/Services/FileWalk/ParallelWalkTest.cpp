@@ -320,3 +320,94 @@ TEST(LeafFoldersWalkTest, AFolderHoldingOnlyFoldersWithoutSubfoldersIsSharedOutT
     }
     EXPECT_GT(workers.size(), 1u) << "leaves are handed over once a few were passed over";
 }
+
+TEST(CrowdedFolderWalkTest, AFolderOfThousandsOfEntriesIsSharedOutInTheSequentialOrder)
+{
+    struct Shape {
+        const char* name;
+        // Relative to the root: the folder that holds thousands of entries.
+        QString crowded;
+        int files;
+    };
+    const Shape shapes[] = {
+        { "files straight in the root", QString(), 3000 },
+        { "a mail store deep in a library, with folders, links and a package among its files",
+            QStringLiteral("Library/Mail/All"), 4500 },
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        TemporaryFolder dir;
+        const QString crowded
+            = dir.filePath(shape.crowded.isEmpty() ? QStringLiteral("home")
+                                                   : QStringLiteral("home/") + shape.crowded);
+        for (int i = 0; i < shape.files; ++i)
+            TestFiles::write(QStringLiteral("%1/m%2.eml").arg(crowded).arg(i), "w");
+        for (int i = 0; i < 6; ++i)
+            TestFiles::write(QStringLiteral("%1/box%2/inside%3").arg(crowded).arg(i).arg(i), "w");
+        // A crowded folder inside the crowded one: its slices are shared out in turn.
+        for (int i = 0; i < 2200; ++i)
+            TestFiles::write(QStringLiteral("%1/box3/inner/n%2").arg(crowded).arg(i), "w");
+        TestFiles::write(crowded + QStringLiteral("/Viewer.app/Contents/Info.plist"), "w");
+        TestFiles::write(dir.filePath("home/Documents/a.txt"), "w");
+        TestFiles::write(dir.filePath("outside/secret"), "w");
+        for (int i = 0; i < shape.files; i += 700)
+            QFile::link(dir.filePath("outside"), QStringLiteral("%1/link%2").arg(crowded).arg(i));
+        const QByteArray home = QFile::encodeName(dir.filePath("home"));
+        WalkOptions options;
+        options.skipPackageContents = true;
+        QList<QByteArray> unreadable;
+        options.onUnreadable = [&](const QByteArray& path) { unreadable << path; };
+        const auto relative = [&](const WalkEntry& entry) {
+            return std::pair { entry.path.sliced(home.size() + 1).toByteArray(), entry.depth };
+        };
+
+        std::vector<std::pair<QByteArray, int>> sequential;
+        walkBelow(
+            openFolder(home, RootLink::refuse).get(), home, options, [&](const WalkEntry& entry) {
+                sequential.push_back(relative(entry));
+                return WalkStep::next;
+            });
+        ASSERT_GT(sequential.size(), std::size_t(shape.files + 2200));
+
+        QThreadPool pool;
+        pool.setMaxThreadCount(3);
+        const QByteArray crowdedPath = QFile::encodeName(crowded);
+        std::set<int> workersInCrowded;
+        // Sharing needs a helper to start while slices are queued: a few walks show it.
+        for (int attempt = 0; attempt < 20 && workersInCrowded.size() < 2; ++attempt) {
+            workersInCrowded.clear();
+            std::mutex mutex;
+            WalkOrder order;
+            std::vector<std::pair<std::vector<std::uint64_t>, std::pair<QByteArray, int>>> placed;
+            const Descriptor root = openFolder(home, RootLink::refuse);
+            EXPECT_TRUE(walkBelowSideBySide(
+                root.get(), home, options,
+                [&](const WalkEntry& entry, const WalkPlace& place) {
+                    const std::lock_guard lock(mutex);
+                    placed.push_back({ order.keyOf(place), relative(entry) });
+                    if (entry.path.sliced(0, entry.path.size() - entry.name.size() - 1)
+                        == crowdedPath)
+                        workersInCrowded.insert(place.worker);
+                    return WalkStep::next;
+                },
+                pool, 3, &order));
+            std::sort(placed.begin(), placed.end());
+            std::vector<std::pair<QByteArray, int>> sideBySide;
+            for (auto& [key, entry] : placed)
+                sideBySide.push_back(std::move(entry));
+            EXPECT_EQ(sideBySide, sequential) << "the same entries, depths and order";
+        }
+        EXPECT_GT(workersInCrowded.size(), 1u) << "the crowded folder's entries are shared out";
+        EXPECT_TRUE(unreadable.empty());
+        const auto has = [&](const QByteArray& path) {
+            return std::any_of(sequential.begin(), sequential.end(),
+                [&](const auto& entry) { return entry.first == path; });
+        };
+        const QByteArray inCrowded
+            = shape.crowded.isEmpty() ? QByteArray() : QFile::encodeName(shape.crowded) + '/';
+        EXPECT_TRUE(has(inCrowded + "box3/inner/n2199"));
+        EXPECT_TRUE(has(inCrowded + "link0"));
+        EXPECT_FALSE(has(inCrowded + "link0/secret")) << "a link is never entered";
+        EXPECT_FALSE(has(inCrowded + "Viewer.app/Contents")) << "nor a package";
+    }
+}

@@ -147,6 +147,31 @@ protected:
         return out;
     }
 
+    // One root walked in turn, then side by side on three threads; reports holds the second
+    // walk's.
+    struct BothWays {
+        std::vector<Listed> inTurn;
+        std::vector<qint64> countsInTurn;
+        std::vector<Listed> sideBySide;
+        qint64 issuesSideBySide = 0;
+    };
+    BothWays walkedBothWays(const QString& root)
+    {
+        BothWays walked;
+        walked.inTurn = listed(runSized({ root }));
+        walked.countsInTurn = countReports();
+        reports.clear();
+        QThreadPool pool;
+        pool.setMaxThreadCount(3);
+        LargeFilesFinder::Options options = sizedOptions();
+        options.walkPool = &pool;
+        options.helpers = 3;
+        LargeFilesFinder finder(token, options);
+        walked.sideBySide = listed(run(finder, { root }));
+        walked.issuesSideBySide = finder.readIssues().count;
+        return walked;
+    }
+
     QString reserved(const QString& path, qint64 bytes)
     {
         const MacHomeBuilder::Reserved made = mac.reservedFileOfSize(path, bytes);
@@ -516,16 +541,10 @@ TEST_F(LargeFilesFinderTest, WalkingSideBySideListsWhatWalkingInTurnLists)
     mac.file(QStringLiteral("Drzewo/luźny@%1").arg(threshold + 5000));
     const QString root = mac.inHome(QStringLiteral("Drzewo"));
 
-    const auto inTurn = listed(runSized({ root }));
-    const std::vector<qint64> countsInTurn = countReports();
-    reports.clear();
-    QThreadPool pool;
-    pool.setMaxThreadCount(3);
-    LargeFilesFinder::Options options = sizedOptions();
-    options.walkPool = &pool;
-    options.helpers = 3;
-    LargeFilesFinder finder(token, options);
-    const auto sideBySide = listed(run(finder, { root }));
+    const BothWays walked = walkedBothWays(root);
+    const std::vector<Listed>& inTurn = walked.inTurn;
+    const std::vector<Listed>& sideBySide = walked.sideBySide;
+    const std::vector<qint64>& countsInTurn = walked.countsInTurn;
 
     // Every seventh file, and the loose one.
     EXPECT_EQ(inTurn.size(), 207u);
@@ -540,6 +559,50 @@ TEST_F(LargeFilesFinderTest, WalkingSideBySideListsWhatWalkingInTurnLists)
         if (i > 0) {
             EXPECT_GE(found[i].scanned, found[i - 1].scanned);
         }
+    }
+}
+
+TEST_F(LargeFilesFinderTest, ACrowdedFolderWalkedSideBySideListsWhatWalkingInTurnLists)
+{
+    // Shapes of a home where one folder holds thousands of files, some large and of equal
+    // sizes, so the order they were found in shows in the list.
+    struct Shape {
+        const char* name;
+        QString crowded;
+        int files;
+    };
+    const Shape shapes[] = {
+        { "crowded root", QStringLiteral("Płasko"), 2600 },
+        { "crowded mail store beside a home", QStringLiteral("Dom/Library/Mail/Wszystko"), 5000 },
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        for (int i = 0; i < shape.files; ++i)
+            mac.file(QStringLiteral("%1/m%2@%3")
+                         .arg(shape.crowded)
+                         .arg(i)
+                         .arg(i % 97 == 0 ? threshold + i % 3 : i));
+        for (int i = 0; i < 300; ++i)
+            mac.file(QStringLiteral("%1/skrzynka%2/n%3@%4")
+                         .arg(shape.crowded)
+                         .arg(i % 5)
+                         .arg(i)
+                         .arg(i % 50 == 0 ? threshold + 1 : i));
+        const QString root = mac.inHome(shape.crowded.section('/', 0, 0));
+        for (int i = 0; i < 200; ++i)
+            mac.file(QStringLiteral("%1/Dokumenty/d%2/f%3@%4")
+                         .arg(shape.crowded.section('/', 0, 0))
+                         .arg(i % 7)
+                         .arg(i)
+                         .arg(i % 40 == 0 ? threshold : i));
+
+        reports.clear();
+        const BothWays walked = walkedBothWays(root);
+        EXPECT_EQ(walked.inTurn.size(), std::size_t((shape.files + 96) / 97 + 6 + 5));
+        EXPECT_EQ(walked.sideBySide, walked.inTurn)
+            << "the same files, equal sizes in the order found";
+        EXPECT_EQ(countReports(), walked.countsInTurn);
+        EXPECT_EQ(walked.issuesSideBySide, 0);
     }
 }
 
