@@ -453,3 +453,26 @@ TEST_F(MainWindowViewTest, TheDiskFiguresReadAsOneFormat)
         QStringLiteral("68") + point + QStringLiteral("30 GB wolne z 270") + point
             + QStringLiteral("55 GB"));
 }
+
+TEST_F(MainWindowViewTest, TheResultsLinkShowsOnlyOnAScreenOpenedFromTheResults)
+{
+    // A finished check, then a screen opened from the sidebar: back to where the user was.
+    SmartCareOrchestrator& check = window->state().orchestrator();
+    check.scanAll();
+    for (const SmartCareCategory category :
+        { SmartCareCategory::smieci, SmartCareCategory::prywatnosc, SmartCareCategory::autostart,
+            SmartCareCategory::kondycjaDysku, SmartCareCategory::analizaMiejsca })
+        shell.smartCare.answer(readyTile(category, QStringLiteral("gotowe")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return check.result().hasFinishedTiles(); }, 5000));
+    Sidebar3* sidebar = window->sidebar();
+    QTest::mouseClick(sidebar->button(OV3Screen::junk), Qt::LeftButton);
+    EXPECT_EQ(window->titleBar()->backLinkTitle(), QStringLiteral("Wróć"));
+
+    app->go(OV3Screen::results);
+    QApplication::processEvents();
+    app->go(OV3Screen::junk);
+    QApplication::processEvents();
+    EXPECT_EQ(window->titleBar()->backLinkTitle(), QStringLiteral("Wyniki skanowania"));
+    window->titleBar()->activateBackLink();
+    EXPECT_EQ(shownScreen(), OV3Screen::results);
+}
