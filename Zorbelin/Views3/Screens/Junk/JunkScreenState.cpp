@@ -156,6 +156,14 @@ QList<SafeTrashTargetEstimate> JunkScreenState::selectedTargetEstimates() const
     return selected;
 }
 
+bool JunkScreenState::selectsAnythingListed() const
+{
+    const auto selected = selectedTargetEstimates();
+    return std::any_of(selected.begin(), selected.end(), [](const SafeTrashTargetEstimate& target) {
+        return target.sizeBytes > 0 || target.fileCount > 0;
+    });
+}
+
 int JunkScreenState::selectedFileCount() const
 {
     int count = 0;
