@@ -407,13 +407,20 @@ void JunkScreenState::clean()
             } else {
                 const auto undo = [sinks, self, journal, id = outcome.entry->id,
                                       filesByTrashed = result.filesByTrashed] {
-                    qint64 restored = 0;
-                    if (journal)
-                        for (const CleanupEntry::Moved& back : journal->undoReturningRestored(id))
-                            restored += filesByTrashed.value(back.trashedPath());
-                    sinks.toast(RestoredToast::item(restored));
-                    if (self)
-                        QTimer::singleShot(0, self, [self] { self->runEstimate(false); });
+                    const auto restoredAll
+                        = [sinks, self, filesByTrashed](const QList<CleanupEntry::Moved>& back) {
+                        qint64 restored = 0;
+                        for (const CleanupEntry::Moved& item : back)
+                            restored += filesByTrashed.value(item.trashedPath());
+                        sinks.toast(RestoredToast::item(restored));
+                        if (self)
+                            QTimer::singleShot(0, self, [self] { self->runEstimate(false); });
+                    };
+                    // An undo already running tells its own outcome when it ends.
+                    if (!journal || journal->isUndoing(id))
+                        return;
+                    if (!journal->undoInBackground(id, restoredAll))
+                        restoredAll({});
                 };
                 sinks.toast(OV3ToastItem(QStringLiteral("Gotowe. Zwolniono ")
                         + OV3::Format::fileSize(result.bytes) + u'.',

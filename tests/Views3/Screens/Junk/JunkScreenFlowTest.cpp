@@ -199,6 +199,7 @@ TEST_F(JunkScreenFlowTest, UndoFromTheToastRestoresOnceAndReEstimatesEachTime)
     const OV3ToastItem cleaned = shownToasts().at(0);
 
     cleaned.action();
+    ASSERT_TRUE(undosEnded(journal));
     EXPECT_TRUE(QFileInfo::exists(original)) << "the missing folder is made again";
     EXPECT_TRUE(journal.entries().front().undone);
     settle();
@@ -231,6 +232,7 @@ TEST_F(JunkScreenFlowTest, LeavingTheScreenDuringACleanStillJournalsLogsAndOffer
     EXPECT_TRUE(estimates.empty()) << "no screen, no re-estimate";
 
     shown[0].action();
+    ASSERT_TRUE(undosEnded(journal));
     EXPECT_TRUE(journal.entries().front().undone) << "undo is bound to the journal, not the screen";
     EXPECT_EQ(shownToasts().at(0).title, "Przywrócono 0 plików.");
 }
