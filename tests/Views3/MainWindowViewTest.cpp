@@ -454,6 +454,23 @@ TEST_F(MainWindowViewTest, TheDiskFiguresReadAsOneFormat)
             + QStringLiteral("55 GB"));
 }
 
+TEST_F(MainWindowViewTest, AToastStaysOnTheScreenThatShowedIt)
+{
+    Sidebar3* sidebar = window->sidebar();
+    QTest::mouseClick(sidebar->button(OV3Screen::junk), Qt::LeftButton);
+    window->toasts().show(OV3ToastItem(
+        QStringLiteral("Przywrócono 1 plik."), QStringLiteral("Pliki wróciły na swoje miejsce.")));
+    ASSERT_TRUE(window->toasts().current());
+    ASSERT_NE(window->toastHost()->card(), nullptr);
+
+    QTest::mouseClick(sidebar->button(OV3Screen::privacy), Qt::LeftButton);
+    ASSERT_EQ(shownScreen(), OV3Screen::privacy);
+    EXPECT_FALSE(window->toasts().current()) << "the junk screen's toast is not the privacy's";
+    QApplication::processEvents();
+    const OV3ToastView* card = window->toastHost()->card();
+    EXPECT_TRUE(card == nullptr || !card->isVisible());
+}
+
 TEST_F(MainWindowViewTest, TheResultsLinkShowsOnlyOnAScreenOpenedFromTheResults)
 {
     // A finished check, then a screen opened from the sidebar: back to where the user was.

@@ -407,12 +407,16 @@ void JunkScreenState::clean()
             } else {
                 const auto undo = [sinks, self, journal, id = outcome.entry->id,
                                       filesByTrashed = result.filesByTrashed] {
-                    const auto restoredAll
-                        = [sinks, self, filesByTrashed](const QList<CleanupEntry::Moved>& back) {
+                    // Told where it was asked for: on another screen by then, it is not told.
+                    const QString place = sinks.toasts ? sinks.toasts->place() : QString();
+                    const auto restoredAll = [sinks, self, filesByTrashed, place](
+                                                 const QList<CleanupEntry::Moved>& back) {
                         qint64 restored = 0;
                         for (const CleanupEntry::Moved& item : back)
                             restored += filesByTrashed.value(item.trashedPath());
-                        sinks.toast(RestoredToast::item(restored));
+                        OV3ToastItem told = RestoredToast::item(restored);
+                        told.place = place;
+                        sinks.toast(std::move(told));
                         if (self)
                             QTimer::singleShot(0, self, [self] { self->runEstimate(false); });
                     };

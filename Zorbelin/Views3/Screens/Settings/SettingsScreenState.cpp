@@ -256,15 +256,17 @@ QString SettingsScreenState::moduleTitle(const QString& module)
 
 void SettingsScreenState::undo(const QUuid& id)
 {
-    // The toast centre outlives this screen: the outcome is told also after it was left.
+    // The toast centre outlives this screen; the outcome is told only where it was asked for.
     QPointer<OV3ToastCenter> toasts(services_.toasts);
-    journal().undoInBackground(id, [toasts](const QList<CleanupEntry::Moved>& restored) {
+    const QString place = toasts->place();
+    journal().undoInBackground(id, [toasts, place](const QList<CleanupEntry::Moved>& restored) {
         if (!toasts)
             return;
         OV3ToastItem told = !restored.isEmpty()
             ? RestoredToast::item(restored.size())
             : OV3ToastItem(QStringLiteral("Nie udało się przywrócić."),
                 QStringLiteral("Elementów nie ma już w Koszu. Mógł zostać opróżniony."));
+        told.place = place;
         toasts->show(std::move(told));
     });
 }
