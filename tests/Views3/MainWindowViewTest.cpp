@@ -493,3 +493,25 @@ TEST_F(MainWindowViewTest, TheResultsLinkShowsOnlyOnAScreenOpenedFromTheResults)
     window->titleBar()->activateBackLink();
     EXPECT_EQ(shownScreen(), OV3Screen::results);
 }
+
+TEST_F(MainWindowViewTest, ASidebarRowsHoverAndTooltipEndWhenThePointerLeavesTheWindow)
+{
+    SidebarButton3* row = window->sidebar()->button(OV3Screen::dup);
+    const QPointF inRow(20, 20);
+    QEnterEvent enter(inRow, row->mapTo(window.get(), inRow), row->mapToGlobal(inRow));
+    QApplication::sendEvent(row, &enter);
+    EXPECT_TRUE(row->isHovering());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->tooltip()->source().isTooltipVisible(); }, 5000));
+
+    // A sheet comes over the row, and the pointer leaves the window from above the sheet:
+    // only the window hears of it.
+    window->sheets()->request(
+        QStringLiteral("report"), [] { return new QWidget; },
+        [this] { window->sheets()->withdraw(QStringLiteral("report")); });
+    QApplication::processEvents();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(window.get(), &leave);
+    EXPECT_FALSE(row->isHovering());
+    EXPECT_FALSE(row->tooltip()->source().isTooltipVisible());
+    EXPECT_FALSE(window->tooltips()->center().current()) << "no tooltip is left on screen";
+}
