@@ -142,6 +142,8 @@ ScreenContext MainWindow3::screenContext() const
 
 void MainWindow3::showScreen()
 {
+    // Before the screen is made: what it says as it appears is its own.
+    toasts_->setPlace(OV3Screens::rawValue(app_.screen3()));
     if (screen_) {
         screen_->hide();
         screen_->deleteLater();

@@ -36,7 +36,8 @@ double usageBarWidth(double ratio, double trackWidth)
     return std::max(4.0, ratio * trackWidth);
 }
 
-BackLink backLink(OV3Screen shown, const SmartCareResult& result, bool hasPreviousScreen)
+BackLink backLink(
+    OV3Screen shown, const SmartCareResult& result, std::optional<OV3Screen> previousScreen)
 {
     switch (shown) {
     case OV3Screen::welcome:
@@ -48,9 +49,11 @@ BackLink backLink(OV3Screen shown, const SmartCareResult& result, bool hasPrevio
     default:
         break;
     }
-    if (result.hasFinishedTiles())
+    // The results are somewhere to go back to only for a screen opened from them: a screen
+    // reached from the sidebar or the home leads back to where the user was.
+    if (previousScreen == OV3Screen::results && result.hasFinishedTiles())
         return BackLink::results;
-    return hasPreviousScreen ? BackLink::back : BackLink::none;
+    return previousScreen ? BackLink::back : BackLink::none;
 }
 
 QString backLinkTitle(BackLink link)

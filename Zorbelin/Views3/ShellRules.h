@@ -32,7 +32,8 @@ enum class BackLink {
     results,
     back,
 };
-BackLink backLink(OV3Screen shown, const SmartCareResult& result, bool hasPreviousScreen);
+BackLink backLink(
+    OV3Screen shown, const SmartCareResult& result, std::optional<OV3Screen> previousScreen);
 QString backLinkTitle(BackLink link);
 
 } // namespace ShellRules

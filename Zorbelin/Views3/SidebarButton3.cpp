@@ -96,6 +96,25 @@ void SidebarButton3::leaveEvent(QEvent*)
     setHovering(false);
 }
 
+void SidebarButton3::showEvent(QShowEvent*)
+{
+    if (watchedWindow_ == window())
+        return;
+    if (watchedWindow_)
+        watchedWindow_->removeEventFilter(this);
+    watchedWindow_ = window();
+    watchedWindow_->installEventFilter(this);
+}
+
+bool SidebarButton3::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window system tells the window that the pointer left it, but not always the row
+    // it left from: one entered before a sheet came over it hears nothing of the leaving.
+    if (watched == watchedWindow_ && event->type() == QEvent::Leave)
+        setHovering(false);
+    return QWidget::eventFilter(watched, event);
+}
+
 void SidebarButton3::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))

@@ -3,6 +3,7 @@
 #include "DesignSystem3/Motion/OV3Transition.h"
 #include "Models/OV3SidebarItem.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class AppLogger;
@@ -36,6 +37,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -48,6 +51,8 @@ private:
     bool active_ = false;
     bool hovering_ = false;
     bool collapsed_ = false;
+    // The window the pointer's leaving is watched on.
+    QPointer<QWidget> watchedWindow_;
     OV3Transition hover_;
     OVInstantTooltipBinding* tooltip_ = nullptr;
 };

@@ -154,13 +154,13 @@ QString TitleBar3::brandAccessibleName() const
 QString TitleBar3::backLinkTitle() const
 {
     return ShellRules::backLinkTitle(ShellRules::backLink(
-        app_.screen3(), window_.orchestrator().result(), app_.previousScreen().has_value()));
+        app_.screen3(), window_.orchestrator().result(), app_.previousScreen()));
 }
 
 void TitleBar3::activateBackLink()
 {
     switch (ShellRules::backLink(
-        app_.screen3(), window_.orchestrator().result(), app_.previousScreen().has_value())) {
+        app_.screen3(), window_.orchestrator().result(), app_.previousScreen())) {
     case ShellRules::BackLink::rescan:
         window_.rescan();
         break;

@@ -453,3 +453,65 @@ TEST_F(MainWindowViewTest, TheDiskFiguresReadAsOneFormat)
         QStringLiteral("68") + point + QStringLiteral("30 GB wolne z 270") + point
             + QStringLiteral("55 GB"));
 }
+
+TEST_F(MainWindowViewTest, AToastStaysOnTheScreenThatShowedIt)
+{
+    Sidebar3* sidebar = window->sidebar();
+    QTest::mouseClick(sidebar->button(OV3Screen::junk), Qt::LeftButton);
+    window->toasts().show(OV3ToastItem(
+        QStringLiteral("Przywrócono 1 plik."), QStringLiteral("Pliki wróciły na swoje miejsce.")));
+    ASSERT_TRUE(window->toasts().current());
+    ASSERT_NE(window->toastHost()->card(), nullptr);
+
+    QTest::mouseClick(sidebar->button(OV3Screen::privacy), Qt::LeftButton);
+    ASSERT_EQ(shownScreen(), OV3Screen::privacy);
+    EXPECT_FALSE(window->toasts().current()) << "the junk screen's toast is not the privacy's";
+    QApplication::processEvents();
+    const OV3ToastView* card = window->toastHost()->card();
+    EXPECT_TRUE(card == nullptr || !card->isVisible());
+}
+
+TEST_F(MainWindowViewTest, TheResultsLinkShowsOnlyOnAScreenOpenedFromTheResults)
+{
+    // A finished check, then a screen opened from the sidebar: back to where the user was.
+    SmartCareOrchestrator& check = window->state().orchestrator();
+    check.scanAll();
+    for (const SmartCareCategory category :
+        { SmartCareCategory::smieci, SmartCareCategory::prywatnosc, SmartCareCategory::autostart,
+            SmartCareCategory::kondycjaDysku, SmartCareCategory::analizaMiejsca })
+        shell.smartCare.answer(readyTile(category, QStringLiteral("gotowe")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return check.result().hasFinishedTiles(); }, 5000));
+    Sidebar3* sidebar = window->sidebar();
+    QTest::mouseClick(sidebar->button(OV3Screen::junk), Qt::LeftButton);
+    EXPECT_EQ(window->titleBar()->backLinkTitle(), QStringLiteral("Wróć"));
+
+    app->go(OV3Screen::results);
+    QApplication::processEvents();
+    app->go(OV3Screen::junk);
+    QApplication::processEvents();
+    EXPECT_EQ(window->titleBar()->backLinkTitle(), QStringLiteral("Wyniki skanowania"));
+    window->titleBar()->activateBackLink();
+    EXPECT_EQ(shownScreen(), OV3Screen::results);
+}
+
+TEST_F(MainWindowViewTest, ASidebarRowsHoverAndTooltipEndWhenThePointerLeavesTheWindow)
+{
+    SidebarButton3* row = window->sidebar()->button(OV3Screen::dup);
+    const QPointF inRow(20, 20);
+    QEnterEvent enter(inRow, row->mapTo(window.get(), inRow), row->mapToGlobal(inRow));
+    QApplication::sendEvent(row, &enter);
+    EXPECT_TRUE(row->isHovering());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->tooltip()->source().isTooltipVisible(); }, 5000));
+
+    // A sheet comes over the row, and the pointer leaves the window from above the sheet:
+    // only the window hears of it.
+    window->sheets()->request(
+        QStringLiteral("report"), [] { return new QWidget; },
+        [this] { window->sheets()->withdraw(QStringLiteral("report")); });
+    QApplication::processEvents();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(window.get(), &leave);
+    EXPECT_FALSE(row->isHovering());
+    EXPECT_FALSE(row->tooltip()->source().isTooltipVisible());
+    EXPECT_FALSE(window->tooltips()->center().current()) << "no tooltip is left on screen";
+}

@@ -42,7 +42,7 @@ TEST(ShellRulesTest, DiskBandsAreStrictAndTheBarKeepsItsMinimum)
     EXPECT_EQ(usageBarWidth(0.5, 200), 100.0);
 }
 
-TEST(ShellRulesTest, BackLinkByScreenResultAndHistory)
+TEST(ShellRulesTest, BackLinkByScreenResultAndWhereTheScreenWasOpenedFrom)
 {
     const auto tileOf = [](SmartCareCategory category, TileStatus status) {
         SmartCareTile tile = SmartCareTile::initial(category);
@@ -63,19 +63,23 @@ TEST(ShellRulesTest, BackLinkByScreenResultAndHistory)
     struct Case {
         OV3Screen shown;
         const SmartCareResult& result;
-        bool previous;
+        std::optional<OV3Screen> previous;
         BackLink link;
     };
     const Case cases[] = {
-        { OV3Screen::welcome, finished, true, BackLink::none },
-        { OV3Screen::scan, finished, true, BackLink::none },
-        { OV3Screen::settings, finished, true, BackLink::none },
-        { OV3Screen::results, running, false, BackLink::rescan },
-        { OV3Screen::junk, finished, true, BackLink::results },
-        { OV3Screen::junk, running, true, BackLink::back },
-        { OV3Screen::ochrona, stillScanning, true, BackLink::back },
-        { OV3Screen::dup, none, true, BackLink::back },
-        { OV3Screen::dup, none, false, BackLink::none },
+        { OV3Screen::welcome, finished, OV3Screen::results, BackLink::none },
+        { OV3Screen::scan, finished, OV3Screen::results, BackLink::none },
+        { OV3Screen::settings, finished, OV3Screen::results, BackLink::none },
+        { OV3Screen::results, running, std::nullopt, BackLink::rescan },
+        { OV3Screen::junk, finished, OV3Screen::results, BackLink::results },
+        // Opened from the sidebar or the home, the results are not where the user came from.
+        { OV3Screen::junk, finished, OV3Screen::welcome, BackLink::back },
+        { OV3Screen::privacy, finished, OV3Screen::junk, BackLink::back },
+        { OV3Screen::dup, finished, std::nullopt, BackLink::none },
+        { OV3Screen::junk, running, OV3Screen::results, BackLink::back },
+        { OV3Screen::ochrona, stillScanning, OV3Screen::results, BackLink::back },
+        { OV3Screen::dup, none, OV3Screen::welcome, BackLink::back },
+        { OV3Screen::dup, none, std::nullopt, BackLink::none },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(backLink(c.shown, c.result, c.previous), c.link)

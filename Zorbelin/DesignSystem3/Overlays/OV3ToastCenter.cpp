@@ -10,11 +10,25 @@ OV3ToastCenter::OV3ToastCenter(std::shared_ptr<OV3Scheduler> scheduler, QObject*
 
 void OV3ToastCenter::show(OV3ToastItem item)
 {
+    if (item.place.isEmpty())
+        item.place = place_;
+    else if (item.place != place_)
+        return;
     if (current_ || handingOver_) {
         queue_.push_back(std::move(item));
         return;
     }
     present(std::move(item));
+}
+
+void OV3ToastCenter::setPlace(const QString& place)
+{
+    if (place == place_)
+        return;
+    place_ = place;
+    std::erase_if(queue_, [&place](const OV3ToastItem& item) { return item.place != place; });
+    if (current_ && current_->place != place)
+        dismiss();
 }
 
 void OV3ToastCenter::present(OV3ToastItem item)
@@ -60,6 +74,11 @@ void OV3ToastCenter::dismiss()
         if (!self)
             return;
         self->handingOver_ = false;
+        // The screen changed during the hand-over: the next one in line follows instead.
+        if (next->place != self->place_) {
+            self->dismiss();
+            return;
+        }
         self->present(std::move(*next));
     });
 }

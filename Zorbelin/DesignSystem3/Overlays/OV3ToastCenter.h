@@ -27,8 +27,13 @@ public:
     int queuedCount() const { return int(queue_.size()); }
 
     // Shows the item at once when nothing is on screen or being handed over; queues it
-    // otherwise. Never replaces the card on screen, never drops or merges an item.
+    // otherwise. Never replaces the card on screen and never merges items; an item of
+    // another place than the current one is dropped, as it would tell of a screen left.
     void show(OV3ToastItem item);
+    // The place on screen now. A change drops the card and the queued items of other places:
+    // a notice does not follow the user to the next screen.
+    void setPlace(const QString& place);
+    const QString& place() const { return place_; }
     // Removes the card on screen and hands over to the next queued item.
     void dismiss();
     // Calls off the pending dismissal and schedules one after the given seconds.
@@ -52,4 +57,5 @@ private:
     // True from a dismissal until the next item is presented: the centre counts as showing
     // then, so an item shown meanwhile waits behind the one being handed over.
     bool handingOver_ = false;
+    QString place_;
 };

@@ -18,6 +18,9 @@ struct OV3ToastItem {
     std::optional<QString> actionTitle;
     std::function<void()> action;
     Outcome outcome = Outcome::success;
+    // Where the notice belongs (the screen shown when it was made); empty: the centre's
+    // place at the moment it is shown.
+    QString place;
 
     OV3ToastItem(QString title, QString message, std::optional<QString> actionTitle = std::nullopt,
         std::function<void()> action = {})

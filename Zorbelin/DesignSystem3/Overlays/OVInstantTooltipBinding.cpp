@@ -78,6 +78,12 @@ bool OVInstantTooltipBinding::eventFilter(QObject* watched, QEvent* event)
         if (watched != widget_)
             source_.sourceGone();
         break;
+    case QEvent::Leave:
+        // The pointer left the window: the source may not hear of it itself (entered before
+        // a sheet came over it, say), and its tooltip must not outstay the pointer.
+        if (watched != widget_ && static_cast<QWidget*>(watched)->isWindow())
+            source_.pointerLeft();
+        break;
     default:
         break;
     }

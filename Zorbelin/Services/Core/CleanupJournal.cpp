@@ -1,6 +1,8 @@
 #include "Services/Core/CleanupJournal.h"
 
 #include "Foundation/OV3Format.h"
+#include "Foundation/ThenOnMainThread.h"
+#include "Foundation/WorkerPool.h"
 #include "Platform/FileSystem.h"
 #include "Platform/HeldFolder.h"
 #include "Platform/Paths.h"
@@ -15,7 +17,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QPointer>
 #include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <limits>
@@ -196,17 +200,46 @@ int CleanupJournal::undo(const QUuid& id)
 QList<CleanupEntry::Moved> CleanupJournal::undoReturningRestored(const QUuid& id)
 {
     const auto found = std::ranges::find(entries_, id, &CleanupEntry::id);
-    if (found == entries_.end() || found->undone)
+    if (found == entries_.end() || found->undone || undoing_.contains(id))
         return {};
     const QList<CleanupEntry::Moved> restored = moveBack(found->moved);
+    markUndone(id, restored.size());
+    return restored;
+}
+
+bool CleanupJournal::undoInBackground(const QUuid& id, UndoDone done)
+{
+    const auto found = std::ranges::find(entries_, id, &CleanupEntry::id);
+    if (found == entries_.end() || found->undone || undoing_.contains(id))
+        return false;
+    undoing_.insert(id);
+    Q_EMIT entriesChanged();
+    // Its own pool: the shared one may be busy with long walks.
+    QThreadPool& pool = WorkerPool::named(QStringLiteral("journal-undo"), { .maxThreads = 1 });
+    QPointer<CleanupJournal> self(this);
+    thenOnMainThread(QtConcurrent::run(&pool, &CleanupJournal::moveBack, found->moved),
+        [self, id, done = std::move(done)](QList<CleanupEntry::Moved> restored) {
+            if (!self)
+                return;
+            self->undoing_.remove(id);
+            if (std::ranges::find(self->entries_, id, &CleanupEntry::id) != self->entries_.end())
+                self->markUndone(id, restored.size());
+            if (done)
+                done(restored);
+        });
+    return true;
+}
+
+void CleanupJournal::markUndone(const QUuid& id, qsizetype restored)
+{
+    const auto found = std::ranges::find(entries_, id, &CleanupEntry::id);
     found->undone = true;
     save();
     Q_EMIT entriesChanged();
     AppLogger::shared().write(QStringLiteral("INFO"), QStringLiteral("trash"),
         QStringLiteral("cleanup undo entry=%1 restored=%2")
             .arg(id.toString(QUuid::WithoutBraces).toUpper())
-            .arg(restored.size()));
-    return restored;
+            .arg(restored));
 }
 
 qint64 CleanupJournal::totalReclaimed() const

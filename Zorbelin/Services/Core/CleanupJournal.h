@@ -4,9 +4,11 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 // The journal of junk, duplicate and large-file cleanups, kept in cleanup-journal.json in
@@ -50,6 +52,13 @@ public:
     int undo(const QUuid& id);
     // As undo, returning the items that came back, so a screen can tell them in its own unit.
     QList<CleanupEntry::Moved> undoReturningRestored(const QUuid& id);
+    // As undoReturningRestored, with the moves off the main thread: tens of thousands of
+    // items take seconds. The entry reads as undoing at once (entriesChanged), and `done` gets
+    // the items that came back on the main thread once it is marked undone. False, and no
+    // call of `done`, for an unknown entry, one undone or one whose undo already runs.
+    using UndoDone = std::function<void(const QList<CleanupEntry::Moved>& restored)>;
+    bool undoInBackground(const QUuid& id, UndoDone done);
+    bool isUndoing(const QUuid& id) const { return undoing_.contains(id); }
 
     // Bytes freed by the entries that were not undone.
     qint64 totalReclaimed() const;
@@ -67,10 +76,13 @@ private:
     // Takes in the runs a killed or quit process left unfinished.
     void takeInLeftRuns();
     static QList<CleanupEntry::Moved> moveBack(const QList<CleanupEntry::Moved>& moved);
+    // Marks the entry undone, saves and logs; the entry must exist.
+    void markUndone(const QUuid& id, qsizetype restored);
 
     QString filePath_;
     QList<CleanupEntry> entries_;
     // A file was there that could not be read: it is kept aside before the first save
     // replaces it, so nothing the user might still need is lost.
     bool keepAsideBeforeSave_ = false;
+    QSet<QUuid> undoing_;
 };

@@ -133,3 +133,45 @@ TEST_F(ToastCenterTest, DismissWithNothingShownChangesNothing)
     EXPECT_EQ(shownTitle(), "B");
     EXPECT_EQ(center.queuedCount(), 1);
 }
+
+TEST_F(ToastCenterTest, ANoticeStaysWithThePlaceItWasMadeIn)
+{
+    center.setPlace("junk");
+    center.show(OV3ToastItem("Gotowe", ""));
+    center.show(OV3ToastItem("Drugi", ""));
+    EXPECT_EQ(center.current()->place, "junk");
+
+    // The user moves on: neither the card nor the one waiting behind it follows.
+    center.setPlace("privacy");
+    EXPECT_FALSE(center.current());
+    clock->advance(OV3ToastCenter::kHandOverSeconds);
+    EXPECT_FALSE(center.current());
+    EXPECT_EQ(center.queuedCount(), 0);
+
+    // Made for the screen left, told after the user moved on: not shown here.
+    OV3ToastItem late("Przywrócono 1 plik.", "");
+    late.place = "junk";
+    center.show(late);
+    EXPECT_FALSE(center.current());
+
+    center.show(OV3ToastItem("Tutaj", ""));
+    EXPECT_EQ(shownTitle(), "Tutaj");
+    EXPECT_EQ(center.current()->place, "privacy");
+    center.setPlace("privacy");
+    EXPECT_EQ(shownTitle(), "Tutaj") << "staying on the screen keeps its card";
+}
+
+TEST_F(ToastCenterTest, ALeftPlacesNoticeInTheHandOverGivesWayToTheNextOne)
+{
+    center.setPlace("junk");
+    center.show(OV3ToastItem("A", ""));
+    center.show(OV3ToastItem("B", ""));
+    center.dismiss();
+    // B is on its way to the screen when the user leaves; C was made for the new screen.
+    center.setPlace("privacy");
+    center.show(OV3ToastItem("C", ""));
+    clock->advance(OV3ToastCenter::kHandOverSeconds);
+    EXPECT_FALSE(center.current());
+    clock->advance(OV3ToastCenter::kHandOverSeconds);
+    EXPECT_EQ(shownTitle(), "C");
+}

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -505,4 +506,39 @@ TEST(CleanupJournalFolder, LivesInOrveluneBelowTheApplicationSupportFolder)
             mac.home() + "/Library/Application Support/Orvelune/cleanup-journal.json");
         EXPECT_TRUE(QFileInfo(QFileInfo(journal.filePath()).absolutePath()).isDir());
     }
+}
+
+TEST_F(CleanupJournalTest, AnUndoInTheBackgroundReadsAsRunningAtOnceAndRunsOnlyOnce)
+{
+    QList<CleanupEntry::Moved> moved;
+    for (int i = 0; i < 200; ++i)
+        moved << trashed("Library/Caches/many/f" + QString::number(i), "x");
+    CleanupJournal journal(mac.dataFolder());
+    const CleanupEntry cleanup = entry(200, QDateTime::currentDateTimeUtc(), moved);
+    journal.append(cleanup);
+    QSignalSpy changed(&journal, &CleanupJournal::entriesChanged);
+
+    std::vector<QList<CleanupEntry::Moved>> answers;
+    const auto done
+        = [&answers](const QList<CleanupEntry::Moved>& back) { answers.push_back(back); };
+    ASSERT_TRUE(journal.undoInBackground(cleanup.id, done));
+    EXPECT_TRUE(journal.isUndoing(cleanup.id));
+    EXPECT_EQ(changed.count(), 1) << "the views hear of it before any item moves back";
+    EXPECT_FALSE(journal.entries()[0].undone);
+    EXPECT_FALSE(journal.undoInBackground(cleanup.id, done)) << "a second press starts nothing";
+    EXPECT_EQ(journal.undo(cleanup.id), 0) << "nor does the immediate undo meanwhile";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.empty(); }, 60'000));
+    EXPECT_FALSE(journal.isUndoing(cleanup.id));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], moved);
+    for (const CleanupEntry::Moved& item : moved)
+        EXPECT_TRUE(QFileInfo::exists(item.original)) << item.original.toStdString();
+    EXPECT_TRUE(journal.entries()[0].undone);
+    EXPECT_TRUE(CleanupJournal(mac.dataFolder()).entries()[0].undone) << "undo is saved";
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_FALSE(journal.undoInBackground(cleanup.id, done)) << "an undone entry stays undone";
+    EXPECT_FALSE(journal.undoInBackground(QUuid::createUuid(), done));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers.size(), 1u);
 }

@@ -33,7 +33,7 @@ QString heroSubtitle(const JunkScreenState& state)
 
 QString footerHeadline(const JunkScreenState& state)
 {
-    if (state.selectedTargetIDs().isEmpty())
+    if (!state.selectsAnythingListed())
         return QStringLiteral("Nic nie zaznaczono");
     return QStringLiteral("Zaznaczono ") + OV3::Format::fileSize(state.selectedSizeBytes());
 }
@@ -114,7 +114,7 @@ QString emptyTrashTitle(const JunkScreenState& state)
 
 SelectionButton selectionButton(const JunkScreenState& state)
 {
-    if (!state.selectedTargetIDs().isEmpty())
+    if (state.selectsAnythingListed())
         return SelectionButton::deselectAll;
     return state.estimate() ? SelectionButton::selectSafe : SelectionButton::none;
 }
@@ -137,7 +137,7 @@ bool canChangeSelection(const JunkScreenState& state)
 bool canMoveToTrash(const JunkScreenState& state)
 {
     return state.estimate() && !busy(state) && state.selectedSizeBytes() != 0
-        && !state.selectedTargetIDs().isEmpty();
+        && state.selectsAnythingListed();
 }
 
 bool canEmptyTrash(const JunkScreenState& state, const JunkDisplayRow& row)

@@ -156,6 +156,14 @@ QList<SafeTrashTargetEstimate> JunkScreenState::selectedTargetEstimates() const
     return selected;
 }
 
+bool JunkScreenState::selectsAnythingListed() const
+{
+    const auto selected = selectedTargetEstimates();
+    return std::any_of(selected.begin(), selected.end(), [](const SafeTrashTargetEstimate& target) {
+        return target.sizeBytes > 0 || target.fileCount > 0;
+    });
+}
+
 int JunkScreenState::selectedFileCount() const
 {
     int count = 0;
@@ -399,13 +407,24 @@ void JunkScreenState::clean()
             } else {
                 const auto undo = [sinks, self, journal, id = outcome.entry->id,
                                       filesByTrashed = result.filesByTrashed] {
-                    qint64 restored = 0;
-                    if (journal)
-                        for (const CleanupEntry::Moved& back : journal->undoReturningRestored(id))
-                            restored += filesByTrashed.value(back.trashedPath());
-                    sinks.toast(RestoredToast::item(restored));
-                    if (self)
-                        QTimer::singleShot(0, self, [self] { self->runEstimate(false); });
+                    // Told where it was asked for: on another screen by then, it is not told.
+                    const QString place = sinks.toasts ? sinks.toasts->place() : QString();
+                    const auto restoredAll = [sinks, self, filesByTrashed, place](
+                                                 const QList<CleanupEntry::Moved>& back) {
+                        qint64 restored = 0;
+                        for (const CleanupEntry::Moved& item : back)
+                            restored += filesByTrashed.value(item.trashedPath());
+                        OV3ToastItem told = RestoredToast::item(restored);
+                        told.place = place;
+                        sinks.toast(std::move(told));
+                        if (self)
+                            QTimer::singleShot(0, self, [self] { self->runEstimate(false); });
+                    };
+                    // An undo already running tells its own outcome when it ends.
+                    if (!journal || journal->isUndoing(id))
+                        return;
+                    if (!journal->undoInBackground(id, restoredAll))
+                        restoredAll({});
                 };
                 sinks.toast(OV3ToastItem(QStringLiteral("Gotowe. Zwolniono ")
                         + OV3::Format::fileSize(result.bytes) + u'.',

@@ -86,6 +86,9 @@ public:
     QList<JunkDisplayRow> safeRows() const;
     QList<JunkDisplayRow> trashRows() const;
     QList<SafeTrashTargetEstimate> selectedTargetEstimates() const;
+    // The selection kept across a clean still names the targets it emptied, so an undo brings
+    // them back chosen; it chooses something only while one of them holds files again.
+    bool selectsAnythingListed() const;
     int selectedFileCount() const;
     qint64 selectedSizeBytes() const;
     bool hardDeleteSelected() const;

@@ -149,7 +149,7 @@ void PrivacyScreen3::refresh()
     head_->subtitleText()->setText(s.headLine());
     rescan_->setEnabled(s.canRescan());
     page_->setBannerShown(s.showsBanner());
-    footer_->setVisible(!s.items().isEmpty());
+    footer_->setVisible(s.hasSources());
     footerLine_->setText(s.footerLine());
     cleanButton_->setEnabled(s.canClean());
     rebuildContent();
@@ -159,9 +159,10 @@ void PrivacyScreen3::refresh()
 void PrivacyScreen3::rebuildContent()
 {
     const PrivacyScreenState& s = *state_;
-    const Content wanted = !s.items().isEmpty() ? Content::lists
-        : s.scanning()                          ? Content::scanning
-                                                : Content::empty;
+    const Content wanted = s.hasSources() ? Content::lists
+        : s.scanning()                    ? Content::scanning
+        : s.downloadsItem()               ? Content::emptyBesideDownloads
+                                          : Content::empty;
     if (wanted == shown_)
         return;
     shown_ = wanted;
@@ -194,6 +195,10 @@ void PrivacyScreen3::rebuildContent()
     }
     case Content::empty:
         content_->addWidget(emptyState());
+        break;
+    case Content::emptyBesideDownloads:
+        content_->addWidget(emptyState());
+        content_->addWidget(downloadsRow());
         break;
     case Content::none:
         break;

@@ -37,7 +37,7 @@ protected:
     void appeared() override;
 
 private:
-    enum class Content { none, scanning, lists, empty };
+    enum class Content { none, scanning, lists, empty, emptyBesideDownloads };
 
     QWidget* makeHead();
     QWidget* makeFooter();

@@ -121,7 +121,7 @@ int PrivacyScreenState::selectableCount() const
 
 QString PrivacyScreenState::headLine() const
 {
-    if (items_.isEmpty())
+    if (!hasSources())
         return scanning_ ? QStringLiteral("Szukam historii przeglądania i danych stron…")
                          : QStringLiteral("Brak śladów. Twój Mac jest czysty.");
     const QList<PrivacyItemPtr> safe = safeItems();

@@ -75,6 +75,9 @@ public:
     QList<PrivacyItemPtr> dangerItems() const;
     PrivacyItemPtr downloadsItem() const;
     int selectableCount() const;
+    // Sources the screen can clean or ask about; the old downloads are only a link. Without
+    // any, the screen shows its empty state, as after a clean that took every trace.
+    bool hasSources() const { return selectableCount() > 0; }
     QString headLine() const;
     QString footerLine() const;
     bool canRescan() const;

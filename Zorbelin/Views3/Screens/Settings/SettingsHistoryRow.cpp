@@ -40,6 +40,12 @@ SettingsHistoryRow::SettingsHistoryRow(const SettingsScreenState::HistoryRow& ro
             OV3ButtonStyleKind::ghostSmall(), false, std::move(undo));
         layout->addWidget(undo_);
         break;
+    case End::undoing:
+        // In place of the button, so a second press cannot start the undo again.
+        endLabel_ = OV3Stack::text(
+            QStringLiteral("Przywracam…"), OV3Fonts::system(12), OV3::Palette::ink2());
+        layout->addWidget(endLabel_);
+        break;
     case End::emptied:
         endLabel_ = OV3Stack::text(
             QStringLiteral("Kosz opróżniony"), OV3Fonts::system(12), OV3::Palette::ink3());

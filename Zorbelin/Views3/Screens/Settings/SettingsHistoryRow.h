@@ -23,7 +23,7 @@ public:
     bool hasRuleAbove() const { return ruleAbove_; }
     // "Przywróć"; none when the entry cannot be undone.
     QAbstractButton* undoButton() const { return undo_; }
-    // "Przywrócone" or "Kosz opróżniony"; none beside the button.
+    // "Przywrócone", "Przywracam…" or "Kosz opróżniony"; none beside the button.
     QString endText() const;
 
 protected:

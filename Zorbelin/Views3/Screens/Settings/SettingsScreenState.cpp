@@ -227,9 +227,10 @@ QList<SettingsScreenState::HistoryRow> SettingsScreenState::history() const
             + ov3Plural(entry.count, QStringLiteral("element"), QStringLiteral("elementy"),
                 QStringLiteral("elementów"))
             + QStringLiteral(" · ") + OV3::Format::fileSize(entry.bytes);
-        row.end = entry.undone ? HistoryRow::End::restored
-            : entry.canUndo()  ? HistoryRow::End::undo
-                               : HistoryRow::End::emptied;
+        row.end = entry.undone              ? HistoryRow::End::restored
+            : journal().isUndoing(entry.id) ? HistoryRow::End::undoing
+            : entry.canUndo()               ? HistoryRow::End::undo
+                                            : HistoryRow::End::emptied;
         rows.append(row);
     }
     return rows;
@@ -255,12 +256,19 @@ QString SettingsScreenState::moduleTitle(const QString& module)
 
 void SettingsScreenState::undo(const QUuid& id)
 {
-    const int restored = journal().undo(id);
-    if (restored > 0)
-        services_.toasts->show(RestoredToast::item(restored));
-    else
-        services_.toasts->show(OV3ToastItem(QStringLiteral("Nie udało się przywrócić."),
-            QStringLiteral("Elementów nie ma już w Koszu. Mógł zostać opróżniony.")));
+    // The toast centre outlives this screen; the outcome is told only where it was asked for.
+    QPointer<OV3ToastCenter> toasts(services_.toasts);
+    const QString place = toasts->place();
+    journal().undoInBackground(id, [toasts, place](const QList<CleanupEntry::Moved>& restored) {
+        if (!toasts)
+            return;
+        OV3ToastItem told = !restored.isEmpty()
+            ? RestoredToast::item(restored.size())
+            : OV3ToastItem(QStringLiteral("Nie udało się przywrócić."),
+                QStringLiteral("Elementów nie ma już w Koszu. Mógł zostać opróżniony."));
+        told.place = place;
+        toasts->show(std::move(told));
+    });
 }
 
 QString SettingsScreenState::requirementsDetail()

@@ -67,7 +67,7 @@ public:
     };
 
     struct HistoryRow {
-        enum class End { restored, undo, emptied };
+        enum class End { restored, undo, undoing, emptied };
 
         QUuid id;
         QString title;

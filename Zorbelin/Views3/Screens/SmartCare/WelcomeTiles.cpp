@@ -36,11 +36,16 @@ Tile computed(const QString& id, OV3::OrbStyle style, const QString& symbol, con
 Tile junkTile(const WelcomeFacts& facts)
 {
     QString value = kTileNotChecked;
+    const auto junk = facts.tile(SmartCareCategory::smieci);
     if (facts.result.totalReclaimable >= 1)
         value = OV3::Format::fileSize(facts.result.totalReclaimable)
             + QStringLiteral(" do posprzątania");
     else if (facts.result.isScanning)
         value = kChecking;
+    // Checked and found clean (also read again after a clean): the hero above and the junk
+    // screen say "Nic do sprzątania", so the tile does not claim it was never looked at.
+    else if (facts.scanned() && junk && junk->status == TileStatus::empty)
+        value = QStringLiteral("nic do sprzątania");
     return computed(QStringLiteral("smieci"), OV3::OrbStyle::green, QStringLiteral("trash"),
         QStringLiteral("Niepotrzebne pliki"), value, Tone::neutral, OV3Screen::junk);
 }

@@ -7,6 +7,7 @@
 #include "support/ManualScheduler.h"
 #include "support/ShownToasts.h"
 #include "support/TestFiles.h"
+#include "support/UndosEnded.h"
 
 #include "Services/Junk/JunkFixture.h"
 
@@ -124,6 +125,7 @@ TEST_F(JunkScreenEndToEndTest, EstimateCleanUndoAndEmptyTheTrashOnAFakeMac)
     QDir(mac.inHome("Library/Logs/com.google.Chrome")).removeRecursively();
     QSignalSpy estimated(state.get(), &JunkScreenState::estimateApplied);
     toasts.triggerAction();
+    ASSERT_TRUE(undosEnded(journal));
     for (const QString& path : { cache, chromeLog, otherLog })
         EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
     EXPECT_TRUE(journal.entries().front().undone);
@@ -163,6 +165,7 @@ TEST_F(JunkScreenEndToEndTest, LeavingTheScreenDuringACleanStillFinishesIt)
     ASSERT_TRUE(toasts.current());
     EXPECT_TRUE(toasts.current()->title.startsWith("Gotowe. Zwolniono "));
     toasts.triggerAction();
+    ASSERT_TRUE(undosEnded(journal));
     EXPECT_TRUE(QFileInfo::exists(cache));
 }
 

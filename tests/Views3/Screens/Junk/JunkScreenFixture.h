@@ -8,6 +8,7 @@
 #include "support/ManualScheduler.h"
 #include "support/ShownToasts.h"
 #include "support/TestFiles.h"
+#include "support/UndosEnded.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -1,3 +1,5 @@
+#include "Foundation/ByteCountText.h"
+#include "Views3/Screens/Junk/JunkScreenLayout.h"
 #include "support/MacHomeBuilder.h"
 
 #include "JunkScreenFixture.h"
@@ -64,6 +66,34 @@ TEST_F(JunkScreenFlowTest, ACleanMovesTheSelectionButNotTheTrashAndJournalsTheMo
     ASSERT_EQ(estimates.size(), 1u) << "the clean re-estimates";
     finishEstimate(estimateOf({ { "b", Cat::developer } }));
     EXPECT_EQ(state->selectedTargetIDs(), QSet<QString>({ "b" })) << "the selection is kept";
+}
+
+TEST_F(JunkScreenFlowTest, AfterACleanEmptiedTheSelectionNothingReadsAsChosenUntilAnUndo)
+{
+    namespace L = JunkScreenLayout;
+    showScreenWith(withHomeTrashPath(estimateOf({ { "a", Cat::system, 1'500'000, 2 },
+        { "b", Cat::developer, 500'000, 1 }, homeTrashTarget() })));
+    state->setRowSelected(row("a"), true);
+    state->setRowSelected(row("b"), true);
+    state->clean();
+    finishClean({ 3, 2'000'000 });
+    // The emptied targets are still in the estimate, holding nothing; the Trash grew.
+    finishEstimate(withHomeTrashPath(estimateOf({ { "a", Cat::system, 0, 0 },
+        { "b", Cat::developer, 0, 0 }, homeTrashTarget(2'005'000, 6) })));
+    EXPECT_EQ(L::footerHeadline(*state), QStringLiteral("Nic nie zaznaczono"))
+        << "not \"Zaznaczono 0 KB\"";
+    EXPECT_EQ(L::selectionButton(*state), L::SelectionButton::selectSafe)
+        << "nothing listed is chosen to be unchosen";
+    EXPECT_FALSE(L::canMoveToTrash(*state));
+
+    // Files come back into the emptied targets: they are still chosen.
+    state->runEstimate(false);
+    finishEstimate(withHomeTrashPath(estimateOf(
+        { { "a", Cat::system, 1'500'000, 2 }, { "b", Cat::developer, 0, 0 }, homeTrashTarget() })));
+    EXPECT_EQ(L::footerHeadline(*state),
+        QStringLiteral("Zaznaczono ") + OV3::Format::fileSize(1'500'000));
+    EXPECT_EQ(L::selectionButton(*state), L::SelectionButton::deselectAll);
+    EXPECT_TRUE(L::canMoveToTrash(*state));
 }
 
 TEST_F(JunkScreenFlowTest, ItemsThatStayedAreToldAndNeitherCountedNorJournalled)
@@ -169,6 +199,7 @@ TEST_F(JunkScreenFlowTest, UndoFromTheToastRestoresOnceAndReEstimatesEachTime)
     const OV3ToastItem cleaned = shownToasts().at(0);
 
     cleaned.action();
+    ASSERT_TRUE(undosEnded(journal));
     EXPECT_TRUE(QFileInfo::exists(original)) << "the missing folder is made again";
     EXPECT_TRUE(journal.entries().front().undone);
     settle();
@@ -201,6 +232,7 @@ TEST_F(JunkScreenFlowTest, LeavingTheScreenDuringACleanStillJournalsLogsAndOffer
     EXPECT_TRUE(estimates.empty()) << "no screen, no re-estimate";
 
     shown[0].action();
+    ASSERT_TRUE(undosEnded(journal));
     EXPECT_TRUE(journal.entries().front().undone) << "undo is bound to the journal, not the screen";
     EXPECT_EQ(shownToasts().at(0).title, "Przywrócono 0 plików.");
 }

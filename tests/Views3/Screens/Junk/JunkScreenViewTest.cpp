@@ -292,6 +292,7 @@ TEST_F(JunkScreenViewTest, EachStateShowsAndEnablesWhatItsRulesSay)
     ASSERT_TRUE(toastHost->card()->actionButton());
     EXPECT_EQ(toastHost->card()->actionButton()->text(), "Cofnij");
     click(toastHost->card()->actionButton());
+    ASSERT_TRUE(undosEnded(journal));
     EXPECT_TRUE(journal.entries().front().undone);
     EXPECT_EQ(estimates.size(), 1u) << "undo re-estimates";
 }

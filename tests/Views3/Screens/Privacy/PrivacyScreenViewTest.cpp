@@ -226,6 +226,30 @@ TEST_F(PrivacyScreenViewTest, ScanningListBlockedSourceBannerAndEmptyState)
     screenshot("empty");
 }
 
+TEST_F(PrivacyScreenViewTest, ACleanThatTookEveryTraceShowsTheEmptyStateBesideTheOldDownloads)
+{
+    open();
+    finishScan({ downloads, chrome });
+    shown().clean();
+    finishClean({ 1, 1000 });
+    // Only the old downloads are measured again: no source is left to clean.
+    finishScan({ downloads });
+    EXPECT_EQ(named<OV3TextBlock>("head-line")->text(),
+        QStringLiteral("Brak śladów. Twój Mac jest czysty."))
+        << "not \"0 KB historii i danych stron z 0 źródeł\"";
+    EXPECT_TRUE(visible("empty-state"));
+    EXPECT_FALSE(visible("safe-card")) << "no empty box";
+    EXPECT_FALSE(visible("footer"));
+    EXPECT_TRUE(visible("downloads-card")) << "the way to the old downloads stays";
+    screenshot("empty-beside-downloads");
+
+    shown().startScan();
+    finishScan({ downloads, chrome });
+    EXPECT_TRUE(visible("safe-card"));
+    EXPECT_FALSE(visible("empty-state"));
+    EXPECT_TRUE(visible("footer"));
+}
+
 TEST_F(PrivacyScreenViewTest, AccessGrantedDuringAScanStartsNoSecond)
 {
     open();

@@ -15,6 +15,7 @@
 #include "support/ShownToasts.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestFiles.h"
+#include "support/UndosEnded.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -270,6 +270,7 @@ TEST_F(SettingsStateTest, UndoBringsTheFilesBackAndSaysHowManyInAToast)
             + QStringLiteral(". Najpierw Kosz, potem usuwanie."));
 
     state->undo(entry.id);
+    ASSERT_TRUE(undosEnded(journal));
     EXPECT_TRUE(QFileInfo::exists(entry.moved[0].original));
     EXPECT_FALSE(QFileInfo::exists(entry.moved[0].trashed));
     const QList<OV3ToastItem> shown = drainToasts(toasts, *scheduler);
@@ -297,7 +298,9 @@ TEST_F(SettingsStateTest, AnEmptiedTrashShowsSoAndItsUndoFailsButMarksTheEntry)
     QFile::remove(restorable.moved[1].trashed);
     TestFiles::write(restorable.moved[2].original, "taken");
     state->undo(restorable.id);
+    ASSERT_TRUE(undosEnded(journal));
     state->undo(emptied.id);
+    ASSERT_TRUE(undosEnded(journal));
     const QList<OV3ToastItem> shown = drainToasts(toasts, *scheduler);
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0].title, QStringLiteral("Przywrócono 2 pliki."));

@@ -4,6 +4,7 @@
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "Platform/Settings.h"
 #include "Views3/Components/MakerPages.h"
+#include "Views3/Components/RestoredToast.h"
 #include "Views3/Components/ScreenPage.h"
 #include "Views3/Screens/Settings/SettingsFixture.h"
 #include "Views3/Screens/Settings/SettingsHistoryRow.h"
@@ -13,6 +14,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QFileInfo>
 #include <QTest>
 
 namespace
@@ -136,25 +138,34 @@ TEST_F(SettingsScreenViewTest, SwitchesWriteTheirKeysAndTheLoginSwitchShowsTheSy
     EXPECT_FALSE(screen->launchToggle()->isOn()) << "waiting for approval shows as off";
 }
 
-TEST_F(SettingsScreenViewTest, AnUndoneRowTurnsRestoredAndTheServiceRowDrops)
+TEST_F(SettingsScreenViewTest, AnUndoShowsAtOnceThatItRunsThenTheRowTurnsRestored)
 {
-    cleanup(QStringLiteral("dup"), 2, 3'000'000, shell.clock.now().addSecs(-300));
+    // Enough items that moving them back takes a while.
+    const CleanupEntry entry
+        = cleanup(QStringLiteral("dup"), 2000, 3'000'000, shell.clock.now().addSecs(-300));
     auto screen = show();
     ASSERT_EQ(screen->historyRows().size(), 1);
     QAbstractButton* undo = screen->historyRows()[0]->undoButton();
     ASSERT_NE(undo, nullptr);
     EXPECT_TRUE(screen->serviceRow()->detailText()->text().startsWith(
         QStringLiteral("Od instalacji Zorbelin odzyskał ")));
+    // Seen before any event is handled: the row changes in the press itself.
     QTest::mouseClick(undo, Qt::LeftButton);
+    ASSERT_EQ(screen->historyRows().size(), 1);
+    EXPECT_EQ(screen->historyRows()[0]->undoButton(), nullptr) << "a second press would do nothing";
+    EXPECT_EQ(screen->historyRows()[0]->endText(), QStringLiteral("Przywracam…"));
+
+    ASSERT_TRUE(undosEnded(journal));
     QApplication::processEvents();
     ASSERT_EQ(screen->historyRows().size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(entry.moved.last().original));
     EXPECT_EQ(screen->historyRows()[0]->undoButton(), nullptr);
     EXPECT_EQ(screen->historyRows()[0]->endText(), QStringLiteral("Przywrócone"));
     EXPECT_EQ(screen->serviceRow()->detailText()->text(),
         QStringLiteral("15 lat napraw Maców nauczyło nas: najpierw Kosz, potem usuwanie."));
     const QList<OV3ToastItem> shown = drainToasts(toasts, *scheduler);
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].title, QStringLiteral("Przywrócono 2 pliki."));
+    EXPECT_EQ(shown[0].title, RestoredToast::item(2000).title);
 }
 
 TEST_F(SettingsScreenViewTest, TabFollowsTheReadingOrderAndTheFooterOpensTheLegalPages)

@@ -156,6 +156,29 @@ TEST_F(WelcomeScreenViewTest, AWarningDiskIsCritical)
         true, 0, QStringLiteral("Sprawdź swój Mac."), QStringLiteral("smartcare-home-critical"));
 }
 
+TEST_F(WelcomeScreenViewTest, AfterACleanTookEveryJunkFileTheTileSaysWhatTheHeroSays)
+{
+    open();
+    answerHealthyRun();
+    EXPECT_EQ(tile(QStringLiteral("smieci"))->value(),
+        OV3::Format::fileSize(1'800'000'000) + QStringLiteral(" do posprzątania"));
+
+    // A clean was recorded: the junk is read again and found empty.
+    window->state().journalChanged();
+    shell.smartCare.answer(makeTile({ SmartCareCategory::smieci, TileStatus::empty }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto junk = orchestrator().tile(SmartCareCategory::smieci);
+            return junk && junk->status == TileStatus::empty;
+        },
+        5000));
+    settle();
+    EXPECT_EQ(home()->lead(),
+        QStringLiteral("Nic do sprzątania. Twój Mac jest czysty - wróć za kilka dni."));
+    EXPECT_EQ(tile(QStringLiteral("smieci"))->value(), QStringLiteral("nic do sprzątania"))
+        << "checked, not \"jeszcze nie sprawdzone\"";
+}
+
 TEST_F(WelcomeScreenViewTest, TilesOpenTheirScreensWhereTheyAreDrawn)
 {
     open(QSize(1280, 700));

@@ -106,6 +106,8 @@ TEST(WelcomeTilesTest, ComputedTilesValuesAndTones)
     WelcomeFacts runningNoAccess = running;
     runningNoAccess.fullDiskAccess = false;
     const WelcomeFacts junk = finished(makeResult({ { Cat::smieci, S::ready, 7'000'000 } }));
+    const WelcomeFacts noJunk = finished(makeResult({ { Cat::smieci, S::empty } }));
+    const WelcomeFacts junkUnread = finished(makeResult({ { Cat::smieci, S::error } }));
     const WelcomeFacts traces1000
         = finished(makeResult({ { Cat::prywatnosc, S::ready, 2'000'000, 4, 1000 } }));
     const WelcomeFacts traces1001
@@ -147,6 +149,9 @@ TEST(WelcomeTilesTest, ComputedTilesValuesAndTones)
         { "junk while running", running, "smieci", "sprawdzam…", Tone::neutral },
         { "junk found", junk, "smieci", OV3::Format::fileSize(7'000'000) + " do posprzątania",
             Tone::neutral },
+        // As the hero's lead and the junk screen put it, also after a clean emptied it.
+        { "no junk found", noJunk, "smieci", "nic do sprzątania", Tone::neutral },
+        { "junk not read", junkUnread, "smieci", "jeszcze nie sprawdzone", Tone::neutral },
         { "privacy without access", idleNoAccess, "prywatnosc", "potrzebuje dostępu do dysku",
             Tone::neutral },
         { "privacy running without access", runningNoAccess, "prywatnosc", "sprawdzam…",
