@@ -5,16 +5,18 @@
                          [--display :86] [--runs 7] [--cores 6,7] [--lock FILE] [--shots DIR]
 
 Starts a private Xvfb with a black root (no window manager, so nothing else draws), then
-starts in turn, alternating, the program on the fake Mac home of bench/idle-cpu.py and a bare
-Qt window of the same size (bench/BareWindow.cpp), each pinned with taskset to --cores. From
-the moment the process is started, the screen is polled: the first frame is the first moment
-a mapped top-level window of at least 400x300 shows, on the rows sampled across it, no more
-than a tenth of its pixels still black (a window with no background of its own shows the
-root until its first paint reaches the server). The median of R runs (at least 7) is
-reported for each, and the program's over the peer's. Each run's window is left for a second
-before the process is ended, so its start-up does not overlap the next. With --shots, the
-screen of each program's last run, taken after it settled, is saved there. With --lock, each
-round (both programs once) holds that file's lock. Never part of the test run.
+starts in turn, alternating, the program on the fake Mac home of bench/idle-cpu.py and a
+bare Qt window of the same size (bench/BareWindow.cpp), each pinned with taskset to --cores.
+From the moment the process is started, the screen is polled: the first frame is the first
+moment a mapped top-level window of at least 400x300 shows, on the rows sampled across it,
+no more than a tenth of its pixels still black (a window with no background of its own shows
+the root until its first paint reaches the server). The median of R runs (at least 7) is
+reported for each, and the program's over the peer's, beside the median CPU time (user and
+system, all threads) its process had used by its first frame. Each run's window is left for
+a second before the process is ended, so its start-up does not overlap the next. With
+--shots, the screen of each program's last run, taken after it settled, is saved there. With
+--lock, each round (both programs once) holds that file's lock.
+Never part of the test run.
 """
 import argparse
 import ctypes
@@ -152,15 +154,23 @@ def idle_cpu():
     return module
 
 
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def first_frame(screen, command, env, cores, timeout=30.0):
-    """Seconds from the start of command to its first frame, and the process still running."""
+    """Seconds from the start of command to its first frame, the CPU seconds its process used
+    by then (which a loaded machine stretches less than the wall time), and the process, still
+    running. taskset execs the command, so the pid is the program's own."""
     start = time.perf_counter()
     process = subprocess.Popen(["taskset", "-c", cores] + command, env=env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     while time.perf_counter() - start < timeout:
         for rect in screen.windows():
             if screen.black_share(rect) <= 0.1:
-                return time.perf_counter() - start, process
+                return time.perf_counter() - start, cpu_seconds(process.pid), process
         if process.poll() is not None:
             break
         time.sleep(0.002)
@@ -213,20 +223,22 @@ def main() -> int:
                                "1360x850x24", "-br", "-nolisten", "tcp"],
                               stderr=subprocess.DEVNULL)
     times = {name: [] for name in programs}
+    cpus = {name: [] for name in programs}
     try:
         screen = Screen(args.display)
         print("load average before: %.2f %.2f %.2f on %d cores, pinned to %s"
               % (os.getloadavg() + (os.cpu_count(), args.cores)), flush=True)
         # One start of each, not counted, so both run from a warm page cache.
         for command, env in programs.values():
-            end(first_frame(screen, command, env, args.cores)[1])
+            end(first_frame(screen, command, env, args.cores)[2])
         for run in range(args.runs):
             order = list(programs) if run % 2 == 0 else list(reversed(programs))
             with held(args.lock):
                 for name in order:
                     command, env = programs[name]
-                    seconds, process = first_frame(screen, command, env, args.cores)
+                    seconds, cpu, process = first_frame(screen, command, env, args.cores)
                     times[name].append(seconds)
+                    cpus[name].append(cpu)
                     time.sleep(1)
                     if args.shots and run == args.runs - 1:
                         os.makedirs(args.shots, exist_ok=True)
@@ -235,7 +247,8 @@ def main() -> int:
                     end(process)
         print("load average after:  %.2f %.2f %.2f" % os.getloadavg())
         for name, values in times.items():
-            print(f"  {name:<8} median {statistics.median(values):6.3f} s   "
+            print(f"  {name:<8} median {statistics.median(values):6.3f} s, CPU "
+                  f"{statistics.median(cpus[name]):6.3f} s   "
                   + " ".join(f"{value:.3f}" for value in values))
         ratio = statistics.median(times["program"]) / statistics.median(times["bare Qt"])
         print(f"  program/bare Qt = {ratio:.2f}")
