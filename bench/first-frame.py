@@ -3,6 +3,7 @@
 
     bench/first-frame.py [--program build/Zorbelin/Zorbelin] [--peer build/bench/BareWindow]
                          [--display :86] [--runs 7] [--cores 6,7] [--lock FILE] [--shots DIR]
+                         [--before OTHER-BUILD/Zorbelin/Zorbelin]
 
 Starts a private Xvfb with a black root (no window manager, so nothing else draws), then
 starts in turn, alternating, the program on the fake Mac home of bench/idle-cpu.py and a
@@ -15,7 +16,8 @@ reported for each, and the program's over the peer's, beside the median CPU time
 system, all threads) its process had used by its first frame. Each run's window is left for
 a second before the process is ended, so its start-up does not overlap the next. With
 --shots, the screen of each program's last run, taken after it settled, is saved there. With
---lock, each round (both programs once) holds that file's lock.
+--lock, each round (both programs once) holds that file's lock. With --before, a second build
+of the program (an earlier version) takes its turn in every round too, on the same home.
 Never part of the test run.
 """
 import argparse
@@ -154,10 +156,8 @@ def idle_cpu():
     return module
 
 
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+# The fake Mac home and the process's CPU time, as the idle bench has them.
+SHARED = idle_cpu()
 
 
 def first_frame(screen, command, env, cores, timeout=30.0):
@@ -170,7 +170,7 @@ def first_frame(screen, command, env, cores, timeout=30.0):
     while time.perf_counter() - start < timeout:
         for rect in screen.windows():
             if screen.black_share(rect) <= 0.1:
-                return time.perf_counter() - start, cpu_seconds(process.pid), process
+                return time.perf_counter() - start, SHARED.cpu_seconds(process.pid), process
         if process.poll() is not None:
             break
         time.sleep(0.002)
@@ -197,6 +197,7 @@ def main() -> int:
     parser.add_argument("--cores", default="6,7", help="the cores both programs are pinned to")
     parser.add_argument("--lock", help="a file to lock for each round (both programs once)")
     parser.add_argument("--shots", help="a folder for the settled screen of each program")
+    parser.add_argument("--before", help="another build of the program, timed in the same rounds")
     args = parser.parse_args()
     if args.runs < 7:
         parser.error("the median needs at least 7 runs")
@@ -206,7 +207,7 @@ def main() -> int:
             return 1
 
     root = Path(tempfile.mkdtemp(prefix="zorbelin-first-frame-"))
-    home = idle_cpu().fake_home(root)
+    home = SHARED.fake_home(root)
     runtime = root / "runtime"
     runtime.mkdir(mode=0o700)
     base = dict(os.environ, DISPLAY=args.display, QT_QPA_PLATFORM="xcb", LANG="pl_PL.UTF-8",
@@ -219,6 +220,8 @@ def main() -> int:
                          XDG_DATA_HOME=str(home / ".local/share"))),
         "bare Qt": ([os.path.abspath(args.peer)], dict(base, HOME=str(home))),
     }
+    if args.before:
+        programs["before"] = ([os.path.abspath(args.before)], programs["program"][1])
     server = subprocess.Popen(["taskset", "-c", args.cores, "Xvfb", args.display, "-screen", "0",
                                "1360x850x24", "-br", "-nolisten", "tcp"],
                               stderr=subprocess.DEVNULL)
@@ -232,7 +235,9 @@ def main() -> int:
         for command, env in programs.values():
             end(first_frame(screen, command, env, args.cores)[2])
         for run in range(args.runs):
-            order = list(programs) if run % 2 == 0 else list(reversed(programs))
+            # Each program goes first in turn.
+            names = list(programs)
+            order = names[run % len(names):] + names[:run % len(names)]
             with held(args.lock):
                 for name in order:
                     command, env = programs[name]
@@ -250,8 +255,10 @@ def main() -> int:
             print(f"  {name:<8} median {statistics.median(values):6.3f} s, CPU "
                   f"{statistics.median(cpus[name]):6.3f} s   "
                   + " ".join(f"{value:.3f}" for value in values))
-        ratio = statistics.median(times["program"]) / statistics.median(times["bare Qt"])
-        print(f"  program/bare Qt = {ratio:.2f}")
+        for name in programs:
+            if name != "bare Qt":
+                ratio = statistics.median(times[name]) / statistics.median(times["bare Qt"])
+                print(f"  {name}/bare Qt = {ratio:.2f}")
     finally:
         server.terminate()
         server.wait()
