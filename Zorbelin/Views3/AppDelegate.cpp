@@ -2,6 +2,7 @@
 
 #include "Foundation/Clock.h"
 #include "Foundation/OVResourceBundle.h"
+#include "Foundation/ThenOnMainThread.h"
 #include "Platform/Notifications.h"
 #include "Platform/Settings.h"
 #include "Platform/SystemLog.h"
@@ -14,9 +15,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -35,11 +39,21 @@ QRectF visibleFrame(const QScreen* screen, double primaryHeight)
     return WindowGeometry::flip(screen->availableGeometry(), primaryHeight);
 }
 
+// Decoded and scaled off the main thread, so the window's first frame does not wait for it.
 void applyWindowIcon()
 {
     for (const QString& name : { QStringLiteral("icon"), QStringLiteral("logo") }) {
         if (const auto path = OVResourceBundle::url(name, QStringLiteral("png"))) {
-            QApplication::setWindowIcon(QIcon(*path));
+            thenOnMainThread(
+                QtConcurrent::run([path = *path] { return AppDelegate::windowIconImages(path); }),
+                [](const QList<QImage>& images) {
+                    if (images.isEmpty())
+                        return;
+                    QIcon icon;
+                    for (const QImage& image : images)
+                        icon.addPixmap(QPixmap::fromImage(image));
+                    QApplication::setWindowIcon(icon);
+                });
             return;
         }
     }
@@ -91,6 +105,26 @@ void AppDelegate::applicationDidFinishLaunching(Launch launch)
     steps_.applyIcon();
     if (launch == Launch::shown)
         showMainWindow(0);
+}
+
+// The sides a window manager shows a window's icon at. The picture itself is 1024 pt: given
+// whole, it was decoded, converted and sent to the X server (4 MB a window) before the first
+// frame, for a window manager that scales it down to these anyway.
+constexpr int kIconSides[] = { 256, 128, 64, 48, 32, 24, 16 };
+
+QList<QImage> AppDelegate::windowIconImages(const QString& path)
+{
+    QList<QImage> images;
+    QImage picture = QImageReader(path).read();
+    // Each side is scaled from the one before it, largest first: a smooth scale from the
+    // whole picture to every side costs several times more.
+    for (const int side : kIconSides) {
+        if (picture.isNull())
+            break;
+        picture = picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        images << picture;
+    }
+    return images;
 }
 
 QList<QWidget*> AppDelegate::mainWindows()

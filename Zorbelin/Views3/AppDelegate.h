@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
 #include <QObject>
 #include <QStringList>
 
@@ -38,6 +40,9 @@ public:
 
     // The real windows that qualify: no dialogs, tool windows, pop-ups or tooltips.
     static QList<QWidget*> mainWindows();
+    // The window icon's pictures from an image file, largest first, at the sides a window
+    // manager shows; none when the file does not load.
+    static QList<QImage> windowIconImages(const QString& path);
     // Title, size rules and placement of one window.
     void prepareMainWindow(QWidget* window);
 

@@ -219,7 +219,9 @@ void Sidebar3::paintPanel(QPainter& painter, const QRectF& body) const
         return;
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath panel = OV3Shapes::continuousRect(body, 20);
-    OV3Blur::drawShadow(painter, panel, kPanelShadow, 17, QPointF(0, 6));
+    // Stitched from a small card's shadow: the whole panel blurred cost the first frame more
+    // than anything else in it, and every new window height blurred it again.
+    OV3Blur::drawRoundedRectShadow(painter, body, 20, kPanelShadow, 17, QPointF(0, 6));
     painter.fillPath(panel, OV3::Palette::sidebarBg());
     painter.setPen(QPen(OV3::Palette::lineGlass(), 1));
     painter.setBrush(Qt::NoBrush);

@@ -4,6 +4,9 @@
 #include "support/ScopedTestSettings.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -113,6 +116,35 @@ TEST_F(AppDelegateTest, AWindowAppearingLateIsPreparedAtTheNextSearch)
     EXPECT_TRUE(log->entries().front().line.startsWith(
         QStringLiteral("[OVWindow] win title=bez tytułu frame=")));
     EXPECT_TRUE(settings->boolValue(AppDelegate::sizedOnceKey, false));
+}
+
+// The icon's picture is made in the sizes a window manager shows, each from the one before:
+// a wide picture keeps its shape all the way down, a file that does not decode gives none.
+TEST(AppDelegateIcon, PicturesComeLargestFirstAtTheWindowManagersSides)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QImage wide(1024, 512, QImage::Format_ARGB32);
+    wide.fill(QColor(40, 90, 200));
+    const QString widePath = folder.filePath(QStringLiteral("icon.png"));
+    ASSERT_TRUE(wide.save(widePath));
+    QList<QSize> sizes;
+    for (const QImage& image : AppDelegate::windowIconImages(widePath)) {
+        sizes << image.size();
+        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(40, 90, 200));
+    }
+    EXPECT_EQ(sizes,
+        (QList<QSize> { { 256, 128 }, { 128, 64 }, { 64, 32 }, { 48, 24 }, { 32, 16 }, { 24, 12 },
+            { 16, 8 } }));
+
+    const QString broken = folder.filePath(QStringLiteral("logo.png"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x89PNG\r\n\x1a\n not a picture");
+    file.close();
+    EXPECT_TRUE(AppDelegate::windowIconImages(broken).isEmpty());
+    EXPECT_TRUE(
+        AppDelegate::windowIconImages(folder.filePath(QStringLiteral("none.png"))).isEmpty());
 }
 
 } // namespace

@@ -7,10 +7,26 @@
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Foundation/BrandLogoLocations.h"
 
+#include <QFuture>
 #include <QImageReader>
 #include <QPainter>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
+
+namespace
+{
+
+// Started by the first logo made, on a pool thread: the picture is decoded while the window
+// is still being built, so that its first frame does not wait for the decoding.
+const QFuture<std::optional<QImage>>& logoLoading()
+{
+    static const QFuture<std::optional<QImage>> loading
+        = QtConcurrent::run([] { return OV3BrandLogo::loadLogo(brandLogoLocations()); });
+    return loading;
+}
+
+} // namespace
 
 OV3BrandLogo::OV3BrandLogo(qreal size, qreal cornerRatio, QWidget* parent)
     : QWidget(parent)
@@ -19,6 +35,7 @@ OV3BrandLogo::OV3BrandLogo(qreal size, qreal cornerRatio, QWidget* parent)
 {
     setFixedSize(sizeHint());
     ov3MarkDecorative(this);
+    logoLoading();
 }
 
 QSize OV3BrandLogo::sizeHint() const
@@ -41,7 +58,7 @@ std::optional<QImage> OV3BrandLogo::loadLogo(const QStringList& locations)
 const std::optional<QImage>& OV3BrandLogo::cachedLogo()
 {
     // Also an absent logo is kept: the orb stays for the rest of the process.
-    static const std::optional<QImage> logo = loadLogo(brandLogoLocations());
+    static const std::optional<QImage> logo = logoLoading().result();
     return logo;
 }
 
