@@ -6,6 +6,7 @@
 #include "Services/Privacy/BluetoothDevices.h"
 #include "Services/Privacy/PrivacyCleaner.h"
 #include "Services/Privacy/WiFiNetworks.h"
+#include "Views3/Components/IdSelection.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -114,7 +115,9 @@ public:
 
     // The Wi-Fi card.
     const QList<WiFiNetwork>& wifiNetworks() const { return wifiNetworks_; }
-    const QSet<QString>& selectedSSIDs() const { return selectedSSIDs_; }
+    const QSet<QString>& selectedSSIDs() const { return selectedSSIDs_.ids(); }
+    // Of the networks listed now, how many are chosen: the selection row's count.
+    qsizetype chosenWiFiCount() const;
     bool removingWiFi() const { return removingWiFi_; }
     const std::optional<QString>& wifiMessage() const { return wifiMessage_; }
     bool wifiExpanded() const { return wifiExpanded_; }
@@ -130,7 +133,9 @@ public:
 
     // The Bluetooth card.
     const QList<BluetoothDevice>& bluetoothDevices() const { return bluetoothDevices_; }
-    const QSet<QString>& selectedBluetooth() const { return selectedBluetooth_; }
+    const QSet<QString>& selectedBluetooth() const { return selectedBluetooth_.ids(); }
+    // Of the devices that may be chosen now, how many are.
+    qsizetype chosenBluetoothCount() const;
     const std::optional<QString>& bluetoothMessage() const { return bluetoothMessage_; }
     bool bluetoothExpanded() const { return bluetoothExpanded_; }
     QList<BluetoothDevice> removableBluetooth() const;
@@ -154,6 +159,8 @@ private:
     void scan(std::function<void()> then);
     void readCards();
     void reloadBluetooth();
+    QList<QString> listedSSIDs() const;
+    QList<QString> removableAddresses() const;
 
     Services services_;
     QList<PrivacyItemPtr> items_;
@@ -168,11 +175,11 @@ private:
     PrivacyItemPtr detailItem_;
 
     QList<WiFiNetwork> wifiNetworks_;
-    QSet<QString> selectedSSIDs_;
+    IdSelection<QString> selectedSSIDs_;
     bool removingWiFi_ = false;
     std::optional<QString> wifiMessage_;
     QList<BluetoothDevice> bluetoothDevices_;
-    QSet<QString> selectedBluetooth_;
+    IdSelection<QString> selectedBluetooth_;
     std::optional<QString> bluetoothMessage_;
     bool wifiExpanded_ = true;
     bool bluetoothExpanded_ = true;
