@@ -44,10 +44,7 @@ public:
             listed.begin(), listed.end(), [this](const Id& id) { return ids_.contains(id); });
     }
     // Also of an empty list.
-    bool allChosen(const QList<Id>& listed) const
-    {
-        return chosenAmong(listed) == listed.size();
-    }
+    bool allChosen(const QList<Id>& listed) const { return chosenAmong(listed) == listed.size(); }
 
     // With every listed item chosen, none of them stays chosen; else all of them are.
     void toggleAll(const QList<Id>& listed, Unlisted unlisted)

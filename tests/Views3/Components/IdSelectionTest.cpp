@@ -36,14 +36,14 @@ TEST(IdSelectionTest, ToggleAllLooksOnlyAtWhatIsListedNow)
         // As many chosen as listed, but one of them no longer listed: not all are chosen.
         { "a stale id matches the count", { "a", "b" }, { "a", "x" }, Unlisted::dropped, false,
             { "a", "b" } },
-        { "a stale id beside all listed", { "a", "b" }, { "a", "b", "x" }, Unlisted::dropped,
-            true, {} },
+        { "a stale id beside all listed", { "a", "b" }, { "a", "b", "x" }, Unlisted::dropped, true,
+            {} },
         { "the list emptied under the choice", {}, { "x" }, Unlisted::dropped, true, {} },
         // A filtered view: what it hides stays as it was, both ways.
         { "hidden ones stay when choosing", { "a", "b" }, { "x" }, Unlisted::kept, false,
             { "a", "b", "x" } },
-        { "hidden ones stay when unchoosing", { "a", "b" }, { "a", "b", "x" }, Unlisted::kept,
-            true, { "x" } },
+        { "hidden ones stay when unchoosing", { "a", "b" }, { "a", "b", "x" }, Unlisted::kept, true,
+            { "x" } },
         { "a count that matches with hidden ones", { "a", "b" }, { "a", "x" }, Unlisted::kept,
             false, { "a", "b", "x" } },
     };
