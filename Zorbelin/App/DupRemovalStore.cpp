@@ -3,7 +3,6 @@
 #include "App/WynikiSkanow.h"
 #include "Foundation/ByteCountText.h"
 #include "Foundation/OV3PluralForm.h"
-#include "Foundation/WorkerPool.h"
 #include "Platform/FileSystem.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"
@@ -20,28 +19,13 @@ struct DupWork {
     QSet<QUuid> gone;
 };
 
-CleanupJournal& dupJournalOf(const DupRemovalStore::Services& services)
-{
-    return services.journal ? *services.journal : CleanupJournal::shared();
-}
-
 } // namespace
 
 DupRemovalStore::DupRemovalStore(WynikiSkanow& results, Services services, QObject* parent)
-    : QObject(parent)
-    , results_(results)
-    , services_(services)
-    , run_(QStringLiteral("dup"), QStringLiteral("duplicates"),
-          { services.logger, &dupJournalOf(services) })
+    : ResultsRemovalStore(results, services,
+        { QStringLiteral("dup"), QStringLiteral("duplicates"), QStringLiteral("duplicates"), 2 },
+        parent)
 {
-    if (!services_.pool)
-        services_.pool = &WorkerPool::named(QStringLiteral("duplicates"), { .maxThreads = 2 });
-    connect(&run_, &TrashRun::changed, this, &DupRemovalStore::changed);
-}
-
-CleanupJournal& DupRemovalStore::journal() const
-{
-    return dupJournalOf(services_);
 }
 
 void DupRemovalStore::remove(const QList<DuplicateFilePtr>& files, Done done)

@@ -1,21 +1,15 @@
 #pragma once
 
-#include "App/TrashRun.h"
+#include "App/ResultsRemovalStore.h"
 #include "Models/CleanupEntry.h"
 #include "Models/DuplicateGroup.h"
 #include "Services/Core/FileOperations.h"
 
-#include <QObject>
 #include <QSet>
 #include <QUuid>
 
 #include <functional>
 #include <optional>
-
-class AppLogger;
-class CleanupJournal;
-class QThreadPool;
-class WynikiSkanow;
 
 // Moving chosen duplicate copies to the Trash. The copies are checked, compared and moved on
 // a worker over a snapshot of the groups, so the window never freezes while large files are
@@ -23,7 +17,7 @@ class WynikiSkanow;
 // journal entry to bring them back. The log line, the journal entry and the trimmed groups
 // follow on the main thread also when the screen that asked is gone. While it runs a new
 // scan or removal is refused, also from a screen made anew. Main thread only.
-class DupRemovalStore : public QObject
+class DupRemovalStore : public ResultsRemovalStore
 {
     Q_OBJECT
 public:
@@ -36,29 +30,10 @@ public:
     };
     using Done = std::function<void(const Outcome&)>;
 
-    struct Services {
-        AppLogger* logger = nullptr;
-        // The application's journal when none.
-        CleanupJournal* journal = nullptr;
-        // Where the removal runs; a pool of its own when none.
-        QThreadPool* pool = nullptr;
-    };
-
     DupRemovalStore(WynikiSkanow& results, Services services, QObject* parent = nullptr);
-
-    bool removing() const { return run_.running(); }
-    CleanupJournal& journal() const;
 
     // Moves these files of the store's groups, each only while the copy that stays is
     // unchanged and byte-identical. `done` runs on the main thread once the store is
     // updated. Nothing happens with no file, or while a removal runs.
     void remove(const QList<DuplicateFilePtr>& files, Done done);
-
-Q_SIGNALS:
-    void changed();
-
-private:
-    WynikiSkanow& results_;
-    Services services_;
-    TrashRun run_;
 };

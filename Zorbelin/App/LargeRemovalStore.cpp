@@ -3,7 +3,6 @@
 #include "App/WynikiSkanow.h"
 #include "Foundation/ByteCountText.h"
 #include "Foundation/OV3PluralForm.h"
-#include "Foundation/WorkerPool.h"
 #include "Models/LargeFile.h"
 #include "Platform/FileSystem.h"
 #include "Services/Core/AppLogger.h"
@@ -22,28 +21,13 @@ struct LargeAsked {
     QByteArray path;
 };
 
-CleanupJournal& largeJournalOf(const LargeRemovalStore::Services& services)
-{
-    return services.journal ? *services.journal : CleanupJournal::shared();
-}
-
 } // namespace
 
 LargeRemovalStore::LargeRemovalStore(WynikiSkanow& results, Services services, QObject* parent)
-    : QObject(parent)
-    , results_(results)
-    , services_(services)
-    , run_(QStringLiteral("large"), QStringLiteral("largefiles"),
-          { services.logger, &largeJournalOf(services) })
+    : ResultsRemovalStore(results, services,
+        { QStringLiteral("large"), QStringLiteral("largefiles"), QStringLiteral("largefiles"), 1 },
+        parent)
 {
-    if (!services_.pool)
-        services_.pool = &WorkerPool::named(QStringLiteral("largefiles"), { .maxThreads = 1 });
-    connect(&run_, &TrashRun::changed, this, &LargeRemovalStore::changed);
-}
-
-CleanupJournal& LargeRemovalStore::journal() const
-{
-    return largeJournalOf(services_);
 }
 
 void LargeRemovalStore::remove(const QList<std::shared_ptr<LargeFile>>& files, Done done)

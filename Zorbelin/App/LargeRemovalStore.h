@@ -1,10 +1,9 @@
 #pragma once
 
-#include "App/TrashRun.h"
+#include "App/ResultsRemovalStore.h"
 #include "Models/CleanupEntry.h"
 
 #include <QList>
-#include <QObject>
 #include <QSet>
 #include <QUuid>
 
@@ -12,17 +11,13 @@
 #include <memory>
 #include <optional>
 
-class AppLogger;
-class CleanupJournal;
 class LargeFile;
-class QThreadPool;
-class WynikiSkanow;
 
 // Moving chosen large files to the Trash. Sizes are read and files moved on a worker, so a
 // slow volume never freezes the window; the log line, the journal entry and the trimmed
 // store follow on the main thread also when the screen that asked is gone. While it runs no
 // other removal starts. Main thread only.
-class LargeRemovalStore : public QObject
+class LargeRemovalStore : public ResultsRemovalStore
 {
     Q_OBJECT
 public:
@@ -40,29 +35,10 @@ public:
     };
     using Done = std::function<void(const Outcome&)>;
 
-    struct Services {
-        AppLogger* logger = nullptr;
-        // The application's journal when none.
-        CleanupJournal* journal = nullptr;
-        // Where the files are moved; a pool of its own when none.
-        QThreadPool* pool = nullptr;
-    };
-
     LargeRemovalStore(WynikiSkanow& results, Services services, QObject* parent = nullptr);
-
-    bool removing() const { return run_.running(); }
-    CleanupJournal& journal() const;
 
     // Moves these files to the Trash in this order; `done` runs on the main thread once the
     // store is trimmed and the journal written. Nothing happens with no file, or while a
     // removal runs.
     void remove(const QList<std::shared_ptr<LargeFile>>& files, Done done);
-
-Q_SIGNALS:
-    void changed();
-
-private:
-    WynikiSkanow& results_;
-    Services services_;
-    TrashRun run_;
 };

@@ -32,7 +32,7 @@ TrashRun::TrashRun(QString module, QString logCategory, Services services, QObje
 
 TrashRun::Recorder TrashRun::begin()
 {
-    running_ = true;
+    ++running_;
     Q_EMIT changed();
     // Without a journal the moves are only gathered: there is no file to keep them beside.
     const QString folder = services_.journal ? services_.journal->folder() : QString();
@@ -46,7 +46,7 @@ TrashRun::Recorder TrashRun::begin()
 
 void TrashRun::end()
 {
-    running_ = false;
+    --running_;
     Q_EMIT changed();
 }
 

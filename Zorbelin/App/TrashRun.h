@@ -20,8 +20,8 @@ class CleanupJournal;
 // moves happen off the main thread and are recorded as they happen, beside the journal, so
 // a run ended by a kill or a quit can still be undone; when the work ends its log lines and
 // its journal entry are written and its result is handed back on the main thread, also when
-// the screen that asked is gone. One run at a time. Main thread only; the recorder the work
-// is given may be used from any thread.
+// the screen that asked is gone. One run at a time unless the module asks otherwise. Main thread
+// only; the recorder the work is given may be used from any thread.
 class TrashRun : public QObject
 {
     Q_OBJECT
@@ -62,24 +62,28 @@ public:
         AppLogger* logger = nullptr;
         // Where the run's entry goes; none for a module that keeps no journal.
         CleanupJournal* journal = nullptr;
+        // For a screen where each confirmed item is a run of its own: a second may start
+        // while the first still moves, and they end in the order their moves are answered.
+        bool overlapping = false;
     };
 
     // `module` names the journal entries, `logCategory` the log lines.
     TrashRun(QString module, QString logCategory, Services services, QObject* parent = nullptr);
 
-    bool running() const { return running_; }
+    bool running() const { return running_ > 0; }
     CleanupJournal* journal() const { return services_.journal; }
 
-    // Starts the work unless a run is under way. When its result is in: the tally's log
-    // lines, the journal entry, `settle` (the store trims its lists), the run's end, and
-    // then `done`. `settle` and `done` may be empty.
+    // Starts the work unless a run is under way (and runs may not overlap). When its result is in:
+    // the tally's log lines, the journal entry, `settle` (the store trims its lists), the run's
+    // end, and then `done`. `tally`, `settle` and `done` may be empty; without a tally the run
+    // counts nothing and says nothing.
     template <typename Result>
     bool start(std::function<QFuture<Result>(Recorder)> work,
         std::function<Tally(const Result&, const QList<Pair>&)> tally,
         std::function<void(const Result&, const Moves&)> settle,
         std::function<void(const Result&, const Moves&)> done)
     {
-        if (running_)
+        if (running_ > 0 && !services_.overlapping)
             return false;
         const Recorder recorder = begin();
         QPointer<TrashRun> self(this);
@@ -88,7 +92,8 @@ public:
         thenOnMainThread(std::move(future),
             [self, sinks = sinks(), recorder, tally, settle, done](Result result) {
                 const QList<Pair> pairs = recorder.record_->pairs();
-                const Moves moves = finish(sinks, *recorder.record_, pairs, tally(result, pairs));
+                const Moves moves = finish(
+                    sinks, *recorder.record_, pairs, tally ? tally(result, pairs) : Tally {});
                 if (settle)
                     settle(result, moves);
                 if (self)
@@ -119,5 +124,6 @@ private:
     QString module_;
     QString logCategory_;
     Services services_;
-    bool running_ = false;
+    // The runs under way.
+    int running_ = 0;
 };

@@ -19,30 +19,62 @@ struct UninstallRemovalStore::Current {
     AppOutcome outcome;
 };
 
+namespace
+{
+
+UninstallRemovalStore::Services uninstallServicesWithDefaults(
+    UninstallRemovalStore::Services services)
+{
+    if (!services.logger)
+        services.logger = &AppLogger::shared();
+    return services;
+}
+
+} // namespace
+
 UninstallRemovalStore::UninstallRemovalStore(Services services, QObject* parent)
     : QObject(parent)
-    , services_(std::move(services))
+    , services_(uninstallServicesWithDefaults(std::move(services)))
+    // Neither a journal entry nor a log line of its own: the moves log their failures.
+    , run_(QStringLiteral("uninstall"), QStringLiteral("uninstall"), { services_.logger, nullptr })
 {
+    connect(&run_, &TrashRun::changed, this, &UninstallRemovalStore::changed);
     if (!services_.workspace)
         services_.workspace = &Platform::workspace();
     if (!services_.clock)
         services_.clock = &Clock::system();
-    if (!services_.logger)
-        services_.logger = &AppLogger::shared();
     if (!services_.recycle)
         services_.recycle = [](const QByteArray& path) { return FileOperations::recycle(path); };
 }
 
 bool UninstallRemovalStore::remove(QList<PlanItem> plan, QSet<QUuid> alreadyMoved)
 {
-    if (removing_ || plan.isEmpty())
+    if (removing() || plan.isEmpty())
         return false;
-    removing_ = true;
+    auto ending = std::make_shared<QPromise<RunOutcome>>();
+    ending->start();
+    QPointer<UninstallRemovalStore> self(this);
+    run_.start<RunOutcome>([ending](TrashRun::Recorder) { return ending->future(); },
+        [](const RunOutcome& outcome, const QList<TrashRun::Pair>&) {
+            return TrashRun::Tally { outcome.movedBytes, outcome.movedCount, {} };
+        },
+        [self](const RunOutcome&, const TrashRun::Moves&) {
+            if (self) {
+                self->progress_.clear();
+                self->plan_.clear();
+                self->current_.reset();
+            }
+        },
+        [self](const RunOutcome& outcome, const TrashRun::Moves&) {
+            if (self)
+                Q_EMIT self->finished(outcome);
+        });
+    ending_ = std::move(ending);
     plan_ = std::move(plan);
     index_ = 0;
     movedBundles_ = std::move(alreadyMoved);
     movedLocations_.clear();
-    run_ = {};
+    outcome_ = {};
     handleNext();
     return true;
 }
@@ -126,8 +158,8 @@ void UninstallRemovalStore::endApp(bool bundleInTrash)
     AppOutcome& outcome = current->outcome;
     outcome.bundleMoved = bundleInTrash;
     if (bundleInTrash) {
-        run_.movedCount += current->movedCount;
-        run_.movedBytes += current->movedBytes;
+        outcome_.movedCount += current->movedCount;
+        outcome_.movedBytes += current->movedBytes;
         movedBundles_.insert(outcome.app);
         for (const AppLeftoverPtr& leftover : current->item.leftovers)
             if (!outcome.failedLeftovers.contains(leftover->path)) {
@@ -136,7 +168,7 @@ void UninstallRemovalStore::endApp(bool bundleInTrash)
             }
     }
     if (!outcome.fullyMoved())
-        run_.notMovedNames.append(current->item.app->name);
+        outcome_.notMovedNames.append(current->item.app->name);
     Q_EMIT appHandled(outcome);
     ++index_;
     handleNext();
@@ -144,11 +176,8 @@ void UninstallRemovalStore::endApp(bool bundleInTrash)
 
 void UninstallRemovalStore::finish()
 {
-    removing_ = false;
-    progress_.clear();
-    plan_.clear();
-    current_.reset();
-    const RunOutcome outcome = run_;
-    Q_EMIT finished(outcome);
-    Q_EMIT changed();
+    // The run's end comes back posted, with its result, as every removal's does.
+    const std::shared_ptr<QPromise<RunOutcome>> ending = std::move(ending_);
+    ending->addResult(outcome_);
+    ending->finish();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/TrashRun.h"
 #include "Models/AppLeftover.h"
 #include "Models/InstalledApp.h"
 
@@ -7,11 +8,13 @@
 #include <QFuture>
 #include <QList>
 #include <QObject>
+#include <QPromise>
 #include <QSet>
 #include <QString>
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 
 class AppLogger;
 class Clock;
@@ -25,7 +28,9 @@ class Workspace;
 // application, moves its bundle to the Trash and then its chosen leftovers, one item at a
 // time. The run belongs to the application, not to the screen that started it: leaving the
 // screen does not stop it, and a screen shown meanwhile sees it under way. It reports each
-// application's outcome and the end through signals. Main thread only.
+// application's outcome and the end through signals. It keeps no journal, so a run ended
+// midway leaves nothing to fold in: what went to the Trash is there under its own name, as
+// after a run that finished. Main thread only.
 class UninstallRemovalStore : public QObject
 {
     Q_OBJECT
@@ -63,7 +68,7 @@ public:
 
     explicit UninstallRemovalStore(Services services, QObject* parent = nullptr);
 
-    bool removing() const { return removing_; }
+    bool removing() const { return run_.running(); }
     QString progress() const { return progress_; }
     // Bundles this store has moved to the Trash, for runs still to come.
     const QSet<QUuid>& movedBundles() const { return movedBundles_; }
@@ -88,12 +93,14 @@ private:
     void finish();
 
     Services services_;
-    bool removing_ = false;
+    TrashRun run_;
+    // Fulfilled when the last application is handled: the end of the run's work.
+    std::shared_ptr<QPromise<RunOutcome>> ending_;
     QString progress_;
     QList<PlanItem> plan_;
     qsizetype index_ = 0;
     QSet<QUuid> movedBundles_;
     QSet<QByteArray> movedLocations_;
-    RunOutcome run_;
+    RunOutcome outcome_;
     std::shared_ptr<Current> current_;
 };

@@ -11,6 +11,7 @@
 #include "Services/Core/CleanupJournal.h"
 #include "Services/Core/TrashFailureText.h"
 #include "Services/FileWalk/RawPath.h"
+#include "Views3/Components/FlowSinks.h"
 #include "Views3/Components/RestoredToast.h"
 #include "Views3/Screens/Junk/JunkDisplayRows.h"
 
@@ -19,7 +20,6 @@
 namespace
 {
 
-const QString kInfo = QStringLiteral("INFO");
 const QString kTrash = QStringLiteral("trash");
 
 // The path stays bytes until a report is shown: most reports are replaced unseen.
@@ -65,28 +65,9 @@ QString causeText(const SafeTrashCleanResult& result)
     return result.knownCause ? TrashFailureText::describe(*result.knownCause) : QString();
 }
 
-// What a flow's ending touches beyond the screen: these objects live as long as the main
-// window or the process, so a flow can finish after its screen has been left.
-struct FlowSinks {
-    QPointer<CleanupJournal> journal;
-    QPointer<OV3ToastCenter> toasts;
-    QPointer<AppLogger> logger;
-
-    void log(const QString& message) const
-    {
-        if (logger)
-            logger->write(kInfo, kTrash, message);
-    }
-    void toast(OV3ToastItem item) const
-    {
-        if (toasts)
-            toasts->show(std::move(item));
-    }
-};
-
 FlowSinks sinksOf(const JunkScreenState::Services& services)
 {
-    return { services.journal, services.toasts, services.logger };
+    return { services.toasts, services.logger, kTrash };
 }
 
 } // namespace

@@ -215,13 +215,18 @@ std::optional<QString> LargeScreenState::scanPath(const QString& currentPath, co
     return withHomeAsTilde(currentPath, home);
 }
 
+QList<QUuid> LargeScreenState::listedIDs() const
+{
+    QList<QUuid> ids;
+    for (const auto& file : filteredFiles())
+        ids << file->id();
+    return ids;
+}
+
 bool LargeScreenState::allListedSelected() const
 {
-    const auto listed = filteredFiles();
-    if (listed.isEmpty())
-        return false;
-    return std::all_of(listed.begin(), listed.end(),
-        [this](const auto& file) { return selectedIDs_.contains(file->id()); });
+    const QList<QUuid> listed = listedIDs();
+    return !listed.isEmpty() && selectedIDs_.allChosen(listed);
 }
 
 QString LargeScreenState::listCountText() const
@@ -334,27 +339,16 @@ QString LargeScreenState::failedMessage(const QString& supportEmail)
 
 void LargeScreenState::setSelected(const LargeFile& file, bool selected)
 {
-    if (selected == selectedIDs_.contains(file.id()))
-        return;
-    if (selected)
-        selectedIDs_.insert(file.id());
-    else
-        selectedIDs_.remove(file.id());
-    Q_EMIT changed();
+    if (selectedIDs_.set(file.id(), selected))
+        Q_EMIT changed();
 }
 
 void LargeScreenState::toggleAllListed()
 {
-    const auto listed = filteredFiles();
+    const QList<QUuid> listed = listedIDs();
     if (listed.isEmpty())
         return;
-    const bool all = allListedSelected();
-    for (const auto& file : listed) {
-        if (all)
-            selectedIDs_.remove(file->id());
-        else
-            selectedIDs_.insert(file->id());
-    }
+    selectedIDs_.toggleAll(listed, IdSelection<QUuid>::Unlisted::kept);
     Q_EMIT changed();
 }
 

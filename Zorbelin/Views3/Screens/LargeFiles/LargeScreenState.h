@@ -3,6 +3,7 @@
 #include "DesignSystem3/Measures/OV3StorageSegment.h"
 #include "Foundation/OVConfirmCopy.h"
 #include "Models/ScanReadIssues.h"
+#include "Views3/Components/IdSelection.h"
 #include "Views3/Screens/LargeFiles/LargeFileFilter.h"
 
 #include <QDateTime>
@@ -74,7 +75,7 @@ public:
     qint64 foundCount() const;
 
     // View state.
-    const QSet<QUuid>& selectedIDs() const { return selectedIDs_; }
+    const QSet<QUuid>& selectedIDs() const { return selectedIDs_.ids(); }
     LargeFileFilter filter() const { return filter_; }
     const std::optional<QString>& wskazanyFolder() const { return wskazanyFolder_; }
     bool confirmDelete() const { return confirmDelete_; }
@@ -84,6 +85,7 @@ public:
 
     // Derived, from the whole store unless named after the filter.
     QList<std::shared_ptr<LargeFile>> filteredFiles() const;
+    QList<QUuid> listedIDs() const;
     qint64 totalBytes() const;
     QList<std::shared_ptr<LargeFile>> selectedFiles() const;
     qint64 selectedBytes() const;
@@ -144,7 +146,8 @@ Q_SIGNALS:
 
 private:
     Services services_;
-    QSet<QUuid> selectedIDs_;
+    // Chosen files stay chosen while a filter hides them.
+    IdSelection<QUuid> selectedIDs_;
     LargeFileFilter filter_ = LargeFileFilter::all;
     std::optional<QString> wskazanyFolder_;
     bool confirmDelete_ = false;

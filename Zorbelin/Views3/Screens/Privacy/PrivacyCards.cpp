@@ -193,7 +193,7 @@ QWidget* wifiCard(PrivacyScreenState& state)
     auto* selection = new QHBoxLayout;
     selection->addStretch(1);
     auto* toggleAll
-        = textButton(T::selectionLabel(state.selectedSSIDs().size(), state.wifiNetworks().size()),
+        = textButton(T::selectionLabel(state.chosenWiFiCount(), state.wifiNetworks().size()),
             QStringLiteral("card-select-all"));
     QObject::connect(toggleAll, &QPushButton::clicked, card, [s] { s->toggleAllWiFi(); });
     selection->addWidget(toggleAll);
@@ -280,7 +280,7 @@ QWidget* bluetoothCard(PrivacyScreenState& state)
         return card;
 
     addSelectionRow(column, card,
-        T::selectionLabel(state.selectedBluetooth().size(), state.removableBluetooth().size()),
+        T::selectionLabel(state.chosenBluetoothCount(), state.removableBluetooth().size()),
         [s] { s->toggleAllBluetooth(); });
 
     const bool hasDates = state.bluetoothHasDates();

@@ -8,6 +8,7 @@
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/PermissionsService.h"
 #include "Services/Privacy/NestedLocations.h"
+#include "Views3/Components/FlowSinks.h"
 #include "Views3/Screens/Privacy/PrivacyCardTexts.h"
 #include "Views3/Screens/Privacy/PrivacyDetailSelection.h"
 #include "Views3/Screens/Privacy/PrivacyRow3.h"
@@ -27,24 +28,6 @@ QString sourcesWord(qsizetype n)
 {
     return n == 1 ? QStringLiteral("źródła") : QStringLiteral("źródeł");
 }
-
-// What a clean's ending reaches beyond the screen: the log and the toast centre live as
-// long as the window, so a clean can finish after its screen has been left.
-struct FlowSinks {
-    QPointer<OV3ToastCenter> toasts;
-    QPointer<AppLogger> logger;
-
-    void log(const QString& message) const
-    {
-        if (logger)
-            logger->write(kInfo, kPrivacy, message);
-    }
-    void toast(const QString& title, const QString& message) const
-    {
-        if (toasts)
-            toasts->show(OV3ToastItem(title, message));
-    }
-};
 
 } // namespace
 
@@ -368,7 +351,7 @@ void PrivacyScreenState::clean()
     for (const PrivacyItemPtr& item : items_)
         locations += item->rawPaths();
     const QList<QByteArray> paths = NestedLocations::pathsToMove(cleanPaths(), locations);
-    const FlowSinks sinks { services_.toasts, services_.logger };
+    const FlowSinks sinks { services_.toasts, services_.logger, kPrivacy };
     QPointer<PrivacyScreenState> self(this);
     cleanRun_.start<PrivacyCleaner::CleanResult>(
         [clean = services_.clean, paths](TrashRun::Recorder) { return clean(paths); },
@@ -400,23 +383,27 @@ void PrivacyScreenState::setWiFiExpanded(bool expanded)
 
 void PrivacyScreenState::setSSIDSelected(const QString& ssid, bool selected)
 {
-    if (selected)
-        selectedSSIDs_.insert(ssid);
-    else
-        selectedSSIDs_.remove(ssid);
+    selectedSSIDs_.set(ssid, selected);
     Q_EMIT cardsChanged();
     Q_EMIT changed();
 }
 
+QList<QString> PrivacyScreenState::listedSSIDs() const
+{
+    QList<QString> ssids;
+    for (const WiFiNetwork& network : wifiNetworks_)
+        ssids << network.ssid;
+    return ssids;
+}
+
+qsizetype PrivacyScreenState::chosenWiFiCount() const
+{
+    return selectedSSIDs_.chosenAmong(listedSSIDs());
+}
+
 void PrivacyScreenState::toggleAllWiFi()
 {
-    if (selectedSSIDs_.size() == wifiNetworks_.size()) {
-        selectedSSIDs_.clear();
-    } else {
-        selectedSSIDs_.clear();
-        for (const WiFiNetwork& network : wifiNetworks_)
-            selectedSSIDs_.insert(network.ssid);
-    }
+    selectedSSIDs_.toggleAll(listedSSIDs(), IdSelection<QString>::Unlisted::dropped);
     Q_EMIT cardsChanged();
     Q_EMIT changed();
 }
@@ -432,7 +419,7 @@ void PrivacyScreenState::removeSelectedWiFi()
     wifiMessage_.reset();
     Q_EMIT cardsChanged();
     Q_EMIT changed();
-    const QStringList names(selectedSSIDs_.begin(), selectedSSIDs_.end());
+    const QStringList names(selectedSSIDs_.ids().begin(), selectedSSIDs_.ids().end());
     thenOnMainThread(services_.removeWiFi(names),
         [guard = QPointer<PrivacyScreenState>(this), this](WiFiRemovalResult result) {
             if (!guard)
@@ -499,24 +486,28 @@ void PrivacyScreenState::setDeviceSelected(const QString& address, bool selected
         [&](const BluetoothDevice& device) { return device.address == address; });
     if (selected && !canChoose)
         return;
-    if (selected)
-        selectedBluetooth_.insert(address);
-    else
-        selectedBluetooth_.remove(address);
+    selectedBluetooth_.set(address, selected);
     Q_EMIT cardsChanged();
     Q_EMIT changed();
 }
 
+QList<QString> PrivacyScreenState::removableAddresses() const
+{
+    QList<QString> addresses;
+    for (const BluetoothDevice& device : removableBluetooth())
+        addresses << device.address;
+    return addresses;
+}
+
+qsizetype PrivacyScreenState::chosenBluetoothCount() const
+{
+    return selectedBluetooth_.chosenAmong(removableAddresses());
+}
+
 void PrivacyScreenState::toggleAllBluetooth()
 {
-    const QList<BluetoothDevice> selectable = removableBluetooth();
-    if (selectedBluetooth_.size() == selectable.size()) {
-        selectedBluetooth_.clear();
-    } else {
-        selectedBluetooth_.clear();
-        for (const BluetoothDevice& device : selectable)
-            selectedBluetooth_.insert(device.address);
-    }
+    // A device connected since it was chosen is no longer choosable: it leaves the choice.
+    selectedBluetooth_.toggleAll(removableAddresses(), IdSelection<QString>::Unlisted::dropped);
     Q_EMIT cardsChanged();
     Q_EMIT changed();
 }
@@ -528,7 +519,7 @@ bool PrivacyScreenState::canRemoveBluetooth() const
 
 void PrivacyScreenState::removeSelectedBluetooth()
 {
-    const BluetoothDevices::UnpairResult result = services_.unpair(selectedBluetooth_);
+    const BluetoothDevices::UnpairResult result = services_.unpair(selectedBluetooth_.ids());
     bluetoothMessage_ = PrivacyCardTexts::bluetoothRemovalMessage(result);
     selectedBluetooth_.clear();
     Q_EMIT cardsChanged();

@@ -6,6 +6,7 @@
 #include "Services/Privacy/BluetoothDevices.h"
 #include "Services/Privacy/PrivacyCleaner.h"
 #include "Services/Privacy/WiFiNetworks.h"
+#include "Views3/Components/IdSelection.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -117,7 +118,9 @@ public:
 
     // The Wi-Fi card.
     const QList<WiFiNetwork>& wifiNetworks() const { return wifiNetworks_; }
-    const QSet<QString>& selectedSSIDs() const { return selectedSSIDs_; }
+    const QSet<QString>& selectedSSIDs() const { return selectedSSIDs_.ids(); }
+    // Of the networks listed now, how many are chosen: the selection row's count.
+    qsizetype chosenWiFiCount() const;
     bool removingWiFi() const { return removingWiFi_; }
     const std::optional<QString>& wifiMessage() const { return wifiMessage_; }
     bool wifiExpanded() const { return wifiExpanded_; }
@@ -133,7 +136,9 @@ public:
 
     // The Bluetooth card.
     const QList<BluetoothDevice>& bluetoothDevices() const { return bluetoothDevices_; }
-    const QSet<QString>& selectedBluetooth() const { return selectedBluetooth_; }
+    const QSet<QString>& selectedBluetooth() const { return selectedBluetooth_.ids(); }
+    // Of the devices that may be chosen now, how many are.
+    qsizetype chosenBluetoothCount() const;
     const std::optional<QString>& bluetoothMessage() const { return bluetoothMessage_; }
     bool bluetoothExpanded() const { return bluetoothExpanded_; }
     QList<BluetoothDevice> removableBluetooth() const;
@@ -157,6 +162,8 @@ private:
     void scan(std::function<void()> then);
     void readCards();
     void reloadBluetooth();
+    QList<QString> listedSSIDs() const;
+    QList<QString> removableAddresses() const;
 
     Services services_;
     QList<PrivacyItemPtr> items_;
@@ -171,11 +178,11 @@ private:
     PrivacyItemPtr detailItem_;
 
     QList<WiFiNetwork> wifiNetworks_;
-    QSet<QString> selectedSSIDs_;
+    IdSelection<QString> selectedSSIDs_;
     bool removingWiFi_ = false;
     std::optional<QString> wifiMessage_;
     QList<BluetoothDevice> bluetoothDevices_;
-    QSet<QString> selectedBluetooth_;
+    IdSelection<QString> selectedBluetooth_;
     std::optional<QString> bluetoothMessage_;
     bool wifiExpanded_ = true;
     bool bluetoothExpanded_ = true;

@@ -51,25 +51,30 @@ void OchronaScreenState::usunPlik(
     }
     // Moved by its bytes: the name need not be valid UTF-8.
     const QByteArray bajty = RegulyOchrony::sciezkaWlascicielaBajty(trafienie.sciezkaSurowa);
-    thenOnMainThread(akcja.services.recycleBajty(bajty), [akcja, cel, dalej](bool przeniesiono) {
-        if (!przeniesiono) {
-            pokaz(akcja, QStringLiteral("Nie udało się przenieść do Kosza"),
-                QStringLiteral("Zamknij ten program, jeśli jest otwarty, i spróbuj jeszcze raz."),
-                true);
-            dalej();
-            return;
-        }
-        if (OchronaScreenState* state = akcja.self) {
+    akcja.services.kosz->start<bool>([recycle = akcja.services.recycleBajty, bajty](
+                                         TrashRun::Recorder) { return recycle(bajty); },
+        {},
+        [akcja, cel](bool przeniesiono, const TrashRun::Moves&) {
+            OchronaScreenState* state = akcja.self;
+            if (!przeniesiono || !state)
+                return;
             state->trafieniaPlikow_.removeIf([&cel](const TrafienieRegul& t) {
                 return RegulyOchrony::sciezkaWlasciciela(t.sciezka) == cel;
             });
             state->stany_[Etap::pliki] = StanEtapu::gotowe(state->trafieniaPlikow_.size());
             Q_EMIT state->listyChanged();
             Q_EMIT state->changed();
-        }
-        pokaz(akcja, QStringLiteral("Przeniesiono do Kosza"), QFileInfo(cel).fileName());
-        dalej();
-    });
+        },
+        [akcja, cel, dalej](bool przeniesiono, const TrashRun::Moves&) {
+            if (przeniesiono)
+                pokaz(akcja, QStringLiteral("Przeniesiono do Kosza"), QFileInfo(cel).fileName());
+            else
+                pokaz(akcja, QStringLiteral("Nie udało się przenieść do Kosza"),
+                    QStringLiteral(
+                        "Zamknij ten program, jeśli jest otwarty, i spróbuj jeszcze raz."),
+                    true);
+            dalej();
+        });
 }
 
 void OchronaScreenState::usunWszystkiePliki()
@@ -189,28 +194,33 @@ void OchronaScreenState::zapytajOProgram(const RozszerzenieSafari& rozszerzenie)
 
 void OchronaScreenState::usunWpis(const Akcja& akcja, const std::shared_ptr<StartupItem>& item)
 {
-    thenOnMainThread(akcja.services.recycle(item->filePath()), [akcja, item](bool przeniesiono) {
-        if (przeniesiono) {
-            if (OchronaScreenState* state = akcja.self)
+    akcja.services.kosz->start<bool>([recycle = akcja.services.recycle, path = item->filePath()](
+                                         TrashRun::Recorder) { return recycle(path); },
+        {},
+        [akcja, item](bool przeniesiono, const TrashRun::Moves&) {
+            if (OchronaScreenState* state = akcja.self; przeniesiono && state)
                 state->usunZListy(idAutostartu(*item));
-            pokaz(akcja, QStringLiteral("Gotowe"),
-                QStringLiteral("Wpis „%1” usunięty.").arg(item->displayName()));
-            return;
-        }
-        // The property list stays where it was: only a switch-off can still be reported.
-        thenOnMainThread(
-            akcja.services.toggle(*item, false), [akcja, item](StartupToggleResult wynik) {
-                if (wynik.kind != StartupToggleResult::Kind::success) {
-                    pokaz(akcja, QStringLiteral("Nie udało się usunąć wpisu"),
-                        QStringLiteral("Spróbuj w module Aplikacje przy starcie."), true);
-                    return;
-                }
-                item->setEnabled(false);
-                if (OchronaScreenState* state = akcja.self)
-                    state->usunZListy(idAutostartu(*item));
-                pokaz(akcja, QStringLiteral("Wyłączono"), item->displayName());
-            });
-    });
+        },
+        [akcja, item](bool przeniesiono, const TrashRun::Moves&) {
+            if (przeniesiono) {
+                pokaz(akcja, QStringLiteral("Gotowe"),
+                    QStringLiteral("Wpis „%1” usunięty.").arg(item->displayName()));
+                return;
+            }
+            // The property list stays where it was: only a switch-off can still be reported.
+            thenOnMainThread(
+                akcja.services.toggle(*item, false), [akcja, item](StartupToggleResult wynik) {
+                    if (wynik.kind != StartupToggleResult::Kind::success) {
+                        pokaz(akcja, QStringLiteral("Nie udało się usunąć wpisu"),
+                            QStringLiteral("Spróbuj w module Aplikacje przy starcie."), true);
+                        return;
+                    }
+                    item->setEnabled(false);
+                    if (OchronaScreenState* state = akcja.self)
+                        state->usunZListy(idAutostartu(*item));
+                    pokaz(akcja, QStringLiteral("Wyłączono"), item->displayName());
+                });
+        });
 }
 
 void OchronaScreenState::wylacz(const Akcja& akcja, const std::shared_ptr<StartupItem>& item)
@@ -236,13 +246,13 @@ void OchronaScreenState::usunProgram(const Akcja& akcja, const RozszerzenieSafar
 {
     const QString program = rozszerzenie.programNadrzedny;
     const QString nazwa = nazwaProgramu(program);
-    thenOnMainThread(akcja.services.recycle(program), [akcja, program, nazwa](bool przeniesiono) {
-        if (!przeniesiono) {
-            pokaz(akcja, QStringLiteral("Nie udało się"),
-                QStringLiteral("Zamknij program %1 i spróbuj jeszcze raz.").arg(nazwa), true);
-            return;
-        }
-        if (OchronaScreenState* state = akcja.self) {
+    akcja.services.kosz->start<bool>([recycle = akcja.services.recycle, program](
+                                         TrashRun::Recorder) { return recycle(program); },
+        {},
+        [akcja, program](bool przeniesiono, const TrashRun::Moves&) {
+            OchronaScreenState* state = akcja.self;
+            if (!przeniesiono || !state)
+                return;
             // Every extension of that application goes with it.
             state->rozszerzeniaSafari_.removeIf([&program](const RozszerzenieSafariOcenione& r) {
                 return r.fakty.programNadrzedny == program;
@@ -251,9 +261,14 @@ void OchronaScreenState::usunProgram(const Akcja& akcja, const RozszerzenieSafar
                 state->rozszerzenia_.size() + state->rozszerzeniaSafari_.size());
             Q_EMIT state->listyChanged();
             Q_EMIT state->changed();
-        }
-        pokaz(akcja, QStringLiteral("Przeniesiono do Kosza"), nazwa);
-    });
+        },
+        [akcja, nazwa](bool przeniesiono, const TrashRun::Moves&) {
+            if (przeniesiono)
+                pokaz(akcja, QStringLiteral("Przeniesiono do Kosza"), nazwa);
+            else
+                pokaz(akcja, QStringLiteral("Nie udało się"),
+                    QStringLiteral("Zamknij program %1 i spróbuj jeszcze raz.").arg(nazwa), true);
+        });
 }
 
 void OchronaScreenState::usunZListy(const QString& id)

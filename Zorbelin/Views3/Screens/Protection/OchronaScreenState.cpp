@@ -106,6 +106,12 @@ OchronaScreenState::OchronaScreenState(Services services, QObject* parent)
     if (!services_.recycleBajty)
         services_.recycleBajty
             = [](const QByteArray& path) { return FileOperations::recycle(path); };
+    if (!services_.kosz) {
+        // The protection screen keeps no journal, and its moves write no line of their own.
+        static TrashRun* const kosz = new TrashRun(
+            QStringLiteral("protection"), QStringLiteral("protection"), { .overlapping = true });
+        services_.kosz = kosz;
+    }
     if (!services_.toggle)
         services_.toggle = &StartupManager::toggle;
     if (!services_.program)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/TrashRun.h"
 #include "DesignSystem3/Motion/OV3Animation.h"
 #include "Foundation/Clock.h"
 #include "Models/OcenaPersystencji.h"
@@ -120,6 +121,9 @@ public:
         std::function<WynikSkanuRegul(const Przerwij&, const Postep&)> skanujPliki;
         std::function<QFuture<bool>(const QString&)> recycle;
         std::function<QFuture<bool>(const QByteArray&)> recycleBajty;
+        // Where the moves to the Trash run, each confirmed finding a run of its own; when
+        // none, the one the application's protection screens share.
+        TrashRun* kosz = nullptr;
         std::function<QFuture<StartupToggleResult>(const StartupItem&, bool)> toggle;
         // The shared ones when none is given; they must outlive the state's work.
         StartupOwnerResolver* owners = nullptr;

@@ -153,6 +153,25 @@ TEST_F(PrivacyCardsTest, TheSelectionRowSelectsEverythingSelectableOrNothing)
     EXPECT_TRUE(state->selectedBluetooth().isEmpty());
 }
 
+TEST_F(PrivacyCardsTest, ADeviceConnectedSinceItWasChosenIsNotCountedAsChosen)
+{
+    listDevices({ device("aa"), device("bb") });
+    state->setDeviceSelected(QStringLiteral("aa"), true);
+    setDevices({ device("aa", true), device("bb") });
+    state->appeared();
+    waitForBluetooth();
+    ASSERT_EQ(state->removableBluetooth(), QList<BluetoothDevice> { device("bb") });
+    // One chosen, one choosable, but not the same one.
+    EXPECT_EQ(T::selectionLabel(state->chosenBluetoothCount(), state->removableBluetooth().size()),
+        QStringLiteral("Zaznacz wszystkie"));
+    state->toggleAllBluetooth();
+    EXPECT_EQ(state->selectedBluetooth(), QSet<QString> { QStringLiteral("bb") });
+    EXPECT_EQ(T::selectionLabel(state->chosenBluetoothCount(), state->removableBluetooth().size()),
+        QStringLiteral("Odznacz"));
+    state->toggleAllBluetooth();
+    EXPECT_TRUE(state->selectedBluetooth().isEmpty());
+}
+
 TEST_F(PrivacyCardsTest, WithEveryDeviceConnectedNothingCanBeChosen)
 {
     listDevices({ device("aa", true), device("bb", true) });
