@@ -1,5 +1,6 @@
 #include "InstallFlow.h"
 
+#include "InstallerTexts.h"
 #include "Pause.h"
 #include "PayloadValidation.h"
 #include "QuitAlert.h"
@@ -79,7 +80,12 @@ QList<Platform::RunningApplication> InstallFlow::runningInstances() const
 
 void InstallFlow::zapytajIZamknij(const QList<Platform::RunningApplication>& instances)
 {
-    if (!setup_.alert->confirm()) {
+    // Only read here: the destination the run installs into is asked after the quit.
+    const bool sameVersion = setup_.resources
+        && InstallerTexts::sameVersion(
+            setup_.destination() + u'/' + QLatin1String(InstallEngine::kAppName),
+            *setup_.resources + u'/' + QLatin1String(InstallEngine::kPayloadPath));
+    if (!setup_.alert->confirm(sameVersion)) {
         state_.message.clear();
         finish();
         return;

@@ -40,6 +40,8 @@ public:
     ~InstallFlow() override;
 
     const InstallerState& state() const { return state_; }
+    // The installer's resources folder the flow installs from.
+    const std::optional<QString>& resources() const { return setup_.resources; }
 
     // Starts a run; once the application is installed, a run only retries its start.
     void install();

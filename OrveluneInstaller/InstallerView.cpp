@@ -2,6 +2,7 @@
 
 #include "InstallEngine.h"
 #include "InstallFlow.h"
+#include "InstallerTexts.h"
 #include "MainButton.h"
 
 #include "Platform/Paths.h"
@@ -157,8 +158,8 @@ void InstallerView::refresh()
     else
         title_->setText(QStringLiteral("Zainstaluj Zorbelin"));
     explanation_->setText(state.installed
-            ? QStringLiteral(
-                "Aplikacja została uruchomiona. Możesz zamknąć instalator i wysunąć obraz dysku.")
+            ? InstallerTexts::startedExplanation(InstallerTexts::fromDiskImage(
+                flow_.resources(), Platform::paths().system(QStringLiteral("/Volumes"))))
             : QStringLiteral("Jedno kliknięcie skopiuje aplikację do folderu Aplikacje i ją "
                              "uruchomi. Nie musisz niczego przeciągać."));
     location_->setText(QStringLiteral("Miejsce instalacji: ") + shownPath(destination));

@@ -1,5 +1,7 @@
 #include "QuitAlert.h"
 
+#include "InstallerTexts.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -8,14 +10,15 @@ MessageBoxQuitAlert::MessageBoxQuitAlert(QWidget* parent)
 {
 }
 
-bool MessageBoxQuitAlert::confirm()
+bool MessageBoxQuitAlert::confirm(bool sameVersion)
 {
     QMessageBox alert(parent_);
+    // Without a title of its own the window system shows the program file's name.
+    alert.setWindowTitle(QStringLiteral("Instalator Zorbelin"));
     alert.setIcon(QMessageBox::Warning);
-    alert.setText(QStringLiteral("Zamknąć Zorbelin, żeby zainstalować nową wersję?"));
-    alert.setInformativeText(
-        QStringLiteral("Program jest teraz uruchomiony. Zamkniemy go, zainstalujemy "
-                       "aktualizację i otworzymy ponownie. Twoje ustawienia zostaną zachowane."));
+    const InstallerTexts::QuitQuestion question = InstallerTexts::quitQuestion(sameVersion);
+    alert.setText(question.message);
+    alert.setInformativeText(question.informative);
     QPushButton* quit
         = alert.addButton(QStringLiteral("Zamknij i zainstaluj"), QMessageBox::AcceptRole);
     QPushButton* cancel = alert.addButton(QStringLiteral("Anuluj"), QMessageBox::RejectRole);

@@ -7,15 +7,16 @@ class QuitAlert
 {
 public:
     virtual ~QuitAlert() = default;
-    // True for "Zamknij i zainstaluj"; any other answer is false.
-    virtual bool confirm() = 0;
+    // True for "Zamknij i zainstaluj"; any other answer is false. `sameVersion`: the copy
+    // about to be installed is the version already there.
+    virtual bool confirm(bool sameVersion) = 0;
 };
 
 class MessageBoxQuitAlert : public QuitAlert
 {
 public:
     explicit MessageBoxQuitAlert(QWidget* parent = nullptr);
-    bool confirm() override;
+    bool confirm(bool sameVersion) override;
 
 private:
     QWidget* parent_;

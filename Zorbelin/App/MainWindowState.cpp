@@ -33,6 +33,12 @@ public:
             Q_EMIT state_->toastRequested({ title, message, std::nullopt, {}, true });
     }
 
+    void confirm(const QString& title, const QString& message) override
+    {
+        if (state_)
+            Q_EMIT state_->toastRequested({ title, message, std::nullopt, {}, false });
+    }
+
 private:
     QPointer<MainWindowState> state_;
 };

@@ -99,17 +99,42 @@ QString fileSize(qint64 bytes, const QLocale& locale)
     return withUnit(numberText(size.value, kUnits[size.unit].fractionDigits, locale), size);
 }
 
+QString fileSizeFixed(qint64 bytes, const QLocale& locale)
+{
+    if (const auto small = belowKilobyte(bytes))
+        return *small;
+    const Measure size = measure(bytes);
+    return withUnit(locale.toString(size.value, 'f', kUnits[size.unit].fractionDigits), size);
+}
+
+QStringList fileSizes(const QList<qint64>& sizes, const QLocale& locale)
+{
+    // The most fraction digits any size of a unit shows, per unit.
+    std::array<int, kUnits.size()> shared {};
+    for (const qint64 bytes : sizes) {
+        if (belowKilobyte(bytes))
+            continue;
+        const Measure size = measure(bytes);
+        const int digits = kUnits[size.unit].fractionDigits;
+        shared[size.unit] = std::max(
+            shared[size.unit], shownDigits(numberText(size.value, digits, locale), locale));
+    }
+    QStringList texts;
+    for (const qint64 bytes : sizes) {
+        if (const auto small = belowKilobyte(bytes)) {
+            texts << *small;
+            continue;
+        }
+        const Measure size = measure(bytes);
+        texts << withUnit(locale.toString(size.value, 'f', shared[size.unit]), size);
+    }
+    return texts;
+}
+
 std::pair<QString, QString> fileSizes(qint64 first, qint64 second, const QLocale& locale)
 {
-    const Measure a = measure(first);
-    const Measure b = measure(second);
-    if (belowKilobyte(first) || belowKilobyte(second) || a.unit != b.unit)
-        return { fileSize(first, locale), fileSize(second, locale) };
-    const int digits = kUnits[a.unit].fractionDigits;
-    const int shared = std::max(shownDigits(numberText(a.value, digits, locale), locale),
-        shownDigits(numberText(b.value, digits, locale), locale));
-    return { withUnit(locale.toString(a.value, 'f', shared), a),
-        withUnit(locale.toString(b.value, 'f', shared), b) };
+    const QStringList texts = fileSizes(QList<qint64> { first, second }, locale);
+    return { texts[0], texts[1] };
 }
 
 } // namespace OV3::Format

@@ -53,7 +53,7 @@ TEST_F(ShredStoreTest, ARunEndsWithItsMeasuredResultAndOneSummaryLine)
     ASSERT_TRUE(finished.wait(10000));
 
     EXPECT_FALSE(store.shredding());
-    EXPECT_EQ(store.lastResult(), (FileShredder::Result { 2, sizes }));
+    EXPECT_EQ(store.lastResult(), (FileShredder::Result { 2, sizes, {} }));
     EXPECT_EQ(store.progress(), (ShredProgress { 2, 2, dir.filePath("b/c.bin"), sizes }));
     EXPECT_FALSE(QFile::exists(dir.filePath("a.bin")));
     EXPECT_EQ(infoLines(),

@@ -137,6 +137,28 @@ TEST_F(InstallFlowTest, AnsweringCancelTouchesNoInstanceAndInstallsNothing)
     EXPECT_TRUE(workspace->launched.isEmpty());
 }
 
+TEST_F(InstallFlowTest, TheQuitQuestionTellsAReinstallOfTheSameVersionFromAnUpdate)
+{
+    workspace->running = { instance(41) };
+    alert.answer = false;
+    // No version on either side reads as an update, as the question always read.
+    run(*makeFlow());
+    EXPECT_EQ(alert.sameVersion, false);
+
+    auto info = installerBundleInfo(kFlowIdentifier);
+    const Platform::PlistValue version = Platform::PlistValue::string(QStringLiteral("3.0.1"));
+    auto entries = info.entries();
+    entries.emplace_back(QStringLiteral("CFBundleShortVersionString"), version);
+    mac.appBundle(
+        QStringLiteral("/Applications/Zorbelin.app"), Platform::PlistValue::dictionary(entries));
+    mac.appBundle(
+        QStringLiteral("/Volumes/Zorbelin/Installer.app/Contents/Resources/Payload/Zorbelin.app"),
+        Platform::PlistValue::dictionary(entries));
+    run(*makeFlow());
+    EXPECT_EQ(alert.asked, 2);
+    EXPECT_EQ(alert.sameVersion, true);
+}
+
 TEST_F(InstallFlowTest, AnInstanceGoneAtTheFirstCheckCostsNoWait)
 {
     // Another application's instance is never asked.

@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <functional>
+#include <optional>
 
 // Records every pause the installation flow asks for. By default it ends each at once (and
 // first runs `meanwhile`, where a test acts during the wait); holding, it keeps the
@@ -38,9 +39,12 @@ class FakeQuitAlert : public QuitAlert
 public:
     bool answer = true;
     int asked = 0;
-    bool confirm() override
+    // Whether the last question spoke of the same version installed again.
+    std::optional<bool> sameVersion;
+    bool confirm(bool same) override
     {
         ++asked;
+        sameVersion = same;
         return answer;
     }
 };

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QPair>
 
-// Keeps every notice of a failed opening, title and message, installed for its lifetime.
+// Keeps every notice, title and message, installed for its lifetime.
 class FakeOpenFailureNotice : public OpenFailureNotice
 {
 public:
@@ -13,8 +13,13 @@ public:
     {
         told.append({ title, message });
     }
+    void confirm(const QString& title, const QString& message) override
+    {
+        confirmed.append({ title, message });
+    }
 
     QList<QPair<QString, QString>> told;
+    QList<QPair<QString, QString>> confirmed;
 };
 
 // A fake notice installed as the process's one for a scope.

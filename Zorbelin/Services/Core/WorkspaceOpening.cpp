@@ -1,5 +1,7 @@
 #include "Services/Core/WorkspaceOpening.h"
 
+#include "Platform/FileSystem.h"
+
 #include <QDir>
 #include <QUrl>
 
@@ -10,6 +12,7 @@ class NoNotice : public OpenFailureNotice
 {
 public:
     void tell(const QString&, const QString&) override { }
+    void confirm(const QString&, const QString&) override { }
 };
 
 QString whereItIs(const QString& path)
@@ -38,6 +41,15 @@ bool openFile(Platform::Workspace& workspace, const QString& path)
 
 bool revealFile(Platform::Workspace& workspace, const QString& path)
 {
+    // A file manager asked to show what is gone shows its folder, or nothing, and says
+    // nothing of it.
+    if (!Platform::FileSystem::exists(path)) {
+        OpenFailureNotice::shared().tell(QStringLiteral("Nie ma już tego elementu"),
+            QStringLiteral("Został przeniesiony lub usunięty po skanowaniu: ")
+                + QDir::toNativeSeparators(path)
+                + QStringLiteral(". Sprawdź ponownie, żeby odświeżyć listę."));
+        return false;
+    }
     if (workspace.revealFile(path))
         return true;
     OpenFailureNotice::shared().tell(QStringLiteral("Nie udało się pokazać pliku"),

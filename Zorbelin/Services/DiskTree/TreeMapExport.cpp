@@ -154,7 +154,7 @@ private:
             return endCancelled();
         if (!owned())
             return;
-        const qint64 now = environment_.clock->now().toSecsSinceEpoch();
+        const QDateTime now = environment_.clock->now();
         const std::optional<QString> target = environment_.dialogs->save({
             QStringLiteral("Zapisz raport drzewa katalogów"),
             QStringLiteral(
@@ -173,6 +173,10 @@ private:
             state_->setPhase(Phase::failed(QStringLiteral("Zapis nieudany: ") + *error));
         } else {
             state_->setPhase(Phase::finished(*target));
+            // Said before the hand-over: the browser may open late, elsewhere, or not at all.
+            OpenFailureNotice::shared().confirm(QStringLiteral("Zapisano raport"),
+                QStringLiteral("Raport jest tutaj: ") + QDir::toNativeSeparators(*target)
+                    + QStringLiteral(". Otwieram go w przeglądarce."));
             WorkspaceOpening::openFile(*environment_.workspace, *target);
         }
         scheduleDismissal();
@@ -247,10 +251,11 @@ Environment Environment::standard()
         Platform::Seam<Platform::Thumbnailer>::current(), {} };
 }
 
-QString suggestedFileName(const QString& reportName, qint64 unixSeconds)
+QString suggestedFileName(const QString& reportName, const QDateTime& at)
 {
-    return QStringLiteral("Zorbelin-TreeMap-") + reportName + u'-' + QString::number(unixSeconds)
-        + QStringLiteral(".html");
+    // No colon: the Finder shows one in a name as a slash.
+    return QStringLiteral("Raport o zajętości dysku - ") + reportName + QStringLiteral(" - ")
+        + at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH.mm")) + QStringLiteral(".html");
 }
 
 void runSelectedFolderInteractive(bool includeThumbnails)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -44,7 +45,8 @@ void run(const QString& root, const QString& reportName, bool includeThumbnails)
 void run(const QString& root, const QString& reportName, bool includeThumbnails,
     TreeMapExportState& state, const Environment& environment);
 
-// The save panel's suggested name at the given Unix time.
-QString suggestedFileName(const QString& reportName, qint64 unixSeconds);
+// The save panel's suggested name: what the report is, the folder's name and the local date
+// and time it was made, readable and in the order that sorts.
+QString suggestedFileName(const QString& reportName, const QDateTime& at);
 
 } // namespace TreeMapExport

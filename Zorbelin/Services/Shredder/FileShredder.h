@@ -29,6 +29,9 @@ struct Result {
     int shredded = 0;
     // What the disk got back, of partly removed items too.
     qint64 bytesFreed = 0;
+    // Items that were no longer there to remove (gone since they were chosen), as the file
+    // system spells their paths, in run order.
+    std::vector<QByteArray> vanished;
     bool operator==(const Result&) const = default;
 };
 

@@ -31,6 +31,9 @@ public:
     {
     }
 
+    // Whether the item was already gone when its turn came.
+    bool vanished() const { return vanished_; }
+
     // What went of the item; a removal that was refused or failed outright frees nothing.
     Removal remove()
     {
@@ -44,8 +47,11 @@ public:
         const Platform::Descriptor parent(
             ::open(FileWalk::RawPath::parentOf(item_.nativePath).constData(),
                 O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!parent)
-            return fail(errno);
+        if (!parent) {
+            const int error = errno;
+            vanished_ = error == ENOENT;
+            return fail(error);
+        }
         struct stat st;
         if (::fstat(parent.get(), &st) != 0)
             return fail(errno);
@@ -62,8 +68,14 @@ public:
             options_.beforeRemoval(item_);
         Removal removal
             = removeMeasured(parent.get(), name.constData(), item_.identity, item_.ledger.get());
-        if (!removal.gone)
+        if (!removal.gone) {
+            // Nothing went and nothing answers to the name: someone else removed it.
+            struct stat left;
+            vanished_ = removal.bytesFreed == 0
+                && ::fstatat(parent.get(), name.constData(), &left, AT_SYMLINK_NOFOLLOW) != 0
+                && errno == ENOENT;
             fail(removal.error);
+        }
         return removal;
     }
 
@@ -89,6 +101,7 @@ private:
     AppLogger& logger_;
     const RunOptions& options_;
     const QString shown_;
+    bool vanished_ = false;
 };
 
 } // namespace
@@ -104,8 +117,11 @@ Result shred(const std::vector<ShredTarget>& items,
         ++processed;
         // What went counts, also of an item that stayed in part; only an item wholly
         // gone counts as shredded.
-        const Removal removal = ItemRun(item, logger, options).remove();
+        ItemRun run(item, logger, options);
+        const Removal removal = run.remove();
         result.shredded += removal.gone ? 1 : 0;
+        if (run.vanished())
+            result.vanished.push_back(item.nativePath);
         result.bytesFreed += removal.bytesFreed;
         if (onProgress)
             onProgress({ processed, total, FileWalk::RawPath::display(item.nativePath),

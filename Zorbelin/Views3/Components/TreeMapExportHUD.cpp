@@ -8,6 +8,7 @@
 #include "DesignSystem3/Painting/OV3Text.h"
 #include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
+#include "Foundation/OV3Format.h"
 #include "Platform/Symbols.h"
 
 #include <QEvent>
@@ -42,8 +43,8 @@ OV3Font caption()
 
 QString progressText(const std::pair<int, int>& progress)
 {
-    return QString::number(progress.first) + QStringLiteral(" / ")
-        + QString::number(progress.second);
+    return OV3::Format::count(progress.first) + QStringLiteral(" / ")
+        + OV3::Format::count(progress.second);
 }
 
 // At most two lines; long paths break anywhere rather than overflow the card.
@@ -70,13 +71,13 @@ TreeMapExportHUDContent TreeMapExportHUDContent::of(const TreeMapExportState::Ph
     case Kind::scanning:
         content.title = QStringLiteral("Skanuję katalog…");
         content.subtitle
-            = QString::number(phase.scanned) + QStringLiteral(" plików - ") + phase.path;
+            = OV3::Format::count(phase.scanned) + QStringLiteral(" plików - ") + phase.path;
         content.showsCancel = true;
         break;
     case Kind::thumbnails:
         content.title = QStringLiteral("Generuję miniatury…");
-        content.subtitle = QStringLiteral("Miniatury: ") + QString::number(phase.done)
-            + QStringLiteral(" / ") + QString::number(phase.total);
+        content.subtitle = QStringLiteral("Miniatury: ") + OV3::Format::count(phase.done)
+            + QStringLiteral(" / ") + OV3::Format::count(phase.total);
         if (phase.total > 0)
             content.progress = std::pair { phase.done, phase.total };
         content.showsCancel = true;

@@ -2,11 +2,18 @@
 #include "support/FakeOpenFailureNotice.h"
 #include "support/FakeWorkspace.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 TEST(WorkspaceOpeningTest, TellsTheUserWhereTheFileIsOnlyWhenNothingTookIt)
 {
-    const QString path = QStringLiteral("/Users/tester/Desktop/Raport miejsca.html");
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Raport miejsca.html"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
     const struct {
         bool reveal;
         bool opens;
@@ -42,4 +49,19 @@ TEST(WorkspaceOpeningTest, TellsTheUserWhereTheFileIsOnlyWhenNothingTookIt)
             EXPECT_EQ(notice.notice->told.first().second, c.message) << at;
         }
     }
+}
+
+TEST(WorkspaceOpeningTest, AFileGoneSinceItWasListedIsToldAndNotHandedToTheFileManager)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("zniknął.mov"));
+    ScopedOpenFailureNotice notice;
+    FakeWorkspace workspace;
+    EXPECT_FALSE(WorkspaceOpening::revealFile(workspace, path));
+    EXPECT_TRUE(workspace.revealed.isEmpty());
+    ASSERT_EQ(notice.notice->told.size(), 1);
+    EXPECT_EQ(notice.notice->told.first().first, QStringLiteral("Nie ma już tego elementu"));
+    EXPECT_EQ(notice.notice->told.first().second,
+        QStringLiteral("Został przeniesiony lub usunięty po skanowaniu: ") + path
+            + QStringLiteral(". Sprawdź ponownie, żeby odświeżyć listę."));
 }

@@ -107,6 +107,7 @@ protected:
 
 TEST_F(TreeMapExportTest, AChosenFolderIsSavedOpenedAndDismissedAfterTwoSeconds)
 {
+    ScopedOpenFailureNotice notice;
     const QString folder = mac.folder(QStringLiteral("Documents/Zdjęcia"));
     mac.fileOfSize(QStringLiteral("Documents/Zdjęcia/plaża.jpg"), 5000);
     mac.fileOfSize(QStringLiteral("Documents/Zdjęcia/sub/góry.png"), 3000);
@@ -128,10 +129,10 @@ TEST_F(TreeMapExportTest, AChosenFolderIsSavedOpenedAndDismissedAfterTwoSeconds)
 
     waitUntil([this] { return saved(); });
     ASSERT_EQ(dialogs->saveRequests.size(), 1u);
-    const QString seconds = QString::number(clock.now().toSecsSinceEpoch());
+    // The fake clock's 9:00 UTC is 10:00 in Warsaw, where the tests live.
     EXPECT_EQ(dialogs->saveRequests[0],
         (Platform::SavePanelRequest { saveTitle, saveMessage,
-            QStringLiteral("Zorbelin-TreeMap-Zdjęcia-") + seconds + QStringLiteral(".html"),
+            QStringLiteral("Raport o zajętości dysku - Zdjęcia - 2026-03-02 10.00.html"),
             { QStringLiteral("html") }, {} }));
     EXPECT_EQ(kinds(), (std::vector<Kind> { Kind::scanning, Kind::writing, Kind::done }));
     EXPECT_EQ(phases.back(), Phase::finished(target));
@@ -141,6 +142,12 @@ TEST_F(TreeMapExportTest, AChosenFolderIsSavedOpenedAndDismissedAfterTwoSeconds)
     EXPECT_TRUE(page.contains(QStringLiteral("góry.png")));
     EXPECT_FALSE(page.contains(QStringLiteral("data:image/jpeg")));
     EXPECT_EQ(workspace->opened, QList<QUrl> { QUrl::fromLocalFile(target) });
+    // Saved is said in so many words, and that a browser is asked to open it.
+    EXPECT_EQ(notice.notice->confirmed,
+        (QList<QPair<QString, QString>> { { QStringLiteral("Zapisano raport"),
+            QStringLiteral("Raport jest tutaj: ") + target
+                + QStringLiteral(". Otwieram go w przeglądarce.") } }));
+    EXPECT_TRUE(notice.notice->told.isEmpty());
 
     clock.advance(1999ms);
     EXPECT_TRUE(state.isActive());
@@ -164,6 +171,7 @@ TEST_F(TreeMapExportTest, AReportNothingOpensIsSavedAndTheUserToldWhereItIs)
     waitUntil([this] { return saved(); });
     EXPECT_TRUE(QFileInfo::exists(target));
     EXPECT_EQ(workspace->opened, QList<QUrl> { QUrl::fromLocalFile(target) });
+    EXPECT_EQ(notice.notice->confirmed.size(), 1);
     ASSERT_EQ(notice.notice->told.size(), 1);
     EXPECT_EQ(notice.notice->told.first().first, QStringLiteral("Nie udało się otworzyć pliku"));
     EXPECT_TRUE(notice.notice->told.first().second.endsWith(target));

@@ -56,7 +56,7 @@ TEST_F(FileShredderRunTest, AnItemGoneBeforeTheRunIsLoggedAndTheOthersAreCounted
 
     const FileShredder::Result result = shred(items);
 
-    EXPECT_EQ(result, (FileShredder::Result { 2, items[0].size + items[2].size }));
+    EXPECT_EQ(result, (FileShredder::Result { 2, items[0].size + items[2].size, { at("two") } }));
     EXPECT_GT(result.bytesFreed, 0);
     EXPECT_FALSE(exists("one.txt"));
     EXPECT_FALSE(exists("three"));
@@ -70,9 +70,32 @@ TEST_F(FileShredderRunTest, AnItemGoneBeforeTheRunIsLoggedAndTheOthersAreCounted
     EXPECT_EQ(progress[2], (ShredProgress { 3, 3, shown("three"), result.bytesFreed }));
 }
 
+TEST_F(FileShredderRunTest, WhatWasGoneWhenItsTurnCameIsNamedAndNothingElse)
+{
+    // Gone with its folder before the run, gone at the last moment, and still there.
+    file("folder/inside.txt", 3000);
+    file("late.txt", 3000);
+    file("kept/file", 3000);
+    const std::vector<ShredTarget> items
+        = { target("folder/inside.txt"), target("late.txt"), target("kept/file") };
+    ASSERT_EQ(::unlink(at("folder/inside.txt").constData()), 0);
+    ASSERT_EQ(::rmdir(at("folder").constData()), 0);
+
+    const FileShredder::Result result = shred(items, [this](const ShredTarget& item) {
+        if (item.nativePath == at("late.txt")) {
+            ASSERT_EQ(::unlink(at("late.txt").constData()), 0);
+        }
+    });
+
+    EXPECT_EQ(result,
+        (FileShredder::Result { 1, items[2].size, { at("folder/inside.txt"), at("late.txt") } }));
+    EXPECT_FALSE(exists("kept/file"));
+    EXPECT_EQ(errors().size(), 2);
+}
+
 TEST_F(FileShredderRunTest, AnEmptyRunReportsNothing)
 {
-    EXPECT_EQ(shred({}), (FileShredder::Result { 0, 0 }));
+    EXPECT_EQ(shred({}), (FileShredder::Result { 0, 0, {} }));
     EXPECT_TRUE(progress.empty());
 }
 
@@ -113,7 +136,7 @@ TEST_F(FileShredderRunTest, AParentSwappedBeforeTheRunRemovesNothing)
     ASSERT_EQ(::rename(at("parent").constData(), at("parent.moved").constData()), 0);
     link(at("outside"), "parent");
 
-    EXPECT_EQ(shred({ item }), (FileShredder::Result { 0, 0 }));
+    EXPECT_EQ(shred({ item }), (FileShredder::Result { 0, 0, {} }));
     EXPECT_TRUE(exists("outside/victim/keep"));
     EXPECT_TRUE(exists("parent.moved/victim/file"));
     EXPECT_EQ(errors(),
@@ -127,7 +150,7 @@ TEST_F(FileShredderRunTest, ANameThatIsNotUtf8GoesByItsBytes)
     file("\xff\xfe.bin", 4000);
     file("\xff\xfd.bin", 4000);
     const ShredTarget item = target("\xff\xfe.bin");
-    EXPECT_EQ(shred({ item }), (FileShredder::Result { 1, item.size }));
+    EXPECT_EQ(shred({ item }), (FileShredder::Result { 1, item.size, {} }));
     EXPECT_FALSE(exists("\xff\xfe.bin"));
     EXPECT_TRUE(exists("\xff\xfd.bin"));
 }
@@ -140,7 +163,7 @@ TEST_F(FileShredderRunTest, ALocationRefusedAtTheRunStays)
     volumes->volumes = std::vector<Platform::MountedVolume> { volumeAt(dir.path() + "/volume") };
     const Platform::ScopedSeam<Platform::Volumes> seam(volumes);
 
-    EXPECT_EQ(shred({ item }), (FileShredder::Result { 0, 0 }));
+    EXPECT_EQ(shred({ item }), (FileShredder::Result { 0, 0, {} }));
     EXPECT_TRUE(exists("volume/data"));
     EXPECT_EQ(errors(),
         QStringList {

@@ -58,7 +58,7 @@ TEST_F(FileShredderWhatWentTest, AnItemSwappedAfterItWasMeasuredIsNotRemoved)
     file("other.pdf", 6000);
     ASSERT_EQ(::rename(at("other.pdf").constData(), at("report.pdf").constData()), 0);
 
-    EXPECT_EQ(shred({ folder, single }), (FileShredder::Result { 0, 0 }));
+    EXPECT_EQ(shred({ folder, single }), (FileShredder::Result { 0, 0, {} }));
     EXPECT_TRUE(exists("chosen"));
     EXPECT_TRUE(exists("kept/a.txt"));
     EXPECT_TRUE(exists("kept/b.txt"));
@@ -84,7 +84,7 @@ TEST_F(FileShredderWhatWentTest, AFolderChangedSinceTheMeasureCountsWhatItHeldWh
     const qint64 now = allocated("chosen/kept.bin") + allocated("chosen/inner/added.bin")
         + allocated("chosen/inner/same.bin");
 
-    EXPECT_EQ(shred({ item }), (FileShredder::Result { 1, now }));
+    EXPECT_EQ(shred({ item }), (FileShredder::Result { 1, now, {} }));
     EXPECT_FALSE(exists("chosen"));
 }
 
@@ -145,7 +145,7 @@ TEST_F(FileShredderWhatWentTest, AFileCountsOnceAndNotAtAllWhileANameStaysOutsid
     for (std::size_t i = 0; i < items.size(); ++i) {
         SCOPED_TRACE(items[i].nativePath.toStdString());
         EXPECT_EQ(items[i].size, expected[i].size);
-        EXPECT_EQ(shred({ items[i] }), (FileShredder::Result { 1, expected[i].size }));
+        EXPECT_EQ(shred({ items[i] }), (FileShredder::Result { 1, expected[i].size, {} }));
         if (*expected[i].kept) {
             EXPECT_TRUE(exists(expected[i].kept));
         }

@@ -75,7 +75,7 @@ TEST(TreeMapExportHUDContent, EachPhaseHasItsTextsAndButtons)
         { Phase::cancelled(), {} },
         { Phase::scanning(QStringLiteral("/Users/tester/Zdjęcia/2024"), 1234),
             { QStringLiteral("Skanuję katalog…"),
-                QStringLiteral("1234 plików - /Users/tester/Zdjęcia/2024"), {}, true, false,
+                QStringLiteral("1\u00A0234 plików - /Users/tester/Zdjęcia/2024"), {}, true, false,
                 Content::Symbol::spinner } },
         { Phase::thumbnails(3, 8),
             { QStringLiteral("Generuję miniatury…"), QStringLiteral("Miniatury: 3 / 8"),

@@ -1,6 +1,7 @@
 #include "Views3/Screens/Duplicates/DupRowTexts.h"
 
 #include "Foundation/ByteCountText.h"
+#include "Foundation/OV3Format.h"
 #include "Foundation/OV3PluralForm.h"
 #include "Views3/Screens/Duplicates/DupFilter.h"
 
@@ -13,7 +14,7 @@ namespace
 // Plain digits, as the row writes them.
 QString copies(qint64 n)
 {
-    return QString::number(n) + u' '
+    return OV3::Format::count(n) + u' '
         + ov3PluralForm(
             n, QStringLiteral("kopia"), QStringLiteral("kopie"), QStringLiteral("kopii"));
 }
@@ -33,8 +34,9 @@ Row of(const DuplicateGroup& group, const QString& locations)
     row.extension = files.isEmpty() ? QString() : DupFilters::extension(files.first()->url());
     row.iconLabel
         = row.extension.isEmpty() ? QStringLiteral("PLIK") : row.extension.left(4).toUpper();
-    row.badge = QStringLiteral("×") + QString::number(n);
-    row.size = QString::number(n - 1) + QStringLiteral(" × ") + OV3::Format::fileSize(group.size());
+    row.badge = QStringLiteral("×") + OV3::Format::count(n);
+    row.size
+        = OV3::Format::count(n - 1) + QStringLiteral(" × ") + OV3::Format::fileSize(group.size());
     return row;
 }
 

@@ -231,21 +231,21 @@ QWidget* spaceCard(
         column->addWidget(bar);
         auto* legend = new QWidget(content);
         auto* legendRow = bareRow(legend, 0);
-        legendRow->addWidget(
-            text(QStringLiteral("zajęte: ") + OV3::Format::fileSize(figures.used, locale),
-                OV3Fonts::system(12.5), OV3::Palette::ink2(), legend));
+        const QStringList sizes
+            = HealthTexts::spaceFigures(figures.total, figures.used, figures.free, locale);
+        legendRow->addWidget(text(QStringLiteral("zajęte: ") + sizes[0], OV3Fonts::system(12.5),
+            OV3::Palette::ink2(), legend));
         legendRow->addStretch(1);
-        OV3TextBlock* free
-            = text(OV3::Format::fileSize(figures.free, locale) + QStringLiteral(" wolne"),
-                OV3Fonts::system(12.5, critical ? QFont::Bold : QFont::Normal),
-                critical ? OV3::Palette::vWarn() : OV3::Palette::ink2(), legend);
+        OV3TextBlock* free = text(sizes[1] + QStringLiteral(" wolne"),
+            OV3Fonts::system(12.5, critical ? QFont::Bold : QFont::Normal),
+            critical ? OV3::Palette::vWarn() : OV3::Palette::ink2(), legend);
         free->setObjectName(QStringLiteral("health-space-free"));
         legendRow->addWidget(free);
         // " z " joined to the free figure; a text block drops a leading space.
         legendRow->addSpacing(
             qRound(QFontMetricsF(OV3Fonts::system(12.5).font).horizontalAdvance(u' ')));
         legendRow->addWidget(
-            text(QStringLiteral("z ") + OV3::Format::fileSize(figures.total, locale),
+            text(QStringLiteral("z ") + sizes[2] + QStringLiteral(" woluminu startowego"),
                 OV3Fonts::system(12.5), OV3::Palette::ink2(), legend));
         column->addWidget(legend);
     }

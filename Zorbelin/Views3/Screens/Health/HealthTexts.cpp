@@ -222,9 +222,15 @@ QList<Row> healthRows(const DiskHealthInfo& disk, const QLocale& locale)
     return rows;
 }
 
+QStringList spaceFigures(qint64 total, qint64 used, qint64 free, const QLocale& locale)
+{
+    return OV3::Format::fileSizes(QList<qint64> { used, free, total }, locale);
+}
+
 QString paramsSubtitle(const DiskHealthInfo& disk, const QLocale& locale)
 {
-    QStringList parts { QStringLiteral("Pojemność ")
+    // The whole disk's size, beside the space card's smaller figure of the startup volume.
+    QStringList parts { QStringLiteral("Pojemność całego dysku ")
         + OV3::Format::fileSize(disk.capacityBytes, locale) };
     if (disk.serialNumber && !disk.serialNumber->isEmpty())
         parts << QStringLiteral("Numer seryjny ") + *disk.serialNumber;
@@ -266,11 +272,11 @@ OV3StorageSegments storageSegments(qint64 total, qint64 used, qint64 free, const
         return {};
     const double u = std::min(double(used) / double(total), 1.0);
     const bool critical = diskCritical(total, used);
+    // Written as the card's legend writes them, beside the total.
+    const QStringList figures = spaceFigures(total, used, free, locale);
     return {
-        { u, critical ? OV3::Palette::red() : violet(), QStringLiteral("zajęte"),
-            OV3::Format::fileSize(used, locale) },
-        { std::max(1.0 - u, 0.0), neutralGrey(0.18), QStringLiteral("wolne"),
-            OV3::Format::fileSize(free, locale) },
+        { u, critical ? OV3::Palette::red() : violet(), QStringLiteral("zajęte"), figures[0] },
+        { std::max(1.0 - u, 0.0), neutralGrey(0.18), QStringLiteral("wolne"), figures[1] },
     };
 }
 

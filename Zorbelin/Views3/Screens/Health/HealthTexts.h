@@ -9,6 +9,7 @@
 #include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -61,6 +62,8 @@ QString pickerEntry(const DiskHealthInfo& disk);
 // The start-up volume's figures.
 bool diskCritical(qint64 total, qint64 used);
 bool freeSpaceEnough(qint64 total, qint64 free);
+// Used, free and total written together, in one precision per unit.
+QStringList spaceFigures(qint64 total, qint64 used, qint64 free, const QLocale& locale);
 OV3StorageSegments storageSegments(qint64 total, qint64 used, qint64 free, const QLocale& locale);
 
 // The disk shown: the one at the selected node, else the first.

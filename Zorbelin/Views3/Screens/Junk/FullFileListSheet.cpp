@@ -8,6 +8,7 @@
 #include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Foundation/ByteCountText.h"
+#include "Foundation/OV3Format.h"
 #include "Views3/Screens/Junk/FullFileListLoader.h"
 #include "Views3/Screens/Junk/FullFileListModel.h"
 #include "Views3/Screens/Junk/FullFileListView.h"
@@ -196,9 +197,9 @@ FullFileListSheet::~FullFileListSheet() = default;
 
 QString FullFileListSheet::loadingText(int loaded, int expected, bool loading)
 {
-    QString text = QStringLiteral("Wczytano ") + QString::number(loaded);
+    QString text = QStringLiteral("Wczytano ") + OV3::Format::count(loaded);
     if (loading && expected >= 1)
-        text += QStringLiteral(" z ~") + QString::number(expected);
+        text += QStringLiteral(" z ~") + OV3::Format::count(expected);
     return text;
 }
 
@@ -238,8 +239,8 @@ QWidget* FullFileListSheet::summary()
     auto* host = new QWidget;
     auto* row = bar(host, 10, 14);
     const bool hard = input_.hasHardDelete;
-    row->addWidget(metricView(QString::number(input_.totalFileCount), QStringLiteral("elementów"),
-        QStringLiteral("doc.fill"), Tokens::cyan()));
+    row->addWidget(metricView(OV3::Format::count(input_.totalFileCount),
+        QStringLiteral("elementów"), QStringLiteral("doc.fill"), Tokens::cyan()));
     row->addWidget(metricView(OV3::Format::fileSize(input_.totalBytes),
         QStringLiteral("do odzyskania"), QStringLiteral("scalemass.fill"), Tokens::accent()));
     row->addWidget(metricView(hard ? QStringLiteral("Trwałe + Kosz") : QStringLiteral("Do Kosza"),
@@ -335,7 +336,7 @@ void FullFileListSheet::refresh()
     const bool filtering = !model_->filterText().isEmpty();
     clearFilter_->setVisible(filtering);
     matchCount_->setVisible(filtering);
-    matchCount_->setText(QString::number(model_->rowCount()) + QStringLiteral(" pasuje"));
+    matchCount_->setText(OV3::Format::count(model_->rowCount()) + QStringLiteral(" pasuje"));
     const bool empty = model_->rowCount() == 0 && !loading;
     listArea_->setCurrentIndex(empty ? 1 : 0);
     emptySymbol_->setSymbol(

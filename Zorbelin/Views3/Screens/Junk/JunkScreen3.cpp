@@ -301,8 +301,7 @@ void JunkScreen3::refresh()
     cleaningBox_->setVisible(s.cleaning());
     cleaningLabel_->setText(L::cleaningLabel(s));
     const auto progress = s.cleanProgress();
-    cleaningCount_->setText(
-        QString::number(progress.done) + u'/' + QString::number(progress.total));
+    cleaningCount_->setText(L::cleaningCountText(progress.done, progress.total));
     cleaningBar_->setRange(0, std::max(progress.total, 1));
     cleaningBar_->setValue(std::clamp(progress.done, 0, std::max(progress.total, 1)));
 

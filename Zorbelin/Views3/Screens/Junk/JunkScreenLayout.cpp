@@ -1,8 +1,8 @@
 #include "Views3/Screens/Junk/JunkScreenLayout.h"
 
 #include "Foundation/ByteCountText.h"
+#include "Foundation/OV3Format.h"
 #include "Foundation/OV3Plural.h"
-#include "Foundation/OV3PluralForm.h"
 
 namespace JunkScreenLayout
 {
@@ -41,12 +41,13 @@ QString footerHeadline(const JunkScreenState& state)
 QString footerNote(const JunkScreenState& state)
 {
     const int rows = state.selectedRowCount();
+    // No row carries a green or a yellow mark, so the note names none.
     if (rows == 0)
         return QStringLiteral("Nic nie jest zaznaczone z góry. Kliknij „Zaznacz bezpieczne” "
-                              "(zielone) albo wybierz sam. Wszystko trafia do Kosza.");
-    return QString::number(rows) + QStringLiteral(" z ") + QString::number(state.safeRows().size())
-        + QStringLiteral(" grup. Zielone „Bezpieczne” można usunąć spokojnie, żółte „Twoja "
-                         "decyzja” sprawdź. Wszystko trafia do Kosza.");
+                              "albo wybierz sam. Wszystko trafia do Kosza.");
+    return OV3::Format::count(rows) + QStringLiteral(" z ")
+        + OV3::Format::count(state.safeRows().size())
+        + QStringLiteral(" grup. Wszystko trafia do Kosza.");
 }
 
 QString cleaningLabel(const JunkScreenState& state)
@@ -79,9 +80,13 @@ QString unreadableLine(const JunkScreenState& state)
 
 QString categoryCountText(int fileCount)
 {
-    return QString::number(fileCount) + u' '
-        + ov3PluralForm(
-            fileCount, QStringLiteral("plik"), QStringLiteral("pliki"), QStringLiteral("plików"));
+    // Written as the Trash rows write theirs, so one count reads one way on the screen.
+    return trashCountText(fileCount);
+}
+
+QString cleaningCountText(int done, int total)
+{
+    return OV3::Format::count(done) + u'/' + OV3::Format::count(total);
 }
 
 QString trashCountText(int fileCount)

@@ -19,10 +19,12 @@ QString cleaningLabel(const JunkScreenState& state);
 // "Nie udało się odczytać …" for the estimate's unreadable places; empty when there are none.
 QString unreadableLine(const JunkScreenState& state);
 bool showsPartialResultNote(const JunkScreenState& state);
-// The second line of a category row: plain digits and the Polish form.
+// The second line of a category row and of a Trash row: digits grouped as every count on
+// the screen, and the Polish form.
 QString categoryCountText(int fileCount);
-// The second line of a Trash row, digits grouped.
 QString trashCountText(int fileCount);
+// How far a clean is, "1 287/60 040".
+QString cleaningCountText(int done, int total);
 QString emptyTrashButtonTitle(const JunkScreenState& state, const JunkDisplayRow& row);
 QString emptyTrashTitle(const JunkScreenState& state);
 

@@ -7,6 +7,7 @@
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "Foundation/ByteCountText.h"
 #include "Foundation/HomeTilde.h"
+#include "Foundation/OV3Format.h"
 #include "Foundation/OV3Plural.h"
 #include "Models/LargeFile.h"
 #include "Models/ScanState.h"
@@ -200,7 +201,7 @@ QString LargeScreenState::scannedText(qint64 scanned)
 
 QString LargeScreenState::foundText(qint64 found)
 {
-    return QString::number(found) + QStringLiteral(" znalezionych");
+    return OV3::Format::count(found) + QStringLiteral(" znalezionych");
 }
 
 std::optional<QString> LargeScreenState::scanPath() const

@@ -1,5 +1,6 @@
 #include "Views3/Screens/Privacy/PrivacyCardTexts.h"
 
+#include "Foundation/OV3Format.h"
 #include "Foundation/OV3Plural.h"
 
 #include <QLocale>
@@ -45,7 +46,7 @@ QString expandTitle(bool expanded, qsizetype count)
 {
     if (expanded)
         return QStringLiteral("Zwiń");
-    return QStringLiteral("Pokaż (") + QString::number(count) + u')';
+    return QStringLiteral("Pokaż (") + OV3::Format::count(count) + u')';
 }
 
 QString selectionLabel(qsizetype selected, qsizetype selectable)
@@ -57,12 +58,12 @@ QString wifiRemoveTitle(bool removing, qsizetype selected)
 {
     if (removing)
         return QStringLiteral("Usuwam…");
-    return QStringLiteral("Usuń zaznaczone (") + QString::number(selected) + u')';
+    return QStringLiteral("Usuń zaznaczone (") + OV3::Format::count(selected) + u')';
 }
 
 QString bluetoothRemoveTitle(qsizetype selected)
 {
-    return QStringLiteral("Usuń zaznaczone (") + QString::number(selected) + u')';
+    return QStringLiteral("Usuń zaznaczone (") + OV3::Format::count(selected) + u')';
 }
 
 WiFiDatesRow wifiDatesRow(const std::optional<QHash<QString, WiFiNetworkDates>>& dates)
@@ -97,13 +98,13 @@ std::optional<QString> wifiRemovalMessage(const WiFiRemovalResult& result)
     const QString settings
         = QStringLiteral(" o nietypowej nazwie - usuń je w Ustawieniach systemowych.");
     if (const auto* removed = std::get_if<WiFiRemovalResult::Removed>(&result.value))
-        return QStringLiteral("Usunięto ") + QString::number(removed->count) + u' '
+        return QStringLiteral("Usunięto ") + OV3::Format::count(removed->count) + u' '
             + (removed->count == 1 ? QStringLiteral("sieć") : QStringLiteral("sieci")) + u'.';
     if (const auto* partial = std::get_if<WiFiRemovalResult::Partial>(&result.value)) {
-        const QString skipped = QString::number(partial->skipped.size());
+        const QString skipped = OV3::Format::count(partial->skipped.size());
         if (partial->removed <= 0)
             return QStringLiteral("Pominięto ") + skipped + QStringLiteral(" sieci") + settings;
-        return QStringLiteral("Usunięto ") + QString::number(partial->removed)
+        return QStringLiteral("Usunięto ") + OV3::Format::count(partial->removed)
             + QStringLiteral(". Pominięto ") + skipped + settings;
     }
     if (const auto* failed = std::get_if<WiFiRemovalResult::Failed>(&result.value))
@@ -114,8 +115,8 @@ std::optional<QString> wifiRemovalMessage(const WiFiRemovalResult& result)
 QString bluetoothRemovalMessage(const BluetoothDevices::UnpairResult& result)
 {
     if (!result.failed.isEmpty())
-        return QStringLiteral("Usunięto ") + QString::number(result.removed)
-            + QStringLiteral(". Nie udało się usunąć ") + QString::number(result.failed.size())
+        return QStringLiteral("Usunięto ") + OV3::Format::count(result.removed)
+            + QStringLiteral(". Nie udało się usunąć ") + OV3::Format::count(result.failed.size())
             + QStringLiteral(" - sprawdź w Ustawieniach systemowych → Bluetooth.");
     return QStringLiteral("Usunięto ")
         + ov3Plural(result.removed, QStringLiteral("urządzenie"), QStringLiteral("urządzenia"),

@@ -1,6 +1,7 @@
 #include "Views3/Screens/Privacy/PrivacyDetailSelection.h"
 
 #include "Foundation/ByteCountText.h"
+#include "Foundation/OV3Format.h"
 
 #include <algorithm>
 
@@ -55,8 +56,8 @@ QList<PrivacyDetailPtr> ordered(const PrivacyItem& item, bool sortBySize)
 
 QString summary(const PrivacyItem& item)
 {
-    return QStringLiteral("Zaznaczono ") + QString::number(selectedCount(item))
-        + QStringLiteral(" z ") + QString::number(readable(item).size()) + QStringLiteral(" · ")
+    return QStringLiteral("Zaznaczono ") + OV3::Format::count(selectedCount(item))
+        + QStringLiteral(" z ") + OV3::Format::count(readable(item).size()) + QStringLiteral(" · ")
         + OV3::Format::fileSize(selectedBytes(item));
 }
 

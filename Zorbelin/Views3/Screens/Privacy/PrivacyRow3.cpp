@@ -9,6 +9,7 @@
 #include "DesignSystem3/Surfaces/OV3Stack.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Foundation/ByteCountText.h"
+#include "Foundation/OV3Format.h"
 #include "Platform/FileSystem.h"
 #include "Platform/Paths.h"
 
@@ -111,7 +112,7 @@ QString PrivacyRow3::locationCount(qsizetype n)
     const QString form = n == 1 ? QStringLiteral("lokalizacja")
         : isFew(n)              ? QStringLiteral("lokalizacje")
                                 : QStringLiteral("lokalizacji");
-    return QString::number(n) + u' ' + form;
+    return OV3::Format::count(n) + u' ' + form;
 }
 
 QString PrivacyRow3::rowDetail(const PrivacyItem& item)

@@ -2,6 +2,7 @@
 
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "Foundation/ByteCountText.h"
+#include "Foundation/OV3Format.h"
 #include "Foundation/OV3PluralForm.h"
 #include "Foundation/ThenOnMainThread.h"
 #include "Foundation/WorkerPool.h"
@@ -112,15 +113,15 @@ QString PrivacyScreenState::headLine() const
     for (const PrivacyItemPtr& item : safe)
         bytes += item->sizeBytes();
     return OV3::Format::fileSize(bytes) + QStringLiteral(" historii i danych stron z ")
-        + QString::number(safe.size()) + u' ' + sourcesWord(safe.size())
+        + OV3::Format::count(safe.size()) + u' ' + sourcesWord(safe.size())
         + QStringLiteral(". Hasła, zakładki i konta zostają.");
 }
 
 QString PrivacyScreenState::footerLine() const
 {
     const int selectable = selectableCount();
-    return QStringLiteral("Wybrano ") + QString::number(selectedCount_) + QStringLiteral(" z ")
-        + QString::number(selectable) + u' ' + sourcesWord(selectable) + QStringLiteral(" · ")
+    return QStringLiteral("Wybrano ") + OV3::Format::count(selectedCount_) + QStringLiteral(" z ")
+        + OV3::Format::count(selectable) + u' ' + sourcesWord(selectable) + QStringLiteral(" · ")
         + OV3::Format::fileSize(selectedBytes_);
 }
 

@@ -7,15 +7,14 @@
 ResultBanner3::ResultBanner3(
     qint64 count, qint64 bytes, std::function<void()> onDismiss, QWidget* parent)
     : ShredBanner(Surface::glass, QStringLiteral("checkmark.circle.fill"), OV3::Palette::vOK(),
-        ShredTexts::resultTitle(count, bytes),
-        QStringLiteral("Te pliki zostały usunięte trwale - nie ma ich w Koszu i nie da się ich "
-                       "przywrócić przez Finder."),
+        ShredTexts::resultTitle(count, bytes), ShredTexts::resultDetail(count, {}),
         std::move(onDismiss), parent)
 {
     setObjectName(QStringLiteral("result-banner"));
 }
 
-void ResultBanner3::setResult(qint64 count, qint64 bytes)
+void ResultBanner3::setResult(qint64 count, qint64 bytes, const QStringList& vanished)
 {
     titleText()->setText(ShredTexts::resultTitle(count, bytes));
+    detailText()->setText(ShredTexts::resultDetail(count, vanished));
 }

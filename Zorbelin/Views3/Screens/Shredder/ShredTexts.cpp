@@ -48,7 +48,27 @@ QString fileCount(qint64 count)
 QString resultTitle(qint64 count, qint64 bytes)
 {
     return QStringLiteral("Usunięto ") + fileCount(count) + QStringLiteral(" (") + size(bytes)
-        + QStringLiteral(") na stałe. Nie ma ich w Koszu.");
+        + (count == 1 ? QStringLiteral(") na stałe. Nie ma go w Koszu.")
+                      : QStringLiteral(") na stałe. Nie ma ich w Koszu."));
+}
+
+QString resultDetail(qint64 count, const QStringList& vanished)
+{
+    QString detail;
+    if (count == 1)
+        detail = QStringLiteral("Ten plik został usunięty trwale - nie ma go w Koszu i nie da się "
+                                "go przywrócić przez Finder.");
+    else if (count > 1)
+        detail = QStringLiteral("Te pliki zostały usunięte trwale - nie ma ich w Koszu i nie da "
+                                "się ich przywrócić przez Finder.");
+    if (vanished.isEmpty())
+        return detail.isEmpty() ? QStringLiteral("Nic nie zostało usunięte.") : detail;
+    // The file was gone before its turn came, as a location that vanished before it was
+    // measured is told.
+    const QString named = vanished.size() == 1
+        ? QStringLiteral("Nie znaleziono pliku: ") + vanished.first()
+        : QStringLiteral("Nie znaleziono plików: ") + vanished.join(QStringLiteral(", "));
+    return detail.isEmpty() ? named : detail + u' ' + named;
 }
 
 QString sheetTitle(qint64 count, qint64 bytes)

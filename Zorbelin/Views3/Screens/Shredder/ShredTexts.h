@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class ShredItem;
 
@@ -20,7 +21,10 @@ QString size(qint64 bytes);
 // "3 pliki" and the like: the item noun, whatever the items are.
 QString fileCount(qint64 count);
 
+// The result's two lines speak of one file or of several as the count asks, and the second
+// names what was no longer there to remove.
 QString resultTitle(qint64 count, qint64 bytes);
+QString resultDetail(qint64 count, const QStringList& vanished);
 QString sheetTitle(qint64 count, qint64 bytes);
 // The sheet's line under its first five names; empty when there are no more.
 QString sheetMoreLine(qint64 count);

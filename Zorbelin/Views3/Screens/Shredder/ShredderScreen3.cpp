@@ -383,7 +383,8 @@ void ShredderScreen3::followBanners()
         rejectionReveal_->dismiss(leaving(s.rejectionEnd()));
     }
     if (s.lastResult()) {
-        resultBanner_->setResult(s.lastResult()->shredded, s.lastResult()->bytes);
+        resultBanner_->setResult(
+            s.lastResult()->shredded, s.lastResult()->bytes, s.lastResult()->vanished);
         resultReveal_->present(kEase);
     } else {
         resultReveal_->dismiss(leaving(s.resultEnd()));

@@ -4,6 +4,7 @@
 #include "Foundation/ByteCountText.h"
 #include "Foundation/HomeTilde.h"
 #include "Foundation/MainThread.h"
+#include "Foundation/OV3Format.h"
 #include "Foundation/WorkerPool.h"
 #include "Platform/FileDialogs.h"
 #include "Platform/FileSystem.h"
@@ -107,7 +108,7 @@ bool ShredderScreenState::canShred() const
 QString ShredderScreenState::progressLine() const
 {
     const ShredProgress& p = progress();
-    return QString::number(p.processed) + QStringLiteral(" z ") + QString::number(p.total)
+    return OV3::Format::count(p.processed) + QStringLiteral(" z ") + OV3::Format::count(p.total)
         + QStringLiteral(" · rozmiar usuniętych danych: ") + OV3::Format::fileSize(p.bytesFreed);
 }
 
@@ -119,7 +120,7 @@ QString ShredderScreenState::currentPathText() const
 
 QString ShredderScreenState::footerHeadline() const
 {
-    return QStringLiteral("Zaznaczono ") + QString::number(selected().size())
+    return QStringLiteral("Zaznaczono ") + OV3::Format::count(selected().size())
         + QStringLiteral(" · ") + OV3::Format::fileSize(selectedBytes());
 }
 
@@ -357,7 +358,10 @@ void ShredderScreenState::runEnded(const FileShredder::Result& result)
 {
     const qsizetype removed = items_.removeIf(
         [](const ShredItemPtr& item) { return !Platform::FileSystem::exists(item->nativePath()); });
-    lastResult_ = LastResult { result.shredded, result.bytesFreed };
+    QStringList vanished;
+    for (const QByteArray& path : result.vanished)
+        vanished.append(FileWalk::RawPath::display(FileWalk::RawPath::lastComponent(path)));
+    lastResult_ = LastResult { result.shredded, result.bytesFreed, vanished };
     resultEnd_.reset();
     if (removed > 0)
         Q_EMIT queueChanged(QueueChange::shredded);

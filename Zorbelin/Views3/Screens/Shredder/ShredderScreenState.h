@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -50,6 +51,8 @@ public:
     struct LastResult {
         int shredded = 0;
         qint64 bytes = 0;
+        // The names of the items that were gone before the run came to them.
+        QStringList vanished;
         bool operator==(const LastResult&) const = default;
     };
 

@@ -43,7 +43,7 @@ QRectF SpaceFolderRow::revealRect(const QRectF& row)
 
 QString SpaceFolderRow::accessibleLabel() const
 {
-    return title + QStringLiteral(", ") + OV3::Format::fileSize(node ? node->sizeBytes() : 0);
+    return title + QStringLiteral(", ") + OV3::Format::fileSizeFixed(node ? node->sizeBytes() : 0);
 }
 
 QString SpaceFolderRow::accessibleHint() const
@@ -94,7 +94,7 @@ void SpaceFolderRow::paint(QPainter& painter, const QRectF& row, bool hovering) 
 
     const OV3Font sizeFont = OV3Fonts::system(16, QFont::Bold, true);
     const OV3Font percentFont = OV3Fonts::system(12.5, QFont::Normal, true);
-    const QString size = OV3::Format::fileSize(node ? node->sizeBytes() : 0);
+    const QString size = OV3::Format::fileSizeFixed(node ? node->sizeBytes() : 0);
     const QString percent = OV3::Format::percent(fraction);
     const qreal sizesWidth = std::max(
         OV3Text::size(sizeFont, size).width(), OV3Text::size(percentFont, percent).width());

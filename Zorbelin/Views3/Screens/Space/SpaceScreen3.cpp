@@ -232,6 +232,11 @@ void SpaceScreen3::makeActions()
     wholeDiskButton_ = add(QStringLiteral("space-whole-disk"), QStringLiteral("Sprawdź cały dysk"),
         QStringLiteral("internaldrive"), OV3ButtonStyleKind::primary(OV3::Theme::space),
         [this] { model_->scanWholeDisk(); });
+    // After a whole-disk scan the offer to check the whole disk goes, and this brings the
+    // figures up to date again.
+    rescanButton_ = add(QStringLiteral("space-rescan"), QStringLiteral("Skanuj ponownie"),
+        QStringLiteral("arrow.clockwise"), OV3ButtonStyleKind::ghost(),
+        [this] { model_->scanWholeDisk(); });
     otherFolderButton_ = add(QStringLiteral("space-other-folder"), QStringLiteral("Inny folder…"),
         QStringLiteral("folder"), OV3ButtonStyleKind::ghost(),
         [this] { model_->chooseFolderInline(); });
@@ -253,13 +258,15 @@ void SpaceScreen3::showActions()
     const bool onAnAction = focused && actions_->isAncestorOf(focused);
     stopButton_->setVisible(scanning);
     wholeDiskButton_->setVisible(scanned && !model_->lastScanWasWholeDisk());
+    rescanButton_->setVisible(scanned && model_->lastScanWasWholeDisk());
     otherFolderButton_->setVisible(scanned);
     reportButton_->setVisible(scanned);
     // An action that goes while the keyboard is on it would pass the focus on forward, past
     // the actions that came before it, into the page: the first action shown takes it.
     if (!onAnAction || focused->isVisible())
         return;
-    for (OV3Button* action : { stopButton_, wholeDiskButton_, otherFolderButton_, reportButton_ }) {
+    for (OV3Button* action :
+        { stopButton_, wholeDiskButton_, rescanButton_, otherFolderButton_, reportButton_ }) {
         if (action->isVisible()) {
             action->setFocus(Qt::TabFocusReason);
             return;

@@ -74,6 +74,7 @@ private:
     QWidget* actions_ = nullptr;
     OV3Button* stopButton_ = nullptr;
     OV3Button* wholeDiskButton_ = nullptr;
+    OV3Button* rescanButton_ = nullptr;
     OV3Button* otherFolderButton_ = nullptr;
     OV3Button* reportButton_ = nullptr;
     QStackedWidget* pages_ = nullptr;

@@ -153,11 +153,11 @@ QString SpaceScreenModel::usageTitle() const
     const qint64 rootSize = root ? root->sizeBytes() : 0;
     if (lastScanWasWholeDisk()) {
         const qint64 used = scanState().diskUsed() >= 1 ? scanState().diskUsed() : rootSize;
-        return wholeDiskName + QStringLiteral(" · ") + OV3::Format::fileSize(used)
+        return wholeDiskName + QStringLiteral(" · ") + OV3::Format::fileSizeFixed(used)
             + QStringLiteral(" zajęte");
     }
     const QString name = root ? friendlyName(root.get()) : QStringLiteral("Folder");
-    return name + QStringLiteral(" · ") + OV3::Format::fileSize(rootSize);
+    return name + QStringLiteral(" · ") + OV3::Format::fileSizeFixed(rootSize);
 }
 
 OV3StorageSegments SpaceScreenModel::usageSegments() const

@@ -22,8 +22,9 @@ qint64 denominatorOf(const Figures& figures)
 
 OV3StorageSegment segment(qint64 bytes, qint64 denominator, QColor color, QString label)
 {
+    // In the precision the rest of the screen writes its sizes in.
     return { double(bytes) / double(denominator), std::move(color), std::move(label),
-        OV3::Format::fileSize(bytes) };
+        OV3::Format::fileSizeFixed(bytes) };
 }
 
 } // namespace

@@ -26,9 +26,12 @@ void logResult(
         line += item.name();
         logger.write(QStringLiteral("INFO"), kCategory, line);
     } else if (result.kind == Kind::failed) {
-        QString line = QStringLiteral("Autostart: toggle ");
+        // An error line reaches the user through the error reports: in Polish, naming the
+        // way the switch went.
+        QString line = enable ? QStringLiteral("Autostart: włączenie ")
+                              : QStringLiteral("Autostart: wyłączenie ");
         line += item.name();
-        line += QStringLiteral(" nie powiódł się: ");
+        line += QStringLiteral(" nie powiodło się: ");
         line += result.message;
         logger.error(line, kCategory);
     }

@@ -1,5 +1,6 @@
 #include "Views3/Screens/Startup/AutoStartupTexts.h"
 
+#include "Foundation/OV3Format.h"
 #include "Foundation/OV3PluralForm.h"
 #include "Models/StartupItem.h"
 
@@ -50,12 +51,12 @@ QString headTitle(const StartupManager::Items& items, bool scanning)
         const qsizetype may = on
             + std::count_if(items.cbegin(), items.cend(),
                 [](const auto& item) { return !item->enabledKnown() && item->startsByItself(); });
-        return QString::number(may) + u' '
+        return OV3::Format::count(may) + u' '
             + ov3PluralForm(may, QStringLiteral("pozycja może"), QStringLiteral("pozycje mogą"),
                 QStringLiteral("pozycji może"))
             + QStringLiteral(" uruchamiać się z Makiem");
     }
-    QString title = QString::number(on);
+    QString title = OV3::Format::count(on);
     title += u' ';
     title += ov3PluralForm(on, QStringLiteral("pozycja uruchamia się"),
         QStringLiteral("pozycje uruchamiają się"), QStringLiteral("pozycji uruchamia się"));
@@ -77,18 +78,18 @@ QString footerSummary(const StartupManager::Items& items)
     const qsizetype on = switchedOn(items);
     const qsizetype unknown = stateUnknown(items);
     const qsizetype off = items.size() - on - unknown;
-    QString summary = QString::number(on);
+    QString summary = OV3::Format::count(on);
     summary += u' ';
     summary += ov3PluralForm(on, QStringLiteral("pozycja włączona"),
         QStringLiteral("pozycje włączone"), QStringLiteral("pozycji włączonych"));
     summary += kMiddleDot;
-    summary += QString::number(off);
+    summary += OV3::Format::count(off);
     summary += u' ';
     summary += ov3PluralForm(off, QStringLiteral("wyłączona"), QStringLiteral("wyłączone"),
         QStringLiteral("wyłączonych"));
     if (unknown > 0) {
         summary += kMiddleDot;
-        summary += QString::number(unknown);
+        summary += OV3::Format::count(unknown);
         summary += QStringLiteral(" o nieznanym stanie");
     }
     return summary;

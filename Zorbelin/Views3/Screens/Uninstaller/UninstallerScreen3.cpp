@@ -19,6 +19,7 @@
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "DesignSystem3/Theme/OV3Theme.h"
 #include "Foundation/ByteCountText.h"
+#include "Foundation/OV3Format.h"
 #include "Views3/Components/SelectionFooter.h"
 #include "Views3/Screens/ScreenContext.h"
 #include "Views3/Screens/Uninstaller/UninstallerAppList.h"
@@ -280,7 +281,7 @@ void UninstallerScreen3::refresh()
                 : QStringLiteral("Przeniesione pliki można przywrócić z Kosza."));
     } else {
         footerHeadline_->setText(QStringLiteral("Zaznaczono: %1 · %2")
-                                     .arg(s.targetApps().size())
+                                     .arg(OV3::Format::count(s.targetApps().size()))
                                      .arg(OV3::Format::fileSize(s.batchBytes())));
         footerHeadline_->setColor(OV3::Palette::ink());
         footerNote_->setText(searching

@@ -2,6 +2,7 @@
 
 #include "Foundation/ByteCountText.h"
 #include "Foundation/MainThread.h"
+#include "Foundation/OV3Format.h"
 #include "Foundation/OV3PluralForm.h"
 #include "Foundation/WorkerPool.h"
 #include "Platform/Settings.h"
@@ -83,8 +84,9 @@ QString UninstallerScreenState::appsCountLabel() const
     const QString noun = ov3PluralForm(total, QStringLiteral("aplikacja"),
         QStringLiteral("aplikacje"), QStringLiteral("aplikacji"));
     if (search_.trimmed().isEmpty())
-        return QStringLiteral("%1 %2").arg(total).arg(noun);
-    return QStringLiteral("%1 z %2 %3").arg(filteredApps().size()).arg(total).arg(noun);
+        return OV3::Format::count(total) + u' ' + noun;
+    return OV3::Format::count(filteredApps().size()) + QStringLiteral(" z ")
+        + OV3::Format::count(total) + u' ' + noun;
 }
 
 void UninstallerScreenState::setConfirmUninstall(bool shown)

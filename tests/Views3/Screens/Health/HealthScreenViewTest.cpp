@@ -204,7 +204,8 @@ TEST_F(HealthScreenViewTest, TheCardsFollowThePickedDiskAcrossARefresh)
     EXPECT_EQ(textOf(QStringLiteral("health-verdict")), QStringLiteral("Dysk sprawny"));
     EXPECT_DOUBLE_EQ(named<OV3DiskGauge>(QStringLiteral("health-gauge"))->shownFraction(), 0.97);
     EXPECT_EQ(named<QLabel>(QStringLiteral("health-params-subtitle"))->text(),
-        QStringLiteral("Pojemność 500 GB · Numer seryjny 0ba0146b4c2a2c3d · Apple Fabric"));
+        QStringLiteral(
+            "Pojemność całego dysku 500 GB · Numer seryjny 0ba0146b4c2a2c3d · Apple Fabric"));
     EXPECT_EQ(
         named<OV3Badge>(QStringLiteral("health-smart-badge"))->text(), QStringLiteral("Sprawny"));
     EXPECT_EQ(lines(),
@@ -291,6 +292,21 @@ TEST_F(HealthScreenViewTest, TheSpaceCardAndTheFirstTipFollowTheStartupVolume)
         screenshot(QString::fromLatin1(c.name));
     }
 
+    // One card, one precision: a free figure that ends in a zero keeps it beside the others,
+    // and the total says it is the startup volume's, not the disk's.
+    volume.setDiskFigures(270'550'000'000, 202'250'000'000, 68'300'000'000);
+    settle();
+    QStringList legend;
+    for (const auto* block :
+        named<QWidget>(QStringLiteral("health-space"))->findChildren<OV3TextBlock*>())
+        legend << block->text();
+    for (const char* expected :
+        { "zajęte: 202,25 GB", "68,30 GB wolne", "z 270,55 GB woluminu startowego" })
+        EXPECT_TRUE(legend.contains(QString::fromUtf8(expected)))
+            << expected << " not in " << legend.join(u'|').toStdString();
+    EXPECT_EQ(named<OV3StorageBar>(QStringLiteral("health-space-bar"))->segments()[1].amount,
+        QStringLiteral("68,30 GB"));
+
     // The link writes the screen directly: no log line, no previous screen.
     const QStringList before = shell.logLines();
     named<OV3Button>(QStringLiteral("health-space-link"))->click();
@@ -354,7 +370,7 @@ TEST(HealthScreenMade, ScansTheDiskToolsAndNamesTheStartupVolume)
     EXPECT_EQ(screen->subtitle(),
         disk.model.value_or(disk.mediaName) + QStringLiteral(" - Macintosh HD"));
     EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("health-cards")));
-    const QString capacity = QStringLiteral("Pojemność ")
+    const QString capacity = QStringLiteral("Pojemność całego dysku ")
         + OV3::Format::fileSize(disk.capacityBytes, QLocale(QLocale::Polish));
     ASSERT_TRUE(capacity.contains(u',')) << "a size with a fraction, written the Polish way";
     bool shown = false;

@@ -176,11 +176,12 @@ TEST(HealthTextsTest, TitlesAndSubtitlesName)
         QStringLiteral("APPLE SSD AP0512Q"));
     EXPECT_EQ(HealthTexts::pickerEntry(disk), QStringLiteral("APPLE SSD (zewnętrzny)"));
     disk.protocolName = QStringLiteral("—");
-    EXPECT_EQ(HealthTexts::paramsSubtitle(disk, english), QStringLiteral("Pojemność 500 GB"));
+    EXPECT_EQ(HealthTexts::paramsSubtitle(disk, english),
+        QStringLiteral("Pojemność całego dysku 500 GB"));
     disk.serialNumber = QStringLiteral("S1");
     disk.protocolName = QStringLiteral("USB");
     EXPECT_EQ(HealthTexts::paramsSubtitle(disk, english),
-        QStringLiteral("Pojemność 500 GB · Numer seryjny S1 · USB"));
+        QStringLiteral("Pojemność całego dysku 500 GB · Numer seryjny S1 · USB"));
 }
 
 TEST(HealthTextsTest, TheStartupVolumesSpaceAtItsBoundaries)

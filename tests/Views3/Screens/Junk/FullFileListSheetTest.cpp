@@ -462,9 +462,10 @@ protected:
 
 TEST(FullFileListSheetTexts, LoadingTextNamesTheExpectedCountOnlyWhileLoading)
 {
-    EXPECT_EQ(FullFileListSheet::loadingText(0, 12000, true), "Wczytano 0 z ~12000");
-    EXPECT_EQ(FullFileListSheet::loadingText(5000, 0, true), "Wczytano 5000");
-    EXPECT_EQ(FullFileListSheet::loadingText(12000, 12000, false), "Wczytano 12000");
+    // Grouped as every count is.
+    EXPECT_EQ(FullFileListSheet::loadingText(0, 12000, true), "Wczytano 0 z ~12\u00A0000");
+    EXPECT_EQ(FullFileListSheet::loadingText(5000, 0, true), "Wczytano 5\u00A0000");
+    EXPECT_EQ(FullFileListSheet::loadingText(12000, 12000, false), "Wczytano 12\u00A0000");
 }
 
 TEST_F(FullFileListSheetTest, ListsTheTargetsPathsAndFiltersThem)
@@ -520,7 +521,7 @@ TEST_F(FullFileListSheetTest, WholeSelectionWithNothingOnDiskEndsInTheEmptyState
         "Pełna lista - każda pozycja zostanie usunięta z tych kategorii");
     ASSERT_NE(shown->findChild<QWidget*>("big-list-banner"), nullptr)
         << "more than 50 000 expected";
-    EXPECT_EQ(labelText(*shown, "loading"), "Wczytano 0 z ~50001");
+    EXPECT_EQ(labelText(*shown, "loading"), "Wczytano 0 z ~50\u00A0001");
     EXPECT_FALSE(shown->findChild<QLabel*>("empty-state")->isVisible())
         << "an empty list while loading";
     Screenshots::grab(*shown, "file-list-loading");

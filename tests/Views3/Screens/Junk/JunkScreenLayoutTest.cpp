@@ -49,15 +49,13 @@ TEST_F(JunkScreenLayoutTest, FooterTextsFollowTheSelectionAndCountOnlyWholeRows)
     EXPECT_EQ(L::footerHeadline(*state), "Nic nie zaznaczono");
     const QString nothing
         = QStringLiteral("Nic nie jest zaznaczone z góry. Kliknij „Zaznacz "
-                         "bezpieczne” (zielone) albo wybierz sam. Wszystko trafia do Kosza.");
+                         "bezpieczne” albo wybierz sam. Wszystko trafia do Kosza.");
     EXPECT_EQ(L::footerNote(*state), nothing);
 
     state->setRowSelected(row("group:H"), true);
     state->setRowSelected(row("a"), true);
     EXPECT_EQ(L::footerHeadline(*state), "Zaznaczono 2 MB");
-    EXPECT_EQ(L::footerNote(*state),
-        "2 z 3 grup. Zielone „Bezpieczne” można usunąć spokojnie, żółte „Twoja decyzja” "
-        "sprawdź. Wszystko trafia do Kosza.");
+    EXPECT_EQ(L::footerNote(*state), "2 z 3 grup. Wszystko trafia do Kosza.");
 
     // h2 is not chosen by default, so "Zaznacz bezpieczne" takes only half of group H.
     state->selectSafe();
@@ -67,7 +65,7 @@ TEST_F(JunkScreenLayoutTest, FooterTextsFollowTheSelectionAndCountOnlyWholeRows)
     EXPECT_EQ(L::footerNote(*state), nothing) << "no whole row is selected";
 }
 
-TEST_F(JunkScreenLayoutTest, CountTextsUsePlainDigitsOnCategoryRowsAndGroupedOnTrashRows)
+TEST_F(JunkScreenLayoutTest, CountTextsAreGroupedOnEveryRowAndInTheCleansProgress)
 {
     struct Case {
         int count;
@@ -80,12 +78,15 @@ TEST_F(JunkScreenLayoutTest, CountTextsUsePlainDigitsOnCategoryRowsAndGroupedOnT
         { 12, "12 plików", "12 plików" },
         { 22, "22 pliki", "22 pliki" },
         { 112, "112 plików", "112 plików" },
-        { 1234, "1234 pliki", "1\u00A0234 pliki" },
+        { 1234, "1\u00A0234 pliki", "1\u00A0234 pliki" },
+        { 60040, "60\u00A0040 plików", "60\u00A0040 plików" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(L::categoryCountText(c.count), QString::fromUtf8(c.category));
         EXPECT_EQ(L::trashCountText(c.count), QString::fromUtf8(c.trash));
     }
+    EXPECT_EQ(L::cleaningCountText(1287, 60040), QStringLiteral("1\u00A0287/60\u00A0040"));
+    EXPECT_EQ(L::cleaningCountText(0, 3), QStringLiteral("0/3"));
 }
 
 TEST_F(JunkScreenLayoutTest, UnreadablePlacesShowTheNoteAndTheirCount)

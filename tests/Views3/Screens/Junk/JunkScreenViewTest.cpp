@@ -231,7 +231,7 @@ TEST_F(JunkScreenViewTest, EachStateShowsAndEnablesWhatItsRulesSay)
     cleans.front()->onProgress({ 400, 1249, QStringLiteral("/x") });
     settle();
     record("cleaning");
-    EXPECT_EQ(textOf("cleaning-count"), "400/1249");
+    EXPECT_EQ(textOf("cleaning-count"), "400/1\u00A0249");
     EXPECT_EQ(textOf("cleaning-label"), "Przenoszę do Kosza…");
 
     finishClean({ 2, 1'500'000'000 }, { { "/Users/tester/caches/a", "/Users/tester/.Trash/a" } });

@@ -183,7 +183,7 @@ TEST_F(LargeScreenStateTest, TheScanningCardWritesThousandsWithOneDecimalAndTheH
         { 1500, "1.5 tys. plików" }, { 12345, "12.3 tys. plików" } };
     for (const Count& c : counts)
         EXPECT_EQ(LargeScreenState::scannedText(c.scanned), QString::fromUtf8(c.text));
-    EXPECT_EQ(LargeScreenState::foundText(1234), QStringLiteral("1234 znalezionych"));
+    EXPECT_EQ(LargeScreenState::foundText(1234), QStringLiteral("1\u00A0234 znalezionych"));
     EXPECT_EQ(state->scanPath(), std::nullopt);
     struct Path {
         const char* current;

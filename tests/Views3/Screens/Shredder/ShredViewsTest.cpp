@@ -140,6 +140,8 @@ TEST(ShredRow3Test, ANameThatIsNotUtf8IsShownAndKeptByItsBytes)
 struct ShredCountCase {
     qint64 count;
     QString noun;
+    // What the Trash sentence calls them.
+    QString pronoun;
 };
 
 class ShredCountTest : public ::testing::TestWithParam<ShredCountCase>
@@ -153,16 +155,42 @@ TEST_P(ShredCountTest, TheResultAndTheSheetTitleCountFilesInPolish)
     const QString counted = QString::number(c.count) + u' ' + c.noun;
     EXPECT_EQ(ShredTexts::resultTitle(c.count, 123'456),
         QStringLiteral("Usunięto ") + counted + QStringLiteral(" (") + size
-            + QStringLiteral(") na stałe. Nie ma ich w Koszu."));
+            + QStringLiteral(") na stałe. Nie ma ") + c.pronoun + QStringLiteral(" w Koszu."));
     EXPECT_EQ(ShredTexts::sheetTitle(c.count, 123'456),
         QStringLiteral("Usunąć ") + counted + QStringLiteral(" (") + size
             + QStringLiteral(") na stałe?"));
 }
 
 INSTANTIATE_TEST_SUITE_P(ShredTexts, ShredCountTest,
-    ::testing::Values(ShredCountCase { 1, "plik" }, ShredCountCase { 3, "pliki" },
-        ShredCountCase { 22, "pliki" }, ShredCountCase { 0, "plików" },
-        ShredCountCase { 5, "plików" }, ShredCountCase { 12, "plików" }));
+    ::testing::Values(ShredCountCase { 1, "plik", "go" }, ShredCountCase { 3, "pliki", "ich" },
+        ShredCountCase { 22, "pliki", "ich" }, ShredCountCase { 0, "plików", "ich" },
+        ShredCountCase { 5, "plików", "ich" }, ShredCountCase { 12, "plików", "ich" }));
+
+TEST(ShredResultDetailTest, TheSecondLineAgreesWithTheCountAndNamesWhatWasGone)
+{
+    const QString one = QStringLiteral(
+        "Ten plik został usunięty trwale - nie ma go w Koszu i nie da się go przywrócić przez "
+        "Finder.");
+    const QString many = QStringLiteral(
+        "Te pliki zostały usunięte trwale - nie ma ich w Koszu i nie da się ich przywrócić "
+        "przez Finder.");
+    const struct {
+        qint64 count;
+        QStringList vanished;
+        QString expected;
+    } cases[] = {
+        { 1, {}, one },
+        { 2, {}, many },
+        { 21, {}, many },
+        { 0, {}, QStringLiteral("Nic nie zostało usunięte.") },
+        { 1, { QStringLiteral("a.txt") }, one + QStringLiteral(" Nie znaleziono pliku: a.txt") },
+        { 0, { QStringLiteral("a.txt"), QStringLiteral("b") },
+            QStringLiteral("Nie znaleziono plików: a.txt, b") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShredTexts::resultDetail(c.count, c.vanished), c.expected)
+            << c.count << ' ' << c.vanished.join(u'|').toStdString();
+}
 
 TEST(ShredBannerTest, BothBannersSayWhatTheyAreGivenAndCloseThroughTheirAction)
 {

@@ -363,7 +363,7 @@ TEST_F(ShredderScreenTest, ConfirmedRunRemovesTheTickedItemsAndShowsTheMeasuredR
     ASSERT_EQ(state().items().size(), 1);
     EXPECT_EQ(QFile::decodeName(state().items()[0]->nativePath()), kept);
     EXPECT_FALSE(state().items()[0]->selected());
-    EXPECT_EQ(state().lastResult(), (ShredderScreenState::LastResult { 2, bytes }));
+    EXPECT_EQ(state().lastResult(), (ShredderScreenState::LastResult { 2, bytes, {} }));
     EXPECT_EQ(state().currentPathText(), QStringLiteral("~/Desktop/b.txt"));
     EXPECT_TRUE(bannerShown(QStringLiteral("result-banner")));
     EXPECT_EQ(infoLines().size(), 1);
@@ -415,11 +415,37 @@ TEST_F(ShredderScreenTest, ARunThatRemovesNothingLeavesTheQueueAndCountsZero)
     waitForRunEnd();
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(state().items().size(), 1);
-    EXPECT_EQ(state().lastResult(), (ShredderScreenState::LastResult { 0, 0 }));
+    EXPECT_EQ(state().lastResult(), (ShredderScreenState::LastResult { 0, 0, {} }));
     EXPECT_TRUE(find<ResultBanner3>(QStringLiteral("result-banner"))
                     ->titleText()
                     ->text()
                     .contains(u"0 plików"));
+}
+
+TEST_F(ShredderScreenTest, AFileGoneBeforeTheRunIsNamedInTheResult)
+{
+    build();
+    const QString gone = make(QStringLiteral("Desktop/zniknął.txt"));
+    const QString kept = make(QStringLiteral("Desktop/b.txt"));
+    add(gone);
+    add(kept);
+    waitForQueue(2);
+    ASSERT_TRUE(QFile::remove(gone));
+    state().runShred();
+    waitForRunEnd();
+
+    EXPECT_FALSE(QFile::exists(kept));
+    EXPECT_TRUE(state().items().isEmpty());
+    ASSERT_TRUE(state().lastResult().has_value());
+    EXPECT_EQ(state().lastResult()->shredded, 1);
+    EXPECT_EQ(state().lastResult()->vanished, QStringList { QStringLiteral("zniknął.txt") });
+    const auto* banner = find<ResultBanner3>(QStringLiteral("result-banner"));
+    EXPECT_TRUE(banner->titleText()->text().endsWith(u") na stałe. Nie ma go w Koszu."));
+    EXPECT_TRUE(
+        banner->detailText()->text().endsWith(QStringLiteral("Nie znaleziono pliku: zniknął.txt")))
+        << banner->detailText()->text().toStdString();
+    endMotion();
+    Screenshots::grab(*window, "shredder-result-with-vanished");
 }
 
 TEST_F(ShredderScreenTest, AScreenBuiltDuringARunShowsItAndItsResultAndLeavingItStillLogs)

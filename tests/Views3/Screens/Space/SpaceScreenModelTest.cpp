@@ -4,8 +4,11 @@
 
 #include "Foundation/CancellationToken.h"
 #include "Views3/Screens/Space/SpaceFolderQueries.h"
+#include "support/FakeOpenFailureNotice.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace
 {
@@ -96,7 +99,7 @@ TEST_F(SpaceScreenModelTest, AShowingMadeAfterAWholeDiskScanShowsItsResultAsItWa
     const QString title = model->usageTitle();
     const OV3StorageSegments segments = model->usageSegments();
     ASSERT_EQ(title,
-        QStringLiteral("Macintosh HD · ") + OV3::Format::fileSize(236'590'000'000)
+        QStringLiteral("Macintosh HD · ") + OV3::Format::fileSizeFixed(236'590'000'000)
             + QStringLiteral(" zajęte"));
     ASSERT_TRUE(model->needsAccessBanner());
 
@@ -264,7 +267,10 @@ TEST_F(SpaceScreenModelTest, UsageTitleNamesTheDiskWithItsUsedSpaceOrTheFolderWi
         qint64 used;
         QString expected;
     } cases[] = {
-        { 5000000000, "Macintosh HD · 5 GB zajęte" },
+        // In the precision of the screen's other sizes.
+        { 5000000000,
+            QStringLiteral("Macintosh HD · ") + OV3::Format::fileSizeFixed(5'000'000'000)
+                + QStringLiteral(" zajęte") },
         { 1, "Macintosh HD · 1 bajt zajęte" },
         { 0, "Macintosh HD · 3 KB zajęte" },
     };
@@ -298,12 +304,18 @@ TEST_F(SpaceScreenModelTest, CountsKeepTheirNounsForEveryNumber)
 
 TEST_F(SpaceScreenModelTest, NavigationExtendsCutsAndSkipsThePathAndFilesAreRevealed)
 {
-    SpaceTestTree tree;
+    // The file is on disk, as a scan found it.
+    QTemporaryDir disk;
+    SpaceTestTree tree(disk.filePath(QStringLiteral("data")));
     FileNode* a = tree.folder(nullptr, "a");
     FileNode* b = tree.folder(a, "b");
     FileNode* c = tree.folder(b, "c");
     FileNode* deep = tree.folder(c, "deep");
     FileNode* file = tree.file(b, "movie.mov", 10);
+    ASSERT_TRUE(QDir().mkpath(disk.filePath(QStringLiteral("data/a/b"))));
+    QFile onDisk(file->path());
+    ASSERT_TRUE(onDisk.open(QIODevice::WriteOnly));
+    onDisk.close();
     show(tree);
 
     model->navigate(a);
@@ -324,6 +336,14 @@ TEST_F(SpaceScreenModelTest, NavigationExtendsCutsAndSkipsThePathAndFilesAreReve
     EXPECT_EQ(shell.workspace->revealed, QStringList({ file->path() }));
     EXPECT_EQ(breadcrumbNames(), QStringList({ "data", "a", "deep" }));
     EXPECT_EQ(model->currentFolder(), deep);
+
+    // Gone since the scan: the user is told, and the file manager is not sent to look.
+    ScopedOpenFailureNotice notice;
+    ASSERT_TRUE(QFile::remove(file->path()));
+    model->navigate(file);
+    EXPECT_EQ(shell.workspace->revealed, QStringList({ file->path() }));
+    ASSERT_EQ(notice.notice->told.size(), 1);
+    EXPECT_EQ(notice.notice->told.first().first, QStringLiteral("Nie ma już tego elementu"));
 
     model->navigate(tree.root.get());
     EXPECT_EQ(breadcrumbNames(), QStringList({ "data" }));

@@ -176,14 +176,23 @@ TEST_F(SpaceScreenViewTest, IntroShowsFirstThenTheWholeDiskScanRunsInTheResultsV
     finishRunningScans();
     screen->refresh();
     EXPECT_FALSE(screen->usageCard()->showsProgress());
-    EXPECT_EQ(actionTitles(*screen), QStringList({ "Inny folder…", "Zapisz raport" }));
-    EXPECT_EQ(QApplication::focusWidget(), action(*screen, QStringLiteral("Inny folder…")));
+    // A whole disk checked offers to check it again instead of checking it at all.
+    EXPECT_EQ(
+        actionTitles(*screen), QStringList({ "Skanuj ponownie", "Inny folder…", "Zapisz raport" }));
+    EXPECT_EQ(QApplication::focusWidget(), action(*screen, QStringLiteral("Skanuj ponownie")));
     EXPECT_TRUE(screen->banner()->isVisible()) << "whole disk without Full Disk Access";
     screenshot(*screen, QStringLiteral("results"));
 
     shell.gate->state = FakePrivacyGate::State::granted;
     screen->refresh();
     EXPECT_FALSE(screen->banner()->isVisible());
+
+    ++running;
+    QTest::mouseClick(action(*screen, QStringLiteral("Skanuj ponownie")), Qt::LeftButton);
+    screen->refresh();
+    EXPECT_TRUE(scanState().isScanning());
+    EXPECT_TRUE(screen->model().lastScanWasWholeDisk());
+    finishRunningScans();
 }
 
 TEST_F(SpaceScreenViewTest, ResultsActionsFollowTheScopeAndReachTheirOperations)
@@ -215,7 +224,8 @@ TEST_F(SpaceScreenViewTest, ResultsActionsFollowTheScopeAndReachTheirOperations)
     QTest::mouseClick(action(*screen, QStringLiteral("Zatrzymaj")), Qt::LeftButton);
     EXPECT_FALSE(scanState().isScanning());
     screen->refresh();
-    EXPECT_EQ(actionTitles(*screen), QStringList({ "Inny folder…", "Zapisz raport" }));
+    EXPECT_EQ(
+        actionTitles(*screen), QStringList({ "Skanuj ponownie", "Inny folder…", "Zapisz raport" }));
     finishRunningScans();
 }
 
@@ -361,11 +371,13 @@ TEST_F(SpaceScreenViewTest, RowsOnScreenAreReadAsNameAndSizeAndPressLikeAClick)
         QString name;
         QString hint;
     } expected[] = {
-        { QStringLiteral("Users, ") + OV3::Format::fileSize(list->row(0).node->sizeBytes()),
+        { QStringLiteral("Users, ") + OV3::Format::fileSizeFixed(list->row(0).node->sizeBytes()),
             QStringLiteral("Otwiera folder") },
-        { QStringLiteral("Applications, ") + OV3::Format::fileSize(list->row(1).node->sizeBytes()),
+        { QStringLiteral("Applications, ")
+                + OV3::Format::fileSizeFixed(list->row(1).node->sizeBytes()),
             QStringLiteral("Otwiera folder") },
-        { QStringLiteral("raport.pdf, ") + OV3::Format::fileSize(list->row(2).node->sizeBytes()),
+        { QStringLiteral("raport.pdf, ")
+                + OV3::Format::fileSizeFixed(list->row(2).node->sizeBytes()),
             QStringLiteral("Pokazuje plik w Finderze") },
     };
     for (int i = 0; i < 3; ++i) {
@@ -435,16 +447,20 @@ TEST_F(SpaceScreenViewTest, HeaderKeepsItsWordsWholeAndMovesTheActionsUnderItWhe
         screen->refresh();
     };
     OV3ScreenHead* head = screen->heading();
+    // A folder scan offers the whole disk; a whole-disk scan offers to check it again.
+    const auto first = [&] { return actionTitles(*screen).value(0); };
     for (const auto& c : cases) {
-        if (c.folderScan && actionTitles(*screen).size() != 3)
+        if (c.folderScan && first() != QStringLiteral("Sprawdź cały dysk"))
             scanFolder();
-        if (!c.folderScan && actionTitles(*screen).size() != 2) {
+        if (!c.folderScan && first() != QStringLiteral("Skanuj ponownie")) {
             ++running;
             screen->model().scanWholeDisk();
             finishRunningScans();
             screen->refresh();
         }
-        ASSERT_EQ(actionTitles(*screen).size(), c.folderScan ? 3 : 2);
+        ASSERT_EQ(actionTitles(*screen).size(), 3);
+        ASSERT_EQ(first(),
+            c.folderScan ? QStringLiteral("Sprawdź cały dysk") : QStringLiteral("Skanuj ponownie"));
         screen->resize(c.width, 700);
         screenshot(*screen,
             QStringLiteral("header-%1-%2")

@@ -121,6 +121,9 @@ TEST(SpaceUsageTest, EveryPartOfAWholeDiskBarIsInTheLegendInAColourOfItsOwn)
     const OV3StorageSegment& elsewhere = segments[segments.size() - 2];
     ASSERT_EQ(elsewhere.label, QStringLiteral("Pozostałe"));
     EXPECT_EQ(elsewhere.amount, OV3::Format::fileSize(total - free - 68'680'000'000));
+    // The legend writes its figures in one precision: 40 GB beside 8,68 GB keeps its zeros.
+    EXPECT_TRUE(segments[0].amount.endsWith(u"00 GB")) << segments[0].amount.toStdString();
+    EXPECT_TRUE(segments[2].amount.endsWith(u"68 GB")) << segments[2].amount.toStdString();
 
     // On the dark window, the part that is taken must not look like the free space, the rest
     // or the empty track.

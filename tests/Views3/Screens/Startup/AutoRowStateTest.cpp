@@ -61,12 +61,14 @@ TEST_F(AutoRowStateTest, EveryResultSetsTheItemTheCallbackTheNoticeAndTheLogAsIt
             QStringLiteral("Wyłączone, ale po ponownym uruchomieniu Maca może wrócić."), {} },
         { "failed off", true, false, StartupToggleResult::failed("Boot-out failed: 5"), true, false,
             failedOff,
-            { "[ERROR] [startup] Autostart: toggle com.example.sync nie powiódł się: Boot-out "
+            { "[ERROR] [startup] Autostart: wyłączenie com.example.sync nie powiodło się: "
+              "Boot-out "
               "failed: 5" } },
         // A failed switch on says so; the result's message reaches the log only.
         { "failed on", false, true, StartupToggleResult::failed("Bootstrap failed: 5"), false,
             false, failedOn,
-            { "[ERROR] [startup] Autostart: toggle com.example.sync nie powiódł się: Bootstrap "
+            { "[ERROR] [startup] Autostart: włączenie com.example.sync nie powiodło się: "
+              "Bootstrap "
               "failed: 5" } },
     };
     for (const Case& c : cases) {
@@ -168,7 +170,7 @@ TEST_F(AutoRowStateTest, ASwitchEndingAfterItsRowIsGoneStillSetsTheItemAndLogs)
     }
     EXPECT_EQ(logLines(),
         (QStringList { "[INFO] [startup] Autostart: wyłączono late",
-            "[ERROR] [startup] Autostart: toggle late nie powiódł się: gone" }));
+            "[ERROR] [startup] Autostart: wyłączenie late nie powiodło się: gone" }));
 }
 
 } // namespace

@@ -304,8 +304,8 @@ TEST_F(AutoScreenFlowTest, TheRowShowsTheVerdictAndTheNoticesZamknijClosesIt)
     // A middle row: the line under the notice takes the place of the row's divider.
     EXPECT_FALSE(daemon->row()->showsDivider());
     EXPECT_TRUE(daemon->noticeDivider()->isVisibleTo(screen.get()));
-    EXPECT_TRUE(logLines().last().startsWith(
-        QStringLiteral("[ERROR] [startup] Autostart: toggle com.example.daemon nie powiódł się: ")))
+    EXPECT_TRUE(logLines().last().startsWith(QStringLiteral(
+        "[ERROR] [startup] Autostart: wyłączenie com.example.daemon nie powiodło się: ")))
         << logLines().last().toStdString();
 
     auto* close = daemon->findChild<QPushButton*>(QStringLiteral("startup-error-close"));
