@@ -386,26 +386,45 @@ TEST_F(OnboardingKeyboardTest, ReturnGoesForwardAndWaitsForTheTermsOnTheLastStep
     ASSERT_NE(qobject_cast<Onboarding3*>(window->content()), nullptr) << "not finished";
 }
 
-TEST_F(OnboardingKeyboardTest, TabFollowsTheColumnDownToTheForwardButton)
+// The five step markers were five Tab stops ahead of the step, and Space on one moved the page
+// while the focus stayed on a marker no longer the current one. Now Tab reads the step, its
+// button, then the markers as one stop, the current step's; the arrows move the step, and the
+// focus, so its ring, goes with it.
+TEST_F(OnboardingKeyboardTest, TheStepMarkersAreOneStopAfterTheStepAndTheirFocusFollowsIt)
 {
     activate(*window);
+    EXPECT_EQ(QApplication::focusWidget(), flow()->forwardButton()) << "not on a marker";
     flow()->setStepIndex(3);
     QCoreApplication::processEvents();
     QAbstractButton* access = nullptr;
     for (auto* button : flow()->accessBlock()->findChildren<QAbstractButton*>())
         access = button;
     ASSERT_NE(access, nullptr);
-    // From the last dash, the step's own button comes before "Dalej", as the column reads.
-    const auto dashes = flow()->indicator()->findChildren<QAbstractButton*>();
-    ASSERT_EQ(dashes.size(), 5);
-    dashes.last()->setFocus(Qt::TabFocusReason);
-    press(*window, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), access);
+    OBStepIndicator* markers = flow()->indicator();
+    access->setFocus(Qt::TabFocusReason);
     press(*window, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), flow()->forwardButton());
-    // A click on a dash moves the step and leaves the focus where it was.
-    QTest::mouseClick(dashes.first(), Qt::LeftButton);
+    press(*window, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), markers->dash(3));
+    press(*window, Qt::Key_Tab);
+    EXPECT_FALSE(markers->isAncestorOf(QApplication::focusWidget())) << "one stop, not five";
+    press(*window, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), markers->dash(3));
+
+    press(*window, Qt::Key_Right);
+    EXPECT_EQ(flow()->stepIndex(), 4);
+    EXPECT_EQ(QApplication::focusWidget(), markers->dash(4));
+    press(*window, Qt::Key_Home);
     EXPECT_EQ(flow()->stepIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), markers->dash(0));
+    press(*window, Qt::Key_Space);
+    EXPECT_EQ(flow()->stepIndex(), 0);
+    // From the markers Tab goes round to the step, which on the first one is its button.
+    press(*window, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), flow()->forwardButton());
+    // A click on a marker moves the step and leaves the focus where it was.
+    QTest::mouseClick(markers->dash(2), Qt::LeftButton);
+    EXPECT_EQ(flow()->stepIndex(), 2);
     EXPECT_EQ(QApplication::focusWidget(), flow()->forwardButton());
 }
 
