@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -105,6 +106,27 @@ TEST_F(FocusRingsTest, TheJunkScopeTheBackLinkAndDisclosuresShowTheirRingsClearO
         EXPECT_GT(ring.pixels, 20) << describe(*control);
         EXPECT_GE(ring.clearance, 3) << describe(*control);
     }
+}
+
+// "Jak działa Ochrona" is a text that fills its button, and the ring inside that ran through
+// its chevron and letters; it stands off them outside now, laid in the page round the column.
+TEST_F(FocusRingsTest, ATextButtonsRingStandsOffItsText)
+{
+    open();
+    app->setScreen3(OV3Screen::ochrona);
+    QCoreApplication::processEvents();
+    auto* toggle = window->currentScreen()->findChild<QAbstractButton*>(
+        QStringLiteral("ochrona-jak-przycisk"));
+    ASSERT_NE(toggle, nullptr);
+    // The page the ring is laid in: what the screen's scroll area holds.
+    QWidget* page = toggle;
+    while (page->parentWidget() && page->parentWidget()->parentWidget()
+        && !qobject_cast<QScrollArea*>(page->parentWidget()->parentWidget()))
+        page = page->parentWidget();
+    ASSERT_TRUE(page->parentWidget());
+    const RingPixels::Ring ring = RingPixels::of(*page, *toggle);
+    EXPECT_GT(ring.pixels, 20);
+    EXPECT_GE(ring.clearance, 3);
 }
 
 } // namespace
