@@ -134,8 +134,7 @@ QList<QWidget*> SheetHost3::focusables() const
 void SheetHost3::focusSheet()
 {
     // Typing goes into the sheet's first text field; a sheet without one gives the focus to
-    // its first control, where its ring shows the keyboard's place. Return still presses the
-    // default, whichever control has the focus.
+    // its first control, where its ring shows the keyboard's place.
     const QList<QWidget*> controls = focusables();
     for (QWidget* widget : controls) {
         if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)) {
@@ -182,9 +181,12 @@ void SheetHost3::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    // Return in a one-line field is the field's: it sends nothing by itself.
-    if (!qobject_cast<QLineEdit*>(QApplication::focusWidget()))
-        OV3DefaultButton::press(*sheet_);
+    // Return in a one-line field is the field's: it sends nothing by itself. On a button of
+    // the sheet it presses that button, a focused "Anuluj" included.
+    QWidget* focused = QApplication::focusWidget();
+    if (!qobject_cast<QLineEdit*>(focused))
+        OV3DefaultButton::pressOnReturn(
+            *sheet_, focused && sheet_->isAncestorOf(focused) ? focused : nullptr);
     // Nothing under the sheet hears it either.
     event->accept();
 }

@@ -10,8 +10,8 @@
 // Shows the window's sheets over its content, one at a time: a sheet due while another is
 // shown waits until that one closes. Escape closes the sheet on screen through its own
 // dismissal, so the state that asked for it is cleared. A sheet is modal: the keyboard focus
-// stays inside it (Tab goes round its controls), Return presses its default button, and the
-// focus goes back where it was once the last sheet closes.
+// stays inside it (Tab goes round its controls), Return presses the button that has the focus
+// or else the sheet's default, and the focus goes back where it was once the last sheet closes.
 class SheetHost3 : public QWidget
 {
     Q_OBJECT

@@ -184,13 +184,17 @@ void ShellWindow3::mousePressEvent(QMouseEvent* event)
 
 void ShellWindow3::keyPressEvent(QKeyEvent* event)
 {
-    // Return, when nothing focused took it, presses the default button of what the window
-    // shows: the current screen, or the onboarding. Sheets answer it themselves.
+    // Return, when nothing focused took it, presses the focused button, or else the default
+    // button of what the window shows: the current screen, or the onboarding. Sheets answer
+    // it themselves.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* focused = QApplication::focusWidget();
     if (enter && !(event->modifiers() & ~Qt::KeypadModifier)
-        && !qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+        && !qobject_cast<QLineEdit*>(focused)) {
         QWidget* shown = main_ ? main_->currentScreen() : content_.data();
-        if (shown && OV3DefaultButton::press(*shown)) {
+        if (shown
+            && OV3DefaultButton::pressOnReturn(
+                *shown, focused && isAncestorOf(focused) ? focused : nullptr)) {
             event->accept();
             return;
         }

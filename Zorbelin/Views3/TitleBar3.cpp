@@ -6,7 +6,6 @@
 #include "DesignSystem3/Focus/OV3FocusRing.h"
 #include "DesignSystem3/Graphics/OV3BrandLogo.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
-#include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Models/AppVersion.h"
@@ -56,7 +55,10 @@ public:
         if (text().isEmpty())
             return { 30, 30 };
         const int symbolWidth = qCeil(Platform::Symbols::size(symbolSize_).width());
-        return { symbolWidth + 4 + qCeil(QFontMetricsF(font()).horizontalAdvance(text())) + 2, 30 };
+        return { OV3FocusRing::kInsideRoom + symbolWidth + 4
+                + qCeil(QFontMetricsF(font()).horizontalAdvance(text()))
+                + OV3FocusRing::kInsideRoom,
+            30 };
     }
 
 protected:
@@ -66,19 +68,21 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QColor ink = OV3::Palette::ink2();
         const QSizeF glyph = Platform::Symbols::size(symbolSize_);
-        OV3FocusRing::paint(painter, *this,
-            OV3Shapes::continuousRect(QRectF(rect()).adjusted(1.25, 1.25, -1.25, -1.25), 5));
+        OV3FocusRing::paintInside(painter, *this, QRectF(rect()), 6.25);
         if (text().isEmpty()) {
             Platform::Symbols::draw(
                 painter, symbol_, QRectF(rect()), symbolSize_, symbolWeight_, ink);
             return;
         }
+        // The link's symbol and title keep clear of its ring on either side.
+        const QRectF label
+            = QRectF(rect()).adjusted(OV3FocusRing::kInsideRoom, 0, -OV3FocusRing::kInsideRoom, 0);
         Platform::Symbols::draw(painter, symbol_,
-            QRectF(0, (height() - glyph.height()) / 2, glyph.width(), glyph.height()), symbolSize_,
-            symbolWeight_, ink);
+            QRectF(label.left(), (height() - glyph.height()) / 2, glyph.width(), glyph.height()),
+            symbolSize_, symbolWeight_, ink);
         painter.setPen(ink);
         painter.setFont(font());
-        painter.drawText(QRectF(glyph.width() + 4, 0, width() - glyph.width() - 4, height()),
+        painter.drawText(label.adjusted(glyph.width() + 4, 0, 0, 0),
             Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
     }
 

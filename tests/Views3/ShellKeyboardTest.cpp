@@ -4,6 +4,8 @@
 #include "Models/OnboardingState.h"
 #include "Models/ScanState.h"
 #include "Services/Core/ErrorReportCenter.h"
+#include "Services/Updates/WhatsNewContent.h"
+#include "Views3/Components/JunkConfirmDialog.h"
 #include "Views3/MainWindow3.h"
 #include "Views3/Screens/BugReportSheet3.h"
 #include "Views3/Screens/Onboarding/OBStepIndicator.h"
@@ -175,30 +177,95 @@ TEST_F(SheetKeyboardTest, ASheetWithoutAFieldFocusesItsFirstControlWhereItsRingS
     EXPECT_EQ(behindPresses, 0);
 }
 
-TEST_F(SheetKeyboardTest, ReturnPressesTheSheetsPrimaryButtonButNeverADestructiveOne)
+// Return presses the button the keyboard is on, "Anuluj" as well as the confirmation (it
+// pressed the sheet's primary button whatever had the focus, and nothing at all beside a
+// destructive one). With the focus on no button it presses the default; a destructive button
+// it never presses, focused or not.
+TEST_F(SheetKeyboardTest, ReturnPressesTheFocusedButtonButNeverADestructiveOne)
 {
+    constexpr int onTheSheet = -1;
     const struct {
+        const char* what;
         OV3ButtonStyleKind confirmKind;
+        // Tabs from the field: 1 reaches the cancel button, 2 the confirmation.
+        int tabs;
+        int cancelPresses;
         int confirmPresses;
     } cases[] = {
-        { OV3ButtonStyleKind::primary(OV3::Theme::junk), 1 },
-        { OV3ButtonStyleKind::danger(), 0 },
+        { "cancel beside a primary", OV3ButtonStyleKind::primary(OV3::Theme::junk), 1, 1, 0 },
+        { "cancel beside a destructive", OV3ButtonStyleKind::danger(), 1, 1, 0 },
+        { "the primary", OV3ButtonStyleKind::primary(OV3::Theme::junk), 2, 0, 1 },
+        { "the destructive", OV3ButtonStyleKind::danger(), 2, 0, 0 },
+        { "no button, a primary default", OV3ButtonStyleKind::primary(OV3::Theme::junk), onTheSheet,
+            0, 1 },
+        { "no button, no default", OV3ButtonStyleKind::danger(), onTheSheet, 0, 0 },
     };
     for (const auto& c : cases) {
         confirmPresses = cancelPresses = 0;
         open(OV3ButtonStyleKind::ghost(), c.confirmKind);
         // Return in the one-line field is the field's own: it sends nothing.
-        ASSERT_EQ(QApplication::focusWidget(), field);
+        ASSERT_EQ(QApplication::focusWidget(), field) << c.what;
         press(window, Qt::Key_Return);
-        EXPECT_EQ(confirmPresses, 0);
-        press(window, Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), cancel);
+        EXPECT_EQ(confirmPresses, 0) << c.what;
+        if (c.tabs == onTheSheet)
+            host->currentSheet()->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < c.tabs; ++i)
+            press(window, Qt::Key_Tab);
         press(window, Qt::Key_Return);
-        EXPECT_EQ(confirmPresses, c.confirmPresses);
-        EXPECT_EQ(cancelPresses, 0) << "Return presses the default, not the focused button";
-        EXPECT_EQ(behindPresses, 0);
+        EXPECT_EQ(cancelPresses, c.cancelPresses) << c.what;
+        EXPECT_EQ(confirmPresses, c.confirmPresses) << c.what;
+        EXPECT_EQ(behindPresses, 0) << c.what;
         host->withdraw(QStringLiteral("sheet"));
         QCoreApplication::processEvents();
+    }
+}
+
+// The confirmation the junk, duplicates, large-files and uninstaller screens ask with opens
+// on "Anuluj", and Return there cancels; Return on its destructive button confirms nothing,
+// where a confirmation that destroys nothing (quitting an application) is confirmed by it.
+TEST_F(SheetKeyboardTest, ReturnInAConfirmationCancelsOnAnulujAndNeverDestroys)
+{
+    for (const bool destructive : { true, false }) {
+        int confirmed = 0;
+        int closed = 0;
+        const auto ask = [&] {
+            host->request(
+                QStringLiteral("confirm"),
+                [&] {
+                    return new JunkConfirmDialog(
+                        QStringLiteral("Przenieść 3 pliki do Kosza?"),
+                        QStringLiteral("Pliki trafią do Kosza - można je przywrócić."),
+                        QStringLiteral("Przenieś do Kosza"), QStringLiteral("Anuluj"),
+                        [&] { ++confirmed; },
+                        [&] {
+                            ++closed;
+                            host->withdraw(QStringLiteral("confirm"));
+                        },
+                        nullptr, destructive);
+                },
+                [&] { host->withdraw(QStringLiteral("confirm")); });
+            QCoreApplication::processEvents();
+            return host->currentSheet();
+        };
+        QWidget* dialog = ask();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(
+            QApplication::focusWidget(), dialog->findChild<QWidget*>(QStringLiteral("cancel")));
+        press(window, Qt::Key_Return);
+        EXPECT_EQ(closed, 1) << destructive;
+        EXPECT_EQ(confirmed, 0) << destructive;
+        EXPECT_EQ(host->currentSheet(), nullptr) << destructive;
+
+        dialog = ask();
+        press(window, Qt::Key_Tab);
+        ASSERT_EQ(
+            QApplication::focusWidget(), dialog->findChild<QWidget*>(QStringLiteral("confirm")));
+        press(window, Qt::Key_Return);
+        EXPECT_EQ(confirmed, destructive ? 0 : 1);
+        EXPECT_EQ(host->currentSheet() != nullptr, destructive) << "a refused Return keeps it open";
+        host->withdraw(QStringLiteral("confirm"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(behindPresses, 0);
     }
 }
 
@@ -229,6 +296,25 @@ protected:
     std::unique_ptr<AppState> app;
     std::unique_ptr<MainWindow3> window;
 };
+
+// "Co nowego" ends in a button of the older generation, which no default covers: Return on
+// it, focused, did nothing.
+TEST_F(MainWindowKeyboardTest, ReturnOnTheReleaseNotesFocusedButtonClosesThem)
+{
+    open(QSize(1280, 820));
+    activate(*window);
+    app->setWhatsNewRelease(WhatsNewContent::release(QStringLiteral("2.1.9")));
+    app->setActiveSheet(ActiveSheet::whatsNew);
+    QCoreApplication::processEvents();
+    ASSERT_NE(window->sheets()->currentSheet(), nullptr);
+    auto* done
+        = window->sheets()->currentSheet()->findChild<QWidget*>(QStringLiteral("whats-new-done"));
+    ASSERT_NE(done, nullptr);
+    done->setFocus(Qt::TabFocusReason);
+    press(*window, Qt::Key_Return);
+    EXPECT_FALSE(app->activeSheet().has_value());
+    EXPECT_EQ(window->sheets()->currentSheet(), nullptr);
+}
 
 // The bug-report sheet over the main window, as a crash of the previous run leaves it.
 class BugReportKeyboardTest : public MainWindowKeyboardTest
@@ -300,27 +386,62 @@ TEST_F(OnboardingKeyboardTest, ReturnGoesForwardAndWaitsForTheTermsOnTheLastStep
     ASSERT_NE(qobject_cast<Onboarding3*>(window->content()), nullptr) << "not finished";
 }
 
-TEST_F(OnboardingKeyboardTest, TabFollowsTheColumnDownToTheForwardButton)
+// The five step markers were five Tab stops ahead of the step, and Space on one moved the page
+// while the focus stayed on a marker no longer the current one. Now Tab reads the step, its
+// button, then the markers as one stop, the current step's; the arrows move the step, and the
+// focus, so its ring, goes with it.
+TEST_F(OnboardingKeyboardTest, TheStepMarkersAreOneStopAfterTheStepAndTheirFocusFollowsIt)
 {
     activate(*window);
+    EXPECT_EQ(QApplication::focusWidget(), flow()->forwardButton()) << "not on a marker";
     flow()->setStepIndex(3);
     QCoreApplication::processEvents();
     QAbstractButton* access = nullptr;
     for (auto* button : flow()->accessBlock()->findChildren<QAbstractButton*>())
         access = button;
     ASSERT_NE(access, nullptr);
-    // From the last dash, the step's own button comes before "Dalej", as the column reads.
-    const auto dashes = flow()->indicator()->findChildren<QAbstractButton*>();
-    ASSERT_EQ(dashes.size(), 5);
-    dashes.last()->setFocus(Qt::TabFocusReason);
-    press(*window, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), access);
+    OBStepIndicator* markers = flow()->indicator();
+    access->setFocus(Qt::TabFocusReason);
     press(*window, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), flow()->forwardButton());
-    // A click on a dash moves the step and leaves the focus where it was.
-    QTest::mouseClick(dashes.first(), Qt::LeftButton);
+    press(*window, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), markers->dash(3));
+    press(*window, Qt::Key_Tab);
+    EXPECT_FALSE(markers->isAncestorOf(QApplication::focusWidget())) << "one stop, not five";
+    press(*window, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), markers->dash(3));
+
+    press(*window, Qt::Key_Right);
+    EXPECT_EQ(flow()->stepIndex(), 4);
+    EXPECT_EQ(QApplication::focusWidget(), markers->dash(4));
+    press(*window, Qt::Key_Home);
     EXPECT_EQ(flow()->stepIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), markers->dash(0));
+    press(*window, Qt::Key_Space);
+    EXPECT_EQ(flow()->stepIndex(), 0);
+    // From the markers Tab goes round to the step, which on the first one is its button.
+    press(*window, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), flow()->forwardButton());
+    // A click on a marker moves the step and leaves the focus where it was.
+    QTest::mouseClick(markers->dash(2), Qt::LeftButton);
+    EXPECT_EQ(flow()->stepIndex(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), flow()->forwardButton());
+}
+
+// Return on a step's own button presses that button, not the forward button behind it.
+TEST_F(OnboardingKeyboardTest, ReturnOnTheStepsOwnButtonPressesItNotTheForwardButton)
+{
+    activate(*window);
+    flow()->setStepIndex(3);
+    QCoreApplication::processEvents();
+    auto* access = qobject_cast<OV3Button*>(
+        flow()->accessBlock()->findChildren<QAbstractButton*>().value(0));
+    ASSERT_NE(access, nullptr);
+    ASSERT_EQ(access->text(), QStringLiteral("Odblokuj pełny dostęp"));
+    access->setFocus(Qt::TabFocusReason);
+    press(*window, Qt::Key_Return);
+    EXPECT_EQ(flow()->stepIndex(), 3);
+    EXPECT_EQ(guide->presented, 1) << "the access guide opens";
 }
 
 } // namespace

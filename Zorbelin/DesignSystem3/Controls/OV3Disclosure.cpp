@@ -1,7 +1,6 @@
 #include "DesignSystem3/Controls/OV3Disclosure.h"
 
 #include "DesignSystem3/Focus/OV3FocusRing.h"
-#include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Painting/OV3Text.h"
 #include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
@@ -17,7 +16,8 @@ namespace
 
 constexpr qreal kChevron = 11;
 constexpr qreal kGap = 6;
-constexpr int kRingRoom = 4;
+// The title's chevron and text keep clear of the ring drawn inside the header's edge.
+constexpr int kRingRoom = OV3FocusRing::kInsideRoom;
 
 class DisclosureHeader : public QAbstractButton
 {
@@ -55,8 +55,7 @@ protected:
         painter.setPen(OV3::Palette::ink());
         OV3Text::draw(painter, inner.adjusted(chevron + kGap, 0, 0, 0),
             Qt::AlignLeft | Qt::AlignVCenter, font(), text());
-        OV3FocusRing::paint(painter, *this,
-            OV3Shapes::continuousRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 6));
+        OV3FocusRing::paintInside(painter, *this, QRectF(rect()), 7.5);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "DesignSystem3/Controls/OV3TextButton.h"
 
 #include "DesignSystem3/Focus/OV3FocusRing.h"
+#include "DesignSystem3/Painting/OV3Overflow.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "Platform/Symbols.h"
 
@@ -21,6 +22,14 @@ OV3TextButton::OV3TextButton(
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
+    // The text fills the button, so its ring stands off it outside, as a push button's does.
+    const int reach = int(std::ceil(OV3FocusRing::kGap + OV3FocusRing::kWidth));
+    ring_ = new OV3Overflow(
+        this, QMargins(reach, reach, reach, reach), [this](QPainter& painter, const QRectF& body) {
+            const qreal off = OV3FocusRing::kGap + OV3FocusRing::kWidth / 2;
+            OV3FocusRing::paint(painter, *this,
+                OV3Shapes::continuousRect(body.adjusted(-off, -off, off, off), 5 + off));
+        });
 }
 
 void OV3TextButton::setLeadingSymbol(
@@ -80,6 +89,5 @@ void OV3TextButton::paintEvent(QPaintEvent*)
     painter.setFont(font());
     painter.drawText(
         textBox, (symbol_.isEmpty() ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, text());
-    OV3FocusRing::paint(painter, *this,
-        OV3Shapes::continuousRect(QRectF(rect()).adjusted(1.25, 1.25, -1.25, -1.25), 5));
+    ring_->paintInOwner(painter);
 }

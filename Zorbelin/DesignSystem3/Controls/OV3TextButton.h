@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QFont>
 
+class OV3Overflow;
+
 // A button that is only its text, drawn as a link: no bezel, a pointing hand, the text a
 // little brighter while pressed. It may lead with a symbol, which can be turned about its
 // centre (a disclosure's chevron).
@@ -35,4 +37,6 @@ private:
     QFont::Weight symbolWeight_ = QFont::Normal;
     qreal gap_ = 0;
     qreal rotation_ = 0;
+    // Lays the focus ring round the text, beyond the button's rectangle.
+    OV3Overflow* ring_ = nullptr;
 };

@@ -27,6 +27,13 @@ QList<OV3Button*> buttonsShown(const QWidget& scope)
     return found;
 }
 
+// A destruction is confirmed by a click or by Space on its button, never by Return alone.
+bool isDestructive(const QAbstractButton& button)
+{
+    const auto* own = qobject_cast<const OV3Button*>(&button);
+    return own && own->kind().kind == OV3ButtonStyleKind::Case::danger;
+}
+
 } // namespace
 
 namespace OV3DefaultButton
@@ -61,6 +68,17 @@ bool press(const QWidget& scope)
     if (!button)
         return false;
     if (button->isEnabled())
+        button->click();
+    return true;
+}
+
+bool pressOnReturn(const QWidget& scope, QWidget* focused)
+{
+    auto* button = qobject_cast<QAbstractButton*>(focused);
+    // What Return would do to a check box or a switch is Space's.
+    if (!button || button->isCheckable() || !button->isVisible())
+        return press(scope);
+    if (button->isEnabled() && !isDestructive(*button))
         button->click();
     return true;
 }

@@ -16,5 +16,10 @@ OV3Button* in(const QWidget& scope);
 // Presses scope's default when it is enabled; true when scope has a default at all, so that
 // Return goes nowhere else.
 bool press(const QWidget& scope);
+// Return with the keyboard on `focused` (none when it is elsewhere): a push button there is
+// pressed, as a click would, unless it is destructive, which Return never presses; a check
+// box, a switch or any other control leaves Return to scope's default. True when Return goes
+// nowhere else.
+bool pressOnReturn(const QWidget& scope, QWidget* focused);
 
 } // namespace OV3DefaultButton

@@ -1,5 +1,7 @@
 #include "DesignSystem3/Focus/OV3FocusRing.h"
 
+#include "DesignSystem3/Painting/OV3Shapes.h"
+
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -7,6 +9,8 @@
 #include <QPainterPath>
 #include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace
 {
@@ -70,6 +74,14 @@ void paint(QPainter& painter, const QWidget& control, const QPainterPath& shape)
     painter.setPen(QPen(colorFor(control), kWidth));
     painter.drawPath(shape);
     painter.restore();
+}
+
+void paintInside(QPainter& painter, const QWidget& control, const QRectF& rect, qreal radius)
+{
+    const qreal half = kWidth / 2;
+    paint(painter, control,
+        OV3Shapes::continuousRect(
+            rect.adjusted(half, half, -half, -half), std::max<qreal>(0, radius - half)));
 }
 
 } // namespace OV3FocusRing

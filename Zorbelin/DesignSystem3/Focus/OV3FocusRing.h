@@ -16,6 +16,9 @@ namespace OV3FocusRing
 constexpr qreal kWidth = 2.5;
 // How far the ring stands off the control's shape.
 constexpr qreal kGap = 2;
+// The room a control that draws its ring just inside its own rectangle keeps between that
+// rectangle's edge and its text or symbol, so that nothing it shows touches the ring.
+constexpr int kInsideRoom = 6;
 
 // The theme of every control under scope (a window, a screen, a sheet), until changed.
 void setTheme(QWidget* scope, OV3::Theme theme);
@@ -28,5 +31,7 @@ QColor colorFor(const QWidget& control);
 
 // Strokes the ring around shape (in the painter's coordinates) while the control has focus.
 void paint(QPainter& painter, const QWidget& control, const QPainterPath& shape);
+// The same ring laid whole inside rect, its corners of the given radius at its outer edge.
+void paintInside(QPainter& painter, const QWidget& control, const QRectF& rect, qreal radius);
 
 } // namespace OV3FocusRing

@@ -52,6 +52,9 @@ public:
         viewport()->setAutoFillBackground(false);
         form->setAutoFillBackground(false);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        // It draws no ring: a stop of its own in the Tab chain would seem to lose the keyboard
+        // between the address and the buttons.
+        setFocusPolicy(Qt::NoFocus);
     }
 
     QSize sizeHint() const override

@@ -4,6 +4,7 @@
 #include "DesignSystem3/Controls/OV3Badge.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Controls/OV3Check.h"
+#include "DesignSystem3/Controls/OV3Disclosure.h"
 #include "DesignSystem3/Focus/OV3TabChain.h"
 #include "DesignSystem3/Graphics/OV3Icon3D.h"
 #include "DesignSystem3/Graphics/OV3ObjectIcon.h"
@@ -38,7 +39,6 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QProgressBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace L = JunkScreenLayout;
@@ -209,21 +209,10 @@ QWidget* JunkScreen3::makeHero()
 
 QWidget* JunkScreen3::makeScope()
 {
-    auto* scope = new QWidget;
-    auto* column = new QVBoxLayout(scope);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* toggle = new QToolButton;
-    toggle->setObjectName(QStringLiteral("scope-toggle"));
-    toggle->setText(QStringLiteral("Co obejmuje ten skan?"));
-    toggle->setCheckable(true);
-    toggle->setArrowType(Qt::RightArrow);
-    toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    toggle->setAutoRaise(true);
-    toggle->setFont(OV3Fonts::system(13, QFont::Medium).font);
-    toggle->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; }")
-                              .arg(OV3::Palette::ink2().name(QColor::HexArgb)));
-    column->addWidget(toggle, 0, Qt::AlignLeft);
+    // The design system's disclosure, whose title draws the focus ring Tab brings to it.
+    auto* scope = new OV3Disclosure(QStringLiteral("Co obejmuje ten skan?"));
+    scope->setObjectName(QStringLiteral("scope"));
+    scope->header()->setObjectName(QStringLiteral("scope-toggle"));
 
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("scope-body"));
@@ -246,12 +235,7 @@ QWidget* JunkScreen3::makeScope()
     unreadableLine_ = text(QString(), font, OV3::Palette::vWarn());
     unreadableLine_->setObjectName(QStringLiteral("unreadable-line"));
     lines->addWidget(unreadableLine_);
-    body->setVisible(false);
-    column->addWidget(body);
-    connect(toggle, &QToolButton::toggled, this, [toggle, body](bool open) {
-        toggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-        body->setVisible(open);
-    });
+    scope->contentLayout()->addWidget(body);
     return scope;
 }
 

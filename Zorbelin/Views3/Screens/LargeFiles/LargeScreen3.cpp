@@ -4,6 +4,7 @@
 #include "App/SpaceScanStore.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Controls/OV3Chip.h"
+#include "DesignSystem3/Focus/OV3TabChain.h"
 #include "DesignSystem3/Graphics/OV3Orb.h"
 #include "DesignSystem3/Graphics/OV3ScanProgress.h"
 #include "DesignSystem3/Measures/OV3StorageBar.h"
@@ -365,6 +366,10 @@ void LargeScreen3::rebuildList()
             state_->meterFraction(*shown[i]), i + 1 < shown.size(), home, now));
     }
     listHost_->addWidget(card);
+    // The rows are made after the footer below them: Tab reads them first.
+    QList<QWidget*> chain = OV3TabChain::focusable(listHost_);
+    chain << removeButton_;
+    OV3TabChain::order(chain);
 }
 
 void LargeScreen3::presentConfirmation()

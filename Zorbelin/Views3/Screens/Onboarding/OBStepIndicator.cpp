@@ -5,6 +5,7 @@
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -20,12 +21,36 @@ public:
         setCheckable(true);
         setCursor(Qt::PointingHandCursor);
         // A click moves the step, not the focus: Space must not press the dash clicked last.
-        setFocusPolicy(Qt::TabFocus);
+        // Only the current step's dash is a Tab stop; the row gives it that.
+        setFocusPolicy(Qt::NoFocus);
     }
 
 protected:
     // A click never unticks the current step's dash; the row decides what is checked.
     void nextCheckState() override { }
+
+    // The arrows move the step as a click on the dash beside the current one would.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            row_.choose(row_.current() - 1);
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            row_.choose(row_.current() + 1);
+            break;
+        case Qt::Key_Home:
+            row_.choose(0);
+            break;
+        case Qt::Key_End:
+            row_.choose(int(row_.dashes_.size()) - 1);
+            break;
+        default:
+            QAbstractButton::keyPressEvent(event);
+        }
+    }
 
     void paintEvent(QPaintEvent*) override
     {
@@ -53,6 +78,7 @@ private:
 
 OBStepIndicator::OBStepIndicator(int steps, std::function<void(int)> onSelect, QWidget* parent)
     : QWidget(parent)
+    , onSelect_(std::move(onSelect))
     , fill_(1)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -60,10 +86,11 @@ OBStepIndicator::OBStepIndicator(int steps, std::function<void(int)> onSelect, Q
     for (int i = 0; i < steps; ++i) {
         auto* dash = new Dash(*this, i);
         dash->setAccessibleName(QStringLiteral("Krok %1 z %2").arg(i + 1).arg(steps));
-        connect(dash, &QAbstractButton::clicked, this, [onSelect, i] { onSelect(i); });
+        connect(dash, &QAbstractButton::clicked, this, [this, i] { choose(i); });
         dashes_.append(dash);
     }
     dashes_.first()->setChecked(true);
+    dashes_.first()->setFocusPolicy(Qt::TabFocus);
     connect(&fill_, &OV3Transition::changed, this, [this] {
         for (QAbstractButton* dash : std::as_const(dashes_))
             dash->update();
@@ -75,9 +102,22 @@ void OBStepIndicator::setCurrent(int step)
     if (step == current_)
         return;
     current_ = step;
-    for (qsizetype i = 0; i < dashes_.size(); ++i)
+    // The keyboard on the row goes with the step, so its ring is where the page now is.
+    const bool focused = std::any_of(dashes_.begin(), dashes_.end(),
+        [](const QAbstractButton* dash) { return dash->hasFocus(); });
+    for (qsizetype i = 0; i < dashes_.size(); ++i) {
         dashes_.at(i)->setChecked(i == step);
+        dashes_.at(i)->setFocusPolicy(i == step ? Qt::TabFocus : Qt::NoFocus);
+    }
+    if (focused)
+        dashes_.at(step)->setFocus(Qt::TabFocusReason);
     fill_.change(step + 1, OV3Animation::easeOut(200));
+}
+
+void OBStepIndicator::choose(int step)
+{
+    if (step >= 0 && step < dashes_.size() && step != current_ && onSelect_)
+        onSelect_(step);
 }
 
 double OBStepIndicator::fillOf(int index) const

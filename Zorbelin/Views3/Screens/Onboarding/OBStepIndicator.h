@@ -10,7 +10,8 @@
 
 // A row of dashes, one per step, filled up to the current step; a click on a dash goes to
 // that step. Each dash answers clicks a little beyond its thin bar, so the widget is
-// taller than the bars by `hitMargin` above and below.
+// taller than the bars by `hitMargin` above and below. The row is one Tab stop, the current
+// step's dash, on which the arrows go to the step before or after.
 class OBStepIndicator : public QWidget
 {
     Q_OBJECT
@@ -23,6 +24,8 @@ public:
 
     void setCurrent(int step);
     int current() const { return current_; }
+    // Asks for another step, as a click on its dash does; the current one or none is ignored.
+    void choose(int step);
     QAbstractButton* dash(int index) const { return dashes_.at(index); }
     // The fill of a dash as drawn now, 0 (faint) to 1 (full).
     double fillOf(int index) const;
@@ -36,6 +39,7 @@ protected:
 private:
     class Dash;
 
+    std::function<void(int)> onSelect_;
     QList<QAbstractButton*> dashes_;
     int current_ = 0;
     // The filled length of the row in dashes: index + 1 of the last full dash.

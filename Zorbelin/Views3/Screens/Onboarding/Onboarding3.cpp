@@ -5,6 +5,7 @@
 #include "DesignSystem3/Controls/OV3Check.h"
 #include "DesignSystem3/Controls/OV3TextButton.h"
 #include "DesignSystem3/Focus/OV3DefaultButton.h"
+#include "DesignSystem3/Focus/OV3TabChain.h"
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipHost.h"
@@ -148,6 +149,8 @@ Onboarding3::Onboarding3(AppState& app, std::function<void()> onFinish, QWidget*
     connect(&app_, &AppState::fullDiskAccessChanged, this, &Onboarding3::rebuildAccessBlock);
     tooltips_ = new OVInstantTooltipHost(this);
     showStep();
+    // The keyboard starts on the step's button, where Return goes, not on a step marker.
+    forward_->setFocus(Qt::OtherFocusReason);
 }
 
 void Onboarding3::setTooltipScheduler(std::shared_ptr<OV3Scheduler> scheduler)
@@ -220,6 +223,12 @@ void Onboarding3::showStep()
     }
     if (lastOfStep)
         QWidget::setTabOrder(lastOfStep, forward_);
+    // The step markers come after the step and its button: the page is what Tab reads first,
+    // and the markers are one stop, for going back or ahead with the arrows.
+    QList<QWidget*> chain { forward_ };
+    for (int i = 0; i < int(OnboardingSteps::all().size()); ++i)
+        chain << indicator_->dash(i);
+    OV3TabChain::order(chain);
 }
 
 void Onboarding3::rebuildAccessBlock()

@@ -12,6 +12,7 @@
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Motion/OV3Transition.h"
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
+#include "DesignSystem3/Painting/OV3Overflow.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
 #include "DesignSystem3/Surfaces/OV3ListCard.h"
 #include "DesignSystem3/Surfaces/OV3Row.h"
@@ -160,6 +161,9 @@ OchronaScreen3::OchronaScreen3(OchronaScreenState::Services services, SheetHost3
     column->addWidget(makeFooter());
     column->addWidget(makePanel());
     column->addStretch(1);
+    // The panel's toggle stands at the column's edge: its focus ring is laid in the page,
+    // which has room round the column.
+    ov3HostOverflow(panelToggle_, column->parentWidget());
 
     page_->scrollArea()->viewport()->installEventFilter(this);
     if (!sheets_)

@@ -3,6 +3,7 @@
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Controls/OV3TextButton.h"
 #include "DesignSystem3/Controls/OV3Toggle.h"
+#include "DesignSystem3/Focus/OV3FocusRing.h"
 #include "DesignSystem3/Focus/OV3TabChain.h"
 #include "DesignSystem3/Graphics/OV3Spinner.h"
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
@@ -25,6 +26,9 @@
 #include <QLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 using Rodzaj = PowiadomieniaStanu::Rodzaj;
 using UpdateRow = SettingsScreenState::UpdateRow;
@@ -277,7 +281,9 @@ QWidget* SettingsScreen3::footer()
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("settings-footer"));
     auto* line = new QHBoxLayout(bar);
-    line->setContentsMargins(4, 4, 4, 0);
+    // Room round the links for their focus rings, which stand off the text outside them.
+    const int ring = int(std::ceil(OV3FocusRing::kGap + OV3FocusRing::kWidth));
+    line->setContentsMargins(std::max(4, ring), std::max(4, ring), std::max(4, ring), ring);
     line->setSpacing(6);
     const OV3Font face = OV3Fonts::system(13);
     auto separator

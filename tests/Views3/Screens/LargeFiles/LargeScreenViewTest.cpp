@@ -13,6 +13,7 @@
 #include "support/FakePrivacyGate.h"
 #include "support/FakeWorkspace.h"
 #include "support/Screenshots.h"
+#include "support/TabStops.h"
 
 #include "LargeScreenFixture.h"
 
@@ -351,4 +352,26 @@ TEST_F(LargeScreenViewTest, ALongNameKeepsItsStartAndItsExtensionOnOneLine)
     EXPECT_TRUE(drawn.startsWith(QStringLiteral("Nagranie"))) << drawn.toStdString();
     EXPECT_TRUE(drawn.endsWith(QStringLiteral("napisów.mov"))) << drawn.toStdString();
     snap(QStringLiteral("long-name"));
+}
+
+// The rows are made after the footer below them: Tab went from the selection bar to
+// "Przenieś do Kosza" and only then back up to the rows.
+TEST_F(LargeScreenViewTest, TabReadsTheRowsBeforeTheFooterBelowThem)
+{
+    seed();
+    build();
+    show();
+    scanToEnd();
+    named<QAbstractButton>(QStringLiteral("select-all"))->click();
+    settle();
+    QWidget* remove = named(QStringLiteral("remove"));
+    ASSERT_TRUE(enabled(QStringLiteral("remove")));
+    const QList<QWidget*> checks = screen->findChildren<QWidget*>(QStringLiteral("file-check"));
+    ASSERT_EQ(checks.size(), 3);
+    const QList<QWidget*> beforeRemove
+        = tabStopsUntil(named(QStringLiteral("unselect-all")), remove);
+    ASSERT_FALSE(beforeRemove.isEmpty());
+    EXPECT_EQ(beforeRemove.last(), remove);
+    for (QWidget* check : checks)
+        EXPECT_TRUE(beforeRemove.contains(check)) << check->accessibleName().toStdString();
 }

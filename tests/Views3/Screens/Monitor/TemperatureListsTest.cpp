@@ -305,7 +305,8 @@ TEST_F(TemperatureListsTest, AMemoryQuitAsksFirstAndToastsWhatHappened)
     list.quitButton(0)->click();
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->title(), QStringLiteral("Zakończyć sleep?"));
-    // Its confirm button is the sheet's default: Return quits.
+    // Its confirm button destroys nothing: with the keyboard on it, Return quits.
+    dialog()->findChild<QWidget*>(QStringLiteral("confirm"))->setFocus(Qt::TabFocusReason);
     QTest::keyClick(s.sheets(), Qt::Key_Return);
     EXPECT_EQ(child.reap(), SIGTERM);
     EXPECT_EQ(toasts.queuedCount(), 1) << "behind the first";

@@ -1,0 +1,190 @@
+#include "ShownPaint.h"
+
+#include "App/AppState.h"
+#include "App/DupScanStore.h"
+#include "App/LargeScanStore.h"
+#include "App/SpaceScanStore.h"
+#include "Models/ScanState.h"
+#include "Services/Updates/WhatsNewContent.h"
+#include "Views3/Components/JunkConfirmDialog.h"
+#include "Views3/MainWindow3.h"
+#include "Views3/Screens/Duplicates/DupScreen3.h"
+#include "Views3/Screens/Junk/JunkScreen3.h"
+#include "Views3/Screens/LargeFiles/LargeScreen3.h"
+#include "Views3/Screens/Uninstaller/UninstallerScreen3.h"
+#include "Views3/SheetHost3.h"
+#include "Views3/ShellWindow3.h"
+#include "support/FakeAccessibility.h"
+#include "support/MacHomeBuilder.h"
+#include "support/ShellHarness.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+
+constexpr int kReturnWaitMs = 60'000;
+
+// The application's window on a fake Mac, shown by a real X server, with the keys sent to
+// it as the user presses them: to whatever has the focus.
+class ReturnInSheetsTest : public ::testing::Test
+{
+protected:
+    ReturnInSheetsTest()
+    {
+        mac.cacheFile(QStringLiteral("com.spotify.client"), QStringLiteral("data/blob"), 2'400'000);
+        shell.gate->state = FakePrivacyGate::State::granted;
+        shell.setDisk(500'000'000'000, 100'000'000'000);
+        shell.settings->setValue(WhatsNewService::lastSeenKey, QStringLiteral("2.1.9"));
+        shell.completeOnboarding();
+    }
+
+    ~ReturnInSheetsTest() override
+    {
+        window.reset();
+        QCoreApplication::processEvents();
+        if (app)
+            while (app->spaceScan().state().isScanning())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
+            << "this program needs an X server (run it through tests/Display/run-under-x)";
+        app = shell.makeState();
+        window = std::make_unique<ShellWindow3>(*app);
+        window->setGeometry(0, 0, 1280, 820);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    MainWindow3& main() const { return *window->mainWindow(); }
+    SheetHost3& sheets() const { return *main().sheets(); }
+
+    void key(Qt::Key key)
+    {
+        QTest::keyClick(window->windowHandle(), key);
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // The screen shown with its first work done, so no scan ends under the dialog.
+    template <typename Screen> Screen* show(OV3Screen which)
+    {
+        app->setScreen3(which);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !app->spaceScan().state().isScanning() && !app->dupScan().scanning()
+                    && !app->largeScan().scanning();
+            },
+            kReturnWaitMs));
+        auto* screen = qobject_cast<Screen*>(main().currentScreen());
+        if (auto* junk = qobject_cast<JunkScreen3*>(screen)) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !junk->state().scanning(); }, kReturnWaitMs));
+        }
+        if (auto* apps = qobject_cast<UninstallerScreen3*>(screen)) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !apps->state().scanning(); }, kReturnWaitMs));
+        }
+        return screen;
+    }
+
+    MacHomeBuilder mac;
+    Platform::ScopedSeam<Platform::Paths> paths { mac.paths() };
+    std::shared_ptr<FakeAccessibility> accessibility = [] {
+        auto fake = std::make_shared<FakeAccessibility>();
+        fake->reduce = true;
+        return fake;
+    }();
+    Platform::ScopedSeam<Platform::Accessibility> motion { accessibility };
+    ShellHarness shell;
+    std::unique_ptr<AppState> app;
+    std::unique_ptr<ShellWindow3> window;
+};
+
+// One screen's removal confirmation: how it is asked for, and whether it is still asked.
+struct Confirmation {
+    const char* screen;
+    std::function<void(bool)> ask;
+    std::function<bool()> asked;
+};
+
+} // namespace
+
+// Return did nothing in these confirmations, even on "Anuluj", which the dialog opens on. It
+// now cancels there; on the destructive button it still confirms nothing.
+TEST_F(ReturnInSheetsTest, ReturnCancelsEachRemovalConfirmationOnAnulujAndNeverConfirmsIt)
+{
+    const auto check = [&](const Confirmation& c) {
+        c.ask(true);
+        QCoreApplication::processEvents();
+        auto* dialog = qobject_cast<JunkConfirmDialog*>(sheets().currentSheet());
+        ASSERT_NE(dialog, nullptr) << c.screen;
+        auto* cancel = dialog->findChild<QWidget*>(QStringLiteral("cancel"));
+        ASSERT_EQ(QApplication::focusWidget(), cancel) << c.screen;
+        ShownPaint::save(ShownPaint::shown(*window),
+            QStringLiteral("return-%1-confirm").arg(QLatin1String(c.screen)));
+        key(Qt::Key_Return);
+        EXPECT_FALSE(c.asked()) << c.screen << ": Return on \"Anuluj\" cancels";
+        EXPECT_EQ(sheets().currentSheet(), nullptr) << c.screen;
+
+        c.ask(true);
+        QCoreApplication::processEvents();
+        dialog = qobject_cast<JunkConfirmDialog*>(sheets().currentSheet());
+        ASSERT_NE(dialog, nullptr) << c.screen;
+        key(Qt::Key_Tab);
+        ASSERT_EQ(
+            QApplication::focusWidget(), dialog->findChild<QWidget*>(QStringLiteral("confirm")))
+            << c.screen;
+        key(Qt::Key_Return);
+        EXPECT_TRUE(c.asked()) << c.screen << ": Return confirms no removal";
+        EXPECT_EQ(sheets().currentSheet(), dialog) << c.screen;
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(c.asked()) << c.screen;
+    };
+    auto* junk = show<JunkScreen3>(OV3Screen::junk);
+    ASSERT_NE(junk, nullptr);
+    check({ "junk", [junk](bool on) { junk->state().setConfirmClean(on); },
+        [junk] { return junk->state().confirmClean(); } });
+    auto* dup = show<DupScreen3>(OV3Screen::dup);
+    ASSERT_NE(dup, nullptr);
+    check({ "dup", [dup](bool on) { dup->state().setConfirmDelete(on); },
+        [dup] { return dup->state().confirmDelete(); } });
+    auto* largeScreen = show<LargeScreen3>(OV3Screen::large);
+    ASSERT_NE(largeScreen, nullptr);
+    check({ "large", [largeScreen](bool on) { largeScreen->state().setConfirmDelete(on); },
+        [largeScreen] { return largeScreen->state().confirmDelete(); } });
+    auto* apps = show<UninstallerScreen3>(OV3Screen::uninstaller);
+    ASSERT_NE(apps, nullptr);
+    check({ "uninstaller", [apps](bool on) { apps->state().setConfirmUninstall(on); },
+        [apps] { return apps->state().confirmUninstall(); } });
+}
+
+// "Co nowego" did not answer Return on its focused "Świetnie, do dzieła".
+TEST_F(ReturnInSheetsTest, ReturnOnTheReleaseNotesFocusedButtonClosesThem)
+{
+    app->setWhatsNewRelease(WhatsNewContent::release(QStringLiteral("2.1.9")));
+    app->setActiveSheet(ActiveSheet::whatsNew);
+    QCoreApplication::processEvents();
+    ASSERT_NE(sheets().currentSheet(), nullptr);
+    auto* done = sheets().currentSheet()->findChild<QWidget*>(QStringLiteral("whats-new-done"));
+    ASSERT_NE(done, nullptr);
+    // Tab goes round the sheet to it, as the user would bring the keyboard there.
+    for (int i = 0; i < 6 && QApplication::focusWidget() != done; ++i)
+        key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), done);
+    key(Qt::Key_Return);
+    EXPECT_FALSE(app->activeSheet().has_value());
+    EXPECT_EQ(sheets().currentSheet(), nullptr);
+}
