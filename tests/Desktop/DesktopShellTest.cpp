@@ -67,9 +67,9 @@ TEST_F(DesktopShellTest, TheWindowCannotBeMadeSmallerThanItsContent)
     EXPECT_GE(asked.height(), least.height()) << "minimum asked of the window manager";
 
     XDesktop::resize(window, QSize(900, 560));
-    ASSERT_TRUE(
-        DesktopProgram::waitUntil([&] { return XDesktop::geometry(window).size() != before.size(); }))
-        << "the window manager never resized the window";
+    ASSERT_TRUE(DesktopProgram::waitUntil([&] {
+        return XDesktop::geometry(window).size() != before.size();
+    })) << "the window manager never resized the window";
     const QRect smallest = XDesktop::geometry(window);
     EXPECT_GE(smallest.width(), least.width());
     EXPECT_GE(smallest.height(), least.height());
@@ -128,13 +128,14 @@ TEST_F(DesktopShellTest, AfterARestartTheTrayIconIsAnIconBesideWhichItsPanelOpen
     for (int y = 0; y < pixels.height(); ++y) {
         for (int x = 0; x < pixels.width(); ++x) {
             const QColor c = pixels.pixelColor(x, y);
-            const int difference = std::max({ std::abs(c.red() - panelColour.red()),
-                std::abs(c.green() - panelColour.green()),
-                std::abs(c.blue() - panelColour.blue()) });
+            const int difference = std::max(
+                { std::abs(c.red() - panelColour.red()), std::abs(c.green() - panelColour.green()),
+                    std::abs(c.blue() - panelColour.blue()) });
             standing += difference > 100 ? 1 : 0;
         }
     }
-    EXPECT_GE(standing, 12) << "the symbol hardly shows on the panel's colour " << panelColour.name().toStdString();
+    EXPECT_GE(standing, 12) << "the symbol hardly shows on the panel's colour "
+                            << panelColour.name().toStdString();
 }
 
 } // namespace

@@ -27,8 +27,8 @@ QString tool(const QString& program, const QStringList& arguments)
 
 bool windowManagerRunning()
 {
-    return tool(QStringLiteral("xprop"), { QStringLiteral("-root"),
-                                             QStringLiteral("_NET_SUPPORTING_WM_CHECK") })
+    return tool(QStringLiteral("xprop"),
+        { QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK") })
         .contains(QStringLiteral("window id"));
 }
 
@@ -51,8 +51,8 @@ QList<Window> tree()
     QList<Window> windows;
     // The classes of the open windows above the current line, by indentation.
     QList<QPair<int, QStringList>> open;
-    const QString text = tool(QStringLiteral("xwininfo"), { QStringLiteral("-root"),
-                                                              QStringLiteral("-tree") });
+    const QString text
+        = tool(QStringLiteral("xwininfo"), { QStringLiteral("-root"), QStringLiteral("-tree") });
     for (const QString& each : text.split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch match = line.match(each);
         if (!match.hasMatch())
@@ -86,7 +86,8 @@ QStringList visibleWindowsOf(qint64 pid, const QString& className)
             { QStringLiteral("-id"), window.id, QStringLiteral("_NET_WM_PID") });
         if (pidLine.match(owner).captured(1).toLongLong() != pid)
             continue;
-        const QString state = tool(QStringLiteral("xwininfo"), { QStringLiteral("-id"), window.id });
+        const QString state
+            = tool(QStringLiteral("xwininfo"), { QStringLiteral("-id"), window.id });
         if (state.contains(QStringLiteral("Map State: IsViewable")))
             found << window.id;
     }
@@ -111,9 +112,8 @@ QSize minimumSize(const QString& id)
 {
     static const QRegularExpression pattern(
         QStringLiteral(R"(program specified minimum size: (\d+) by (\d+))"));
-    const QRegularExpressionMatch match
-        = pattern.match(tool(QStringLiteral("xprop"),
-            { QStringLiteral("-id"), id, QStringLiteral("WM_NORMAL_HINTS") }));
+    const QRegularExpressionMatch match = pattern.match(tool(
+        QStringLiteral("xprop"), { QStringLiteral("-id"), id, QStringLiteral("WM_NORMAL_HINTS") }));
     if (!match.hasMatch())
         return {};
     return { match.captured(1).toInt(), match.captured(2).toInt() };
