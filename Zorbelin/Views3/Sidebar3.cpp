@@ -115,6 +115,13 @@ Sidebar3::Sidebar3(
     column->addWidget(moreAbove_);
     column->addWidget(scroller_, 1);
     column->addWidget(moreBelow_);
+    // What the entries' region leaves below its cut, kept under the arrow.
+    auto* slack = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->addItem(slack);
+    scroller->onSlackChanged = [column, slack](int height) {
+        slack->changeSize(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        column->invalidate();
+    };
 
     disk_ = new SidebarDiskWidget3(app_, this);
     column->addWidget(disk_);

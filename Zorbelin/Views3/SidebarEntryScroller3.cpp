@@ -73,8 +73,11 @@ void SidebarEntryScroller3::cut()
         if (row)
             rows.append({ row->mapTo(content, QPoint()).y(), row->height() });
     }
-    const int room = height() - frameWidth() * 2;
-    const int shown = visibleHeight(room, content->sizeHint().height(), rows);
-    if (viewportMargins().bottom() != room - shown)
-        setViewportMargins(0, 0, 0, room - shown);
+    const int room = height() - frameWidth() * 2 + slack_;
+    const int slack = room - visibleHeight(room, content->sizeHint().height(), rows);
+    if (slack == slack_)
+        return;
+    slack_ = slack;
+    if (onSlackChanged)
+        onSlackChanged(slack_);
 }

@@ -4,14 +4,21 @@
 #include <QPointer>
 #include <QScrollArea>
 
+#include <functional>
+
 // The scrolling region of the sidebar's entries. While they do not all fit, its visible part
 // ends through the middle of an entry, never in the gap between two: an entry cut by the
 // edge is what shows plainly that the list goes on, where a list cut between entries looks
-// like its end. What the region has left below that edge stays empty.
+// like its end. What the region leaves below that edge is handed to its owner, which keeps
+// it empty below the arrow that follows the region, so the arrow stays right at the cut.
 class SidebarEntryScroller3 : public QScrollArea
 {
 public:
     explicit SidebarEntryScroller3(QWidget* parent = nullptr);
+
+    // Told the height the region leaves over each time it changes; the owner's layout takes
+    // it from the region, whose room is its height and that slack together.
+    std::function<void(int slack)> onSlackChanged;
 
     // The entries whose middles the edge may cut, in the content's order.
     void setRows(const QList<QWidget*>& rows);
@@ -31,4 +38,5 @@ private:
 
     QList<QPointer<QWidget>> rows_;
     bool cutPending_ = false;
+    int slack_ = 0;
 };

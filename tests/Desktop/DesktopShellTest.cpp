@@ -87,26 +87,43 @@ TEST_F(DesktopShellTest, AfterARestartTheTrayIconIsAnIconBesideWhichItsPanelOpen
     ASSERT_FALSE(program.waitForMainWindow().isEmpty()) << "the main window never mapped";
     ASSERT_TRUE(DesktopProgram::waitUntil(prepared)) << "the window was never prepared";
 
+    // The icon and the tray's panel around it, once the tray has laid them out.
     const auto icon = [] {
+        std::optional<QRect> found;
+        QRect tray;
         for (const XDesktop::Window& each : XDesktop::tree()) {
+            if (each.name == QStringLiteral("panel")
+                && each.classes.contains(QStringLiteral("trayer")))
+                tray = each.frame;
             if (each.classes.contains(QStringLiteral("Zorbelin"))
                 && each.inside(QStringLiteral("trayer")))
-                return std::optional<QRect>(each.frame);
+                found = each.frame;
         }
-        return std::optional<QRect>();
+        return found && tray.contains(*found) ? found : std::nullopt;
     };
-    ASSERT_TRUE(DesktopProgram::waitUntil([&] { return icon().has_value(); }))
-        << "no icon came into the tray";
-    const QRect placed = *icon();
-    XDesktop::click(placed.center());
-    QString panel;
+    std::optional<QRect> placed;
     ASSERT_TRUE(DesktopProgram::waitUntil([&] {
-        for (const QString& id : XDesktop::visibleWindowsOf(program.pid())) {
-            if (XDesktop::geometry(id).width() == MenuBarPanel3::panelWidth)
-                panel = id;
-        }
-        return !panel.isEmpty();
-    })) << "a click on the icon opened no panel";
+        const std::optional<QRect> now = icon();
+        const bool settled = now && now == placed;
+        placed = now;
+        return settled;
+    })) << "no icon came into the tray";
+    // A click that comes while the tray still places the icon may meet nothing; the next
+    // one is the user's second try.
+    QString panel;
+    for (int attempt = 0; attempt < 4 && panel.isEmpty(); ++attempt) {
+        XDesktop::click(icon().value_or(*placed).center());
+        DesktopProgram::waitUntil(
+            [&] {
+                for (const QString& id : XDesktop::visibleWindowsOf(program.pid())) {
+                    if (XDesktop::geometry(id).width() == MenuBarPanel3::panelWidth)
+                        panel = id;
+                }
+                return !panel.isEmpty();
+            },
+            10000);
+    }
+    ASSERT_FALSE(panel.isEmpty()) << "a click on the icon opened no panel";
     const QRect opened = XDesktop::geometry(panel);
     Screenshots::save(screen(), QStringLiteral("desktop-tray-icon-and-its-panel"));
 

@@ -73,6 +73,9 @@ TEST_F(SidebarLayoutTest, AListThatDoesNotFitEndsThroughAnEntryAboveItsArrow)
     for (const int height : { 740, 770, 630 }) {
         SCOPED_TRACE(height);
         showAt(height);
+        // The cut takes the layout a few passes of its own.
+        for (int pass = 0; pass < 5; ++pass)
+            QCoreApplication::processEvents();
         ASSERT_TRUE(sidebar.scrollIndicator()->isVisible()) << "every entry fits";
         EXPECT_TRUE(sidebar.moreBelowHint()->isVisible());
         int cut = 0;
