@@ -1,12 +1,11 @@
 #include "Platform/Widgets/TrayStatusBar.h"
 
-#include "Platform/Symbols.h"
+#include "Platform/Widgets/TrayIconArt.h"
 
 #include <QAction>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
@@ -43,16 +42,8 @@ public:
     void setSymbol(const QString& symbol, const QString& description) override
     {
         QIcon icon;
-        for (const int edge : { 16, 22, 24, 32, 48 }) {
-            QPixmap pixmap(edge, edge);
-            pixmap.fill(Qt::transparent);
-            QPainter painter(&pixmap);
-            painter.setRenderHint(QPainter::Antialiasing);
-            Symbols::draw(
-                painter, symbol, QRectF(0, 0, edge, edge), edge * 0.8, QFont::Normal, Qt::white);
-            painter.end();
-            icon.addPixmap(pixmap);
-        }
+        for (const int edge : { 16, 22, 24, 32, 48 })
+            icon.addPixmap(QPixmap::fromImage(trayIconImage(symbol, edge)));
         icon_.setIcon(icon);
         // The tray has no accessible name of its own; the tool tip stands in until set.
         if (icon_.toolTip().isEmpty())

@@ -1,6 +1,7 @@
 #include "Views3/AppDelegate.h"
 
 #include "Foundation/Clock.h"
+#include "Foundation/DocumentWindowKind.h"
 #include "Foundation/OVResourceBundle.h"
 #include "Foundation/ThenOnMainThread.h"
 #include "Platform/Notifications.h"
@@ -131,7 +132,8 @@ QList<QWidget*> AppDelegate::mainWindows()
 {
     QList<QWidget*> windows;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->windowType() == Qt::Window && !widget->testAttribute(Qt::WA_DontShowOnScreen))
+        if (isDocumentWindowKind(widget->windowFlags())
+            && !widget->testAttribute(Qt::WA_DontShowOnScreen))
             windows.append(widget);
     }
     return windows;
@@ -179,9 +181,12 @@ void AppDelegate::prepareMainWindow(QWidget* window)
     const bool sizedOnce = settings.boolValue(sizedOnceKey, false);
     if (!sizedOnce)
         settings.setValue(sizedOnceKey, true);
+    // What the window's own content asks for (the root content's minimum and the window's
+    // border) stays: the screen's bound only ever raises it.
+    const QSizeF contentMinimum(window->minimumSize().expandedTo(window->minimumSizeHint()));
     const WindowGeometry::Preparation prepared
         = WindowGeometry::prepare(WindowGeometry::flip(QRectF(window->geometry()), primaryHeight),
-            visible, sizedOnce, screens);
+            visible, sizedOnce, screens, contentMinimum);
     window->setMinimumSize(prepared.minimumSize.toSize());
     if (prepared.forcedTo)
         windowLog(

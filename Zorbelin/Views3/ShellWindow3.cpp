@@ -31,18 +31,16 @@
 namespace
 {
 
-constexpr int kResizeMargin = 5;
-
 Qt::Edges edgesAt(const QPoint& at, const QSize& size)
 {
     Qt::Edges edges;
-    if (at.x() < kResizeMargin)
+    if (at.x() < ShellWindow3::resizeMargin)
         edges |= Qt::LeftEdge;
-    if (at.x() >= size.width() - kResizeMargin)
+    if (at.x() >= size.width() - ShellWindow3::resizeMargin)
         edges |= Qt::RightEdge;
-    if (at.y() < kResizeMargin)
+    if (at.y() < ShellWindow3::resizeMargin)
         edges |= Qt::TopEdge;
-    if (at.y() >= size.height() - kResizeMargin)
+    if (at.y() >= size.height() - ShellWindow3::resizeMargin)
         edges |= Qt::BottomEdge;
     return edges;
 }
@@ -54,13 +52,15 @@ ShellWindow3::ShellWindow3(AppState& app, QWidget* parent)
     , app_(app)
 {
     setWindowTitle(QStringLiteral("Zorbelin"));
-    setMinimumSize(1024, 700);
+    setMinimumSize(
+        rootContentMinimum + QSize(2 * ShellWindow3::resizeMargin, 2 * ShellWindow3::resizeMargin));
     resize(1280, 820);
     if (const auto frame = Platform::settings().value(frameKey);
         frame && frame->canConvert<QRect>() && frame->toRect().isValid())
         setGeometry(frame->toRect());
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kResizeMargin, kResizeMargin, kResizeMargin, kResizeMargin);
+    layout->setContentsMargins(ShellWindow3::resizeMargin, ShellWindow3::resizeMargin,
+        ShellWindow3::resizeMargin, ShellWindow3::resizeMargin);
     setAutoFillBackground(true);
     QPalette dark = palette();
     dark.setColor(QPalette::Window, QColor(30, 38, 52));
@@ -110,6 +110,7 @@ void ShellWindow3::showContent()
                     QStringLiteral("Nie znaleziono strony pomocy"), QStringLiteral("App"));
         });
     }
+    content_->setMinimumSize(rootContentMinimum);
     layout()->addWidget(content_);
     PowiadomieniaHandlers::install(app_);
     if (controls_) {

@@ -20,6 +20,10 @@ class ShellWindow3 : public QWidget
 public:
     // Where the window system would keep the frame in the user defaults.
     inline static const QString frameKey = QStringLiteral("NSWindow Frame Zorbelin");
+    // What the onboarding and the main window need; the window adds its resize border.
+    static constexpr QSize rootContentMinimum { 1024, 700 };
+    // The band along each edge that resizes the window, outside the content.
+    static constexpr int resizeMargin = 5;
 
     explicit ShellWindow3(AppState& app, QWidget* parent = nullptr);
 

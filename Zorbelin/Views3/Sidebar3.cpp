@@ -13,6 +13,7 @@
 #include "Services/SmartCare/SmartCareOrchestrator.h"
 #include "Views3/Screens/ScreenCatalog.h"
 #include "Views3/ShellRules.h"
+#include "Views3/SidebarEntryScroller3.h"
 #include "Views3/SidebarScrollHint3.h"
 #include "Views3/SidebarSeparator3.h"
 
@@ -61,7 +62,8 @@ Sidebar3::Sidebar3(
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(3);
 
-    scroller_ = new QScrollArea(this);
+    auto* scroller = new SidebarEntryScroller3(this);
+    scroller_ = scroller;
     scroller_->setObjectName(QStringLiteral("sidebar-entries"));
     scroller_->setFrameShape(QFrame::NoFrame);
     scroller_->setWidgetResizable(true);
@@ -107,11 +109,19 @@ Sidebar3::Sidebar3(
         add(item, entries, list);
     list->addStretch(1);
     scroller_->setWidget(entries);
+    scroller->setRows({ buttons_.begin(), buttons_.end() });
     // The hints take a band of their own above and below the entries while they show, so the
     // chevron never lies over an entry.
     column->addWidget(moreAbove_);
     column->addWidget(scroller_, 1);
     column->addWidget(moreBelow_);
+    // What the entries' region leaves below its cut, kept under the arrow.
+    auto* slack = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->addItem(slack);
+    scroller->onSlackChanged = [column, slack](int height) {
+        slack->changeSize(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        column->invalidate();
+    };
 
     disk_ = new SidebarDiskWidget3(app_, this);
     column->addWidget(disk_);

@@ -26,8 +26,8 @@ class SidebarSeparator3;
 // disk widget at the bottom. Expanded 250 points wide, collapsed 64. The column needs about
 // 790 points for every entry at its full size, more than a window of the minimum height (or
 // of 850) gives it; then the entries above the disk widget scroll in a region of their own
-// that ends above it, and an arrow over a fade at the region's cut edge says that more
-// entries lie beyond it and scrolls to them.
+// that ends above it, through the middle of an entry, and an arrow below the region's cut
+// edge says that more entries lie beyond it and scrolls to them.
 class Sidebar3 : public QWidget
 {
     Q_OBJECT

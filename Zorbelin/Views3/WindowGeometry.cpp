@@ -6,10 +6,11 @@
 namespace WindowGeometry
 {
 
-QSizeF minimumSize(const QRectF& visible)
+QSizeF minimumSize(const QRectF& visible, const QSizeF& contentMinimum)
 {
-    return { std::min(visible.width(), maxMinimumWidth),
-        std::min(visible.height(), maxMinimumHeight) };
+    const QSizeF bound(
+        std::min(visible.width(), maxMinimumWidth), std::min(visible.height(), maxMinimumHeight));
+    return bound.expandedTo(contentMinimum);
 }
 
 QRectF firstLaunchFrame(const QRectF& visible)
@@ -30,12 +31,12 @@ QRectF clampToVisible(const QRectF& frame, const QRectF& visible)
     return { x, y, w, h };
 }
 
-Preparation prepare(
-    const QRectF& frame, const QRectF& visible, bool sizedOnce, const QList<QRectF>& screens)
+Preparation prepare(const QRectF& frame, const QRectF& visible, bool sizedOnce,
+    const QList<QRectF>& screens, const QSizeF& contentMinimum)
 {
     Preparation result;
     result.frame = frame;
-    result.minimumSize = minimumSize(visible);
+    result.minimumSize = minimumSize(visible, contentMinimum);
     if (result.minimumSize.width() > frame.width()
         || result.minimumSize.height() > frame.height()) {
         result.frame.setSize(result.minimumSize);

@@ -29,15 +29,17 @@ struct Preparation {
     bool centredOffScreen = false;
 };
 
-QSizeF minimumSize(const QRectF& visible);
+// The screen's bound on the window's minimum, raised to what the window's content needs: the
+// window is never made smaller than its content, which would cut the content off.
+QSizeF minimumSize(const QRectF& visible, const QSizeF& contentMinimum = {});
 // 85 % of the visible frame's width and height, centred on it.
 QRectF firstLaunchFrame(const QRectF& visible);
 // Shrinks the frame to the visible frame and moves it fully inside.
 QRectF clampToVisible(const QRectF& frame, const QRectF& visible);
 // One preparation of the window: minimum size, forcing, first-launch sizing, clamping and
 // centring, in that order. `screens` are the visible frames of every screen.
-Preparation prepare(
-    const QRectF& frame, const QRectF& visible, bool sizedOnce, const QList<QRectF>& screens);
+Preparation prepare(const QRectF& frame, const QRectF& visible, bool sizedOnce,
+    const QList<QRectF>& screens, const QSizeF& contentMinimum = {});
 
 // The y of a window button centred on the bar, or none when it is within 0.5 of it already.
 // Bottom-left coordinates of the button's container.

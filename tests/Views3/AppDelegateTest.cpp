@@ -147,4 +147,30 @@ TEST(AppDelegateIcon, PicturesComeLargestFirstAtTheWindowManagersSides)
         AppDelegate::windowIconImages(folder.filePath(QStringLiteral("none.png"))).isEmpty());
 }
 
+// A tray's icon is a window of its own that bypasses the window manager to be embedded in
+// the tray. Found by the search, it took the main window's minimum size and was shown as a
+// strip across the tray; only the window the user works in is prepared, and it keeps the
+// minimum its content asks for.
+TEST_F(AppDelegateTest, OnlyTheWindowTheUserWorksInIsPreparedAndItKeepsItsContentsMinimum)
+{
+    if (!AppDelegate::mainWindows().isEmpty())
+        GTEST_SKIP() << "another test left a window behind";
+    QWidget trayIcon(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+    trayIcon.setMinimumSize(22, 22);
+    trayIcon.resize(22, 22);
+    QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    window.setMinimumSize(1034, 710);
+    window.resize(1280, 820);
+    EXPECT_EQ(AppDelegate::mainWindows(), QList<QWidget*> { &window });
+
+    AppDelegate delegate(clock, recordingSteps());
+    delegate.showMainWindow(0);
+    clock.advance(150ms);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.minimumSize(), QSize(1034, 710));
+    EXPECT_EQ(trayIcon.minimumSize(), QSize(22, 22));
+    EXPECT_EQ(trayIcon.size(), QSize(22, 22));
+    EXPECT_FALSE(trayIcon.isVisible()) << "the tray's icon is the tray's to show";
+}
+
 } // namespace

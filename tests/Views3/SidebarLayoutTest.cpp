@@ -1,5 +1,6 @@
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "SidebarFixture.h"
+#include "Views3/Screens/ScreenCatalog.h"
 
 #include <QCoreApplication>
 #include <QScrollArea>
@@ -51,6 +52,60 @@ TEST_F(SidebarLayoutTest, ScrollBarShowsOnlyWhenTheEntriesDoNotFitAndCoversNoEnt
     // Our bar and the area's hidden one move together.
     indicator->setValue(indicator->maximum());
     EXPECT_EQ(entries->verticalScrollBar()->value(), indicator->maximum());
+}
+
+// The window's default height (820), a screen's full height (850) and the minimum window
+// (710) leave the column 740, 770 and 630 points: too little for every entry. The list then
+// ends through an entry, so that it plainly goes on, with its arrow below; a list cut between
+// two entries looked like its end and hid the entries below it. Where every entry fits, none
+// is cut.
+TEST_F(SidebarLayoutTest, AListThatDoesNotFitEndsThroughAnEntryAboveItsArrow)
+{
+    QScrollArea* entries = sidebar.entryScroller();
+    const auto shownPart = [&](OV3SidebarItem item) {
+        SidebarButton3* entry = sidebar.button(item.screen);
+        const QRect inViewport(entry->mapTo(entries->viewport(), QPoint()), entry->size());
+        return double(inViewport.intersected(entries->viewport()->rect()).height())
+            / entry->height();
+    };
+    QList<OV3SidebarItem> listed = Sidebar3::homeEntry() + Sidebar3::toolEntries()
+        + ScreenCatalog::sidebarSection(OV3SidebarSection::analysis);
+    for (const int height : { 740, 770, 630 }) {
+        SCOPED_TRACE(height);
+        showAt(height);
+        // The cut takes the layout a few passes of its own.
+        for (int pass = 0; pass < 5; ++pass)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(sidebar.scrollIndicator()->isVisible()) << "every entry fits";
+        EXPECT_TRUE(sidebar.moreBelowHint()->isVisible());
+        int cut = 0;
+        bool hiddenSeen = false;
+        for (const OV3SidebarItem& item : listed) {
+            const double part = shownPart(item);
+            if (part <= 0) {
+                hiddenSeen = true;
+                continue;
+            }
+            EXPECT_FALSE(hiddenSeen) << "an entry in view below a hidden one";
+            if (part < 1) {
+                ++cut;
+                // Through the entry's name, not below it: three quarters of an entry show
+                // the whole name and read as a whole entry.
+                EXPECT_GE(part, 0.4) << item.label().toStdString();
+                EXPECT_LE(part, 0.65) << item.label().toStdString();
+            }
+        }
+        EXPECT_EQ(cut, 1) << "the list's edge runs through one entry";
+        const QRect below(
+            sidebar.moreBelowHint()->mapTo(&sidebar, QPoint()), sidebar.moreBelowHint()->size());
+        const QRect region(
+            entries->viewport()->mapTo(&sidebar, QPoint()), entries->viewport()->size());
+        EXPECT_GE(below.top(), region.bottom()) << "the arrow lies over an entry";
+    }
+
+    showAt(930);
+    for (const OV3SidebarItem& item : listed)
+        EXPECT_EQ(shownPart(item), 1.0) << item.label().toStdString();
 }
 
 TEST_F(SidebarLayoutTest, EntriesAndTheDiskWidgetCarryTheirHoverHelp)

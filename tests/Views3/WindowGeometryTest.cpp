@@ -48,6 +48,19 @@ TEST(WindowGeometryTest, TooSmallWindowsAreForcedToTheWholeMinimumSize)
     EXPECT_EQ(describe({ 1224, 743.75 }), QStringLiteral("(1224.0, 743.75)"));
 }
 
+// The screen's bound never takes the window below what its content needs: a window that
+// holds a 1024 x 700 content with a 5-point border is forced up to that, not to 900 x 560.
+TEST(WindowGeometryTest, TheContentsMinimumRaisesTheScreensBound)
+{
+    const QSizeF content(1034, 710);
+    const Preparation small = prepare({ 40, 60, 900, 560 }, kLarge, true, { kLarge }, content);
+    EXPECT_EQ(small.minimumSize, content);
+    EXPECT_EQ(small.forcedTo, content);
+    EXPECT_EQ(small.frame, QRectF(40, 60, 1034, 710));
+    // Above the bound on one side only: that side is the content's, the other the bound's.
+    EXPECT_EQ(minimumSize(kLarge, { 1034, 400 }), QSizeF(1034, 560));
+}
+
 TEST(WindowGeometryTest, FramesAreKeptInsideTheVisibleArea)
 {
     const QRectF visible { 0, 40, 1440, 860 };

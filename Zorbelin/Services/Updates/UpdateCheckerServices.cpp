@@ -1,5 +1,6 @@
 #include "Services/Updates/UpdateChecker.h"
 
+#include "Foundation/DocumentWindowKind.h"
 #include "Foundation/ThenOnMainThread.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"
@@ -14,12 +15,12 @@
 namespace
 {
 
-// Only real windows count: dialogs, tool windows, pop-ups and tooltips never do.
+// Only real windows count: a tray icon, dialogs, tool windows, pop-ups and tooltips never do.
 bool realWindowOnScreen()
 {
     const QWindowList windows = QGuiApplication::topLevelWindows();
     return std::any_of(windows.begin(), windows.end(), [](const QWindow* window) {
-        return window->type() == Qt::Window && window->isVisible()
+        return isDocumentWindowKind(window->flags()) && window->isVisible()
             && !(window->windowStates() & Qt::WindowMinimized);
     });
 }

@@ -1,5 +1,6 @@
 #include "Views3/Screens/Onboarding/FullDiskAccessGuideController.h"
 
+#include "Foundation/DocumentWindowKind.h"
 #include "Platform/BundleInfo.h"
 #include "Platform/Workspace.h"
 #include "Services/Core/AppLogger.h"
@@ -82,7 +83,7 @@ void activateMainWindow(const QWidget* panel)
 {
     QWidget* chosen = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window == panel || window->windowType() != Qt::Window)
+        if (window == panel || !isDocumentWindowKind(window->windowFlags()))
             continue;
         if (window->isVisible() || window->isMinimized()) {
             chosen = window;
