@@ -275,6 +275,7 @@ void TemperatureScreen3::subscribe()
     subscribed_ = true;
     monitor_->syncStatusItem();
     monitor_->addScreenSubscriber();
+    monitor_->setWantsMemoryApps(showMemoryApps_);
     monitor_->refresh();
 }
 
@@ -283,8 +284,10 @@ void TemperatureScreen3::unsubscribe()
     if (!subscribed_)
         return;
     subscribed_ = false;
-    if (monitor_)
+    if (monitor_) {
         monitor_->removeScreenSubscriber();
+        monitor_->setWantsMemoryApps(false);
+    }
 }
 
 void TemperatureScreen3::showReadings()
@@ -330,6 +333,12 @@ void TemperatureScreen3::toggleCPUApps()
 void TemperatureScreen3::toggleMemoryApps()
 {
     showMemoryApps_ = !showMemoryApps_;
+    if (monitor_) {
+        // The footprints are read only while the list is open, and at once when it opens.
+        monitor_->setWantsMemoryApps(showMemoryApps_);
+        if (showMemoryApps_)
+            monitor_->refresh();
+    }
     showLists();
 }
 
