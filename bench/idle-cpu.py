@@ -174,18 +174,7 @@ def run_once(program: str, args, only: set, report) -> dict:
         for screen, label, y, scrolled in SCREENS:
             if only and screen not in only:
                 continue
-            since = log.stat().st_size if log.exists() else 0
-            if scrolled:
-                subprocess.run(["xdotool", "mousemove", "--window", window, str(SIDEBAR_X),
-                                "400"] + ["click", "5"] * 8, env=env, check=True)
-                time.sleep(0.5)
-            subprocess.run(["xdotool", "mousemove", "--window", window, str(SIDEBAR_X), str(y),
-                            "click", "1"], env=env, check=True)
-            time.sleep(1)
-            # The pointer leaves the window, so no hover keeps anything moving.
-            subprocess.run(["xdotool", "mousemove", str(width + 100), str(height + 100)],
-                           env=env, check=True)
-            opened = screen == "welcome" or log_mentions(log, screen, since)
+            opened = open_screen(window, env, log, screen, y, scrolled)
             time.sleep(args.settle)
             shares[screen] = measure(process.pid, args.seconds) if opened else None
             report(screen, shares[screen], label)
@@ -195,6 +184,27 @@ def run_once(program: str, args, only: set, report) -> dict:
         if not args.keep:
             shutil.rmtree(root, ignore_errors=True)
     return shares
+
+
+def open_screen(window: str, env: dict, log: Path, screen: str, y: int, scrolled: bool) -> bool:
+    """Clicks the screen's sidebar row, once more when the log does not name the screen within
+    a few seconds (a tooltip or a layout still settling may take the first click), and moves
+    the pointer out of the window, so no hover keeps anything moving."""
+    for _ in range(2):
+        since = log.stat().st_size if log.exists() else 0
+        if scrolled:
+            subprocess.run(["xdotool", "mousemove", "--window", window, str(SIDEBAR_X), "400"]
+                           + ["click", "5"] * 8, env=env, check=True)
+            time.sleep(0.5)
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(SIDEBAR_X), str(y),
+                        "click", "1"], env=env, check=True)
+        time.sleep(1)
+        subprocess.run(["xdotool", "mousemove", "1500", "950"], env=env, check=True)
+        for _ in range(6):
+            if screen == "welcome" or log_mentions(log, screen, since):
+                return True
+            time.sleep(0.5)
+    return False
 
 
 def main() -> int:

@@ -46,17 +46,8 @@ shared = idle_cpu()
 
 
 def open_resources(window: str, env: dict, log: Path) -> bool:
-    _, label, y, scrolled = next(row for row in shared.SCREENS if row[0] == "temps")
-    since = log.stat().st_size if log.exists() else 0
-    if scrolled:
-        subprocess.run(["xdotool", "mousemove", "--window", window, str(shared.SIDEBAR_X), "400"]
-                       + ["click", "5"] * 8, env=env, check=True)
-        time.sleep(0.5)
-    subprocess.run(["xdotool", "mousemove", "--window", window, str(shared.SIDEBAR_X), str(y),
-                    "click", "1"], env=env, check=True)
-    time.sleep(1)
-    subprocess.run(["xdotool", "mousemove", "1500", "950"], env=env, check=True)
-    return shared.log_mentions(log, "temps", since)
+    _, _, y, scrolled = next(row for row in shared.SCREENS if row[0] == "temps")
+    return shared.open_screen(window, env, log, "temps", y, scrolled)
 
 
 def run_once(program: str, args, mode: str):
@@ -125,7 +116,8 @@ def main() -> int:
         for program in programs:
             share, peer = run_once(program, args, args.mode)
             if share is None:
-                return 1
+                print(f"round {round_ + 1}: {program}: not measured", flush=True)
+                continue
             shares[program].append(share)
             if peer is not None:
                 peers.append(peer)
@@ -137,6 +129,8 @@ def main() -> int:
     aim = 1.0
     worst = 0.0
     for program in programs:
+        if not shares[program]:
+            return 1
         median = statistics.median(shares[program])
         worst = max(worst, median)
         print(f"monitor, {what}: {program}: median {median:.2f} % of one core over "
