@@ -207,15 +207,21 @@ def open_screen(window: str, env: dict, log: Path, screen: str, y: int, scrolled
     return False
 
 
-def main() -> int:
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def run_options(doc: str, display: str, seconds: float) -> argparse.ArgumentParser:
+    """The options both benches take: the programs, the display, the periods, the rounds."""
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
     parser.add_argument("--program", action="append",
                         help="the program to measure; more than once to compare")
-    parser.add_argument("--display", default=":64")
-    parser.add_argument("--seconds", type=float, default=30)
+    parser.add_argument("--display", default=display)
+    parser.add_argument("--seconds", type=float, default=seconds)
     parser.add_argument("--settle", type=float, default=12)
-    parser.add_argument("--only", default="")
     parser.add_argument("--rounds", type=int, default=1)
+    return parser
+
+
+def main() -> int:
+    parser = run_options(__doc__, ":64", 30)
+    parser.add_argument("--only", default="")
     parser.add_argument("--cpu", type=int, help="the core the program is pinned to")
     parser.add_argument("--keep", action="store_true", help="keep the fake home")
     args = parser.parse_args()

@@ -22,7 +22,6 @@ are printed.
                          [--screen | --menubar | --off]
 """
 
-import argparse
 import importlib.util
 import shutil
 import statistics
@@ -93,13 +92,7 @@ def run_once(program: str, args, mode: str):
 
 
 def main() -> int:
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", action="append",
-                        help="the program to measure; more than once to compare")
-    parser.add_argument("--display", default=":65")
-    parser.add_argument("--seconds", type=float, default=60)
-    parser.add_argument("--settle", type=float, default=12)
-    parser.add_argument("--rounds", type=int, default=1)
+    parser = shared.run_options(__doc__, ":65", 60)
     parser.add_argument("--cpu", type=int, help="the core the program and its peer are pinned to")
     modes = parser.add_mutually_exclusive_group()
     modes.add_argument("--screen", dest="mode", action="store_const", const="screen")
