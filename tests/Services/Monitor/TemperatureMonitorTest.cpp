@@ -64,6 +64,17 @@ protected:
         monitor->refresh();
         settle();
     }
+    // A screen shows the memory list over two passes: node holds 900 bytes at the first,
+    // which reads the list, and 100 at the second, which does not.
+    void showMemoryListThroughTwoPasses()
+    {
+        monitor->addScreenSubscriber();
+        monitor->setWantsMemoryApps(true);
+        processes->set({ FakeProcessTable::entry(300, "/usr/bin/node", 0, 900) });
+        pass();
+        processes->set({ FakeProcessTable::entry(300, "/usr/bin/node", 0, 100) });
+        pass();
+    }
     void setProcessor(float celsius) { smc->table.addFloat("TC0P", celsius); }
     void setBatteryTemperature(qint64 hundredths)
     {
@@ -446,12 +457,7 @@ TEST_F(TemperatureMonitorTest, TheMemoryListIsReadEveryThirdPassWhileAScreenShow
 
 TEST_F(TemperatureMonitorTest, AMemoryListOpenedIsReadByTheNextPassAndClosedStopsReading)
 {
-    monitor->addScreenSubscriber();
-    monitor->setWantsMemoryApps(true);
-    processes->set({ monitorProcess(300, "/usr/bin/node", 0, 900) });
-    pass();
-    processes->set({ monitorProcess(300, "/usr/bin/node", 0, 100) });
-    pass();
+    showMemoryListThroughTwoPasses();
     EXPECT_EQ(monitorMemorySizes(*monitor), QStringLiteral("900")) << "not due on this pass";
 
     monitor->setWantsMemoryApps(false);
@@ -515,12 +521,7 @@ TEST_F(TemperatureMonitorTest, AListOpenedWhileAPassReadsTheSensorsIsFilledByTha
 
 TEST_F(TemperatureMonitorTest, AQuitFromTheMemoryListReadsTheListAgainTwoSecondsLater)
 {
-    monitor->addScreenSubscriber();
-    monitor->setWantsMemoryApps(true);
-    processes->set({ monitorProcess(300, "/usr/bin/node", 0, 900) });
-    pass();
-    processes->set({ monitorProcess(300, "/usr/bin/node", 0, 100) });
-    pass();
+    showMemoryListThroughTwoPasses();
     EXPECT_EQ(monitorMemorySizes(*monitor), QStringLiteral("900"));
 
     ChildProcess child("/bin/sleep", { "30" });
