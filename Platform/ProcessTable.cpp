@@ -2,12 +2,14 @@
 
 #include "Platform/Descriptor.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <latch>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include <dirent.h>
@@ -30,6 +32,21 @@ namespace
 // least.
 constexpr std::size_t footprintHelpers = 3;
 constexpr std::size_t processesPerThread = 16;
+
+// The helpers, kept between listings: the live monitor lists every few seconds, and a thread
+// started anew for each listing costs more than the reading it shares. Never destroyed, so a
+// listing still running at exit finds its pool.
+QThreadPool& footprintReaders()
+{
+    static auto* pool = [] {
+        auto* made = new QThreadPool;
+        made->setObjectName(QStringLiteral("footprints"));
+        made->setMaxThreadCount(int(footprintHelpers));
+        made->setExpiryTimeout(-1);
+        return made;
+    }();
+    return *pool;
+}
 
 std::optional<qint32> pidFromName(const char* name)
 {
@@ -241,11 +258,16 @@ QList<ProcessEntry> LinuxProcessTable::processes(Detail detail) const
     const std::size_t helpers = detail == Detail::footprint
         ? std::min<std::size_t>(footprintHelpers, pids.size() / processesPerThread)
         : 0;
-    {
-        std::vector<std::jthread> threads;
-        threads.reserve(helpers);
+    if (helpers > 0) {
+        std::latch done(std::ptrdiff_t(helpers + 1));
         for (std::size_t i = 0; i < helpers; ++i)
-            threads.emplace_back(readSome);
+            footprintReaders().start([&] {
+                readSome();
+                done.count_down();
+            });
+        readSome();
+        done.arrive_and_wait();
+    } else {
         readSome();
     }
     result.reserve(qsizetype(pids.size()));

@@ -1,18 +1,22 @@
 #!/usr/bin/env python3
 """What the program costs while nothing happens, screen by screen.
 
-Starts the program under a private Xvfb on a fake Mac home, opens each screen from the
-sidebar, waits until the screen's own work has settled and then reads the process's CPU time
-from /proc/<pid>/stat over a fixed period. Prints one line per screen: the share of one core
-used while idle.
+Starts the program under a private Xvfb with a window manager (openbox) on a fake Mac home,
+opens each screen from the sidebar, waits until the screen's own work has settled and then
+reads the process's CPU time from /proc/<pid>/stat over a fixed period. Prints one line per
+screen: the share of one core used while idle.
 
-    bench/idle-cpu.py [--program build/Zorbelin/Zorbelin] [--display :64] [--seconds 30]
-                      [--settle 12] [--only welcome,junk]
+Given --program more than once, the programs take turns, round after round, each on a fresh
+home, and the table holds each one's median per screen. --cpu pins the program to one core.
+
+    bench/idle-cpu.py [--program build/Zorbelin/Zorbelin ...] [--display :64] [--seconds 30]
+                      [--settle 12] [--only welcome,junk] [--rounds 1] [--cpu 3]
 """
 
 import argparse
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -95,79 +99,162 @@ def log_mentions(log: Path, screen: str, since: int) -> bool:
         return f"screen appeared: {screen}\n" in lines.read()
 
 
-def main() -> int:
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", default="build/Zorbelin/Zorbelin")
-    parser.add_argument("--display", default=":64")
-    parser.add_argument("--seconds", type=float, default=30)
-    parser.add_argument("--settle", type=float, default=12)
-    parser.add_argument("--only", default="")
-    parser.add_argument("--keep", action="store_true", help="keep the fake home")
-    args = parser.parse_args()
-    for tool in ("Xvfb", "xdotool"):
-        if not shutil.which(tool):
-            print(f"idle-cpu: {tool} is missing (apt-get install xvfb xdotool)", file=sys.stderr)
-            return 1
-    width, height = 1360, 850
-    only = set(filter(None, args.only.split(",")))
+def start_display(display: str, width: int, height: int) -> list:
+    """Xvfb with openbox on it: a managed window is mapped, moved and redrawn as on a desktop,
+    which a bare X server does not do."""
+    server = subprocess.Popen(["Xvfb", display, "-screen", "0", f"{width}x{height}x24",
+                               "-nolisten", "tcp"], stderr=subprocess.DEVNULL)
+    time.sleep(1.5)
+    manager = subprocess.Popen(["openbox"], env=dict(os.environ, DISPLAY=display),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1)
+    return [manager, server]
 
-    root = Path(tempfile.mkdtemp(prefix="zorbelin-idle-"))
-    home = fake_home(root)
+
+def stop(processes: list) -> None:
+    for process in processes:
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+
+def launch(program: str, env: dict, cpu) -> subprocess.Popen:
+    command = [program]
+    if cpu is not None:
+        command = ["taskset", "-c", str(cpu)] + command
+    return subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+
+
+def main_window(pid: int, env: dict) -> str:
+    found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(pid)],
+                           env=env, capture_output=True, text=True, timeout=30).stdout.split()
+    return found[0]
+
+
+def program_env(home: Path, root: Path, display: str) -> dict:
     env = dict(os.environ, HOME=str(home), ZORBELIN_SYSTEM_ROOT=str(root),
                XDG_CONFIG_HOME=str(home / ".config"), XDG_DATA_HOME=str(home / ".local/share"),
-               DISPLAY=args.display, QT_QPA_PLATFORM="xcb", LANG="pl_PL.UTF-8", TZ="Europe/Warsaw")
+               XDG_RUNTIME_DIR=str(root / "run"), DISPLAY=display, QT_QPA_PLATFORM="xcb",
+               LANG="pl_PL.UTF-8", TZ="Europe/Warsaw")
+    (root / "run").mkdir(mode=0o700, exist_ok=True)
     env.pop("WAYLAND_DISPLAY", None)
+    return env
+
+
+def measure(pid: int, seconds: float) -> float:
+    """The share of one core the process used over the next seconds, in per cent."""
+    start = cpu_seconds(pid)
+    time.sleep(seconds)
+    return 100 * (cpu_seconds(pid) - start) / seconds
+
+
+def run_once(program: str, args, only: set, report) -> dict:
+    """One pass over the screens with a fresh program on a fresh home: screen -> per cent."""
+    width, height = 1360, 850
+    root = Path(tempfile.mkdtemp(prefix="zorbelin-idle-"))
+    home = fake_home(root)
+    env = program_env(home, root, args.display)
     log = home / ".local/share/Orvelune/Orvelune.log"
-    server = subprocess.Popen(["Xvfb", args.display, "-screen", "0", "1600x1000x24",
-                               "-nolisten", "tcp"], stderr=subprocess.DEVNULL)
-    program = None
+    display = start_display(args.display, width + 240, height + 150)
+    process = None
+    shares = {}
     try:
-        time.sleep(1.5)
-        program = subprocess.Popen([args.program], env=env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+        process = launch(program, env, args.cpu)
         time.sleep(4)
-        xdo = dict(env)
-        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
-                                str(program.pid)], env=xdo, capture_output=True, text=True,
-                               timeout=30).stdout.split()
-        window = found[0]
-        subprocess.run(["xdotool", "windowmove", window, "0", "0"], env=xdo, check=True)
-        subprocess.run(["xdotool", "windowsize", window, str(width), str(height)], env=xdo,
+        window = main_window(process.pid, env)
+        subprocess.run(["xdotool", "windowmove", window, "0", "0"], env=env, check=True)
+        subprocess.run(["xdotool", "windowsize", window, str(width), str(height)], env=env,
                        check=True)
         time.sleep(2)
-        print(f"{'screen':<14}{'idle CPU, % of one core':>26}", flush=True)
         for screen, label, y, scrolled in SCREENS:
             if only and screen not in only:
                 continue
-            since = log.stat().st_size if log.exists() else 0
-            if scrolled:
-                subprocess.run(["xdotool", "mousemove", "--window", window, str(SIDEBAR_X),
-                                "400"] + ["click", "5"] * 8, env=xdo, check=True)
-                time.sleep(0.5)
-            subprocess.run(["xdotool", "mousemove", "--window", window, str(SIDEBAR_X), str(y),
-                            "click", "1"], env=xdo, check=True)
-            time.sleep(1)
-            # The pointer leaves the window, so no hover keeps anything moving.
-            subprocess.run(["xdotool", "mousemove", str(width + 100), str(height + 100)],
-                           env=xdo, check=True)
-            opened = screen == "welcome" or log_mentions(log, screen, since)
+            opened = open_screen(window, env, log, screen, y, scrolled)
             time.sleep(args.settle)
-            start = cpu_seconds(program.pid)
-            time.sleep(args.seconds)
-            used = cpu_seconds(program.pid) - start
-            note = "" if opened else f"   (not opened: {label})"
-            print(f"{screen:<14}{100 * used / args.seconds:>25.1f} %{note}", flush=True)
+            shares[screen] = measure(process.pid, args.seconds) if opened else None
+            report(screen, shares[screen], label)
     finally:
-        if program:
-            program.terminate()
-            try:
-                program.wait(10)
-            except subprocess.TimeoutExpired:
-                program.kill()
-        server.terminate()
-        server.wait()
+        stop([process] if process else [])
+        stop(display)
         if not args.keep:
             shutil.rmtree(root, ignore_errors=True)
+    return shares
+
+
+def open_screen(window: str, env: dict, log: Path, screen: str, y: int, scrolled: bool) -> bool:
+    """Clicks the screen's sidebar row, once more when the log does not name the screen within
+    a few seconds (a tooltip or a layout still settling may take the first click), and moves
+    the pointer out of the window, so no hover keeps anything moving."""
+    for _ in range(2):
+        since = log.stat().st_size if log.exists() else 0
+        if scrolled:
+            subprocess.run(["xdotool", "mousemove", "--window", window, str(SIDEBAR_X), "400"]
+                           + ["click", "5"] * 8, env=env, check=True)
+            time.sleep(0.5)
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(SIDEBAR_X), str(y),
+                        "click", "1"], env=env, check=True)
+        time.sleep(1)
+        subprocess.run(["xdotool", "mousemove", "1500", "950"], env=env, check=True)
+        for _ in range(6):
+            if screen == "welcome" or log_mentions(log, screen, since):
+                return True
+            time.sleep(0.5)
+    return False
+
+
+def run_options(doc: str, display: str, seconds: float) -> argparse.ArgumentParser:
+    """The options both benches take: the programs, the display, the periods, the rounds."""
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
+    parser.add_argument("--program", action="append",
+                        help="the program to measure; more than once to compare")
+    parser.add_argument("--display", default=display)
+    parser.add_argument("--seconds", type=float, default=seconds)
+    parser.add_argument("--settle", type=float, default=12)
+    parser.add_argument("--rounds", type=int, default=1)
+    return parser
+
+
+def main() -> int:
+    parser = run_options(__doc__, ":64", 30)
+    parser.add_argument("--only", default="")
+    parser.add_argument("--cpu", type=int, help="the core the program is pinned to")
+    parser.add_argument("--keep", action="store_true", help="keep the fake home")
+    args = parser.parse_args()
+    for tool in ("Xvfb", "openbox", "xdotool"):
+        if not shutil.which(tool):
+            print(f"idle-cpu: {tool} is missing (apt-get install xvfb openbox xdotool)",
+                  file=sys.stderr)
+            return 1
+    programs = args.program or ["build/Zorbelin/Zorbelin"]
+    only = set(filter(None, args.only.split(",")))
+
+    def report(screen, share, label):
+        text = "not opened: " + label if share is None else f"{share:.2f} %"
+        print(f"  {screen:<14}{text}", flush=True)
+
+    results = {program: [] for program in programs}
+    for round_ in range(args.rounds):
+        for program in programs:
+            print(f"round {round_ + 1}: {program}", flush=True)
+            results[program].append(run_once(program, args, only, report))
+
+    print(f"\nidle CPU, % of one core, median of {args.rounds} round(s)")
+    for number, program in enumerate(programs, 1):
+        print(f"  [{number}] {program}")
+    print(f"{'screen':<14}" + "".join(f"{f'[{n}]':>12}" for n in range(1, len(programs) + 1)))
+    for screen, *_ in SCREENS:
+        if only and screen not in only:
+            continue
+        cells = []
+        for program in programs:
+            values = [r[screen] for r in results[program] if r.get(screen) is not None]
+            cells.append(f"{statistics.median(values):>10.2f} %" if values else f"{'-':>12}")
+        print(f"{screen:<14}" + "".join(cells))
     return 0
 
 

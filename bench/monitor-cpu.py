@@ -1,21 +1,30 @@
 #!/usr/bin/env python3
-"""What the live monitor costs while only the menu-bar temperatures are on.
+"""What the live monitor costs: on the resources screen, or with only the menu-bar temperatures.
 
-Starts the program under a private Xvfb on the fake Mac home of bench/idle-cpu.py with the
-menu-bar temperatures switched on, hides its window (so no screen paints and the resources
-screen is not shown), lets it settle and then reads the process's CPU time from
-/proc/<pid>/stat over a fixed period. The monitor then samples every 6 s; the aim is at most
-1 % of one core over 60 s. Xvfb has no tray, so the status item has no button: what is
-measured is the sampling and the item's upkeep. Never part of the test run.
+Starts the program under a private Xvfb with a window manager on the fake Mac home of
+bench/idle-cpu.py, lets it settle and then reads the process's CPU time from /proc/<pid>/stat
+over a fixed period. Never part of the test run.
 
-    bench/monitor-cpu.py [--program build/Zorbelin/Zorbelin] [--display :65] [--seconds 60]
-                         [--settle 12] [--off]
+--screen (the default) opens the resources screen from the sidebar and keeps it shown, so the
+monitor samples every 2 s and the screen redraws what it publishes; the peer, `top -b -d 2`
+refreshing its own list as often, is measured over the same period on the same core. The aim
+is under 1 % of one core.
+
+--menubar hides the window with the menu-bar temperatures on (no screen paints, a pass every
+6 s); --off the same with them off. Xvfb has no tray, so the status item has no button: what
+is measured is the sampling and the item's upkeep. The aim is at most 1 %.
+
+Given --program more than once, the programs take turns, round after round, and the medians
+are printed.
+
+    bench/monitor-cpu.py [--program build/Zorbelin/Zorbelin ...] [--display :65]
+                         [--seconds 60] [--settle 12] [--rounds 1] [--cpu 3]
+                         [--screen | --menubar | --off]
 """
 
-import argparse
 import importlib.util
-import os
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -32,54 +41,97 @@ def idle_cpu():
     return module
 
 
-def main() -> int:
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", default="build/Zorbelin/Zorbelin")
-    parser.add_argument("--display", default=":65")
-    parser.add_argument("--seconds", type=float, default=60)
-    parser.add_argument("--settle", type=float, default=12)
-    parser.add_argument("--off", action="store_true",
-                        help="the menu-bar temperatures off: what the program costs without them")
-    args = parser.parse_args()
+shared = idle_cpu()
 
-    shared = idle_cpu()
+
+def open_resources(window: str, env: dict, log: Path) -> bool:
+    _, _, y, scrolled = next(row for row in shared.SCREENS if row[0] == "temps")
+    return shared.open_screen(window, env, log, "temps", y, scrolled)
+
+
+def run_once(program: str, args, mode: str):
+    """(the program's share, the peer's share or None), in per cent of one core."""
     root = Path(tempfile.mkdtemp(prefix="zorbelin-monitor-cpu-"))
     home = shared.fake_home(root)
     settings = home / ".config" / "Orvelune" / "Zorbelin.ini"
     with open(settings, "a") as out:
-        out.write(f"orvelune.menuBarTemps={'false' if args.off else 'true'}\n")
-    env = dict(os.environ, HOME=str(home), DISPLAY=args.display, LANG="pl_PL.UTF-8")
-    env.pop("QT_QPA_PLATFORM", None)
-    server = subprocess.Popen(["Xvfb", args.display, "-screen", "0", "1360x850x24",
-                               "-nolisten", "tcp"], stderr=subprocess.DEVNULL)
-    program = None
+        out.write(f"orvelune.menuBarTemps={'true' if mode == 'menubar' else 'false'}\n")
+    env = shared.program_env(home, root, args.display)
+    log = home / ".local/share/Orvelune/Orvelune.log"
+    display = shared.start_display(args.display, 1600, 1000)
+    program_process = None
+    peer = None
     try:
-        time.sleep(1.5)
-        program = subprocess.Popen([args.program], env=env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
-                                str(program.pid)], env=env, capture_output=True, text=True,
-                               timeout=30).stdout.split()
-        subprocess.run(["xdotool", "windowunmap", found[0]], env=env, check=True)
+        program_process = shared.launch(program, env, args.cpu)
+        time.sleep(4)
+        window = shared.main_window(program_process.pid, env)
+        if mode == "screen":
+            subprocess.run(["xdotool", "windowmove", window, "0", "0"], env=env, check=True)
+            subprocess.run(["xdotool", "windowsize", window, "1360", "850"], env=env, check=True)
+            time.sleep(2)
+            if not open_resources(window, env, log):
+                print("monitor-cpu: the resources screen did not open", file=sys.stderr)
+                return None, None
+            pin = ["taskset", "-c", str(args.cpu)] if args.cpu is not None else []
+            peer = subprocess.Popen(pin + ["top", "-b", "-d", "2"], stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+        else:
+            subprocess.run(["xdotool", "windowunmap", window], env=env, check=True)
         time.sleep(args.settle)
-        start = shared.cpu_seconds(program.pid)
+        start = shared.cpu_seconds(program_process.pid)
+        peer_start = shared.cpu_seconds(peer.pid) if peer else 0
         time.sleep(args.seconds)
-        used = shared.cpu_seconds(program.pid) - start
-        share = 100 * used / args.seconds
-        what = "nothing watched" if args.off else "menu-bar temperatures only"
-        print(f"monitor, {what}: {share:.2f} % of one core over "
-              f"{args.seconds:.0f} s (aim: at most 1 %)", flush=True)
-        return 0 if share <= 1 else 1
+        used = shared.cpu_seconds(program_process.pid) - start
+        peer_used = shared.cpu_seconds(peer.pid) - peer_start if peer else None
+        return (100 * used / args.seconds,
+                None if peer_used is None else 100 * peer_used / args.seconds)
     finally:
-        if program:
-            program.terminate()
-            try:
-                program.wait(10)
-            except subprocess.TimeoutExpired:
-                program.kill()
-        server.terminate()
-        server.wait()
+        shared.stop([p for p in (peer, program_process) if p])
+        shared.stop(display)
         shutil.rmtree(root, ignore_errors=True)
+
+
+def main() -> int:
+    parser = shared.run_options(__doc__, ":65", 60)
+    parser.add_argument("--cpu", type=int, help="the core the program and its peer are pinned to")
+    modes = parser.add_mutually_exclusive_group()
+    modes.add_argument("--screen", dest="mode", action="store_const", const="screen")
+    modes.add_argument("--menubar", dest="mode", action="store_const", const="menubar")
+    modes.add_argument("--off", dest="mode", action="store_const", const="off",
+                       help="nothing watched: what the program costs without the monitor")
+    parser.set_defaults(mode="screen")
+    args = parser.parse_args()
+    programs = args.program or ["build/Zorbelin/Zorbelin"]
+
+    shares = {program: [] for program in programs}
+    peers = []
+    for round_ in range(args.rounds):
+        for program in programs:
+            share, peer = run_once(program, args, args.mode)
+            if share is None:
+                print(f"round {round_ + 1}: {program}: not measured", flush=True)
+                continue
+            shares[program].append(share)
+            if peer is not None:
+                peers.append(peer)
+            peer_text = "" if peer is None else f", top -b -d 2: {peer:.2f} %"
+            print(f"round {round_ + 1}: {program}: {share:.2f} %{peer_text}", flush=True)
+
+    what = {"screen": "resources screen shown", "menubar": "menu-bar temperatures only",
+            "off": "nothing watched"}[args.mode]
+    aim = 1.0
+    worst = 0.0
+    for program in programs:
+        if not shares[program]:
+            return 1
+        median = statistics.median(shares[program])
+        worst = max(worst, median)
+        print(f"monitor, {what}: {program}: median {median:.2f} % of one core over "
+              f"{args.seconds:.0f} s, {args.rounds} round(s)", flush=True)
+    if peers:
+        print(f"peer top -b -d 2: median {statistics.median(peers):.2f} %")
+    print(f"aim: {'under' if args.mode == 'screen' else 'at most'} {aim:.0f} %")
+    return 0 if worst <= aim else 1
 
 
 if __name__ == "__main__":

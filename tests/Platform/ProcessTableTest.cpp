@@ -196,3 +196,35 @@ TEST(LinuxProcessTable, AListingOfManyFootprintsKeepsTheListingsOrderAndEachProc
     }
     EXPECT_EQ(withFootprints, listed);
 }
+
+// The names of this process's threads, one per thread.
+QStringList processTableThreadNames()
+{
+    QStringList names;
+    for (const QString& task :
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly))
+            names << QString::fromUtf8(comm.readAll().trimmed());
+    }
+    return names;
+}
+
+TEST(LinuxProcessTable, TheFootprintReadersStayBetweenListings)
+{
+    TemporaryFolder proc;
+    const QString root = proc.path();
+    for (qint32 pid = 100; pid < 160; ++pid) {
+        writeFile(root + QStringLiteral("/%1/stat").arg(pid), statLine(pid, "worker", 7));
+        writeFile(root + QStringLiteral("/%1/smaps_rollup").arg(pid), "Pss_Anon: 4 kB\n");
+    }
+    const Platform::LinuxProcessTable table(QFile::encodeName(root));
+    ASSERT_EQ(table.processes(Platform::ProcessTable::Detail::footprint).size(), 60);
+    // A monitor lists every few seconds: the threads that share the footprints wait for the
+    // next listing instead of being started for each.
+    const QStringList after = processTableThreadNames();
+    EXPECT_EQ(after.count(QStringLiteral("footprints")), 3)
+        << after.join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(table.processes(Platform::ProcessTable::Detail::footprint).size(), 60);
+    EXPECT_EQ(processTableThreadNames(), after);
+}

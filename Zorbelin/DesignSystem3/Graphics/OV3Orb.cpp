@@ -6,6 +6,7 @@
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Painting/OV3Accessible.h"
 #include "DesignSystem3/Painting/OV3Blur.h"
+#include "DesignSystem3/Painting/OV3DevicePicture.h"
 #include "DesignSystem3/Painting/OV3OffscreenLayer.h"
 #include "DesignSystem3/Painting/OV3Overflow.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
@@ -122,17 +123,11 @@ QImage cachedPicture(qreal s, OV3::OrbStyle style, const QString& systemImage, q
         return *hit;
     const QSizeF area(s + reach.left() + reach.right(), s + reach.top() + reach.bottom());
     // Drawn at one pixel a point and shrunk as it is drawn, since painting onto an image of
-    // less than a pixel a point loses the sphere's edge; the ratio set afterwards makes it
-    // cover its area at the scale.
-    QImage picture = OV3OffscreenLayer::make(area * scale, 1);
-    {
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.scale(scale, scale);
+    // less than a pixel a point loses the sphere's edge.
+    const QImage picture = OV3DevicePicture::make(area, scale, [&](QPainter& painter) {
         OV3Orb::paint(
             painter, QRectF(reach.left(), reach.top(), s, s), style, systemImage, iconScale);
-    }
-    picture.setDevicePixelRatio(scale);
+    });
     cache.insert(key, new QImage(picture));
     return picture;
 }
@@ -250,23 +245,15 @@ void OV3Orb::paint(QPainter& painter, const QRectF& rect, OV3::OrbStyle style,
 void OV3Orb::paintWidget(QPainter& painter, const QRectF& body)
 {
     // The view may scale or move what it shows (the home's content is shrunk), never turn it.
-    const QTransform device = painter.deviceTransform();
-    if (parallaxOn() || device.type() > QTransform::TxScale || device.m11() != device.m22()) {
+    const qreal scale = OV3DevicePicture::evenScale(painter);
+    if (parallaxOn() || scale == 0) {
         paint(painter, body, style_, systemImage_, iconScale_, shownParallax(), parallaxOn());
         return;
     }
     const QMargins reach = overflow(size_);
-    const qreal scale = device.m11();
     drawnScale_ = scale;
-    const QImage picture = cachedPicture(size_, style_, systemImage_, iconScale_, reach, scale);
-    // Placed on whole device pixels and copied without resampling: the picture is already
-    // at the scale it is shown at.
-    const QPointF at = device.map(body.topLeft() - QPointF(reach.left(), reach.top()));
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(
-        device.inverted().map(QPointF(std::round(at.x()), std::round(at.y()))), picture);
-    painter.restore();
+    OV3DevicePicture::blit(painter, body.topLeft() - QPointF(reach.left(), reach.top()),
+        cachedPicture(size_, style_, systemImage_, iconScale_, reach, scale));
 }
 
 void OV3Orb::paintEvent(QPaintEvent*)

@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <numbers>
 
 namespace
 {
@@ -41,6 +42,7 @@ OV3ScanRing::OV3ScanRing(double progress, qreal size, qreal lineWidth, QList<QCo
     , shown_(OV3RingValues::drawn(progress), this)
 {
     setFixedSize(sizeHint());
+    painted_ = shown_.value();
     if (center_)
         center_->setParent(this);
     ov3SetAccessibleValue(this, OV3RingValues::spokenValue(progress_), true);
@@ -49,7 +51,17 @@ OV3ScanRing::OV3ScanRing(double progress, qreal size, qreal lineWidth, QList<QCo
               paintRing(painter, body);
               paintPill(painter, body);
           });
-    connect(&shown_, &OV3Transition::changed, this, [this] { overflow_->update(); });
+    // A step of the motion that moves the arc by less than a pixel is not drawn.
+    connect(&shown_, &OV3Transition::changed, this, [this] {
+        if (seen(shown_.value()) != seen(painted_))
+            overflow_->update();
+    });
+}
+
+qint64 OV3ScanRing::seen(double progress) const
+{
+    const qreal radius = (size_ - lineWidth_) / 2;
+    return std::llround(progress * 2 * std::numbers::pi * radius * devicePixelRatioF());
 }
 
 QColor OV3ScanRing::trackColor()
@@ -59,13 +71,23 @@ QColor OV3ScanRing::trackColor()
 
 void OV3ScanRing::setProgress(double progress)
 {
+    const bool pillChanged
+        = showsPill_ && OV3RingValues::pillText(progress) != OV3RingValues::pillText(progress_);
     progress_ = progress;
+    if (pillChanged)
+        overflow_->update();
     ov3SetAccessibleValue(this, OV3RingValues::spokenValue(progress_), true);
     const double target = OV3RingValues::drawn(progress);
     if (target == shown_.target())
         return;
+    // A live reading moves by less than a pixel most of the time: the ring then stays as
+    // drawn, with no motion started for it.
+    if (!shown_.isRunning() && seen(target) == seen(painted_)) {
+        const QSignalBlocker quiet(shown_);
+        shown_.jumpTo(target);
+        return;
+    }
     shown_.change(target, OV3Motion::ring());
-    overflow_->update();
 }
 
 double OV3ScanRing::drawnProgress() const
@@ -120,7 +142,8 @@ void OV3ScanRing::paintRing(QPainter& painter, const QRectF& body) const
     painter.setPen(QPen(trackColor(), lineWidth_));
     painter.drawEllipse(circle);
 
-    const QPainterPath arc = OV3Arcs::clockwiseFromTwelve(circle, shown_.value());
+    painted_ = shown_.value();
+    const QPainterPath arc = OV3Arcs::clockwiseFromTwelve(circle, painted_);
     if (!arc.isEmpty() && !colors_.isEmpty()) {
         // The colour sequence runs once round from nine o'clock, so the arc starts a quarter
         // of the way in.

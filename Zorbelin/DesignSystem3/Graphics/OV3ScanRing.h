@@ -41,6 +41,9 @@ private:
     void paintPill(QPainter& painter, const QRectF& body) const;
     QSizeF pillSize() const;
     QMargins pillOverflow() const;
+    // Where the arc of progress ends, in device pixels along the circle: the precision it is
+    // seen at.
+    qint64 seen(double progress) const;
 
     double progress_;
     qreal size_;
@@ -49,5 +52,7 @@ private:
     bool showsPill_;
     QPointer<QWidget> center_;
     OV3Transition shown_;
+    // What the last frame drew.
+    mutable double painted_ = 0;
     OV3Overflow* overflow_;
 };

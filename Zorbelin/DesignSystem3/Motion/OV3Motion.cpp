@@ -39,6 +39,9 @@ bool isAppleSilicon()
 
 bool parallax(const Platform::Accessibility& accessibility, bool appleSilicon)
 {
+    // Asked at every frame of a moving orb: a machine that never tilts reads no setting.
+    if (!appleSilicon)
+        return false;
     if (accessibility.reduceMotion())
         return false;
     if (accessibility.lowPowerMode())

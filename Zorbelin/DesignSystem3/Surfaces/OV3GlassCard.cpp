@@ -53,7 +53,7 @@ OV3GlassCard::OV3GlassCard(qreal radius, std::optional<qreal> padding, QWidget* 
     overflow_ = new OV3Overflow(
         this, QMargins(reach, reach, reach, reach), [this](QPainter& painter, const QRectF& body) {
             painter.setRenderHint(QPainter::Antialiasing);
-            look_.paintBackground(painter, body, radius_);
+            look_.paintStillBackground(painter, body, radius_);
         });
     border_ = new Border(this);
     ov3KeepOnTop(border_);

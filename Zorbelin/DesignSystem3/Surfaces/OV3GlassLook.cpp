@@ -1,6 +1,7 @@
 #include "DesignSystem3/Surfaces/OV3GlassLook.h"
 
 #include "DesignSystem3/Painting/OV3Blur.h"
+#include "DesignSystem3/Painting/OV3DevicePicture.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 
@@ -46,9 +47,22 @@ int OV3GlassLook::shadowMargin() const
 
 void OV3GlassLook::paintBackground(QPainter& painter, const QRectF& body, qreal radius) const
 {
-    const QPainterPath shape = OV3Shapes::continuousRect(body, radius);
     OV3Blur::drawRoundedRectShadow(painter, body, radius, shadow, shadowRadius, shadowOffset);
-    painter.fillPath(shape, fill);
+    painter.fillPath(OV3Shapes::continuousRect(body, radius), fill);
+}
+
+void OV3GlassLook::paintStillBackground(QPainter& painter, const QRectF& body, qreal radius) const
+{
+    const int margin = shadowMargin();
+    const QString look = QStringLiteral("glass|%1|%2|%3|%4,%5|%6")
+                             .arg(fill.rgba())
+                             .arg(shadow.rgba())
+                             .arg(shadowRadius)
+                             .arg(shadowOffset.x())
+                             .arg(shadowOffset.y())
+                             .arg(radius);
+    OV3DevicePicture::drawCached(painter, body.adjusted(-margin, -margin, margin, margin), look,
+        [&](QPainter& p) { paintBackground(p, body, radius); });
 }
 
 void OV3GlassLook::paintBorder(QPainter& painter, const QRectF& body, qreal radius) const

@@ -30,6 +30,10 @@ struct OV3GlassLook {
     int shadowMargin() const;
     // Shadow and fill of a body of the given corner radius.
     void paintBackground(QPainter& painter, const QRectF& body, qreal radius) const;
+    // The same from a picture kept at the pixels it is shown at, for a surface that stays
+    // still while something moves over it (the home's floating orb): its shadow is blended
+    // from stretched pieces, which a frame would otherwise blend again.
+    void paintStillBackground(QPainter& painter, const QRectF& body, qreal radius) const;
     // The hairline and the highlight, laid inside the outline so the surface never grows.
     void paintBorder(QPainter& painter, const QRectF& body, qreal radius) const;
 };

@@ -86,6 +86,8 @@ void OV3TextBlock::setText(const QString& text)
 
 void OV3TextBlock::setColor(const QColor& color)
 {
+    if (color == color_)
+        return;
     color_ = color;
     update();
 }

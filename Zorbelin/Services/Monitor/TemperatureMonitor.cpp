@@ -216,8 +216,16 @@ void TemperatureMonitor::refresh()
 TemperatureMonitor::ListsWanted TemperatureMonitor::nextLists()
 {
     ++memoryAppsTick_;
-    return { screenSubscribers_ > 0 && (memoryAppsTick_ % 3 == 1 || topMemoryApps_.isEmpty()),
+    return { screenSubscribers_ > 0 && wantsMemoryApps_
+            && (memoryAppsTick_ % 3 == 1 || topMemoryApps_.isEmpty()),
         wantsCPUApps_, sources_.clock->now() };
+}
+
+void TemperatureMonitor::setWantsMemoryApps(bool wanted)
+{
+    if (wanted && !wantsMemoryApps_)
+        memoryAppsTick_ = 0;
+    wantsMemoryApps_ = wanted;
 }
 
 void TemperatureMonitor::publish(const Sample& sample)

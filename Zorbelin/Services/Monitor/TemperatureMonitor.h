@@ -105,10 +105,14 @@ public:
     const QList<ProcessCPUEntry>& topCPUApps() const { return topCPUApps_; }
     bool wantsCPUApps() const { return wantsCPUApps_; }
     void setWantsCPUApps(bool wanted) { wantsCPUApps_ = wanted; }
-    // The applications holding most memory, read while a screen is shown: on every third
-    // pass counted by memoryAppsTick(), and on every pass while the list is empty.
+    // The applications holding most memory, read while a screen shows the list: on every
+    // third pass counted by memoryAppsTick(), and on every pass while the list is empty.
+    // Their footprints are the costliest reading of all, so a closed list reads none.
     const QList<ProcessMemoryEntry>& topMemoryApps() const { return topMemoryApps_; }
     qint64 memoryAppsTick() const { return memoryAppsTick_; }
+    bool wantsMemoryApps() const { return wantsMemoryApps_; }
+    // A list opened is read by the next pass, however old the counter.
+    void setWantsMemoryApps(bool wanted);
     // Quits an application of the memory list, and 2 s later reads that list anew so that
     // it shows what was freed. The later signals and the new reading belong to the monitor,
     // so they happen also when the screen that asked is gone. False when nothing could be
@@ -172,6 +176,7 @@ private:
     bool wantsCPUApps_ = false;
     QList<ProcessMemoryEntry> topMemoryApps_;
     qint64 memoryAppsTick_ = 0;
+    bool wantsMemoryApps_ = false;
     QHash<QString, QList<TemperatureSample>> loadHistory_;
     std::map<TemperatureService::Kind, QList<TemperatureSample>> history_;
     std::optional<QDateTime> lastDiskRead_;

@@ -3,8 +3,10 @@
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "support/FakeAccessibility.h"
 #include "support/ManualMsClock.h"
+#include "support/PaintCounter.h"
 #include "support/Pixels.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -143,4 +145,41 @@ TEST_F(OV3ScanRingTest, PillSitsOnTheLowerEdgeOnlyWhenAsked)
     auto bare = ring(0.456);
     const QImage alone = Pixels::grab(*bare);
     EXPECT_EQ(Pixels::at(alone, 28, 99).alpha(), 0);
+}
+
+TEST_F(OV3ScanRingTest, AChangeThatMovesTheArcByLessThanAPixelIsNeitherMovedNorDrawn)
+{
+    QWidget window;
+    auto* made = new OV3ScanRing(0.5, 100, 10, threeColours, false, nullptr, &window);
+    made->setClock(time.clock());
+    window.resize(140, 140);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    PaintCounter paints;
+    paints.watch(&window);
+
+    // A live reading a hair off the last: a tenth of a pixel along the stroke's circle.
+    made->setProgress(0.5003);
+    EXPECT_DOUBLE_EQ(made->drawnProgress(), 0.5003) << "taken at once, with no motion";
+    EXPECT_EQ(ov3AccessibleValue(made), QStringLiteral("50 procent"));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints.count, 0);
+
+    // Small steps add up against what was drawn, so the ring never lags a pixel behind.
+    for (int step = 1; step <= 10 && paints.count == 0; ++step) {
+        made->setProgress(0.5003 + step * 0.0005);
+        time.advance(500);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GT(paints.count, 0);
+    EXPECT_LT(made->drawnProgress(), 0.5003 + 0.0005 * 5) << "drawn within about a pixel";
+
+    paints.count = 0;
+    made->setProgress(0.8);
+    time.advance(500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }));
+    EXPECT_DOUBLE_EQ(made->drawnProgress(), 0.8);
 }

@@ -64,6 +64,17 @@ protected:
         monitor->refresh();
         settle();
     }
+    // A screen shows the memory list over two passes: node holds 900 bytes at the first,
+    // which reads the list, and 100 at the second, which does not.
+    void showMemoryListThroughTwoPasses()
+    {
+        monitor->addScreenSubscriber();
+        monitor->setWantsMemoryApps(true);
+        processes->set({ FakeProcessTable::entry(300, "/usr/bin/node", 0, 900) });
+        pass();
+        processes->set({ FakeProcessTable::entry(300, "/usr/bin/node", 0, 100) });
+        pass();
+    }
     void setProcessor(float celsius) { smc->table.addFloat("TC0P", celsius); }
     void setBatteryTemperature(qint64 hundredths)
     {
@@ -404,25 +415,33 @@ TEST_F(TemperatureMonitorTest, OnlyTheBatteryRowHidesWithoutABattery)
     EXPECT_EQ(item().rows[4].title, QStringLiteral("Wentylatory: brak odczytu"));
 }
 
-TEST_F(TemperatureMonitorTest, TheMemoryListIsReadEveryThirdPassWhileAScreenIsShown)
+TEST_F(TemperatureMonitorTest, TheMemoryListIsReadEveryThirdPassWhileAScreenShowsIt)
 {
+    using Detail = Platform::ProcessTable::Detail;
     struct Case {
         const char* what;
         bool screen;
+        bool listOpen;
         // The footprint each pass finds; 0 leaves the list empty.
         QList<qint64> footprints;
         QStringList shown;
     };
     const Case cases[] = {
-        { "nobody looking", false, { 1, 2, 3 }, { "", "", "" } },
-        { "screen shown", true, { 1, 2, 3, 4, 5, 6, 7 }, { "1", "1", "1", "4", "4", "4", "7" } },
+        { "nobody looking", false, false, { 1, 2, 3 }, { "", "", "" } },
+        // The footprints are the costly reading: a screen with its list closed reads none.
+        { "screen shown, list closed", true, false, { 1, 2, 3 }, { "", "", "" } },
+        { "list shown", true, true, { 1, 2, 3, 4, 5, 6, 7 },
+            { "1", "1", "1", "4", "4", "4", "7" } },
         // An empty list is read again on every pass until something is found.
-        { "nothing found yet", true, { 0, 0, 3, 4, 5, 6, 7 }, { "", "", "3", "4", "4", "4", "7" } },
+        { "nothing found yet", true, true, { 0, 0, 3, 4, 5, 6, 7 },
+            { "", "", "3", "4", "4", "4", "7" } },
     };
     for (const Case& c : cases) {
         makeMonitor();
+        const qsizetype before = processes->listings().size();
         if (c.screen)
             monitor->addScreenSubscriber();
+        monitor->setWantsMemoryApps(c.listOpen);
         QStringList shown;
         for (const qint64 footprint : c.footprints) {
             processes->set({ monitorProcess(300, "/usr/bin/node", 0, footprint) });
@@ -431,7 +450,24 @@ TEST_F(TemperatureMonitorTest, TheMemoryListIsReadEveryThirdPassWhileAScreenIsSh
         }
         EXPECT_EQ(shown, c.shown) << c.what;
         EXPECT_EQ(monitor->memoryAppsTick(), c.footprints.size()) << c.what;
+        EXPECT_EQ(processes->listings().mid(before).contains(Detail::footprint), c.listOpen)
+            << c.what;
     }
+}
+
+TEST_F(TemperatureMonitorTest, AMemoryListOpenedIsReadByTheNextPassAndClosedStopsReading)
+{
+    showMemoryListThroughTwoPasses();
+    EXPECT_EQ(monitorMemorySizes(*monitor), QStringLiteral("900")) << "not due on this pass";
+
+    monitor->setWantsMemoryApps(false);
+    pass();
+    EXPECT_EQ(monitorMemorySizes(*monitor), QStringLiteral("900")) << "a closed list is not read";
+    // Opened again, the list is read at once, wherever the count stood.
+    monitor->setWantsMemoryApps(true);
+    pass();
+    EXPECT_EQ(monitorMemorySizes(*monitor), QStringLiteral("100"));
+    EXPECT_EQ(monitor->memoryAppsTick(), 1);
 }
 
 TEST_F(TemperatureMonitorTest, TheProcessorListIsMeasuredBetweenPassesOnTheMonitorsClock)
@@ -478,17 +514,14 @@ TEST_F(TemperatureMonitorTest, AListOpenedWhileAPassReadsTheSensorsIsFilledByTha
     // The pass asks which lists it reads only after the sensors: the main thread has not
     // been back to its events yet.
     monitor->addScreenSubscriber();
+    monitor->setWantsMemoryApps(true);
     settle();
     EXPECT_EQ(monitorMemorySizes(*monitor), QStringLiteral("1"));
 }
 
 TEST_F(TemperatureMonitorTest, AQuitFromTheMemoryListReadsTheListAgainTwoSecondsLater)
 {
-    monitor->addScreenSubscriber();
-    processes->set({ monitorProcess(300, "/usr/bin/node", 0, 900) });
-    pass();
-    processes->set({ monitorProcess(300, "/usr/bin/node", 0, 100) });
-    pass();
+    showMemoryListThroughTwoPasses();
     EXPECT_EQ(monitorMemorySizes(*monitor), QStringLiteral("900"));
 
     ChildProcess child("/bin/sleep", { "30" });
@@ -548,6 +581,7 @@ TEST_F(TemperatureMonitorTest, OneListingServesBothListsAndFootprintsAreReadOnly
     using Detail = Platform::ProcessTable::Detail;
     processes->set({ monitorProcess(300, "/usr/bin/node", 0, 900) });
     monitor->addScreenSubscriber();
+    monitor->setWantsMemoryApps(true);
     monitor->setWantsCPUApps(true);
     pass();
     EXPECT_EQ(processes->listings(), QList<Detail> { Detail::footprint });

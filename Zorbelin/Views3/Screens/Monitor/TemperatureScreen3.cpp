@@ -275,6 +275,7 @@ void TemperatureScreen3::subscribe()
     subscribed_ = true;
     monitor_->syncStatusItem();
     monitor_->addScreenSubscriber();
+    monitor_->setWantsMemoryApps(showMemoryApps_);
     monitor_->refresh();
 }
 
@@ -283,8 +284,10 @@ void TemperatureScreen3::unsubscribe()
     if (!subscribed_)
         return;
     subscribed_ = false;
-    if (monitor_)
+    if (monitor_) {
         monitor_->removeScreenSubscriber();
+        monitor_->setWantsMemoryApps(false);
+    }
 }
 
 void TemperatureScreen3::showReadings()
@@ -295,7 +298,16 @@ void TemperatureScreen3::showReadings()
     const TemperatureReading& reading = m.reading();
     head_->subtitleText()->setText(TemperatureScreenRules::subtitle(reading, m.isReading()));
     refresh_->setEnabled(!m.isReading());
-    notice_->setVisible(TemperatureScreenRules::showsSensorNotice(m.unavailable(), m.isReading()));
+    const bool notice = TemperatureScreenRules::showsSensorNotice(m.unavailable(), m.isReading());
+    // Every pass on a machine without sensors hides the notice for the moments it runs: its
+    // place is kept meanwhile, so that the cards below do not move up and back at every tick.
+    const bool keepPlace = !notice && m.unavailable() && m.isReading();
+    QSizePolicy policy = notice_->sizePolicy();
+    if (policy.retainSizeWhenHidden() != keepPlace) {
+        policy.setRetainSizeWhenHidden(keepPlace);
+        notice_->setSizePolicy(policy);
+    }
+    notice_->setVisible(notice);
     for (TemperatureTile* tile : tiles_) {
         const Kind kind = kSensors[tiles_.indexOf(tile)].kind;
         const auto found = m.history().find(kind);
@@ -330,6 +342,12 @@ void TemperatureScreen3::toggleCPUApps()
 void TemperatureScreen3::toggleMemoryApps()
 {
     showMemoryApps_ = !showMemoryApps_;
+    if (monitor_) {
+        // The footprints are read only while the list is open, and at once when it opens.
+        monitor_->setWantsMemoryApps(showMemoryApps_);
+        if (showMemoryApps_)
+            monitor_->refresh();
+    }
     showLists();
 }
 

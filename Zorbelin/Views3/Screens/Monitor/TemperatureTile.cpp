@@ -178,6 +178,11 @@ void TemperatureTile::setMotionClock(OV3Transition::Clock clock)
 void TemperatureTile::setReading(
     std::optional<double> value, const QList<TemperatureSample>& history)
 {
+    // Every pass of the monitor sets every tile: one whose sensor gives nothing new (or
+    // nothing at all) keeps its chart and is not drawn again.
+    if (shown_ && value == value_ && history == history_)
+        return;
+    shown_ = true;
     const bool hadValue = value_.has_value();
     value_ = value;
     history_ = history;

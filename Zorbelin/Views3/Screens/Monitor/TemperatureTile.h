@@ -68,6 +68,8 @@ private:
     QString title_;
     OV3::OrbStyle style_;
     TemperatureService::Kind kind_;
+    // Whether a reading has been set, so that the first one is shown whatever it is.
+    bool shown_ = false;
     std::optional<double> value_;
     QList<TemperatureSample> history_;
     bool hovered_ = false;

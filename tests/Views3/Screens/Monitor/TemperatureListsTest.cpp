@@ -242,8 +242,11 @@ TEST_F(TemperatureListsTest, TheMemoryListTellsApplicationsFromBackgroundProcess
     EXPECT_TRUE(s.memoryApps()->isHidden());
     EXPECT_EQ(s.memory()->listPill()->symbol(), QStringLiteral("list.bullet.rectangle.portrait"));
 
+    EXPECT_FALSE(monitor->wantsMemoryApps()) << "a closed list reads no footprints";
     click(s.memory());
-    EXPECT_FALSE(monitor->isReading()) << "the monitor reads the memory list by itself";
+    EXPECT_TRUE(monitor->wantsMemoryApps());
+    EXPECT_TRUE(monitor->isReading()) << "filled by a pass of its own";
+    settle();
     EXPECT_EQ(s.memory()->listPill()->text(), QStringLiteral("Zwiń listę"));
     EXPECT_EQ(s.memory()->listPill()->symbol(), QStringLiteral("chevron.up"));
     AppListCard& list = *s.memoryApps();
@@ -282,6 +285,7 @@ TEST_F(TemperatureListsTest, AMemoryQuitAsksFirstAndToastsWhatHappened)
     TemperatureScreen3& s = show();
     settle();
     click(s.memory());
+    settle();
     AppListCard& list = *s.memoryApps();
     ASSERT_EQ(list.rows().size(), 2);
 
@@ -379,6 +383,7 @@ TEST_F(TemperatureListsTest, TabFollowsTheReadingOrderThroughTheListsAndSpaceOpe
     s.memory()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(s.memory(), Qt::Key_Return);
     ASSERT_TRUE(s.showsMemoryApps());
+    settle();
     // New rows are shown on the next turn of the event loop.
     QCoreApplication::processEvents();
 

@@ -197,6 +197,27 @@ TEST_F(TemperatureScreenTest, EachShowingCountsOnceUntilItEndsAndAsksForAReading
     EXPECT_EQ(monitor->screenSubscribers(), 0) << "hidden and destroyed takes one only";
 }
 
+TEST_F(TemperatureScreenTest, APassOnAMachineWithoutSensorsLeavesTheCardsWhereTheyAre)
+{
+    TemperatureScreen3& s = show();
+    settle();
+    ASSERT_FALSE(s.sensorNotice()->isHidden());
+    QCoreApplication::processEvents();
+    const QRect tile = s.sensorTiles()[0]->geometry();
+    const QRect memory = s.memory()->geometry();
+
+    // The tick's pass hides the notice while it runs, and keeps its place.
+    monitor->refresh();
+    ASSERT_TRUE(monitor->isReading());
+    EXPECT_TRUE(s.sensorNotice()->isHidden());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.sensorTiles()[0]->geometry(), tile);
+    EXPECT_EQ(s.memory()->geometry(), memory);
+    settle();
+    EXPECT_FALSE(s.sensorNotice()->isHidden());
+    EXPECT_EQ(s.sensorTiles()[0]->geometry(), tile);
+}
+
 TEST_F(TemperatureScreenTest, TheNoticeWaitsForTheFirstPassAndLeavesWhileARetryRuns)
 {
     TemperatureScreen3& s = show();

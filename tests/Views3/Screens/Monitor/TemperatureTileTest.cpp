@@ -5,6 +5,7 @@
 #include "Views3/Screens/Monitor/TemperatureTileRules.h"
 
 #include "support/FakeAccessibility.h"
+#include "support/PaintCounter.h"
 #include "support/Screenshots.h"
 
 #include <QChartView>
@@ -223,3 +224,37 @@ TEST_F(TemperatureTileTest, BesideThePlotThePointedSampleStays)
 }
 
 } // namespace
+
+TEST_F(TemperatureTileTest, AReadingThatChangesNothingDrawsNothing)
+{
+    const struct {
+        const char* what;
+        std::optional<double> value;
+        QList<TemperatureSample> history;
+    } cases[] = {
+        { "a sensor that gives nothing, as on a machine without sensors", std::nullopt, {} },
+        { "a sensor whose last pass found nothing new", 48.4,
+            temperatureTileHistory({ 40, 50, 45 }) },
+    };
+    for (const auto& c : cases) {
+        tile->setReading(c.value, c.history);
+        motionNow += 1000;
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        PaintCounter paints;
+        paints.watch(&window);
+        for (int pass = 0; pass < 3; ++pass) {
+            tile->setReading(c.value, c.history);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(paints.count, 0) << c.what;
+    }
+    // A value that did change is drawn.
+    PaintCounter paints;
+    paints.watch(&window);
+    tile->setReading(std::nullopt, temperatureTileHistory({ 40 }));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_GT(paints.count, 0);
+}
