@@ -24,8 +24,8 @@ TEST(AutoStartupTextsTest, TheHeadTitleCountsTheItemsSwitchedOnWithThePolishForm
         { 14, "14 pozycji uruchamia się z Makiem" },
         { 22, "22 pozycje uruchamiają się z Makiem" },
         { 112, "112 pozycji uruchamia się z Makiem" },
-        // Plain digits, never grouped.
-        { 1234, "1234 pozycje uruchamiają się z Makiem" },
+        // Grouped as every count on screen is, with a space that does not break.
+        { 1234, "1\u00a0234 pozycje uruchamiają się z Makiem" },
     };
     for (const auto& [count, title] : cases) {
         // Items switched off do not start with the Mac and are not counted.
