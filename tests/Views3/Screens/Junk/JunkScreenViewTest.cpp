@@ -294,7 +294,9 @@ TEST_F(JunkScreenViewTest, EachStateShowsAndEnablesWhatItsRulesSay)
     click(toastHost->card()->actionButton());
     ASSERT_TRUE(undosEnded(journal));
     EXPECT_TRUE(journal.entries().front().undone);
-    EXPECT_EQ(estimates.size(), 1u) << "undo re-estimates";
+    // The estimate follows the undo's end as an event of its own.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !estimates.empty(); }, 10'000)) << "undo re-estimates";
+    EXPECT_EQ(estimates.size(), 1u);
 }
 
 TEST_F(JunkScreenViewTest, RowsShowTheirCountsBadgesAndOpenTheirFilesOnlyWhenTheyHaveSome)
