@@ -39,8 +39,8 @@ SCREENS = [
     ("maintenance", "Konserwacja", 514, False),
     ("ochrona", "Ochrona", 561, False),
     ("space", "Foldery i rozmiary", 624, False),
-    ("health", "Stan dysku", 594, True),
-    ("temps", "Zasoby", 641, True),
+    ("health", "Stan dysku", 543, True),
+    ("temps", "Zasoby", 590, True),
     ("settings", "Ustawienia", 799, False),
 ]
 SIDEBAR_X = 120
