@@ -415,6 +415,47 @@ TEST_F(DuplicateFinderTest, RemovingACopyWithOtherNamesMovesThemAllSoItsBytesCom
     }
 }
 
+TEST_F(DuplicateFinderTest, AnOtherNameSwappedSinceTheScanStaysWhereItIs)
+{
+    // The copy's second name is not valid UTF-8; its third is swapped for a link to the copy
+    // after the scan. The link is no name of the file: it stays, and the two real names go.
+    const QString one = mac.folder(QStringLiteral("One"));
+    const QString two = mac.folder(QStringLiteral("Two"));
+    const QString kept = put(QStringLiteral("Two/kept.bin"), 6, 2 * MiB);
+    const QString copy = put(QStringLiteral("One/copy.bin"), 6, 2 * MiB);
+    const QByteArray odd = native(one) + "/copy-\xff.bin";
+    const QByteArray swapped = native(two) + "/copy-again.bin";
+    ASSERT_EQ(::link(native(copy).constData(), odd.constData()), 0);
+    ASSERT_EQ(::link(native(copy).constData(), swapped.constData()), 0);
+
+    const auto groups = run({ one, two });
+    ASSERT_EQ(groups.size(), 1);
+    QSet<QByteArray> chosen;
+    for (const DuplicateFilePtr& file : groups[0]->files())
+        if (file->url() != kept)
+            chosen.insert(file->nativePath());
+    ASSERT_EQ(chosen.size(), 1);
+    ASSERT_EQ(::unlink(swapped.constData()), 0);
+    ASSERT_EQ(::symlink(native(copy).constData(), swapped.constData()), 0);
+
+    const QByteArray trash = native(mac.folder(QStringLiteral("Moved")));
+    QList<QByteArray> moved;
+    const FileOperations::DuplicateDeletion removal
+        = FileOperations::deleteDuplicates(groups, chosen, [&](const QByteArray& path) {
+              moved << path;
+              const QByteArray to = trash + "/" + QByteArray::number(moved.size());
+              return ::rename(path.constData(), to.constData()) == 0;
+          });
+    EXPECT_EQ(removal, (FileOperations::DuplicateDeletion { 1, 2 * MiB, 0 }));
+    EXPECT_EQ(
+        QSet<QByteArray>(moved.begin(), moved.end()), (QSet<QByteArray> { native(copy), odd }));
+    struct stat info {
+    };
+    ASSERT_EQ(::lstat(swapped.constData(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_TRUE(QFile::exists(kept));
+}
+
 TEST_F(DuplicateFinderTest, GroupsComeLargestReclaimableFirstAndEachBucketThatGroupsIsHandedOver)
 {
     const QString root = mac.folder(QStringLiteral("Order"));
