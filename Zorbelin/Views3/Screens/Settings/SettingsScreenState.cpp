@@ -259,7 +259,7 @@ void SettingsScreenState::undo(const QUuid& id)
     // The toast centre outlives this screen; the outcome is told only where it was asked for.
     QPointer<OV3ToastCenter> toasts(services_.toasts);
     const QString place = toasts->place();
-    journal().undoInBackground(id, [toasts, place](const QList<CleanupEntry::Moved>& restored) {
+    const auto tell = [toasts, place](const QList<CleanupEntry::Moved>& restored) {
         if (!toasts)
             return;
         OV3ToastItem told = !restored.isEmpty()
@@ -268,7 +268,11 @@ void SettingsScreenState::undo(const QUuid& id)
                 QStringLiteral("Elementów nie ma już w Koszu. Mógł zostać opróżniony."));
         told.place = place;
         toasts->show(std::move(told));
-    });
+    };
+    // An entry undone already, or gone, restores nothing and says so; one being undone
+    // tells its own outcome when it ends.
+    if (!journal().undoInBackground(id, tell) && !journal().isUndoing(id))
+        tell({});
 }
 
 QString SettingsScreenState::requirementsDetail()

@@ -301,12 +301,15 @@ TEST_F(SettingsStateTest, AnEmptiedTrashShowsSoAndItsUndoFailsButMarksTheEntry)
     ASSERT_TRUE(undosEnded(journal));
     state->undo(emptied.id);
     ASSERT_TRUE(undosEnded(journal));
+    // Asked again, an entry undone already restores nothing and says so.
+    state->undo(restorable.id);
     const QList<OV3ToastItem> shown = drainToasts(toasts, *scheduler);
-    ASSERT_EQ(shown.size(), 2);
+    ASSERT_EQ(shown.size(), 3);
     EXPECT_EQ(shown[0].title, QStringLiteral("Przywrócono 2 pliki."));
     EXPECT_EQ(shown[1].title, QStringLiteral("Nie udało się przywrócić."));
     EXPECT_EQ(
         shown[1].message, QStringLiteral("Elementów nie ma już w Koszu. Mógł zostać opróżniony."));
+    EXPECT_EQ(shown[2].title, QStringLiteral("Nie udało się przywrócić."));
     EXPECT_EQ(state->history().value(0).end, End::restored);
     EXPECT_EQ(state->history().value(1).end, End::restored);
 }
