@@ -134,14 +134,14 @@ struct Walk {
 
     // Queues the entries of a folder just listed at `at`, slice by slice: their places come
     // after `at` and before the next place of the piece that listed it, slices in turn.
-    void shareOut(
+    // False, with the listing left as it is, when the slices cannot have a descriptor of
+    // their own (none left to the process): the folder is then walked where it was listed.
+    bool shareOut(
         int folder, QByteArrayView path, int depth, FolderListing& listing, const WalkPlace& at)
     {
         Descriptor own(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
-        if (!own) {
-            tell(path.toByteArray());
-            return;
-        }
+        if (!own)
+            return false;
         const auto shared = std::make_shared<const Descriptor>(std::move(own));
         const auto whole = std::make_shared<const FolderListing>(std::move(listing));
         const std::size_t slices = order->addPiece(at);
@@ -156,6 +156,7 @@ struct Walk {
             }
         }
         changed.notify_all();
+        return true;
     }
 
     bool walkPiece(const Piece& piece, int worker)
@@ -166,9 +167,9 @@ struct Walk {
         const int fd = piece.folder ? piece.folder->get() : root;
         const ListingTaker take
             = [&](int folder, QByteArrayView path, int depth, FolderListing& listing) {
-                  if (listing.size() <= sharedListingAbove)
+                  if (listing.size() <= sharedListingAbove
+                      || !shareOut(folder, path, piece.depth + depth, listing, place))
                       return false;
-                  shareOut(folder, path, piece.depth + depth, listing, place);
                   ++place.rank;
                   return true;
               };
