@@ -290,8 +290,7 @@ void deleteFromGroup(const DuplicateGroup& group, const IsSelected& isSelected,
             // file moved: one swapped since is left where it is.
             for (const QByteArray& other : file->otherNames()) {
                 const std::optional<FileStamp> now = readFileStamp(other);
-                if (now && now->device == before->device && now->inode == before->inode
-                    && trash(other))
+                if (now && now->sameFileAs(*before) && trash(other))
                     ++names.moved;
             }
         } else {

@@ -132,8 +132,12 @@ struct DuplicateFinder::Walk {
             const auto [first, isNew] = admitted.try_emplace(file.identifier, file.path);
             if (isNew)
                 sizeMap[file.size].append(std::move(file.path));
-            else if (first->second != file.path)
-                otherNames[first->second].append(std::move(file.path));
+            else if (first->second != file.path) {
+                // A name met again through a folder given twice is still one name.
+                QList<QByteArray>& names = otherNames[first->second];
+                if (!names.contains(file.path))
+                    names.append(std::move(file.path));
+            }
         }
         met.clear();
     }

@@ -376,9 +376,10 @@ TEST_F(DuplicateFinderTest, RemovingACopyWithOtherNamesMovesThemAllSoItsBytesCom
     // next scan finds the pair again through a name left behind.
     const QString trash = mac.folder(QStringLiteral("Moved"));
     int moved = 0;
-    for (const bool otherFirst : { false, true }) {
-        SCOPED_TRACE(otherFirst ? "the other folder first" : "the copy's folder first");
-        const QString round = otherFirst ? QStringLiteral("B/") : QStringLiteral("A/");
+    // The copy's folder first, the other first, and the copy's folder given twice.
+    for (const int order : { 0, 1, 2 }) {
+        SCOPED_TRACE(order);
+        const QString round = QStringLiteral("Round%1/").arg(order);
         const QString one = mac.folder(round + QStringLiteral("One"));
         const QString two = mac.folder(round + QStringLiteral("Two"));
         const QString kept = put(round + QStringLiteral("Two/kept.bin"), 5, 3 * MiB);
@@ -387,7 +388,9 @@ TEST_F(DuplicateFinderTest, RemovingACopyWithOtherNamesMovesThemAllSoItsBytesCom
             two + QStringLiteral("/copy-again.bin") };
         for (const QString& name : names.mid(1))
             ASSERT_EQ(::link(native(copy).constData(), native(name).constData()), 0);
-        const QStringList roots = otherFirst ? QStringList { two, one } : QStringList { one, two };
+        const QStringList roots = order == 0 ? QStringList { one, two }
+            : order == 1                     ? QStringList { two, one }
+                                             : QStringList { one, two, one };
 
         const auto groups = run(roots);
         ASSERT_EQ(groups.size(), 1);
