@@ -37,6 +37,11 @@ public:
         return true;
     }
     void clear() { ids_.clear(); }
+    // Lets go of what is no longer listed, for a list that is everything that may be chosen.
+    void keepOnly(const QList<Id>& listed)
+    {
+        ids_.removeIf([&listed](const Id& id) { return !listed.contains(id); });
+    }
 
     qsizetype chosenAmong(const QList<Id>& listed) const
     {

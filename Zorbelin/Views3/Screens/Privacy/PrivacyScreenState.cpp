@@ -268,6 +268,9 @@ void PrivacyScreenState::reloadBluetooth()
             if (!guard)
                 return;
             bluetoothDevices_ = std::move(devices);
+            // A device connected or gone since it was chosen is no longer choosable, so it
+            // neither counts nor is unpaired.
+            selectedBluetooth_.keepOnly(removableAddresses());
             Q_EMIT cardsChanged();
             Q_EMIT changed();
         });

@@ -161,6 +161,7 @@ TEST_F(PrivacyCardsTest, ADeviceConnectedSinceItWasChosenIsNotCountedAsChosen)
     state->appeared();
     waitForBluetooth();
     ASSERT_EQ(state->removableBluetooth(), QList<BluetoothDevice> { device("bb") });
+    EXPECT_FALSE(state->canRemoveBluetooth()) << "nothing choosable is chosen";
     // One chosen, one choosable, but not the same one.
     EXPECT_EQ(T::selectionLabel(state->chosenBluetoothCount(), state->removableBluetooth().size()),
         QStringLiteral("Zaznacz wszystkie"));
