@@ -1,5 +1,7 @@
 #include "DesignSystem3/Painting/OV3DevicePicture.h"
 
+#include "DesignSystem3/Painting/OV3OffscreenLayer.h"
+
 #include <QCache>
 #include <QPainter>
 
@@ -18,9 +20,8 @@ qreal evenScale(const QPainter& painter)
 
 QImage make(QSizeF area, qreal scale, const std::function<void(QPainter&)>& paint)
 {
-    const QSize pixels = (area * scale).toSize().expandedTo(QSize(1, 1));
-    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
+    // Whole pixels rounded up, so a glow's last partial row is kept.
+    QImage picture = OV3OffscreenLayer::make(area * scale, 1);
     QPainter painter(&picture);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     painter.scale(scale, scale);
