@@ -1,7 +1,7 @@
 #include "Views3/Screens/Startup/AutoStartupTexts.h"
 
 #include "Foundation/OV3Format.h"
-#include "Foundation/OV3PluralForm.h"
+#include "Foundation/OV3Plural.h"
 #include "Models/StartupItem.h"
 
 #include <QHash>
@@ -51,14 +51,11 @@ QString headTitle(const StartupManager::Items& items, bool scanning)
         const qsizetype may = on
             + std::count_if(items.cbegin(), items.cend(),
                 [](const auto& item) { return !item->enabledKnown() && item->startsByItself(); });
-        return OV3::Format::count(may) + u' '
-            + ov3PluralForm(may, QStringLiteral("pozycja może"), QStringLiteral("pozycje mogą"),
-                QStringLiteral("pozycji może"))
+        return ov3Plural(may, QStringLiteral("pozycja może"), QStringLiteral("pozycje mogą"),
+                   QStringLiteral("pozycji może"))
             + QStringLiteral(" uruchamiać się z Makiem");
     }
-    QString title = OV3::Format::count(on);
-    title += u' ';
-    title += ov3PluralForm(on, QStringLiteral("pozycja uruchamia się"),
+    QString title = ov3Plural(on, QStringLiteral("pozycja uruchamia się"),
         QStringLiteral("pozycje uruchamiają się"), QStringLiteral("pozycji uruchamia się"));
     title += QStringLiteral(" z Makiem");
     return title;
@@ -78,14 +75,10 @@ QString footerSummary(const StartupManager::Items& items)
     const qsizetype on = switchedOn(items);
     const qsizetype unknown = stateUnknown(items);
     const qsizetype off = items.size() - on - unknown;
-    QString summary = OV3::Format::count(on);
-    summary += u' ';
-    summary += ov3PluralForm(on, QStringLiteral("pozycja włączona"),
+    QString summary = ov3Plural(on, QStringLiteral("pozycja włączona"),
         QStringLiteral("pozycje włączone"), QStringLiteral("pozycji włączonych"));
     summary += kMiddleDot;
-    summary += OV3::Format::count(off);
-    summary += u' ';
-    summary += ov3PluralForm(off, QStringLiteral("wyłączona"), QStringLiteral("wyłączone"),
+    summary += ov3Plural(off, QStringLiteral("wyłączona"), QStringLiteral("wyłączone"),
         QStringLiteral("wyłączonych"));
     if (unknown > 0) {
         summary += kMiddleDot;
