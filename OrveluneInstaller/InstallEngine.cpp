@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -87,9 +88,11 @@ public:
     }
     ~StagingRemoval()
     {
-        if (entryExists(folder_, name_.constData()))
+        if (!name_.isEmpty() && entryExists(folder_, name_.constData()))
             Platform::FileSystem::removeTreeAt(folder_, name_.constData());
     }
+    // What lies at the name now is kept.
+    void release() { name_.clear(); }
     StagingRemoval(const StagingRemoval&) = delete;
     StagingRemoval& operator=(const StagingRemoval&) = delete;
 
@@ -97,6 +100,92 @@ private:
     int folder_;
     QByteArray name_;
 };
+
+// A name this installer gives: the prefix, a UUID in its text form, ".app".
+bool isRunNameOf(QByteArrayView name, const char* prefix)
+{
+    const QByteArrayView start(prefix);
+    const QByteArrayView end(kBundleSuffix);
+    if (!name.startsWith(start) || !name.endsWith(end))
+        return false;
+    const QByteArrayView uuid = name.sliced(start.size(), name.size() - start.size() - end.size());
+    return uuid.size() == 36 && !QUuid::fromString(QLatin1StringView(uuid)).isNull();
+}
+
+bool isRealFolder(int folder, const char* name)
+{
+    struct stat facts {
+    };
+    return ::fstatat(folder, name, &facts, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(facts.st_mode);
+}
+
+// Deleted under a name of its own first: a deletion cut short then leaves a partial copy
+// only under a name that is removed, never one that would be put back.
+void deleteCopy(int folder, const char* name)
+{
+    const QByteArray doomed = runName(kRemovingPrefix);
+    if (moveWithin(folder, name, doomed.constData()))
+        Platform::FileSystem::removeTreeAt(folder, doomed.constData());
+    else
+        Platform::FileSystem::removeTreeAt(folder, name);
+}
+
+// Calls `visit` with the open folder and each name in it; nothing for a folder that cannot
+// be opened or listed.
+void forEachEntryOf(const QString& directory,
+    const std::function<void(int folder, QByteArrayView name, const char* cName)>& visit)
+{
+    const Platform::Descriptor folder(
+        ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Platform::FileSystem::FolderListing listing;
+    if (!folder || !listing.read(folder.get()))
+        return;
+    for (qsizetype i = 0; i < listing.size(); ++i)
+        visit(folder.get(), listing.name(i), listing.cName(i));
+}
+
+void removePreviousCopies(
+    const QString& directory, const QString& identifier, const QByteArray& keep)
+{
+    forEachEntryOf(directory, [&](int folder, QByteArrayView name, const char* cName) {
+        if (name == keep || !name.startsWith(kPreviousPrefix) || !name.endsWith(kBundleSuffix))
+            return;
+        // One of this installer's own names may hold whatever an older version's deletion
+        // left of a copy; any other name only the application itself.
+        const bool whole
+            = isApplicationFolder(folder, cName, inFolder(directory, cName), identifier);
+        if (whole || (isRunNameOf(name, kPreviousPrefix) && isRealFolder(folder, cName)))
+            deleteCopy(folder, cName);
+    });
+}
+
+// With no application under its name, the newest replaced copy that holds it whole goes
+// back there.
+void putLonePreviousBack(int folder, const QString& directory, const QString& identifier)
+{
+    Platform::FileSystem::FolderListing listing;
+    if (!listing.read(folder))
+        return;
+    QByteArray newest;
+    std::pair<time_t, long> newestChange;
+    for (qsizetype i = 0; i < listing.size(); ++i) {
+        const QByteArrayView name = listing.name(i);
+        const char* cName = listing.cName(i);
+        struct stat facts {
+        };
+        if (!name.startsWith(kPreviousPrefix) || !name.endsWith(kBundleSuffix)
+            || !isApplicationFolder(folder, cName, inFolder(directory, cName), identifier)
+            || ::fstatat(folder, cName, &facts, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const std::pair<time_t, long> change(facts.st_ctim.tv_sec, facts.st_ctim.tv_nsec);
+        if (newest.isEmpty() || change > newestChange) {
+            newest = name.toByteArray();
+            newestChange = change;
+        }
+    }
+    if (!newest.isEmpty())
+        moveWithin(folder, newest.constData(), kAppName);
+}
 
 } // namespace
 
@@ -127,8 +216,12 @@ QString preferredDirectory(const QString& system, const QString& user, const IsW
 }
 
 Result install(const QString& source, const QString& directory, const QString& identifier,
-    const Validate& validate)
+    const Validate& validate, const Probe& probe)
 {
+    const auto reached = [&probe](Moment moment) {
+        if (probe.reached)
+            probe.reached(moment);
+    };
     if (auto invalid = validate(source))
         return *invalid;
     if (auto failed = makeFolder(directory))
@@ -147,13 +240,16 @@ Result install(const QString& source, const QString& directory, const QString& i
             return Error::of(Failure::unsafeDestination);
     } else if (errno != ENOENT) {
         return Error::system(errno);
+    } else {
+        // A run ended between its two moves left the application only aside: it goes back
+        // before anything else, so this run ended anywhere still leaves a whole one.
+        putLonePreviousBack(folder.get(), directory, identifier);
     }
-
-    usunPorzuconeKopie(directory, identifier);
+    reached(Moment::copying);
 
     const QByteArray staging = runName(kStagingPrefix);
     const QByteArray aside = runName(kPreviousPrefix);
-    const StagingRemoval removal(folder.get(), staging);
+    StagingRemoval removal(folder.get(), staging);
     const QByteArray sourcePath = QFile::encodeName(source);
     const qsizetype slash = sourcePath.lastIndexOf('/');
     const QByteArray sourceFolder
@@ -169,19 +265,49 @@ Result install(const QString& source, const QString& directory, const QString& i
         return Error::system(copyError);
     if (auto invalid = validate(inFolder(directory, staging.constData())))
         return *invalid;
+    reached(Moment::copied);
 
     const bool replaced = entryExists(folder.get(), kAppName);
+    // The copy under the application's older name goes just before the new copy takes the
+    // name; a failed swap does not bring it back.
+    bool olderDone = false;
+    const auto trashOlder = [&] {
+        const QString older = inFolder(directory, kOlderName);
+        if (!std::exchange(olderDone, true)
+            && isApplicationFolder(folder.get(), kOlderName, older, identifier))
+            Platform::trash().moveItemToTrash(QFile::encodeName(older));
+    };
+    if (replaced && !probe.refuseExchange) {
+        trashOlder();
+        if (Platform::FileSystem::exchangeAt(folder.get(), staging.constData(), kAppName)) {
+            reached(Moment::midSwap);
+            // Should the rename fail, the replaced copy stays under the staging name, which
+            // is then handed back instead of being removed.
+            QByteArray replacedName = aside;
+            if (!moveWithin(folder.get(), staging.constData(), aside.constData())) {
+                replacedName = staging;
+                removal.release();
+            }
+            removeLeftCopies(directory, replacedName);
+            removePreviousCopies(directory, identifier, replacedName);
+            return Installed { target, inFolder(directory, replacedName.constData()) };
+        }
+        if (errno != EINVAL)
+            return Error::system(errno);
+    }
+
     if (replaced && !moveWithin(folder.get(), kAppName, aside.constData()))
         return Error::system(errno);
+    trashOlder();
+    if (replaced)
+        reached(Moment::midSwap);
 
-    // The copy under the application's older name goes once the installed copy is aside.
-    const QString older = inFolder(directory, kOlderName);
-    if (isApplicationFolder(folder.get(), kOlderName, older, identifier))
-        Platform::trash().moveItemToTrash(QFile::encodeName(older));
-
-    if (moveWithin(folder.get(), staging.constData(), kAppName))
+    if (moveWithin(folder.get(), staging.constData(), kAppName)) {
+        removeLeftCopies(directory);
+        removePreviousCopies(directory, identifier, replaced ? aside : QByteArray());
         return Installed { target,
             replaced ? std::optional(inFolder(directory, aside.constData())) : std::nullopt };
+    }
     const int swapError = errno;
     if (!replaced || moveWithin(folder.get(), aside.constData(), kAppName))
         return Error::system(swapError);
@@ -190,20 +316,17 @@ Result install(const QString& source, const QString& directory, const QString& i
 
 void usunPorzuconeKopie(const QString& directory, const QString& identifier)
 {
-    const Platform::Descriptor folder(
-        ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder)
-        return;
-    Platform::FileSystem::FolderListing listing;
-    if (!listing.read(folder.get()))
-        return;
-    for (qsizetype i = 0; i < listing.size(); ++i) {
-        const QByteArrayView name = listing.name(i);
-        const char* cName = listing.cName(i);
-        if (name.startsWith(kPreviousPrefix) && name.endsWith(kBundleSuffix)
-            && isApplicationFolder(folder.get(), cName, inFolder(directory, cName), identifier))
-            Platform::FileSystem::removeTreeAt(folder.get(), cName);
-    }
+    removePreviousCopies(directory, identifier, {});
+}
+
+void removeLeftCopies(const QString& directory, const QByteArray& keep)
+{
+    forEachEntryOf(directory, [&](int folder, QByteArrayView name, const char* cName) {
+        if (name != keep
+            && (isRunNameOf(name, kStagingPrefix) || isRunNameOf(name, kRemovingPrefix))
+            && isRealFolder(folder, cName))
+            Platform::FileSystem::removeTreeAt(folder, cName);
+    });
 }
 
 } // namespace InstallEngine

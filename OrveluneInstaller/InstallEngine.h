@@ -8,8 +8,10 @@
 
 // The installer's file work: which Applications folder receives the application, and the
 // installation itself through a validated staging copy beside the installed one, swapped in
-// by two moves inside one folder and rolled back when the swap fails. Keeps no state, shows
-// nothing and writes no log; synchronous, on the caller's thread.
+// one step where the file system can (by two moves inside one folder where it cannot,
+// rolled back when the second fails). A run ended at any moment leaves one whole
+// application under its name, or a replaced copy aside that the next run puts back first.
+// Keeps no state, shows nothing and writes no log; synchronous, on the caller's thread.
 namespace InstallEngine
 {
 
@@ -18,6 +20,9 @@ inline constexpr char kAppName[] = "Zorbelin.app";
 inline constexpr char kOlderName[] = "Orvelune.app";
 inline constexpr char kStagingPrefix[] = ".Zorbelin-install-";
 inline constexpr char kPreviousPrefix[] = ".Zorbelin-previous-";
+// A replaced copy is renamed to this before it is deleted, so a deletion cut short never
+// leaves a partial copy under a name the next run would put back.
+inline constexpr char kRemovingPrefix[] = ".Zorbelin-removing-";
 inline constexpr char kBundleSuffix[] = ".app";
 // Where the installer carries the application, below its resources folder.
 inline constexpr char kPayloadPath[] = "Payload/Zorbelin.app";
@@ -49,6 +54,24 @@ using Result = std::variant<Installed, Error>;
 using Validate = std::function<std::optional<Error>(const QString& bundle)>;
 using IsWritable = std::function<bool(const QString& folder)>;
 
+// The moments of a run a caller may watch; a test holds the run there to end the process.
+enum class Moment {
+    // Before the staging copy is made, the folder already put in order.
+    copying,
+    // The staging copy made and validated, nothing installed touched yet.
+    copied,
+    // Between the two steps of the replacement: after a swap in one step, the new copy in
+    // place and the replaced one not yet under its aside name; with two moves, the
+    // installed copy aside and the new one not yet in its place.
+    midSwap,
+};
+
+struct Probe {
+    std::function<void(Moment)> reached;
+    // Acts as on a file system that cannot swap in one step.
+    bool refuseExchange = false;
+};
+
 // Whether this user may write into the folder (access(2) with W_OK).
 bool isWritable(const QString& folder);
 
@@ -58,12 +81,20 @@ QString preferredDirectory(
     const QString& system, const QString& user, const IsWritable& writable = isWritable);
 
 // Installs the bundle at `source` as `directory`/Zorbelin.app for an application whose
-// identifier is `identifier`.
+// identifier is `identifier`. A replaced copy an earlier run left aside with no application
+// in its place is put back first; what earlier runs left behind is deleted only once the
+// new copy is in place.
 Result install(const QString& source, const QString& directory, const QString& identifier,
-    const Validate& validate);
+    const Validate& validate, const Probe& probe = {});
 
 // Deletes the replaced copies that earlier runs left in the folder: the ".Zorbelin-previous-"
-// folders that hold the application, outright. Never fails.
+// folders that hold the application, and those of the installer's own naming ("-" and a
+// UUID) whatever is left of them, outright. Never fails.
 void usunPorzuconeKopie(const QString& directory, const QString& identifier);
+
+// Deletes the staging copies and the deletions that runs ended early left in the folder,
+// whole or partial: the folders named ".Zorbelin-install-" or ".Zorbelin-removing-" with a
+// UUID and ".app", `keep` excepted. Never fails.
+void removeLeftCopies(const QString& directory, const QByteArray& keep = {});
 
 } // namespace InstallEngine

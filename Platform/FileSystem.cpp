@@ -85,6 +85,16 @@ bool moveWithoutReplacingAt(int fromFolder, const char* fromName, int toFolder, 
     return ::renameat(fromFolder, fromName, toFolder, toName) == 0;
 }
 
+bool exchangeAt(int folder, const char* first, const char* second)
+{
+    if (::renameat2(folder, first, folder, second, RENAME_EXCHANGE) == 0)
+        return true;
+    // An older kernel without the call answers as a file system without the flag does.
+    if (errno == ENOSYS)
+        errno = EINVAL;
+    return false;
+}
+
 Descriptor openFolderBelow(int base, QByteArrayView relative, MissingFolders missing)
 {
     Descriptor current(::openat(base, ".", folderFlags));

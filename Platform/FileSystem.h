@@ -28,6 +28,10 @@ QByteArray pathOf(int descriptor);
 bool moveWithoutReplacing(const QString& from, const QString& to);
 // The same between two open folders, by names.
 bool moveWithoutReplacingAt(int fromFolder, const char* fromName, int toFolder, const char* toName);
+// Swaps two entries of one open folder in one step (renameat2 with RENAME_EXCHANGE): at no
+// moment is either name missing. False with errno EINVAL where the file system cannot swap
+// (then two moves must do), any other errno for a swap that failed, both names untouched.
+bool exchangeAt(int folder, const char* first, const char* second);
 
 enum class MissingFolders { fail, make };
 

@@ -1,5 +1,6 @@
 #include "InstallEngine.h"
 
+#include "Platform/BundleFacts.h"
 #include "Platform/PropertyList.h"
 #include "Platform/Seam.h"
 #include "Platform/Trash.h"
@@ -8,11 +9,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -21,6 +28,7 @@ namespace
 using InstallEngine::Error;
 using InstallEngine::Failure;
 using InstallEngine::Installed;
+using InstallEngine::Moment;
 using Platform::PlistValue;
 
 const QString kIdentifier = QStringLiteral("com.example.zorbelin-test");
@@ -95,9 +103,69 @@ protected:
         return [](const QString&) { return std::optional<Error>(); };
     }
 
-    InstallEngine::Result install(const InstallEngine::Validate& validate)
+    InstallEngine::Result install(
+        const InstallEngine::Validate& validate, const InstallEngine::Probe& probe = {})
     {
-        return InstallEngine::install(payload, applications, kIdentifier, validate);
+        return InstallEngine::install(payload, applications, kIdentifier, validate, probe);
+    }
+
+    // Runs an installation in a child of this test, holds it once it reaches `moment` and
+    // ends it there with SIGKILL, as a user's kill or a power cut would. True when the
+    // child was held at that moment and killed; false when it never got there.
+    bool killedAt(Moment moment, bool refuseExchange = false)
+    {
+        int ready[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0)
+            return false;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(ready[0]);
+            const InstallEngine::Probe probe { [&](Moment now) {
+                                                  if (now != moment)
+                                                      return;
+                                                  const char held = 'h';
+                                                  (void)!::write(ready[1], &held, 1);
+                                                  for (;;)
+                                                      ::pause();
+                                              },
+                refuseExchange };
+            install(accepting(), probe);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char held = 0;
+        ssize_t got = 0;
+        if (child > 0) {
+            // Far above any load: the child only copies a small bundle before it is held.
+            pollfd waiting { ready[0], POLLIN, 0 };
+            if (::poll(&waiting, 1, 60000) == 1)
+                got = ::read(ready[0], &held, 1);
+            ::kill(child, SIGKILL);
+        }
+        ::close(ready[0]);
+        int status = 0;
+        const bool reaped = child > 0 && ::waitpid(child, &status, 0) == child;
+        return got == 1 && reaped && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+
+    // The installed application, whole: a bundle of the application whose program says
+    // `version`.
+    bool wholeApplication(const QByteArray& version) const
+    {
+        const QString app = applications + QStringLiteral("/Zorbelin.app");
+        return Platform::bundleIdentifier(QFile::encodeName(app)) == kIdentifier
+            && programOf(app) == version;
+    }
+
+    QStringList hidden() const
+    {
+        return entries(applications).filter(QRegularExpression(QStringLiteral("^\\.")));
+    }
+
+    static QString runName(const char* prefix)
+    {
+        return QString::fromLatin1(prefix)
+            + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".app");
     }
 };
 
@@ -328,12 +396,13 @@ TEST_F(InstallEngineTest, AFailedSwapBringsTheReplacedCopyBack)
 
 TEST_F(InstallEngineTest, ASwapAndARestoreThatBothFailLeaveTheReplacedCopyAside)
 {
+    // Only two moves leave a moment with the name free: a volume that cannot swap in one step.
     bundle(QStringLiteral("/Applications/Zorbelin.app"), "old");
     bundle(QStringLiteral("/Applications/Orvelune.app"), "older");
     // Something takes the application's name just before the swap: neither the new copy
     // nor the replaced one can go there, and nothing replaces what took it.
     trash->meanwhile = [&] { mac.file(QStringLiteral("/Applications/Zorbelin.app"), "squatter"); };
-    EXPECT_EQ(install(accepting()), InstallEngine::Result(Error::system(EEXIST)));
+    EXPECT_EQ(install(accepting(), { {}, true }), InstallEngine::Result(Error::system(EEXIST)));
     QStringList aside;
     for (const QString& name : entries(applications)) {
         EXPECT_FALSE(name.startsWith(".Zorbelin-install-")) << name.toStdString();
@@ -345,4 +414,73 @@ TEST_F(InstallEngineTest, ASwapAndARestoreThatBothFailLeaveTheReplacedCopyAside)
     QFile squatter(applications + QStringLiteral("/Zorbelin.app"));
     ASSERT_TRUE(squatter.open(QIODevice::ReadOnly));
     EXPECT_EQ(squatter.readAll(), "squatter");
+}
+
+TEST_F(InstallEngineTest, AnInstallationKilledMidSwapLeavesTheNewApplicationWhole)
+{
+    bundle(QStringLiteral("/Applications/Zorbelin.app"), "old");
+    ASSERT_TRUE(killedAt(Moment::midSwap));
+    EXPECT_TRUE(wholeApplication("new"));
+
+    // The next run leaves nothing hidden but the copy it replaced.
+    const auto next = install(accepting());
+    ASSERT_TRUE(std::holds_alternative<Installed>(next));
+    ASSERT_TRUE(std::get<Installed>(next).backup);
+    EXPECT_EQ(programOf(*std::get<Installed>(next).backup), "new");
+    EXPECT_EQ(hidden(), QStringList { QFileInfo(*std::get<Installed>(next).backup).fileName() });
+    EXPECT_TRUE(wholeApplication("new"));
+}
+
+TEST_F(InstallEngineTest, ARunAfterOneKilledBetweenItsMovesPutsTheReplacedCopyBackFirst)
+{
+    // A volume that cannot swap in one step: the first run is killed with the installed
+    // copy aside. However the retry is killed then, the replaced copy is back, whole.
+    for (const Moment retryKilled : { Moment::copying, Moment::copied }) {
+        SCOPED_TRACE(int(retryKilled));
+        QDir(applications).removeRecursively();
+        bundle(QStringLiteral("/Applications/Zorbelin.app"), "old");
+        ASSERT_TRUE(killedAt(Moment::midSwap, true));
+        ASSERT_TRUE(killedAt(retryKilled, true));
+        EXPECT_TRUE(wholeApplication("old"));
+
+        const auto last = install(accepting());
+        ASSERT_TRUE(std::holds_alternative<Installed>(last));
+        EXPECT_TRUE(wholeApplication("new"));
+        ASSERT_TRUE(std::get<Installed>(last).backup);
+        EXPECT_EQ(
+            hidden(), QStringList { QFileInfo(*std::get<Installed>(last).backup).fileName() });
+    }
+}
+
+TEST_F(InstallEngineTest, CopiesLeftByEndedRunsGoOnlyOnceTheNewCopyIsInPlace)
+{
+    bundle(QStringLiteral("/Applications/Zorbelin.app"), "old");
+    // Whole and partial: a staging copy cut short, a deletion cut short, what an older
+    // version's deletion left of a replaced copy, and a whole replaced copy.
+    const QString staging = runName(InstallEngine::kStagingPrefix);
+    const QString removing = runName(InstallEngine::kRemovingPrefix);
+    const QString partial = runName(InstallEngine::kPreviousPrefix);
+    const QString previous = runName(InstallEngine::kPreviousPrefix);
+    mac.folder(QStringLiteral("/Applications/") + staging + QStringLiteral("/Contents/MacOS"));
+    mac.file(QStringLiteral("/Applications/") + removing + QStringLiteral("/Contents/x"), "x");
+    mac.folder(QStringLiteral("/Applications/") + partial + QStringLiteral("/Contents/MacOS"));
+    bundle(QStringLiteral("/Applications/") + previous, "older");
+    const QStringList left = hidden();
+    ASSERT_EQ(left.size(), 4);
+
+    // A run that stops before the swap deletes none of them.
+    const Error invalid = Error::of(Failure::invalidPayload);
+    EXPECT_EQ(install([&](const QString& bundle) {
+        return bundle == payload ? std::nullopt : std::optional(invalid);
+    }),
+        InstallEngine::Result(invalid));
+    EXPECT_EQ(hidden(), left);
+    EXPECT_EQ(programOf(applications + u'/' + previous), "older");
+
+    // A run that gets its copy in place deletes them all.
+    const auto result = install(accepting());
+    ASSERT_TRUE(std::holds_alternative<Installed>(result));
+    ASSERT_TRUE(std::get<Installed>(result).backup);
+    EXPECT_EQ(hidden(), QStringList { QFileInfo(*std::get<Installed>(result).backup).fileName() });
+    EXPECT_TRUE(wholeApplication("new"));
 }
