@@ -3,6 +3,7 @@
 #include "Foundation/OV3Format.h"
 #include "Foundation/ThenOnMainThread.h"
 #include "Foundation/WorkerPool.h"
+#include "Platform/Descriptor.h"
 #include "Platform/FileSystem.h"
 #include "Platform/HeldFolder.h"
 #include "Platform/Paths.h"
@@ -22,10 +23,22 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
+
+// Beside the journal, held by a save for as long as it reads and writes the file.
+const QString kLockSuffix = QStringLiteral(".lock");
+// Far above a full journal (200 entries of thousands of items); a larger file is no
+// journal another copy wrote.
+constexpr qint64 kMostJournalBytes = qint64(1) << 30;
 
 QString defaultFolder()
 {
@@ -80,12 +93,103 @@ void CleanupJournal::load()
     if (!Platform::FileSystem::exists(filePath_))
         return;
     std::optional<QList<CleanupEntry>> decoded;
-    if (file.open(QIODevice::ReadOnly))
+    if (file.open(QIODevice::ReadOnly)) {
+        stamp_ = stampOf(file.handle());
         decoded = decode(file.readAll());
-    if (decoded)
+    }
+    if (decoded) {
         entries_ = std::move(*decoded);
-    else
+        for (const CleanupEntry& entry : std::as_const(entries_))
+            known_.insert(entry.id);
+    } else {
         keepAsideBeforeSave_ = true;
+    }
+}
+
+std::optional<CleanupJournal::Stamp> CleanupJournal::stampOf(int descriptor)
+{
+    struct stat facts {
+    };
+    if (descriptor < 0 || ::fstat(descriptor, &facts) != 0)
+        return std::nullopt;
+    return Stamp { facts.st_dev, facts.st_ino, qint64(facts.st_size),
+        qint64(facts.st_ctim.tv_sec) * 1'000'000'000 + facts.st_ctim.tv_nsec };
+}
+
+void CleanupJournal::takeInOtherSaves()
+{
+    for (const CleanupEntry& entry : std::as_const(entries_))
+        known_.insert(entry.id);
+    QFile file(filePath_);
+    // Open without waiting on whatever another program may have put at the name; only a
+    // regular file of a sane size is read.
+    const Platform::Descriptor opened(
+        ::open(QFile::encodeName(filePath_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const std::optional<Stamp> now = stampOf(opened.get());
+    struct stat facts {
+    };
+    if (!now || now == stamp_ || ::fstat(opened.get(), &facts) != 0 || !S_ISREG(facts.st_mode)
+        || facts.st_size > kMostJournalBytes
+        || !file.open(opened.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return;
+    const std::optional<QList<CleanupEntry>> theirs = decode(file.readAll());
+    if (!theirs) {
+        keepAsideBeforeSave_ = true;
+        return;
+    }
+    bool added = false;
+    for (const CleanupEntry& their : *theirs) {
+        const auto ours = std::ranges::find(entries_, their.id, &CleanupEntry::id);
+        if (ours != entries_.end()) {
+            // Undone by the other copy: the items are back, whatever this one believed.
+            if (their.undone && !ours->undone)
+                ours->undone = true;
+        } else if (!known_.contains(their.id)) {
+            entries_.append(their);
+            known_.insert(their.id);
+            added = true;
+        }
+    }
+    if (added) {
+        std::ranges::stable_sort(entries_, {}, &CleanupEntry::date);
+        if (entries_.size() > maxEntries)
+            entries_.remove(0, entries_.size() - maxEntries);
+    }
+}
+
+QByteArray CleanupJournal::encoded()
+{
+    QList<QByteArray> parts;
+    parts.reserve(entries_.size());
+    qsizetype total = 2;
+    QHash<QUuid, Encoded> kept;
+    for (const CleanupEntry& entry : std::as_const(entries_)) {
+        const auto cached = encoded_.constFind(entry.id);
+        // The items are shared with the cached copy until either changes: the same list
+        // means the same items.
+        const bool same = cached != encoded_.cend() && cached->entry.date == entry.date
+            && cached->entry.module == entry.module && cached->entry.bytes == entry.bytes
+            && cached->entry.count == entry.count && cached->entry.undone == entry.undone
+            && cached->entry.moved.size() == entry.moved.size()
+            && cached->entry.moved.constData() == entry.moved.constData();
+        QByteArray json
+            = same ? cached->json : QJsonDocument(entry.toJson()).toJson(QJsonDocument::Compact);
+        total += json.size() + 1;
+        parts.append(json);
+        kept.insert(entry.id, Encoded { entry, std::move(json) });
+    }
+    encoded_ = std::move(kept);
+    // The form QJsonDocument gives the whole array, which every version reads.
+    QByteArray text;
+    text.reserve(total);
+    text += '[';
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            text += ',';
+        text += parts.at(i);
+    }
+    text += ']';
+    return text;
 }
 
 void CleanupJournal::takeInLeftRuns()
@@ -150,16 +254,27 @@ std::optional<CleanupEntry> CleanupJournal::appendFinished(
 
 bool CleanupJournal::save()
 {
+    // Saves of all copies take turns: each reads what the last one wrote and replaces it
+    // with both. Without a lock (a folder that takes no new file) the write fails as well.
+    const Platform::Descriptor lock(::open(QFile::encodeName(filePath_ + kLockSuffix).constData(),
+        O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (lock) {
+        while (::flock(lock.get(), LOCK_EX) != 0 && errno == EINTR) { }
+    }
+    takeInOtherSaves();
     if (keepAsideBeforeSave_ && UnreadableFile::keepAside(filePath_))
         keepAsideBeforeSave_ = false;
-    QJsonArray array;
-    for (const CleanupEntry& entry : std::as_const(entries_))
-        array.append(entry.toJson());
     QSaveFile file(filePath_);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(QJsonDocument(array).toJson(QJsonDocument::Compact));
-    return file.commit();
+    file.write(encoded());
+    if (!file.commit())
+        return false;
+    // Read back by name under the lock: the file just written, not another copy's.
+    const Platform::Descriptor written(
+        ::open(QFile::encodeName(filePath_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    stamp_ = stampOf(written.get());
+    return true;
 }
 
 QList<CleanupEntry::Moved> CleanupJournal::moveBack(const QList<CleanupEntry::Moved>& moved)

@@ -2,6 +2,7 @@
 
 #include "Models/CleanupEntry.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -11,9 +12,13 @@
 #include <functional>
 #include <optional>
 
+#include <sys/types.h>
+
 // The journal of junk, duplicate and large-file cleanups, kept in cleanup-journal.json in
 // the per-user data folder and saved at every change. A main-thread object: appends, undo
-// and the views' reads all happen there. A run that moves things records them beside it as
+// and the views' reads all happen there. Two copies of the program may share the file: a
+// save holds the lock file beside it and first takes in what another copy saved since, so
+// no entry of either is lost. A run that moves things records them beside it as
 // it goes (CleanupInProgress); what a run ended by a kill or a quit left there becomes its
 // entry when the journal is next loaded.
 class CleanupInProgress;
@@ -45,7 +50,8 @@ public:
     // The run's entry, made from what it recorded as it went, whose record goes once the
     // entry is saved. An entry is written only when something moved.
     std::optional<CleanupEntry> appendFinished(CleanupInProgress& run, qint64 bytes, qint64 count);
-    // Writes the whole list atomically; a failure leaves the file as it was.
+    // Writes the whole list atomically, with the entries and undos another copy saved since
+    // taken in first; a failure leaves the file as it was.
     bool save();
     // Moves the entry's items back from the Trash where their old place is free and marks
     // the entry undone, even when nothing could be moved. Returns how many came back.
@@ -79,8 +85,33 @@ private:
     // Marks the entry undone, saves and logs; the entry must exist.
     void markUndone(const QUuid& id, qsizetype restored);
 
+    // The file as this journal last read or wrote it; another identity means another copy
+    // has saved since.
+    struct Stamp {
+        dev_t device = 0;
+        ino_t inode = 0;
+        qint64 size = 0;
+        qint64 changed = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static std::optional<Stamp> stampOf(int descriptor);
+    void takeInOtherSaves();
+    // The file's text, each entry encoded once and again only when it changes: a full
+    // journal is tens of megabytes, and each append saves it whole.
+    QByteArray encoded();
+
+    struct Encoded {
+        CleanupEntry entry;
+        QByteArray json;
+    };
+
     QString filePath_;
     QList<CleanupEntry> entries_;
+    std::optional<Stamp> stamp_;
+    // Every entry this journal has held: one it dropped as the oldest is not taken back in
+    // from another copy's save.
+    QSet<QUuid> known_;
+    QHash<QUuid, Encoded> encoded_;
     // A file was there that could not be read: it is kept aside before the first save
     // replaces it, so nothing the user might still need is lost.
     bool keepAsideBeforeSave_ = false;

@@ -22,7 +22,9 @@
 #include <limits>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -541,4 +543,48 @@ TEST_F(CleanupJournalTest, AnUndoInTheBackgroundReadsAsRunningAtOnceAndRunsOnlyO
     EXPECT_FALSE(journal.undoInBackground(QUuid::createUuid(), done));
     QCoreApplication::processEvents();
     EXPECT_EQ(answers.size(), 1u);
+}
+
+TEST_F(CleanupJournalTest, TwoCopiesSharingTheFileLoseNoEntryOfEither)
+{
+    // A second copy of the program in another process, which the single-instance lock did
+    // not see: it reads the file, is held while this copy appends, then appends its own.
+    const QDateTime start = warsaw(2025, 3, 5);
+    CleanupJournal mine(mac.dataFolder());
+    const CleanupEntry first = entry(1, start);
+    ASSERT_TRUE(mine.append(first));
+    const CleanupEntry theirs = entry(2, start.addSecs(20));
+    int loaded[2];
+    int go[2];
+    ASSERT_EQ(::pipe2(loaded, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(go, O_CLOEXEC), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        CleanupJournal copy(mac.dataFolder());
+        char signal = 'l';
+        bool ok = copy.entries().size() == 1 && ::write(loaded[1], &signal, 1) == 1
+            && ::read(go[0], &signal, 1) == 1;
+        ok = ok && copy.append(theirs);
+        ::_exit(ok ? 0 : 1);
+    }
+    ASSERT_GT(other, 0);
+    ::close(loaded[1]);
+    ::close(go[0]);
+    char signal = 0;
+    ASSERT_EQ(::read(loaded[0], &signal, 1), 1);
+    const CleanupEntry second = entry(3, start.addSecs(10));
+    EXPECT_TRUE(mine.append(second));
+    ASSERT_EQ(::write(go[1], &signal, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ::close(loaded[0]);
+    ::close(go[1]);
+
+    // This copy's next save keeps the other's entry, in the order of their dates.
+    const CleanupEntry third = entry(4, start.addSecs(30));
+    EXPECT_TRUE(mine.append(third));
+    const QList<CleanupEntry> expected { first, second, theirs, third };
+    EXPECT_EQ(mine.entries(), expected);
+    EXPECT_EQ(CleanupJournal(mac.dataFolder()).entries(), expected);
 }
