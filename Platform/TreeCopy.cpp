@@ -4,8 +4,10 @@
 #include "Platform/FolderListing.h"
 
 #include <QByteArray>
+#include <QHash>
 
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,6 +18,13 @@ namespace Platform::FileSystem
 
 namespace
 {
+
+// The files met with more than one name, by their identity: where the first name was
+// copied to, relative to the folder the copy was made in.
+struct CopiedLinks {
+    int toRoot;
+    QHash<std::pair<dev_t, ino_t>, QByteArray> firstCopies;
+};
 
 bool fail(int* firstError)
 {
@@ -107,10 +116,11 @@ bool copyLink(int fromFolder, const char* name, int toFolder, const char* toName
     return ::symlinkat(target.constData(), toFolder, toName) == 0;
 }
 
-bool copyEntry(int fromFolder, const char* name, int toFolder, const char* toName, int* firstError);
+bool copyEntry(int fromFolder, const char* name, int toFolder, const char* toName,
+    const QByteArray& toPath, CopiedLinks& links, int* firstError);
 
 bool copyFolder(int fromFolder, const char* name, int toFolder, const char* toName,
-    const struct stat& facts, int* firstError)
+    const QByteArray& toPath, const struct stat& facts, CopiedLinks& links, int* firstError)
 {
     const Descriptor from(
         ::openat(fromFolder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -127,7 +137,8 @@ bool copyFolder(int fromFolder, const char* name, int toFolder, const char* toNa
         return fail(firstError);
     bool copied = true;
     for (qsizetype i = 0; copied && i < listing.size(); ++i)
-        copied = copyEntry(from.get(), listing.cName(i), to.get(), listing.cName(i), firstError);
+        copied = copyEntry(from.get(), listing.cName(i), to.get(), listing.cName(i),
+            toPath + '/' + listing.cName(i), links, firstError);
     // The folder's own mode last: a folder without write access for its owner still takes
     // what it holds.
     if (copied && (::fchmod(to.get(), facts.st_mode & 07777) != 0 || !keepTimes(to.get(), facts)))
@@ -135,18 +146,37 @@ bool copyFolder(int fromFolder, const char* name, int toFolder, const char* toNa
     return copied;
 }
 
-bool copyEntry(int fromFolder, const char* name, int toFolder, const char* toName, int* firstError)
+// A further name of a file already copied becomes a further name of that copy, as the
+// source has it; where the volume takes no link there, the file is copied again.
+bool linkToFirstCopy(const struct stat& facts, int toFolder, const char* toName,
+    const QByteArray& toPath, CopiedLinks& links)
+{
+    if (facts.st_nlink < 2)
+        return false;
+    const std::pair identity(facts.st_dev, facts.st_ino);
+    const auto first = links.firstCopies.constFind(identity);
+    if (first == links.firstCopies.cend()) {
+        links.firstCopies.insert(identity, toPath);
+        return false;
+    }
+    return ::linkat(links.toRoot, first->constData(), toFolder, toName, 0) == 0;
+}
+
+bool copyEntry(int fromFolder, const char* name, int toFolder, const char* toName,
+    const QByteArray& toPath, CopiedLinks& links, int* firstError)
 {
     struct stat facts {
     };
     if (::fstatat(fromFolder, name, &facts, AT_SYMLINK_NOFOLLOW) != 0)
         return fail(firstError);
     if (S_ISDIR(facts.st_mode))
-        return copyFolder(fromFolder, name, toFolder, toName, facts, firstError);
+        return copyFolder(fromFolder, name, toFolder, toName, toPath, facts, links, firstError);
     if (!S_ISLNK(facts.st_mode) && !S_ISREG(facts.st_mode)) {
         errno = ENOTSUP;
         return fail(firstError);
     }
+    if (S_ISREG(facts.st_mode) && linkToFirstCopy(facts, toFolder, toName, toPath, links))
+        return true;
     const bool copied = S_ISLNK(facts.st_mode)
         ? copyLink(fromFolder, name, toFolder, toName, facts.st_size)
         : copyFile(fromFolder, name, toFolder, toName);
@@ -157,7 +187,8 @@ bool copyEntry(int fromFolder, const char* name, int toFolder, const char* toNam
 
 bool copyTreeAt(int fromFolder, const char* name, int toFolder, const char* toName, int* firstError)
 {
-    return copyEntry(fromFolder, name, toFolder, toName, firstError);
+    CopiedLinks links { toFolder, {} };
+    return copyEntry(fromFolder, name, toFolder, toName, QByteArray(toName), links, firstError);
 }
 
 } // namespace Platform::FileSystem

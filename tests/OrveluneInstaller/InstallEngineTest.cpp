@@ -484,3 +484,39 @@ TEST_F(InstallEngineTest, CopiesLeftByEndedRunsGoOnlyOnceTheNewCopyIsInPlace)
     EXPECT_EQ(hidden(), QStringList { QFileInfo(*std::get<Installed>(result).backup).fileName() });
     EXPECT_TRUE(wholeApplication("new"));
 }
+
+TEST_F(InstallEngineTest, NamesOfOneFileWithinTheBundleStayNamesOfOneCopy)
+{
+    const QByteArray contents = QFile::encodeName(payload) + "/Contents";
+    const QByteArray helper = contents + "/MacOS/helper";
+    QDir().mkpath(QFile::decodeName(contents + "/Resources"));
+    QFile made(QFile::decodeName(helper));
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.write(QByteArray(64 * 1024, 'h'));
+    made.close();
+    ASSERT_EQ(::link(helper.constData(), (contents + "/Resources/helper").constData()), 0);
+    // A name outside the bundle is no part of it: inside, that file is a copy of its own.
+    const QByteArray icon = contents + "/Resources/icon.icns";
+    mac.file(QFile::decodeName(icon).mid(mac.root().size()), "icon");
+    ASSERT_EQ(::link(icon.constData(), QFile::encodeName(mac.inHome("icon")).constData()), 0);
+
+    ASSERT_TRUE(std::holds_alternative<Installed>(install(accepting())));
+    const QByteArray app = QFile::encodeName(applications) + "/Zorbelin.app/Contents";
+    struct stat first {
+    };
+    struct stat second {
+    };
+    ASSERT_EQ(::lstat((app + "/MacOS/helper").constData(), &first), 0);
+    ASSERT_EQ(::lstat((app + "/Resources/helper").constData(), &second), 0);
+    EXPECT_EQ(first.st_ino, second.st_ino);
+    EXPECT_EQ(first.st_nlink, 2u);
+    EXPECT_EQ(first.st_size, 64 * 1024);
+    struct stat copiedIcon {
+    };
+    struct stat outsideIcon {
+    };
+    ASSERT_EQ(::lstat((app + "/Resources/icon.icns").constData(), &copiedIcon), 0);
+    ASSERT_EQ(::lstat(QFile::encodeName(mac.inHome("icon")).constData(), &outsideIcon), 0);
+    EXPECT_NE(copiedIcon.st_ino, outsideIcon.st_ino);
+    EXPECT_EQ(copiedIcon.st_nlink, 1u);
+}
