@@ -1,14 +1,17 @@
 #include "Platform/ScratchFolder.h"
 
+#include "Platform/FolderListing.h"
 #include "Platform/Paths.h"
 
 #include <QFile>
 #include <QList>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,12 +30,48 @@ bool isOneComponent(QByteArrayView name)
         && !name.contains('\0');
 }
 
+constexpr int randomLetters = 12;
+constexpr char randomPrefix[] = "Zorbelin-";
+
+// A name randomName() could have given.
+bool isRandomName(QByteArrayView name)
+{
+    const QByteArrayView prefix(randomPrefix);
+    if (name.size() != prefix.size() + randomLetters || !name.startsWith(prefix))
+        return false;
+    return std::ranges::all_of(name.sliced(prefix.size()), [](char letter) {
+        return (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z')
+            || (letter >= '0' && letter <= '9');
+    });
+}
+
+// The folder holds only `fileName`, a regular file of this user's that nobody holds locked:
+// that file is removed, and the folder with it.
+void removeIfLeft(int parent, const char* name, const QByteArray& fileName)
+{
+    const Descriptor folder(::openat(parent, name, noFollowFolderFlags));
+    struct stat facts {
+    };
+    if (!folder || ::fstat(folder.get(), &facts) != 0 || facts.st_uid != ::geteuid())
+        return;
+    FolderListing listing;
+    if (!listing.read(folder.get()) || listing.size() != 1 || listing.name(0) != fileName)
+        return;
+    const Descriptor file(::openat(
+        folder.get(), fileName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file || ::fstat(file.get(), &facts) != 0 || !S_ISREG(facts.st_mode)
+        || facts.st_uid != ::geteuid() || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+        return;
+    if (::unlinkat(folder.get(), fileName.constData(), 0) == 0)
+        ::unlinkat(parent, name, AT_REMOVEDIR);
+}
+
 QByteArray randomName()
 {
     static constexpr char letters[]
         = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray name("Zorbelin-");
-    for (int i = 0; i < 12; ++i)
+    QByteArray name(randomPrefix);
+    for (int i = 0; i < randomLetters; ++i)
         name += letters[QRandomGenerator::system()->bounded(int(sizeof letters - 1))];
     return name;
 }
@@ -140,6 +179,32 @@ Descriptor ScratchFolder::createFile(QByteArrayView name) const
         return {};
     }
     return created;
+}
+
+Descriptor ScratchFolder::createFileInUse(QByteArrayView name) const
+{
+    Descriptor file = createFile(name);
+    if (file && ::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::unlinkat(folder_.get(), name.toByteArray().constData(), 0);
+        errno = error;
+        return {};
+    }
+    return file;
+}
+
+void ScratchFolder::removeLeftBehind(QByteArrayView fileName)
+{
+    const QByteArray file = fileName.toByteArray();
+    const Descriptor parent(::open(
+        QFile::encodeName(paths().temporary()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FolderListing listing;
+    if (!isOneComponent(file) || !parent || !listing.read(parent.get()))
+        return;
+    for (qsizetype i = 0; i < listing.size(); ++i) {
+        if (isRandomName(listing.name(i)))
+            removeIfLeft(parent.get(), listing.cName(i), file);
+    }
 }
 
 void ScratchFolder::remove()

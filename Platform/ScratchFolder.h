@@ -42,6 +42,14 @@ public:
     // readable by its owner alone (0600, whatever the umask). Anything already at the name,
     // a link included, fails the call (EEXIST).
     Descriptor createFile(QByteArrayView name) const;
+    // The same, locked (flock) for as long as the descriptor stays open: a file that a run
+    // under way is still writing, which removeLeftBehind passes over.
+    Descriptor createFileInUse(QByteArrayView name) const;
+
+    // Removes what runs ended by a kill left below the temporary folder: folders of the
+    // random "Zorbelin-" naming, owned by this user, that hold nothing but a regular file
+    // `fileName` that no open descriptor holds locked. Anything else is left alone.
+    static void removeLeftBehind(QByteArrayView fileName);
 
     // Leaves the folder and what it holds in place when the object ends, for what the user
     // is to find there afterwards (a downloaded update).

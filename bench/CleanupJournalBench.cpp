@@ -28,8 +28,7 @@ CleanupEntry entryOfItems(int serial)
     entry.module = QStringLiteral("junk");
     for (int i = 0; i < kItemsPerEntry; ++i) {
         const QString name = QStringLiteral("cache-%1-%2.db").arg(serial).arg(i);
-        entry.moved.append({ QStringLiteral("/Users/tester/Library/Caches/com.example.app/")
-                + name,
+        entry.moved.append({ QStringLiteral("/Users/tester/Library/Caches/com.example.app/") + name,
             QStringLiteral("/Users/tester/.Trash/") + name });
     }
     entry.count = kItemsPerEntry;

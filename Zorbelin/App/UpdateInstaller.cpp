@@ -30,7 +30,6 @@ namespace
 {
 
 const QString category = QStringLiteral("update");
-constexpr char partialName[] = "Zorbelin.download";
 
 QString savingFailed()
 {
@@ -115,7 +114,10 @@ void UpdateInstaller::downloadAndOpen(const QUrl& url)
         QStringLiteral("INFO"), category, QStringLiteral("update download start url=") + nazwa);
 
     std::optional<ScratchFolder> folder = ScratchFolder::make();
-    Platform::Descriptor file = folder ? folder->createFile(partialName) : Platform::Descriptor();
+    // Locked while this run lives: a check in any copy of the program removes the file only
+    // once a kill has left it behind.
+    Platform::Descriptor file = folder ? folder->createFileInUse(UpdateDownloadRules::kPartialName)
+                                       : Platform::Descriptor();
     if (!file) {
         const int error = errno;
         setPhase(Phase::failed(savingFailed()));
@@ -200,19 +202,20 @@ void UpdateInstaller::finished(
 void UpdateInstaller::otworz(const std::shared_ptr<Download>& download)
 {
     setPhase(Phase::opening());
-    download->file.reset();
     const QString folderName = QStringLiteral("Zorbelin-update-")
         + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     std::optional<ScratchFolder> folder = ScratchFolder::make(folderName);
     const QByteArray name = QFile::encodeName(download->nazwa);
     if (!folder
-        || !Platform::FileSystem::moveWithoutReplacingAt(
-            download->folder->descriptor(), partialName, folder->descriptor(), name.constData())) {
+        || !Platform::FileSystem::moveWithoutReplacingAt(download->folder->descriptor(),
+            UpdateDownloadRules::kPartialName, folder->descriptor(), name.constData())) {
         const int error = errno;
         setPhase(Phase::failed(savingFailed()));
         logger_.error(QStringLiteral("update move failed: ") + systemError(error), category);
         return;
     }
+    // Held until it has its own name, so no check takes it for a download left behind.
+    download->file.reset();
     // The image stays for the user to open by hand should the hand-off fail.
     folder->keep();
     const QString image = folder->filePath(download->nazwa);

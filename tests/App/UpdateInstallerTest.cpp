@@ -11,7 +11,11 @@
 #include "support/MacHomeBuilder.h"
 #include "support/TestFiles.h"
 
+#include "Platform/ScratchFolder.h"
+#include "Services/Updates/UpdateChecker.h"
+#include "Services/Updates/UpdateDownloadRules.h"
 #include "Services/Updates/UpdateImage.h"
+#include "support/FakeClock.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -282,4 +286,73 @@ TEST_F(UpdateInstallerTest, EveryRedirectHopIsHeldToTheDownloadDomain)
     EXPECT_FALSE(rule(QUrl(QStringLiteral("https://localhost/Z.dmg"))));
     EXPECT_FALSE(rule(QUrl(QStringLiteral("http://download.example.test/Z.dmg"))));
     EXPECT_FALSE(rule(QUrl(QStringLiteral("https://download.example.test.evil/Z.dmg"))));
+}
+
+namespace
+{
+
+class NoWindowHost : public UpdateChecker::Host
+{
+public:
+    bool onboardingShown() const override { return false; }
+    bool sheetOpen() const override { return false; }
+    void presentUpdateSheet() override { }
+};
+
+} // namespace
+
+TEST_F(UpdateInstallerTest, ADownloadAKillLeftBehindGoesAtTheNextCheckWhileOneUnderWayStays)
+{
+    using Platform::FileSystem::ScratchFolder;
+    const QDir temporary(mac.paths()->temporaryFolder);
+    const auto folders = [&] {
+        return temporary.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
+    // A folder of ours with the files given, left as a killed process leaves it.
+    const auto leftWith = [&](const QList<QByteArray>& names) {
+        const QStringList before = folders();
+        std::optional<ScratchFolder> folder = ScratchFolder::make();
+        EXPECT_TRUE(folder);
+        for (const QByteArray& name : names)
+            EXPECT_TRUE(folder && folder->createFile(name));
+        if (folder)
+            folder->keep();
+        const QStringList after = folders();
+        return after.size() == before.size() + 1 ? QSet(after.begin(), after.end())
+                                                       .subtract(QSet(before.begin(), before.end()))
+                                                       .values()
+                                                       .first()
+                                                 : QString();
+    };
+    const QString killed = leftWith({ UpdateDownloadRules::kPartialName });
+    const QString copies = leftWith({ "History.db" });
+    const QString more = leftWith({ UpdateDownloadRules::kPartialName, "notes" });
+    ASSERT_FALSE(killed.isEmpty() || copies.isEmpty() || more.isEmpty());
+
+    // A download under way in this copy holds its file.
+    http->deferred = true;
+    const qsizetype beforeDownload = folders().size();
+    updates.downloadAndOpen(imageUrl);
+    ASSERT_EQ(updates.phase(), Phase::downloading(0));
+    const QStringList duringDownload = folders();
+    ASSERT_EQ(duringDownload.size(), beforeDownload + 1);
+
+    FakeClock clock;
+    UpdateChecker::Services services;
+    services.clock = &clock;
+    services.logger = &logger;
+    services.checkUpdate = [](const QString&, UpdateChecker::Reply) {};
+    services.macStateChecks = [] {};
+    services.notifyUpdate = [](const QString&) {};
+    services.windowOnScreen = [] { return false; };
+    services.removeLeftDownloads = UpdateChecker::removeLeftDownloads;
+    NoWindowHost host;
+    UpdateChecker checker(services, host);
+    checker.checkForUpdates();
+
+    // Only the download a kill left goes: the other folders of ours and the one under way stay.
+    QStringList expected = duringDownload;
+    expected.removeOne(killed);
+    EXPECT_EQ(folders(), expected);
+    updates.cancel();
 }

@@ -1,9 +1,11 @@
 #include "Services/Updates/UpdateChecker.h"
 
 #include "Models/AppVersion.h"
+#include "Platform/ScratchFolder.h"
 #include "Platform/Settings.h"
 #include "Platform/Workspace.h"
 #include "Services/Core/AppLogger.h"
+#include "Services/Updates/UpdateDownloadRules.h"
 
 #include <QPointer>
 
@@ -44,8 +46,15 @@ void UpdateChecker::runScheduledCheck()
     });
 }
 
+void UpdateChecker::removeLeftDownloads()
+{
+    Platform::FileSystem::ScratchFolder::removeLeftBehind(UpdateDownloadRules::kPartialName);
+}
+
 void UpdateChecker::checkForUpdates(std::function<void()> done)
 {
+    if (services_.removeLeftDownloads)
+        services_.removeLeftDownloads();
     lastUpdateCheckAttempt_ = services_.clock->now();
     Q_EMIT changed();
     QPointer<UpdateChecker> self(this);

@@ -52,6 +52,8 @@ public:
         std::function<void(const QString& version)> notifyUpdate;
         // Whether a real window of the application is on screen.
         std::function<bool()> windowOnScreen;
+        // Clears what killed update downloads left in the temporary folder, at every check.
+        std::function<void()> removeLeftDownloads;
 
         static Services defaults();
         // The same, with the update check asking the given client, which outlives them.
@@ -62,6 +64,10 @@ public:
     static constexpr std::chrono::seconds wakeCheckAge { 3600 };
     inline static const QString autoShownUpdateKey
         = QStringLiteral("orvelune.update.autoShownVersion");
+
+    // Removes the partial update downloads that a kill left in the temporary folder; a
+    // download under way in any copy of the program stays.
+    static void removeLeftDownloads();
 
     // Starts the periodic and the wake checks; the first check is the caller's to ask for.
     UpdateChecker(Services services, Host& host, QObject* parent = nullptr);

@@ -48,5 +48,6 @@ UpdateChecker::Services UpdateChecker::Services::defaults(HubClient& hub)
     services.notifyUpdate
         = [](const QString& version) { PowiadomieniaAktualizacji::wyslij(version); };
     services.windowOnScreen = realWindowOnScreen;
+    services.removeLeftDownloads = UpdateChecker::removeLeftDownloads;
     return services;
 }

@@ -11,6 +11,10 @@
 namespace UpdateDownloadRules
 {
 
+// What a download is written to until it is whole, alone in a temporary folder of its own;
+// the file stays locked while its run lives.
+inline constexpr char kPartialName[] = "Zorbelin.download";
+
 // HTTPS on the maker's download host or one of its subdomains. Every redirect target is
 // held to it too, so one hop cannot lead the download off the maker's domain.
 bool isAllowed(const QUrl& url, const QString& downloadDomain);
