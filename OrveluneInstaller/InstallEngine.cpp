@@ -77,7 +77,8 @@ std::optional<Error> makeFolder(const QString& directory)
 }
 
 // Every end of a run from the staging copy on, a success included, removes the staging
-// location; nothing is left there after a swap, and the removal then finds nothing.
+// location; after a swap the replaced copy has left it for its aside name, and the removal
+// then finds nothing, unless that rename failed and the copy is kept there (release()).
 class StagingRemoval
 {
 public:
