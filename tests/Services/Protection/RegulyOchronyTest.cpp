@@ -10,6 +10,17 @@
 namespace
 {
 
+// The target of each path, by its bytes and by its text alike.
+void expectTargets(const QList<std::pair<QByteArray, QByteArray>>& cases)
+{
+    for (const auto& [path, target] : cases) {
+        EXPECT_EQ(RegulyOchrony::sciezkaWlascicielaBajty(path), target) << path.toStdString();
+        EXPECT_EQ(
+            RegulyOchrony::sciezkaWlasciciela(QString::fromUtf8(path)), QString::fromUtf8(target))
+            << path.toStdString();
+    }
+}
+
 TEST(OchronaSafeToRemove, KeepsSystemPlacesOutOfReach)
 {
     const QList<std::pair<const char*, bool>> cases { { "/System/Library/x", false },
@@ -33,12 +44,7 @@ TEST(OchronaRemovalTarget, IsTheOutermostBundleAroundAPathElseThePath)
         { "/Applications/X.app", "/Applications/X.app" },
         { "/Applications/Z\xff.app/Contents/z", "/Applications/Z\xff.app" },
     };
-    for (const auto& [path, target] : cases) {
-        EXPECT_EQ(RegulyOchrony::sciezkaWlascicielaBajty(path), target) << path.toStdString();
-        EXPECT_EQ(
-            RegulyOchrony::sciezkaWlasciciela(QString::fromUtf8(path)), QString::fromUtf8(target))
-            << path.toStdString();
-    }
+    expectTargets(cases);
 }
 
 TEST(OchronaRemovalTarget, OutsideAnApplicationIsTheInnermostOtherBundle)
@@ -60,12 +66,7 @@ TEST(OchronaRemovalTarget, OutsideAnApplicationIsTheInnermostOtherBundle)
         { "/Users/tester/.plugin/x", "/Users/tester/.plugin/x" },
         { "/Users/tester/a.plugins/x", "/Users/tester/a.plugins/x" },
     };
-    for (const auto& [path, target] : cases) {
-        EXPECT_EQ(RegulyOchrony::sciezkaWlascicielaBajty(path), target) << path.toStdString();
-        EXPECT_EQ(
-            RegulyOchrony::sciezkaWlasciciela(QString::fromUtf8(path)), QString::fromUtf8(target))
-            << path.toStdString();
-    }
+    expectTargets(cases);
 }
 
 } // namespace
