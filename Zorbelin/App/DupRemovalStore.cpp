@@ -59,12 +59,15 @@ void DupRemovalStore::remove(const QList<DuplicateFilePtr>& files, Done done)
                 return worked;
             });
         },
-        [](const DupWork& worked, const QList<TrashRun::Pair>&) {
+        [](const DupWork& worked, const QList<TrashRun::Pair>& pairs) {
             const auto& deletion = worked.deletion;
-            return TrashRun::Tally { deletion.bytesFreed, deletion.count,
-                { QStringLiteral("Duplikaty 3.0: przeniesiono do Kosza ")
-                    + QString::number(deletion.count) + u' '
-                    + ov3PluralForm(deletion.count, QStringLiteral("plik"), QStringLiteral("pliki"),
+            // Every name moved, a copy's other names with it: what the confirmation counted
+            // and what an undo puts back.
+            const qsizetype names = pairs.size();
+            return TrashRun::Tally { deletion.bytesFreed, names,
+                { QStringLiteral("Duplikaty 3.0: przeniesiono do Kosza ") + QString::number(names)
+                    + u' '
+                    + ov3PluralForm(names, QStringLiteral("plik"), QStringLiteral("pliki"),
                         QStringLiteral("plików"))
                     + QStringLiteral(" (") + OV3::Format::fileSize(deletion.bytesFreed) + u')' } };
         },

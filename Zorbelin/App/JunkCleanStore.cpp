@@ -65,7 +65,9 @@ bool JunkCleanStore::clean(
             TrashRun::Tally tally;
             // What moved, never the estimate's figure: an item that stayed freed nothing.
             tally.bytes = result.bytes;
-            tally.count = result.removed;
+            // The estimate's files inside what moved, as the confirmation and the undo's toast
+            // count them; the log line below still counts the items moved.
+            tally.count = result.files;
             tally.logLines.append(
                 QStringLiteral("junk3: zakończono - przeniesiono do Kosza %1 %2")
                     .arg(result.removed)

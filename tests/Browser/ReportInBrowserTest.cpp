@@ -1,3 +1,5 @@
+#include "Foundation/ByteCountText.h"
+#include "Foundation/OV3Format.h"
 #include "Models/FileTree.h"
 #include "Services/DiskTree/HTMLExporter.h"
 #include "support/Screenshots.h"
@@ -5,6 +7,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -192,8 +195,27 @@ protected:
         return run;
     }
 
+    // The program's own figures: Polish, as it sets its locale at start.
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland)); }
+    void TearDown() override { QLocale::setDefault(previousLocale); }
+
+    // The report of `root` saved in the folder, with `extra` script run after the page's.
+    QString saved(const std::shared_ptr<FileNode>& root, const QString& extra = {})
+    {
+        const QString page = folder.filePath(QStringLiteral("raport.html"));
+        QString html = HTMLExporter::exportReport({ root, root->path(), QStringList {} });
+        if (!extra.isEmpty())
+            html.replace(QStringLiteral("</body>"),
+                QStringLiteral("<script>") + extra + QStringLiteral("</script>\n</body>"));
+        QFile out(page);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(html.toUtf8());
+        return page;
+    }
+
     TemporaryFolder folder;
     TemporaryFolder profile;
+    QLocale previousLocale;
 };
 
 } // namespace
@@ -202,14 +224,7 @@ TEST_F(ReportInBrowserTest, ABigDeepTreeWithHostileNamesShowsItsTopLevelsAsTextW
 {
     ReportTree tree;
     ASSERT_GE(tree.entries(), 100'000);
-    const QString page = folder.filePath(QStringLiteral("raport.html"));
-    {
-        QFile out(page);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(
-            HTMLExporter::exportReport({ tree.root, tree.root->path(), QStringList {} }).toUtf8());
-    }
-    const Run run = open(page);
+    const Run run = open(saved(tree.root));
     ASSERT_FALSE(run.dom.isEmpty());
 
     // The page's script ran to its end and nothing it shows was taken for markup.
@@ -221,17 +236,22 @@ TEST_F(ReportInBrowserTest, ABigDeepTreeWithHostileNamesShowsItsTopLevelsAsTextW
     EXPECT_FALSE(run.dom.contains(QStringLiteral("<img src=\"x\"")));
     EXPECT_FALSE(run.dom.contains(QStringLiteral("<b>gruby")));
 
-    // The root's listing: folders largest first with their sizes and file counts, then files.
+    // The root's listing: folders largest first with their sizes and file counts, then files,
+    // sized and counted as the head and the program write them.
     const QString replaced = QString::fromUtf8(brokenName);
     const QList<QStringList> expected {
-        { "📁 wiele", "9.4 MB", "99000", "—", "Folder" },
-        { "📁 Zdjęcia", "1.5 MB", "3", "—", "Folder" },
+        { "📁 wiele", "9,9 MB", "99\u00a0000", "—", "Folder" },
+        { "📁 Zdjęcia", "1,6 MB", "3", "—", "Folder" },
         { "📁 głęboko", "4 KB", "1", "—", "Folder" },
         { "📁 " + QString::fromUtf8(markupName), "2 KB", "1", "—", "Folder" },
         { "📁 " + QString::fromUtf8(scriptName), "1 KB", "1", "—", "Folder" },
-        { "📄 " + QString::fromUtf8(quotedName), "1000 B", "—", "—", "Plik" },
-        { "📄 " + replaced, "10 B", "—", "—", "Plik" },
+        { "📄 " + QString::fromUtf8(quotedName), "1 KB", "—", "—", "Plik" },
+        { "📄 " + replaced, "10 bajtów", "—", "—", "Plik" },
     };
+    for (const qint64 bytes : { qint64(9'900'000), qint64(1'572'864), qint64(10) })
+        EXPECT_TRUE(
+            QStringList({ "9,9 MB", "1,6 MB", "10 bajtów" }).contains(OV3::Format::fileSize(bytes)))
+            << "the program writes " << OV3::Format::fileSize(bytes).toStdString();
     const QList<QStringList> rows = listingRows(run.dom);
     ASSERT_EQ(rows.size(), expected.size());
     for (qsizetype i = 0; i < rows.size(); ++i)
@@ -243,9 +263,13 @@ TEST_F(ReportInBrowserTest, ABigDeepTreeWithHostileNamesShowsItsTopLevelsAsTextW
     ASSERT_EQ(folders.size(), 1 + 5 + manyFolders + chainDepth);
     EXPECT_EQ(folders[0].name, tree.root->name());
     EXPECT_EQ(folders[1].name, QStringLiteral("wiele"));
-    EXPECT_EQ(folders[1].size, QStringLiteral("9.4 MB"));
+    EXPECT_EQ(folders[1].size, QStringLiteral("9,9 MB"));
     EXPECT_EQ(folders[2].name, QStringLiteral("m0"));
-    EXPECT_EQ(folders[2].size, QStringLiteral("107 KB"));
+    EXPECT_EQ(folders[2].size, QStringLiteral("110 KB"));
+    EXPECT_TRUE(decoded(run.dom).contains(
+        QStringLiteral("Foldery <b>%1</b>").arg(OV3::Format::count(tree.root->folderCount()))));
+    EXPECT_TRUE(decoded(run.dom).contains(QStringLiteral("Pliki <b>99\u00a0008</b>")))
+        << "the head counts as the program does";
     QSet<QString> names;
     for (const TreeRow& row : folders)
         names << row.name;
@@ -260,4 +284,34 @@ TEST_F(ReportInBrowserTest, ABigDeepTreeWithHostileNamesShowsItsTopLevelsAsTextW
         for (int x = 0; x < run.picture.width(); x += 7)
             colours << run.picture.pixel(x, y);
     EXPECT_GT(colours.size(), 20);
+}
+
+// What the search tells, as the page's own script writes it once a query was typed.
+TEST_F(ReportInBrowserTest, TheSearchCountsAndQuotesInPolish)
+{
+    const std::shared_ptr<FileNode> root = FileTree::create(QByteArray("/Users/tester/Dom"));
+    FileTree::ensureChildrenList(root.get());
+    FileNode* photos = root->tree().addChild(root.get(), "Zdjęcia", true);
+    for (int i = 0; i < 3; ++i)
+        FileTree::addSize(
+            root->tree().addChild(photos, "zdjęcie " + QByteArray::number(i) + ".jpg", false),
+            2'500'000);
+    const struct {
+        const char* query;
+        const char* shown;
+    } cases[] = {
+        { "zdjęcie", "<div class=\"sr-count\">3 wyniki</div>" },
+        { "zdjęcie 1", "<div class=\"sr-count\">1 wynik</div>" },
+        { "nic", "<div class=\"sr-empty\">Brak wyników dla „nic”</div>" },
+    };
+    for (const auto& c : cases) {
+        const Run run = open(saved(root,
+            QStringLiteral("searchTree(%1);")
+                .arg(HTMLExporter::jsonString(QString::fromUtf8(c.query)))));
+        EXPECT_TRUE(run.dom.contains(QString::fromUtf8(c.shown))) << c.query;
+    }
+    // The folder's size in the program's scale, with its comma.
+    const Run run = open(saved(root));
+    EXPECT_EQ(
+        listingRows(run.dom).value(0), (QStringList { "📁 Zdjęcia", "7,5 MB", "3", "—", "Folder" }));
 }

@@ -2,6 +2,7 @@
 
 #include "Foundation/BrandLogoLocations.h"
 #include "Foundation/ByteCountText.h"
+#include "Foundation/OV3Format.h"
 #include "Models/FileTree.h"
 #include "Services/DiskTree/HTMLExporterPage.h"
 
@@ -9,6 +10,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <vector>
 
@@ -201,8 +203,11 @@ QString exportReport(const Context& context)
     page += QStringLiteral("</div><div class=\"header-path\">")
         + htmlEscaped(context.rootFolderPath);
     page += QStringLiteral("</div></div></div><div class=\"stats\">");
-    page += QStringLiteral("<div class=\"stat\">Pliki <b>%1</b></div>").arg(root->fileCount());
-    page += QStringLiteral("<div class=\"stat\">Foldery <b>%1</b></div>").arg(root->folderCount());
+    // Counted and sized as the program writes its figures, here and in the page's script.
+    page += QStringLiteral("<div class=\"stat\">Pliki <b>%1</b></div>")
+                .arg(OV3::Format::count(root->fileCount()));
+    page += QStringLiteral("<div class=\"stat\">Foldery <b>%1</b></div>")
+                .arg(OV3::Format::count(root->folderCount()));
     page += QStringLiteral("<div class=\"stat\">Rozmiar <b>%1</b></div>")
                 .arg(htmlEscaped(OV3::Format::fileSize(root->sizeBytes())));
     page += QStringLiteral("</div></div>\n");
@@ -245,7 +250,8 @@ QString exportReport(const Context& context)
     QString data;
     data.reserve(12500);
     appendRecords(data, root, root->tree());
-    page += QStringLiteral("<script>\nconst treeRecords = ") + data
+    page += QStringLiteral("<script>\nconst sizePoint = ") + jsonString(QLocale().decimalPoint())
+        + QStringLiteral(";\nconst treeRecords = ") + data
         + QStringLiteral(";\nconst tree = linkTree(treeRecords);\n");
     page += QString::fromUtf8(HTMLExporterPage::script);
     page += QStringLiteral("</script>\n</body>\n</html>");

@@ -258,6 +258,32 @@ QList<PrivacyTarget> chromiumProfiles(const Platform::Paths& paths, const Chromi
     return rows;
 }
 
+// Firefox keeps every extension's own storage (an ad blocker's settings and lists) and its
+// own "chrome" origin beside the sites' data: those origins stay, and the storage folder
+// goes as its other origins. A folder that holds neither goes whole, as it always did.
+bool firefoxOriginStays(const QByteArray& origin)
+{
+    return origin.startsWith("moz-extension+++") || origin == "chrome";
+}
+
+bool isFirefoxOriginStore(const char* entry)
+{
+    return qstrcmp(entry, "storage/default") == 0 || qstrcmp(entry, "storage/permanent") == 0;
+}
+
+void addFirefoxStore(const QByteArray& store, QList<QByteArray>& found)
+{
+    QList<QByteArray> origins = namesIn(store);
+    if (std::none_of(origins.cbegin(), origins.cend(), firefoxOriginStays)) {
+        found << store;
+        return;
+    }
+    std::sort(origins.begin(), origins.end());
+    for (const QByteArray& origin : origins)
+        if (!firefoxOriginStays(origin))
+            found << join(store, origin);
+}
+
 QList<PrivacyTarget> firefoxProfiles(const Platform::Paths& paths)
 {
     const QByteArray support = located(paths, "Library/Application Support/Firefox/Profiles");
@@ -281,7 +307,11 @@ QList<PrivacyTarget> firefoxProfiles(const Platform::Paths& paths)
         const QByteArray profile = join(support, name);
         for (const char* entry : firefoxProfileEntries) {
             const QByteArray path = join(profile, entry);
-            if (exists(path))
+            if (!exists(path))
+                continue;
+            if (isFirefoxOriginStore(entry))
+                addFirefoxStore(path, found);
+            else
                 found << path;
         }
         if (found.isEmpty())

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace RegulyOchrony
 {
 
@@ -31,16 +33,74 @@ const QHash<QString, QString>& identyfikatoryPrzegladarek()
     return tabela;
 }
 
+namespace
+{
+
+// Bundles other than applications that a rule can hit inside: an Internet plug-in, a
+// loadable bundle, an extension. Removing the one file the rule named (often its
+// Contents/Info.plist) would leave the bundle installed.
+constexpr const char* rozszerzeniaPakietow[]
+    = { ".plugin", ".bundle", ".kext", ".appex", ".xpc", ".component", ".prefPane", ".saver",
+          ".qlgenerator", ".mdimporter", ".framework", ".webplugin", ".safariextension" };
+
+qsizetype indeks(const QString& sciezka, const char* znak, qsizetype od = 0)
+{
+    return sciezka.indexOf(QLatin1StringView(znak), od);
+}
+
+qsizetype indeks(const QByteArray& sciezka, const char* znak, qsizetype od = 0)
+{
+    return sciezka.indexOf(QByteArrayView(znak), od);
+}
+
+bool konczySie(const QString& sciezka, qsizetype od, qsizetype do_, const char* rozszerzenie)
+{
+    return QStringView(sciezka).sliced(od, do_ - od).endsWith(QLatin1StringView(rozszerzenie));
+}
+
+bool konczySie(const QByteArray& sciezka, qsizetype od, qsizetype do_, const char* rozszerzenie)
+{
+    return QByteArrayView(sciezka).sliced(od, do_ - od).endsWith(QByteArrayView(rozszerzenie));
+}
+
+// Whether the path's component from `od` up to `do_` names a bundle; the extension alone is
+// a hidden file's name, no bundle.
+template <typename Tekst> bool nazwaPakietu(const Tekst& sciezka, qsizetype od, qsizetype do_)
+{
+    return std::ranges::any_of(rozszerzeniaPakietow, [&](const char* rozszerzenie) {
+        return do_ - od > qsizetype(qstrlen(rozszerzenie))
+            && konczySie(sciezka, od, do_, rozszerzenie);
+    });
+}
+
+// The application bundle around a path (the outermost), else the innermost other bundle that
+// holds it, else the path itself.
+template <typename Tekst> Tekst wlasciciel(const Tekst& sciezka)
+{
+    const qsizetype koniecAplikacji = indeks(sciezka, ".app/");
+    if (koniecAplikacji >= 0)
+        return sciezka.left(koniecAplikacji + 4);
+    qsizetype koniecPakietu = -1;
+    qsizetype poczatek = 0;
+    for (qsizetype ukosnik = indeks(sciezka, "/"); ukosnik >= 0;
+         ukosnik = indeks(sciezka, "/", ukosnik + 1)) {
+        if (nazwaPakietu(sciezka, poczatek, ukosnik))
+            koniecPakietu = ukosnik;
+        poczatek = ukosnik + 1;
+    }
+    return koniecPakietu < 0 ? sciezka : sciezka.left(koniecPakietu);
+}
+
+} // namespace
+
 QString sciezkaWlasciciela(const QString& sciezka)
 {
-    const qsizetype koniec = sciezka.indexOf(QStringLiteral(".app/"));
-    return koniec < 0 ? sciezka : sciezka.left(koniec + 4);
+    return wlasciciel(sciezka);
 }
 
 QByteArray sciezkaWlascicielaBajty(const QByteArray& sciezka)
 {
-    const qsizetype koniec = sciezka.indexOf(".app/");
-    return koniec < 0 ? sciezka : sciezka.left(koniec + 4);
+    return wlasciciel(sciezka);
 }
 
 } // namespace RegulyOchrony

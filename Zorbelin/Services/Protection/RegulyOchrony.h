@@ -16,7 +16,8 @@ bool bezpiecznyDoUsuniecia(const QString& sciezka);
 // bundle identifier.
 const QHash<QString, QString>& identyfikatoryPrzegladarek();
 
-// The application bundle a path lies in (the outermost), else the path itself.
+// The application bundle a path lies in (the outermost), else the innermost other bundle
+// (".plugin", ".bundle", ".kext", …) around it, else the path itself.
 QString sciezkaWlasciciela(const QString& sciezka);
 // The same for a path's bytes, cut where its text is.
 QByteArray sciezkaWlascicielaBajty(const QByteArray& sciezka);

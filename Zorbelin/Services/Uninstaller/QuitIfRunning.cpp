@@ -94,8 +94,7 @@ void quitIfRunning(const InstalledApp& app, QObject* context, std::function<void
 
     services.logger.write(QStringLiteral("INFO"), category,
         QStringLiteral("uninstall: zamykam %1 (%2 proc.)")
-            .arg(app.name)
-            .arg(quitting->instances.size()));
+            .arg(app.name, QString::number(quitting->instances.size())));
     for (const Platform::RunningApplication& instance : quitting->instances)
         services.workspace.terminate(instance);
     services.clock.after(quitPollInterval, context, [quitting] { poll(quitting); });

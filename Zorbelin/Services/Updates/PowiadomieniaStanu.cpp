@@ -125,8 +125,13 @@ void sprawdzPorzadki(const std::optional<QDateTime>& lastCleanup, const Clock& c
         log(QStringLiteral("porządki: ostatnie %1 dni temu, jeszcze nie przypominam").arg(dni));
         return;
     }
-    wyslij(Rodzaj::porzadki, QStringLiteral("Czas na porządki na Macu"),
-        QStringLiteral("Ostatnie sprzątanie było %1 dni temu. Zajmie to minutę.").arg(dni),
+    // Counted from the first run, the days are no cleanup's age: the body must not claim one.
+    const QString tresc = lastCleanup
+        ? QStringLiteral("Ostatnie sprzątanie było %1 dni temu. Zajmie to minutę.").arg(dni)
+        : QStringLiteral("Od pierwszego uruchomienia Zorbelin minęło %1 dni, a Mac nie był "
+                         "jeszcze sprzątany. Zajmie to minutę.")
+              .arg(dni);
+    wyslij(Rodzaj::porzadki, QStringLiteral("Czas na porządki na Macu"), tresc,
         QStringLiteral("o porządkach (%1 dni)").arg(dni), clock);
 }
 

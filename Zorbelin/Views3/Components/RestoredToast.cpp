@@ -14,3 +14,12 @@ OV3ToastItem RestoredToast::item(qint64 restored, const QString& message)
 {
     return OV3ToastItem(title(restored), message);
 }
+
+OV3ToastItem RestoredToast::itemsOf(qint64 restored)
+{
+    return OV3ToastItem(QStringLiteral("Przywrócono ")
+            + ov3Plural(restored, QStringLiteral("element"), QStringLiteral("elementy"),
+                QStringLiteral("elementów"))
+            + u'.',
+        QStringLiteral("Pliki wróciły na swoje miejsce."));
+}

@@ -13,4 +13,8 @@ QString title(qint64 restored);
 OV3ToastItem item(
     qint64 restored, const QString& message = QStringLiteral("Pliki wróciły na swoje miejsce."));
 
+// The same counting items, where how many files they hold is not known: "Przywrócono 2
+// elementy."
+OV3ToastItem itemsOf(qint64 restored);
+
 } // namespace RestoredToast

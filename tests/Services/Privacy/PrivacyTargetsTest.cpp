@@ -3,6 +3,7 @@
 #include "PrivacyFixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -272,4 +273,47 @@ TEST_F(PrivacyTargetsTest, FirefoxProfilesComeFromEitherFolder)
     // The temporary folder's own removal goes by text and cannot name these.
     ::unlink((odd + "/formhistory.sqlite").constData());
     ::rmdir(odd.constData());
+}
+
+// The storage folders as Firefox writes them: one folder per origin, the extensions' own
+// under "moz-extension+++<uuid>^userContextId=…", the browser's own as "chrome".
+TEST_F(PrivacyTargetsTest, AFirefoxCleanLeavesTheExtensionsAndTheBrowsersOwnStorage)
+{
+    const QString profile
+        = QStringLiteral("Library/Application Support/Firefox/Profiles/k3v9q2ab.default-esr/");
+    const QString extension = profile
+        + QStringLiteral("storage/default/"
+                         "moz-extension+++5b1e9c0d-7f3a-4e21-9c8b-2d6f0a4e7b13^userContextId="
+                         "4294967295");
+    const QStringList stays { mac.fileOfSize(extension + QStringLiteral("/.metadata-v2"), 60),
+        mac.fileOfSize(
+            extension + QStringLiteral("/idb/3647222921wleabcEoxlt-eengsairo.sqlite"), 4096),
+        mac.fileOfSize(profile
+                + QStringLiteral("storage/permanent/chrome/idb/"
+                                 "2918063365piupsah.sqlite"),
+            2048),
+        mac.fileOfSize(profile + QStringLiteral("places.sqlite"), 5000),
+        mac.fileOfSize(profile + QStringLiteral("logins.json"), 300) };
+    const QString site = profile + QStringLiteral("storage/default/https+++www.example.com");
+    const QString partitioned = profile
+        + QStringLiteral("storage/default/https+++cdn.example.net^partitionKey=%28https%2Cexample."
+                         "com%29");
+    const QString devtools = profile + QStringLiteral("storage/permanent/indexeddb+++fx-devtools");
+    const QStringList goes { mac.fileOfSize(site + QStringLiteral("/ls/data.sqlite"), 1000),
+        mac.fileOfSize(site + QStringLiteral("/idb/1451318868ntouromlalnodry--epcr.sqlite"), 900),
+        mac.fileOfSize(partitioned + QStringLiteral("/ls/data.sqlite"), 800),
+        mac.fileOfSize(
+            devtools + QStringLiteral("/idb/478967115deegvatroootlss--cans.sqlite"), 700),
+        mac.fileOfSize(profile + QStringLiteral("cookies.sqlite"), 500) };
+
+    const QList<PrivacyTarget> rows = rowsOf(PrivacyCategory::firefox);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].paths,
+        inHome({ profile + QStringLiteral("cookies.sqlite"), partitioned, site, devtools }));
+
+    PrivacyCleaner::cleanBlocking(rows[0].paths);
+    for (const QString& path : stays)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    for (const QString& path : goes)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
 }

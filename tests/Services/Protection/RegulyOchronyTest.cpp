@@ -10,6 +10,17 @@
 namespace
 {
 
+// The target of each path, by its bytes and by its text alike.
+void expectTargets(const QList<std::pair<QByteArray, QByteArray>>& cases)
+{
+    for (const auto& [path, target] : cases) {
+        EXPECT_EQ(RegulyOchrony::sciezkaWlascicielaBajty(path), target) << path.toStdString();
+        EXPECT_EQ(
+            RegulyOchrony::sciezkaWlasciciela(QString::fromUtf8(path)), QString::fromUtf8(target))
+            << path.toStdString();
+    }
+}
+
 TEST(OchronaSafeToRemove, KeepsSystemPlacesOutOfReach)
 {
     const QList<std::pair<const char*, bool>> cases { { "/System/Library/x", false },
@@ -33,12 +44,29 @@ TEST(OchronaRemovalTarget, IsTheOutermostBundleAroundAPathElseThePath)
         { "/Applications/X.app", "/Applications/X.app" },
         { "/Applications/Z\xff.app/Contents/z", "/Applications/Z\xff.app" },
     };
-    for (const auto& [path, target] : cases) {
-        EXPECT_EQ(RegulyOchrony::sciezkaWlascicielaBajty(path), target) << path.toStdString();
-        EXPECT_EQ(
-            RegulyOchrony::sciezkaWlasciciela(QString::fromUtf8(path)), QString::fromUtf8(target))
-            << path.toStdString();
-    }
+    expectTargets(cases);
+}
+
+TEST(OchronaRemovalTarget, OutsideAnApplicationIsTheInnermostOtherBundle)
+{
+    const QList<std::pair<QByteArray, QByteArray>> cases {
+        { "/Library/Internet Plug-Ins/Flash Player.plugin/Contents/Info.plist",
+            "/Library/Internet Plug-Ins/Flash Player.plugin" },
+        { "/Library/Audio/Plug-Ins/Components/X.component/Contents/MacOS/X",
+            "/Library/Audio/Plug-Ins/Components/X.component" },
+        { "/Users/tester/Library/Application Support/A.bundle/Contents/PlugIns/B.plugin/"
+          "Contents/MacOS/b",
+            "/Users/tester/Library/Application Support/A.bundle/Contents/PlugIns/B.plugin" },
+        { "/Library/Extensions/Y\xff.kext/Contents/Info.plist", "/Library/Extensions/Y\xff.kext" },
+        // An application around a plug-in goes whole, as any hit inside it does.
+        { "/Applications/X.app/Contents/PlugIns/P.plugin/Contents/Info.plist",
+            "/Applications/X.app" },
+        // The bundle itself, a hidden ".plugin" file and a name that only begins so are none.
+        { "/Library/Internet Plug-Ins/F.plugin", "/Library/Internet Plug-Ins/F.plugin" },
+        { "/Users/tester/.plugin/x", "/Users/tester/.plugin/x" },
+        { "/Users/tester/a.plugins/x", "/Users/tester/a.plugins/x" },
+    };
+    expectTargets(cases);
 }
 
 } // namespace

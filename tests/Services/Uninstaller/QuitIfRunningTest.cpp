@@ -107,6 +107,17 @@ TEST_F(QuitIfRunningTest, MatchesByBundleOrIdentifierButNeverThisProcess)
         (QList<FakeWorkspace::QuitRequest> { { Request::terminate, renamed } }));
 }
 
+TEST_F(QuitIfRunningTest, TheLogLineKeepsANameThatHoldsAPlaceholder)
+{
+    InstalledApp odd = notes();
+    odd.name = QStringLiteral("Notes %2 %1");
+    workspace.running
+        = { running(41, QStringLiteral("com.example.notes"), "/Applications/Notes.app") };
+    quit(odd);
+    EXPECT_EQ(
+        lines(), QStringList { "[INFO] [uninstall] uninstall: zamykam Notes %2 %1 (1 proc.)" });
+}
+
 TEST_F(QuitIfRunningTest, AnInstanceThatQuitsLateEndsTheWaitAtTheNextPoll)
 {
     const RunningApplication slow = running(50, QStringLiteral("com.example.notes"), {});

@@ -178,8 +178,10 @@ TEST_F(PowiadomieniaStanuTest, ARunSendsWhatIsDueAndRemembersWhatTheCentreTook)
     EXPECT_EQ(space.category, QStringLiteral("orvelune.stan.miejsce"));
     EXPECT_EQ(space.userInfo,
         (QVariantMap { { QStringLiteral("rodzaj"), QStringLiteral("orvelune.stan.miejsce") } }));
+    // Nothing was ever cleaned: the days count from the first run and say so.
     EXPECT_EQ(centre->added.last().body,
-        QStringLiteral("Ostatnie sprzątanie było 20 dni temu. Zajmie to minutę."));
+        QStringLiteral("Od pierwszego uruchomienia Zorbelin minęło 20 dni, a Mac nie był jeszcze "
+                       "sprzątany. Zajmie to minutę."));
     EXPECT_EQ(
         settings->value(PowiadomieniaStanu::lastSentKey(Rodzaj::miejsce)), QVariant(clock.now()));
     EXPECT_FALSE(settings->contains(PowiadomieniaStanu::lastSentKey(Rodzaj::kosz)));
@@ -252,6 +254,10 @@ TEST_F(PowiadomieniaStanuTest, TheReminderCountsCalendarDaysAcrossTheClockChange
         EXPECT_EQ(
             sentIdentifiers().contains(QStringLiteral("orvelune.stan.porzadki")), sample.reminds)
             << sample.cleanup.toString(Qt::ISODate).toStdString();
+        if (sample.reminds) {
+            EXPECT_EQ(centre->added.last().body,
+                QStringLiteral("Ostatnie sprzątanie było 14 dni temu. Zajmie to minutę."));
+        }
     }
 }
 

@@ -21,7 +21,7 @@ QString copies(qint64 n)
 
 } // namespace
 
-Row of(const DuplicateGroup& group, const QString& locations)
+Row of(const DuplicateGroup& group, const QString& locations, const QString& otherNames)
 {
     const auto files = group.files();
     const qint64 n = files.size();
@@ -29,6 +29,8 @@ Row of(const DuplicateGroup& group, const QString& locations)
     Row row;
     row.title = files.isEmpty() ? QStringLiteral("Plik") : name;
     row.detail = copies(n) + QStringLiteral(" · ") + locations;
+    if (!otherNames.isEmpty())
+        row.detail += QStringLiteral(" · ") + otherNames;
     row.checkLabel
         = QStringLiteral("Zaznacz kopie: ") + (files.isEmpty() ? QStringLiteral("grupa") : name);
     row.extension = files.isEmpty() ? QString() : DupFilters::extension(files.first()->url());

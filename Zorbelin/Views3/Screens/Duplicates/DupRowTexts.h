@@ -19,7 +19,8 @@ struct Row {
     bool operator==(const Row&) const = default;
 };
 
-// `locations` is the group's location summary.
-Row of(const DuplicateGroup& group, const QString& locations);
+// `locations` is the group's location summary; `otherNames` says which other names of its
+// files the group holds (empty for none), since they move with their copy.
+Row of(const DuplicateGroup& group, const QString& locations, const QString& otherNames = {});
 
 } // namespace DupRowTexts

@@ -463,7 +463,8 @@ void DupScreen3::rebuildList()
 
 QWidget* DupScreen3::groupRow(const DuplicateGroupPtr& group, bool showsDivider)
 {
-    const DupRowTexts::Row texts = DupRowTexts::of(*group, state_->locationSummary(*group));
+    const DupRowTexts::Row texts = DupRowTexts::of(
+        *group, state_->locationSummary(*group), state_->otherNamesSummary(*group));
     std::weak_ptr<DuplicateGroup> weak = group;
     auto* check = new OV3Check({ [this, weak] {
                                     const auto g = weak.lock();
@@ -490,8 +491,6 @@ QWidget* DupScreen3::groupRow(const DuplicateGroupPtr& group, bool showsDivider)
 
 void DupScreen3::presentConfirmation()
 {
-    followRemovalConfirmation<DupScreen3>(this, [](DupScreen3& screen) {
-        return OVConfirmCopy::make(
-            screen.state().selectedFiles().size(), screen.state().selectedBytes(), false, false);
-    });
+    followRemovalConfirmation<DupScreen3>(
+        this, [](DupScreen3& screen) { return screen.state().confirmCopy(); });
 }

@@ -12,6 +12,7 @@
 #include "Services/Duplicates/DupScanScope.h"
 #include "Views3/Components/RestoredToast.h"
 
+#include <QFile>
 #include <QHash>
 
 #include <algorithm>
@@ -162,6 +163,19 @@ qint64 DupScreenState::selectedBytes() const
     return bytes;
 }
 
+qint64 DupScreenState::selectedNames() const
+{
+    qint64 names = 0;
+    for (const DuplicateFilePtr& file : selectedFiles())
+        names += 1 + file->otherNames().size();
+    return names;
+}
+
+OVConfirmCopy::Copy DupScreenState::confirmCopy() const
+{
+    return OVConfirmCopy::make(selectedNames(), selectedBytes(), false, false);
+}
+
 bool DupScreenState::showIntro() const
 {
     return !scanned() && !scanning();
@@ -211,6 +225,28 @@ QString DupScreenState::locationSummary(const DuplicateGroup& group) const
     QString summary = labels.mid(0, 3).join(QStringLiteral(", "));
     if (labels.size() > 3)
         summary.append(u'…');
+    return summary;
+}
+
+QString DupScreenState::otherNamesSummary(const DuplicateGroup& group) const
+{
+    qint64 count = 0;
+    QStringList labels;
+    for (const DuplicateFilePtr& file : group.files())
+        for (const QByteArray& name : file->otherNames()) {
+            ++count;
+            const QString label = folderLabel(QFile::decodeName(name), services_.home);
+            if (!labels.contains(label))
+                labels.append(label);
+        }
+    if (count == 0)
+        return {};
+    QString summary = ov3Plural(count, QStringLiteral("dodatkowa nazwa"),
+                          QStringLiteral("dodatkowe nazwy"), QStringLiteral("dodatkowych nazw"))
+        + QStringLiteral(" (") + labels.mid(0, 2).join(QStringLiteral(", "));
+    if (labels.size() > 2)
+        summary.append(u'…');
+    summary.append(u')');
     return summary;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Foundation/OVConfirmCopy.h"
 #include "Models/DuplicateGroup.h"
 #include "Models/DuplicateProgress.h"
 #include "Models/ScanReadIssues.h"
@@ -72,10 +73,18 @@ public:
     qint64 totalWasted() const;
     QList<DuplicateFilePtr> selectedFiles() const;
     qint64 selectedBytes() const;
+    // Every name the removal moves: each selected copy and the other names it has (its hard
+    // links the scan reached), which go with it.
+    qint64 selectedNames() const;
+    // The removal's confirmation, counting names as they will move.
+    OVConfirmCopy::Copy confirmCopy() const;
     bool showIntro() const;
     QString headTitle() const;
     bool isChecked(const DuplicateGroup& group) const;
     QString locationSummary(const DuplicateGroup& group) const;
+    // The group's files' other names and where they are ("1 dodatkowa nazwa (~/Archiwum)"),
+    // empty when they have none.
+    QString otherNamesSummary(const DuplicateGroup& group) const;
     static QString folderLabel(const QString& path, const QString& home);
     static QString formatCount(qint64 value);
     std::optional<double> hashFraction() const;

@@ -6,6 +6,8 @@
 #include "Models/LargeFile.h"
 #include "Views3/Screens/LargeFiles/LargeFileFilter.h"
 
+#include <cstdlib>
+
 namespace LargeRowTexts
 {
 
@@ -30,7 +32,12 @@ QString detailText(const LargeFile& file, const QString& home, const QDateTime& 
     QString detail = withHomeAsTilde(folder, home);
     if (const auto modified = file.modificationDate()) {
         detail.append(QStringLiteral(" · modyfikowany "));
-        detail.append(OV3::Format::relativeDate(*modified, now));
+        // Under a second either way the relative phrase reads "0 sekund temu" or "za 0
+        // sekund"; a file being written now was changed a moment ago.
+        if (std::abs(modified->msecsTo(now)) < 1000)
+            detail.append(QStringLiteral("przed chwilą"));
+        else
+            detail.append(OV3::Format::relativeDate(*modified, now));
     } else {
         detail.append(QStringLiteral(" · data modyfikacji nieznana"));
     }

@@ -145,7 +145,13 @@ bool PrivacyScreenState::showsBanner() const
 
 OVConfirmCopy::Copy PrivacyScreenState::confirmCopy() const
 {
-    return OVConfirmCopy::make(selectedPathsCount_, selectedBytes_, false, false);
+    // Counted as the footer counts: the chosen sources and the bytes their clean moves. A
+    // location is no file, and one may be empty or lie inside another that goes.
+    return { QStringLiteral("Przenieść do Kosza ślady z ") + OV3::Format::count(selectedCount_)
+            + u' ' + sourcesWord(selectedCount_) + QStringLiteral(" (")
+            + OV3::Format::fileSize(selectedBytes_) + QStringLiteral(")?"),
+        QStringLiteral("Pliki trafią do Kosza - można je przywrócić."),
+        QStringLiteral("Przenieś do Kosza") };
 }
 
 QString PrivacyScreenState::dangerTitle() const
@@ -189,18 +195,28 @@ QList<QByteArray> PrivacyScreenState::cleanPaths() const
 void PrivacyScreenState::recalcSelection()
 {
     int count = 0;
-    qint64 bytes = 0;
     int paths = 0;
     for (const PrivacyItemPtr& item : items_) {
         if (!item->selected() || item->category() == PrivacyCategory::downloads)
             continue;
         ++count;
-        bytes += item->sizeBytes();
         paths += int(item->rawPaths().size());
     }
     selectedCount_ = count;
-    selectedBytes_ = bytes;
     selectedPathsCount_ = paths;
+    // What the clean will move: the details chosen in the sheet, each location once. A
+    // location is measured without the other sources' locations inside it, which stay
+    // where they are unless chosen themselves.
+    QHash<QByteArray, qint64> sizes;
+    for (const PrivacyItemPtr& item : items_)
+        for (const PrivacyDetailPtr& detail : item->details())
+            if (!detail->blocked())
+                sizes.insert(detail->rawPath(),
+                    std::max(sizes.value(detail->rawPath()), detail->sizeBytes()));
+    qint64 bytes = 0;
+    for (const QByteArray& path : cleanPaths())
+        bytes += sizes.value(path);
+    selectedBytes_ = bytes;
 }
 
 void PrivacyScreenState::appeared()

@@ -67,6 +67,7 @@ public:
     bool cleaning() const { return cleanRun_.running(); }
     bool confirmClean() const { return confirmClean_; }
     int selectedCount() const { return selectedCount_; }
+    // The bytes a clean of the selection would move (not the chosen sources' whole sizes).
     qint64 selectedBytes() const { return selectedBytes_; }
     int selectedPathsCount() const { return selectedPathsCount_; }
     const PrivacyItemPtr& detailItem() const { return detailItem_; }

@@ -6,6 +6,7 @@
 #include "Services/Startup/StartupOwnerResolver.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 
 #include <algorithm>
@@ -162,10 +163,24 @@ QList<Wiersz> wiersze(OchronaScreenState& state, std::function<void(OV3Screen)> 
         rows.append(wierszPliku(state, trafienie));
     for (const auto& pozycja : state.pozycjeAutostartu())
         rows.append(wierszAutostartu(state, pozycja));
+    // One extension installed in two browsers or two profiles gives two rows of one name;
+    // each then says whose it is.
+    QHash<QString, int> nazwyRozszerzen;
     for (const auto& r : state.rozszerzeniaSafari())
-        rows.append(wierszSafari(state, r));
+        ++nazwyRozszerzen[r.fakty.nazwa];
     for (const auto& r : state.rozszerzenia())
+        ++nazwyRozszerzen[r.fakty.nazwa];
+    for (const auto& r : state.rozszerzeniaSafari()) {
+        rows.append(wierszSafari(state, r));
+        if (nazwyRozszerzen.value(r.fakty.nazwa) > 1)
+            rows.last().tytul += QStringLiteral(" (Safari)");
+    }
+    for (const auto& r : state.rozszerzenia()) {
         rows.append(wierszRozszerzenia(state, r));
+        if (nazwyRozszerzen.value(r.fakty.nazwa) > 1)
+            rows.last().tytul
+                += QStringLiteral(" (%1, profil %2)").arg(r.fakty.przegladarka, r.fakty.profil);
+    }
     for (const SladSieciowy& slad : state.sladySieci())
         rows.append(wierszSladu(slad, go));
     return rows;

@@ -259,13 +259,25 @@ void SettingsScreenState::undo(const QUuid& id)
     // The toast centre outlives this screen; the outcome is told only where it was asked for.
     QPointer<OV3ToastCenter> toasts(services_.toasts);
     const QString place = toasts->place();
-    const auto tell = [toasts, place](const QList<CleanupEntry::Moved>& restored) {
+    // An entry may count more than it moved (a junk clean counts the files inside each folder
+    // it moved): all of it back is its own count, as its row says; part of it is counted in
+    // files only where each item moved was one.
+    qint64 counted = 0;
+    qsizetype items = 0;
+    for (const CleanupEntry& entry : journal().entries())
+        if (entry.id == id) {
+            counted = entry.count;
+            items = entry.moved.size();
+        }
+    const auto tell = [toasts, place, counted, items](const QList<CleanupEntry::Moved>& restored) {
         if (!toasts)
             return;
-        OV3ToastItem told = !restored.isEmpty()
-            ? RestoredToast::item(restored.size())
-            : OV3ToastItem(QStringLiteral("Nie udało się przywrócić."),
-                QStringLiteral("Elementów nie ma już w Koszu. Mógł zostać opróżniony."));
+        OV3ToastItem told = restored.isEmpty()
+            ? OV3ToastItem(QStringLiteral("Nie udało się przywrócić."),
+                QStringLiteral("Elementów nie ma już w Koszu. Mógł zostać opróżniony."))
+            : restored.size() == items ? RestoredToast::item(counted)
+            : counted == items         ? RestoredToast::item(restored.size())
+                                       : RestoredToast::itemsOf(restored.size());
         told.place = place;
         toasts->show(std::move(told));
     };

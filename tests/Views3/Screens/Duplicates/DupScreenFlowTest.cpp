@@ -1,6 +1,8 @@
 #include "Services/Duplicates/DupScanScope.h"
 
 #include "DupScreenFixture.h"
+#include "Foundation/ByteCountText.h"
+#include "Views3/Screens/Duplicates/DupRowTexts.h"
 #include "support/DrainsPoolWhenCopied.h"
 
 #include <QDir>
@@ -187,6 +189,58 @@ TEST_F(DupScreenFlowTest, MovingCopiesRecordsOneEntryTrimsTheGroupsAndUndoPutsTh
     EXPECT_EQ(undone[0].title, QStringLiteral("Przywrócono 2 pliki."));
     EXPECT_EQ(undone[0].message, QStringLiteral("Kopie wróciły na swoje miejsce."));
     EXPECT_EQ(undone[1].title, QStringLiteral("Przywrócono 0 plików."));
+}
+
+// A copy with a second name (a hard link in another folder): both names are one file, and
+// both go to the Trash with it.
+TEST_F(DupScreenFlowTest, ACopysOtherNamesAreShownCountedAndMovedWithIt)
+{
+    const QString kept = put(QStringLiteral("Movies/film.mov"), 1, 3 * MiB);
+    const QString copy = put(QStringLiteral("Downloads/film.mov"), 1, 3 * MiB);
+    const QString other
+        = mac.folder(QStringLiteral("Documents/Archiwum")) + QStringLiteral("/film.mov");
+    ASSERT_EQ(::link(QFile::encodeName(copy).constData(), QFile::encodeName(other).constData()), 0);
+    // The newest stays, so the copy with two names is the one to move.
+    mac.touch(kept, QDateTime::currentDateTimeUtc().addDays(1));
+    auto state = makeState();
+    scanWith(*state);
+    ASSERT_EQ(results.duplikaty().size(), 1);
+    const DuplicateGroupPtr g = results.duplikaty()[0];
+    ASSERT_EQ(g->files().size(), 2);
+
+    const QString detail
+        = DupRowTexts::of(*g, state->locationSummary(*g), state->otherNamesSummary(*g)).detail;
+    EXPECT_TRUE(detail.startsWith(QStringLiteral("2 kopie · ")));
+    // Whichever of the two names the scan listed, the row names the other one's folder.
+    EXPECT_TRUE(detail.endsWith(QStringLiteral(" · 1 dodatkowa nazwa (Pobrane)"))
+        || detail.endsWith(QStringLiteral(" · 1 dodatkowa nazwa (~/Documents/Archiwum)")))
+        << detail.toStdString();
+
+    state->setChecked(*g, true);
+    ASSERT_EQ(state->selectedFiles().size(), 1);
+    EXPECT_EQ(state->confirmCopy(), OVConfirmCopy::make(2, 3 * MiB, false, false));
+    EXPECT_EQ(state->confirmCopy().title,
+        QStringLiteral("Przenieść 2 pliki (") + OV3::Format::fileSize(3 * MiB)
+            + QStringLiteral(") do Kosza?"));
+    state->deleteSelected();
+    ASSERT_TRUE(removalEnds());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_FALSE(QFile::exists(other));
+    ASSERT_EQ(journal.entries().size(), 1);
+    EXPECT_EQ(journal.entries().first().moved.size(), 2);
+    EXPECT_EQ(journal.entries().first().count, 2) << "the history counts the names moved";
+    EXPECT_EQ(logLines().filter(QStringLiteral("przeniesiono do Kosza 2 pliki")).size(), 1);
+
+    const QList<OV3ToastItem> shown = shownToasts();
+    ASSERT_EQ(shown.size(), 1);
+    shown[0].action();
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_TRUE(QFile::exists(other));
+    ASSERT_TRUE(scanEnds());
+    const QList<OV3ToastItem> undone = shownToasts();
+    ASSERT_EQ(undone.size(), 1);
+    EXPECT_EQ(undone[0].title, QStringLiteral("Przywrócono 2 pliki."));
 }
 
 TEST_F(DupScreenFlowTest, AnUndoAfterTheLastGroupWentShowsTheGroupAgainNotItsCleanUp)

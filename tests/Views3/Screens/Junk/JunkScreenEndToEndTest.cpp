@@ -110,7 +110,10 @@ TEST_F(JunkScreenEndToEndTest, EstimateCleanUndoAndEmptyTheTrashOnAFakeMac)
     const CleanupEntry entry = journal.entries().front();
     EXPECT_EQ(entry.module, "junk");
     EXPECT_EQ(entry.bytes, selectedBytes);
-    ASSERT_EQ(entry.count, 3) << "the caches' one folder and the two log files";
+    // Three items moved (the caches' one folder and the two log files), counted as the
+    // confirmation counted them: the four files inside.
+    ASSERT_EQ(entry.count, 4);
+    ASSERT_EQ(entry.moved.size(), 3);
     ASSERT_EQ(moves.size(), 3u);
     for (std::size_t i = 0; i < moves.size(); ++i) {
         EXPECT_EQ(entry.moved[i].original, moves[i].first);

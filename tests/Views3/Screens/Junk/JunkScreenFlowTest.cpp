@@ -37,7 +37,7 @@ TEST_F(JunkScreenFlowTest, ACleanMovesTheSelectionButNotTheTrashAndJournalsTheMo
     EXPECT_EQ(cleans.front()->targets, QSet<QString>({ "a", "b" }))
         << "Trash folders are emptied only one by one";
 
-    finishClean({ 2, 1'500'000 },
+    finishClean({ 2, 1'500'000, 0, 3 },
         { { "/Users/tester/a/x", "/Users/tester/.Trash/x" },
             { "/Users/tester/b/y", "/Users/tester/.Trash/y" } });
     EXPECT_FALSE(state->cleaning());
@@ -45,7 +45,8 @@ TEST_F(JunkScreenFlowTest, ACleanMovesTheSelectionButNotTheTrashAndJournalsTheMo
     const CleanupEntry entry = journal.entries().front();
     EXPECT_EQ(entry.module, "junk");
     EXPECT_EQ(entry.bytes, 1'500'000) << "what the clean moved, not the estimate's 2 MB";
-    EXPECT_EQ(entry.count, 2);
+    // The files inside the two items moved, as the confirmation counted them.
+    EXPECT_EQ(entry.count, 3);
     EXPECT_FALSE(entry.undone);
     EXPECT_EQ(entry.moved,
         QList<CleanupEntry::Moved>({ { "/Users/tester/a/x", "/Users/tester/.Trash/x" },
@@ -104,11 +105,11 @@ TEST_F(JunkScreenFlowTest, ItemsThatStayedAreToldAndNeitherCountedNorJournalled)
         QString message;
         QString failureLine;
     } const cases[] = {
-        { { 1, 700'000, 1 }, "Gotowe. Zwolniono 700 KB.",
+        { { 1, 700'000, 1, 4 }, "Gotowe. Zwolniono 700 KB.",
             "Nie udało się przenieść 1 elementu. Pozostałe pliki są w Koszu - jeśli czegoś "
             "zabraknie, przywrócisz je stamtąd.",
             "[INFO] [trash] junk3: nie przeniesiono 1 elementu" },
-        { { 2, 1'500'000, 5 }, "Gotowe. Zwolniono 1,5 MB.",
+        { { 2, 1'500'000, 5, 7 }, "Gotowe. Zwolniono 1,5 MB.",
             "Nie udało się przenieść 5 elementów. Pozostałe pliki są w Koszu - jeśli czegoś "
             "zabraknie, przywrócisz je stamtąd.",
             "[INFO] [trash] junk3: nie przeniesiono 5 elementów" },
@@ -120,7 +121,7 @@ TEST_F(JunkScreenFlowTest, ItemsThatStayedAreToldAndNeitherCountedNorJournalled)
         finishClean(c.result, { { "/Users/tester/a/x", "/Users/tester/.Trash/x" } });
         const CleanupEntry entry = journal.entries().back();
         EXPECT_EQ(entry.bytes, c.result.bytes);
-        EXPECT_EQ(entry.count, c.result.removed);
+        EXPECT_EQ(entry.count, c.result.files) << "the files of what moved, not of what stayed";
         const QList<OV3ToastItem> shown = shownToasts();
         ASSERT_EQ(shown.size(), 1);
         EXPECT_EQ(shown[0].title, c.title);

@@ -313,6 +313,16 @@ TEST_F(LargeScreenStateTest, RowsWriteTheirTileFolderAndAge)
     const auto old = file("/Users/al/Movies/b.mov", GiB, fixedNow.addMonths(-7));
     EXPECT_EQ(LargeRowTexts::detailText(*old, home, fixedNow),
         QStringLiteral("~/Movies · modyfikowany 7 miesięcy temu"));
+    // A file written this very second was changed a moment ago, not "0 sekund temu".
+    for (const qint64 ms : { -999, -400, 0, 300 }) {
+        const auto fresh = file("/Users/al/c.mov", GiB, fixedNow.addMSecs(ms));
+        EXPECT_EQ(LargeRowTexts::detailText(*fresh, home, fixedNow),
+            QStringLiteral("~ · modyfikowany przed chwilą"))
+            << ms;
+    }
+    const auto second = file("/Users/al/d.mov", GiB, fixedNow.addSecs(-1));
+    EXPECT_EQ(LargeRowTexts::detailText(*second, home, fixedNow),
+        QStringLiteral("~ · modyfikowany 1 sekundę temu"));
 }
 
 TEST_F(LargeScreenStateTest, TheAgeBadgeFollowsTheSixMonthCutOffAndTheLastWeek)

@@ -132,9 +132,15 @@ TEST_F(PrivacyScreenEndToEndTest, UncheckedDetailsStayAndTheRescanShowsThem)
     click(screen->findChild<QWidget*>(QStringLiteral("clean")));
     auto* dialog = qobject_cast<JunkConfirmDialog*>(sheets->currentSheet());
     ASSERT_TRUE(dialog);
-    // Whole sources are counted: the profile's three locations.
-    EXPECT_TRUE(dialog->title().startsWith(QStringLiteral("Przenieść 3 pliki (")))
-        << dialog->title().toStdString();
+    // The source is counted with what moves of it: the cache alone.
+    const PrivacyDetailPtr cache = chrome->item()->details().first();
+    ASSERT_TRUE(cache->rawPath().endsWith("/Default/Cache"));
+    EXPECT_EQ(dialog->title(),
+        QStringLiteral("Przenieść do Kosza ślady z 1 źródła (")
+            + OV3::Format::fileSize(cache->sizeBytes()) + QStringLiteral(")?"));
+    EXPECT_TRUE(screen->state().footerLine().endsWith(
+        QStringLiteral(" · ") + OV3::Format::fileSize(cache->sizeBytes())))
+        << screen->state().footerLine().toStdString();
     dialog->confirm();
     waitIdle();
 

@@ -276,15 +276,20 @@ TEST_F(PrivacyScreenStateTest, TheCleanTakesTheChosenDetailsOrTheWholeSource)
     }
 }
 
-TEST_F(PrivacyScreenStateTest, ACleanConfirmsWholeSourcesMovesItsPathsReportsAndMeasuresAgain)
+TEST_F(PrivacyScreenStateTest, ACleanConfirmsWhatMovesThenMovesItsPathsReportsAndMeasuresAgain)
 {
     showScreenWith(all());
+    state->openDetail(chrome);
     chrome->details().first()->setSelected(false);
-    // The confirmation counts whole sources, whatever their details say.
-    EXPECT_EQ(state->confirmCopy(), OVConfirmCopy::make(2, 3000, false, false));
-    EXPECT_EQ(state->confirmCopy().title,
-        QStringLiteral("Przenieść 2 pliki (") + OV3::Format::fileSize(3000)
-            + QStringLiteral(") do Kosza?"));
+    state->finishDetail();
+    // The confirmation counts the source and what its clean moves: the detail left checked.
+    EXPECT_EQ(state->confirmCopy(),
+        (OVConfirmCopy::Copy { QStringLiteral("Przenieść do Kosza ślady z 1 źródła (")
+                + OV3::Format::fileSize(1000) + QStringLiteral(")?"),
+            QStringLiteral("Pliki trafią do Kosza - można je przywrócić."),
+            QStringLiteral("Przenieś do Kosza") }));
+    EXPECT_EQ(state->footerLine(),
+        QStringLiteral("Wybrano 1 z 4 źródeł · ") + OV3::Format::fileSize(1000));
     state->setConfirmClean(true);
     EXPECT_TRUE(state->confirmClean());
     // The dialog closes, then starts the clean.
@@ -314,6 +319,59 @@ TEST_F(PrivacyScreenStateTest, ACleanConfirmsWholeSourcesMovesItsPathsReportsAnd
     finishScan({ slack });
     EXPECT_EQ(state->items(), QList<PrivacyItemPtr> { slack });
     EXPECT_EQ(state->selectedCount(), 0);
+}
+
+// The logs folder holds the crash reports, a source of its own, measured apart from it; an
+// empty location is found and moves, but holds nothing.
+TEST_F(PrivacyScreenStateTest, TheFooterAndTheConfirmationCountWhatTheCleanMoves)
+{
+    const PrivacyItemPtr logs = item({ .name = QStringLiteral("Dzienniki diagnostyczne"),
+        .category = C::diagnosticLogs,
+        .size = 50'000,
+        .paths = { "/L/Logs", "/L/CrashReporter" },
+        .details = { { "/L/Logs", 50'000 } } });
+    const PrivacyItemPtr reports = item({ .name = QStringLiteral("Raporty awarii"),
+        .category = C::crashReports,
+        .size = 40'000,
+        .paths = { "/L/Logs/DiagnosticReports" },
+        .details = { { "/L/Logs/DiagnosticReports", 40'000 } } });
+    const PrivacyItemPtr browser = item({ .name = QStringLiteral("Brave"),
+        .category = C::brave,
+        .size = 23'000,
+        .paths = { "/b/Cache", "/b/History" },
+        .details = { { "/b/Cache", 20'000 }, { "/b/History", 3000 } } });
+    const QList<PrivacyItemPtr> items { logs, reports, browser };
+    const auto expectTotals = [&](const char* what, int sources, qint64 bytes) {
+        EXPECT_EQ(state->footerLine(),
+            QStringLiteral("Wybrano %1 z 3 źródeł · ").arg(sources) + OV3::Format::fileSize(bytes))
+            << what;
+        EXPECT_EQ(state->confirmCopy().title,
+            QStringLiteral("Przenieść do Kosza ślady z %1 źródeł (").arg(sources)
+                + OV3::Format::fileSize(bytes) + QStringLiteral(")?"))
+            << what;
+    };
+    showScreenWith(items);
+    expectTotals("all three", 3, 113'000);
+
+    reports->setSelected(false);
+    state->selectionChanged();
+    expectTotals("the reports spared", 2, 73'000);
+
+    state->openDetail(browser);
+    browser->details()[0]->setSelected(false);
+    state->finishDetail();
+    expectTotals("the browser's cache unchecked in its sheet", 2, 53'000);
+
+    // A location two sources share moves once.
+    const PrivacyItemPtr twice = item({ .name = QStringLiteral("Brave - kopia"),
+        .category = C::brave,
+        .size = 20'000,
+        .paths = { "/b/Cache" },
+        .details = { { "/b/Cache", 20'000 } } });
+    browser->details()[0]->setSelected(true);
+    state = std::make_unique<PrivacyScreenState>(services());
+    showScreenWith({ logs, twice, browser });
+    expectTotals("a shared location", 3, 73'000);
 }
 
 TEST_F(PrivacyScreenStateTest, ACleanOutlivesItsScreenButDoesNotMeasureAgain)

@@ -1,5 +1,6 @@
 #include "OchronaScreenFixture.h"
 
+#include "Views3/Screens/Protection/OchronaWiersze.h"
 #include "support/FakeWorkspace.h"
 
 using Etap = OchronaScreenState::Etap;
@@ -106,6 +107,25 @@ TEST_F(OchronaFindingActionsTest, TrashingABundleTakesEveryHitInsideIt)
     EXPECT_EQ(toastLines(),
         QStringList({ "Nie udało się przenieść do Kosza / Zamknij ten program, jeśli jest "
                       "otwarty, i spróbuj jeszcze raz." }));
+}
+
+// A rule that matches an Internet plug-in names the file it read, Contents/Info.plist.
+TEST_F(OchronaFindingActionsTest, AHitInsideAPlugInNamesAndMovesThePlugIn)
+{
+    const QString plugin = mac.system("/Library/Internet Plug-Ins/Flash Player.plugin");
+    wynikSkanu = dostepnyWynik({ hit(plugin + "/Contents/Info.plist"),
+        hit(plugin + "/Contents/MacOS/FlashPlayer-10.6"), hit(mac.home() + "/Downloads/a.dmg") });
+    run();
+    ASSERT_EQ(trafienia().size(), 2) << "one finding for the plug-in";
+    const QList<Wiersz> rows = wiersze(*state, {});
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows[0].tytul, QStringLiteral("Flash Player.plugin"));
+    state->zamknijPytanie();
+    state->zapytajOPlik(state->trafieniaPlikow()[0]);
+    confirm();
+    EXPECT_EQ(recycledBytes, QList<QByteArray>({ QFile::encodeName(plugin) }));
+    EXPECT_EQ(trafienia(), QStringList({ mac.home() + "/Downloads/a.dmg" }));
+    EXPECT_EQ(toastLines(), QStringList({ "Przeniesiono do Kosza / Flash Player.plugin" }));
 }
 
 TEST_F(OchronaFindingActionsTest, AHitUnderUsrLocalBinIsNeverMoved)

@@ -463,6 +463,35 @@ TEST_F(OchronaScreenViewTest, RowsOfEverySectionInOrderWithTheirActions)
     EXPECT_FALSE(rows[6].plik);
 }
 
+TEST_F(OchronaScreenViewTest, ExtensionRowsOfOneNameSayWhoseTheyAre)
+{
+    const QString app = mac.paths()->system(QStringLiteral("/Applications/S.app"));
+    auto inChrome = chromiumExtension(
+        QStringLiteral("cjpalhdlnbpafiamejdnhcphjbkeiagm"), QStringLiteral("Chrome"), 3);
+    inChrome.fakty.nazwa = QStringLiteral("uBlock Origin");
+    auto inOtherProfile = inChrome;
+    inOtherProfile.fakty.profil = QStringLiteral("Profile 1");
+    auto inBrave = inChrome;
+    inBrave.fakty.przegladarka = QStringLiteral("Brave");
+    auto alone = chromiumExtension(QStringLiteral("abc"), QStringLiteral("Chrome"), 3);
+    auto safariCopy = safariExtension(QStringLiteral("pl.s"), app, 3);
+    safariCopy.fakty.nazwa = QStringLiteral("uBlock Origin");
+    safari = { safariCopy };
+    chromium = { inChrome, inOtherProfile, inBrave, alone };
+    runFromButton(QStringLiteral("ochrona-sprawdz"));
+
+    QStringList titles;
+    for (const Wiersz& row : wiersze(view(), {}))
+        titles << row.tytul;
+    titles.sort();
+    EXPECT_EQ(titles,
+        (QStringList { QStringLiteral("Dodatek abc"),
+            QStringLiteral("uBlock Origin (Brave, profil Default)"),
+            QStringLiteral("uBlock Origin (Chrome, profil Default)"),
+            QStringLiteral("uBlock Origin (Chrome, profil Profile 1)"),
+            QStringLiteral("uBlock Origin (Safari)") }));
+}
+
 TEST_F(OchronaScreenViewTest, AStartupRowOfUnknownStateIsNotCalledOffAndCanBeSwitchedOff)
 {
     auto unknown = StartupItems::make({ .name = "unknown",

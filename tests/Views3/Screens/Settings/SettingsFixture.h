@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 // What the settings screen stands on, faked: the application state of a shell harness whose
 // update checks the test answers, an update installer over a transport that waits for the
@@ -55,14 +56,16 @@ protected:
     }
 
     // A cleanup of `module` whose items lie in the Trash until a test removes them.
-    CleanupEntry cleanup(const QString& module, int items, qint64 bytes, const QDateTime& date)
+    // `counted` is what the entry counts, its items when absent.
+    CleanupEntry cleanup(const QString& module, int items, qint64 bytes, const QDateTime& date,
+        std::optional<qint64> counted = std::nullopt)
     {
         CleanupEntry entry;
         entry.id = QUuid::createUuid();
         entry.date = date;
         entry.module = module;
         entry.bytes = bytes;
-        entry.count = items;
+        entry.count = counted.value_or(items);
         for (int i = 0; i < items; ++i) {
             const QString name = entry.id.toString(QUuid::WithoutBraces) + QString::number(i);
             const QString trashed = QDir(trash.path()).filePath(name);

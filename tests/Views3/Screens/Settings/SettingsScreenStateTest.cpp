@@ -283,6 +283,29 @@ TEST_F(SettingsStateTest, UndoBringsTheFilesBackAndSaysHowManyInAToast)
         QStringLiteral("15 lat napraw Maców nauczyło nas: najpierw Kosz, potem usuwanie."));
 }
 
+// A junk clean counts the files inside the folders it moved, as its confirmation did.
+TEST_F(SettingsStateTest, AnUndoCountsWhatTheEntryCounted)
+{
+    const CleanupEntry whole
+        = cleanup(QStringLiteral("junk"), 3, 10, shell.clock.now().addSecs(-60), 271);
+    const CleanupEntry part
+        = cleanup(QStringLiteral("junk"), 3, 10, shell.clock.now().addSecs(-30), 271);
+    EXPECT_TRUE(state->history().value(0).detail.contains(QStringLiteral("271 elementów")))
+        << state->history().value(0).detail.toStdString();
+    QFile::remove(part.moved[0].trashed);
+    QFile::remove(part.moved[1].trashed);
+    state->undo(whole.id);
+    ASSERT_TRUE(undosEnded(journal));
+    state->undo(part.id);
+    ASSERT_TRUE(undosEnded(journal));
+    const QList<OV3ToastItem> shown = drainToasts(toasts, *scheduler);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Przywrócono 271 plików."));
+    // One of the three folders came back: how many files it holds is not known.
+    EXPECT_EQ(shown[1].title, QStringLiteral("Przywrócono 1 element."));
+    EXPECT_EQ(shown[1].message, QStringLiteral("Pliki wróciły na swoje miejsce."));
+}
+
 TEST_F(SettingsStateTest, AnEmptiedTrashShowsSoAndItsUndoFailsButMarksTheEntry)
 {
     const CleanupEntry emptied
