@@ -76,6 +76,7 @@ void PulaSkanerow::zlec(Plik& plik)
     {
         const std::lock_guard zamkniety(zamek_);
         kolejka_.push_back(&plik);
+        ++wToku_;
     }
     jestPraca_.notify_one();
 }
@@ -90,6 +91,12 @@ void PulaSkanerow::czekaj(const Plik& plik)
 {
     std::unique_lock zamkniety(zamek_);
     jestWynik_.wait(zamkniety, [&plik] { return plik.gotowy; });
+}
+
+void PulaSkanerow::czekajNaMiejsce(std::size_t najwiecej)
+{
+    std::unique_lock zamkniety(zamek_);
+    jestWynik_.wait(zamkniety, [this, najwiecej] { return wToku_ < najwiecej; });
 }
 
 void PulaSkanerow::trafienie(const SilnikRegul::Regula* regula, void* kontekst)
@@ -121,6 +128,7 @@ void PulaSkanerow::pracuj(Stanowisko& stanowisko)
         {
             const std::lock_guard zamkniety(zamek_);
             plik->gotowy = true;
+            --wToku_;
         }
         jestWynik_.notify_all();
     }

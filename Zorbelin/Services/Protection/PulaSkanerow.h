@@ -17,7 +17,8 @@
 // as far as its listing gave, so one that grew adds nothing: a small one read into the
 // thread's own buffer, a large one mapped, so that a run holds at most a small buffer per
 // thread; a mapped file cut short meanwhile fails its scan instead of bringing the run down.
-// Whoever hands files over waits for each one's result, in any order it likes.
+// Whoever hands files over waits for each one's result, in any order it likes, or for room
+// among the files it has handed over and not yet seen scanned.
 class PulaSkanerow
 {
 public:
@@ -51,6 +52,9 @@ public:
     void zlec(Plik& plik);
     bool gotowy(const Plik& plik);
     void czekaj(const Plik& plik);
+    // Waits until fewer than `najwiecej` of the files handed over are still waiting for or in
+    // a scanner.
+    void czekajNaMiejsce(std::size_t najwiecej);
 
 private:
     // What one thread's scanner reports into: the rule names of the file being scanned.
@@ -71,6 +75,7 @@ private:
     std::condition_variable jestPraca_;
     std::condition_variable jestWynik_;
     std::deque<Plik*> kolejka_;
+    std::size_t wToku_ = 0;
     bool koniec_ = false;
     QThreadPool watki_;
 };

@@ -26,10 +26,13 @@ using FileWalk::WalkStep;
 constexpr qint64 bajtowNaPoczatek = 8;
 constexpr qint64 coSkanowanych = 25;
 constexpr qint64 coPominietych = 250;
-// Files a walk keeps open for the scanners beyond one each, and entries it keeps waiting to
-// be counted in their turn, so the walk runs ahead of the scans by a bounded stretch.
+// Files handed to the scanners and not yet scanned, beyond one each: enough that no scanner
+// waits for the walk, few enough to bound the descriptors held open.
 constexpr int zapasNaWatek = 2;
-constexpr std::size_t najwiecejWKolejce = 1024;
+// What the entries waiting to be counted in their turn may hold (their paths and records).
+// Scans finish in any order, so one long file keeps the others scanning past it for as long
+// as this lasts; the walk then waits for that file, and runs ahead by a bounded stretch.
+constexpr qint64 najwiecejBajtowWKolejce = 4LL << 20;
 
 WynikSkanuRegul niedostepny(const QElapsedTimer& zegar, const QString& powod)
 {
@@ -73,12 +76,18 @@ QStringList korzenieDla(const QString& dom)
 struct Kolejny {
     std::unique_ptr<PulaSkanerow::Plik> plik;
     QByteArray sciezka;
+
+    qint64 bajtow() const
+    {
+        return qint64(sizeof(Kolejny)) + (plik ? qint64(sizeof(PulaSkanerow::Plik)) : 0)
+            + sciezka.size();
+    }
 };
 
 // What one run keeps while it walks: the counters and the hits. The scans run on the pool's
-// threads, but every file is counted here, on the walking thread and in walk order, so the
-// hits, the counts and the progress steps come out as a walk scanning file by file gives
-// them.
+// threads and finish in any order, but every file is counted here, on the walking thread and
+// in walk order, so the hits, the counts and the progress steps come out as a walk scanning
+// file by file gives them.
 class Przebieg
 {
 public:
@@ -146,9 +155,10 @@ private:
         char poczatek[bajtowNaPoczatek];
         const qint64 przeczytane
             = ContentReader::readFull(deskryptor.get(), poczatek, bajtowNaPoczatek, QByteArray());
-        if (!ZakresSkanu::wartoSkanowac(
-                sciezkaMac, QByteArrayView(poczatek, std::max<qint64>(przeczytane, 0)), rozmiar)) {
-            kolejka_.push_back({});
+        const bool zlecony = ZakresSkanu::wartoSkanowac(
+            sciezkaMac, QByteArrayView(poczatek, std::max<qint64>(przeczytane, 0)), rozmiar);
+        if (!zlecony) {
+            dodaj({});
         } else {
             if (przeczytane < 0)
                 return WalkStep::next;
@@ -156,13 +166,22 @@ private:
             plik->deskryptor = std::move(deskryptor);
             plik->rozmiar = rozmiar;
             pula_.zlec(*plik);
-            ++skanowanych_;
-            kolejka_.push_back({ std::move(plik), wpis.rawPath() });
+            dodaj({ std::move(plik), wpis.rawPath() });
         }
         policzGotowe();
-        while (skanowanych_ >= wLocie_ || kolejka_.size() >= najwiecejWKolejce)
+        while (bajtowWKolejce_ > najwiecejBajtowWKolejce)
             policzPierwszy();
+        if (zlecony) {
+            pula_.czekajNaMiejsce(wLocie_);
+            policzGotowe();
+        }
         return WalkStep::next;
+    }
+
+    void dodaj(Kolejny kolejny)
+    {
+        bajtowWKolejce_ += kolejny.bajtow();
+        kolejka_.push_back(std::move(kolejny));
     }
 
     // Counts the files at the front whose turn has come without waiting.
@@ -178,12 +197,12 @@ private:
     {
         Kolejny kolejny = std::move(kolejka_.front());
         kolejka_.pop_front();
+        bajtowWKolejce_ -= kolejny.bajtow();
         if (!kolejny.plik) {
             ++pominietych_;
             zglos(coPominietych);
             return;
         }
-        --skanowanych_;
         pula_.czekaj(*kolejny.plik);
         // A file the rules could not scan was not checked, whatever the listing said.
         if (!kolejny.plik->przeskanowany)
@@ -210,7 +229,7 @@ private:
     const std::function<void(qint64)>& postep_;
     const std::size_t wLocie_;
     std::deque<Kolejny> kolejka_;
-    std::size_t skanowanych_ = 0;
+    qint64 bajtowWKolejce_ = 0;
     qint64 sprawdzonych_ = 0;
     qint64 pominietych_ = 0;
     qint64 bajtow_ = 0;

@@ -1,4 +1,5 @@
 #include "Services/Protection/SkanerRegul.h"
+#include "Services/Protection/PulaSkanerow.h"
 
 #include "Services/FileWalk/EntryFacts.h"
 #include "support/AsNobody.h"
@@ -17,7 +18,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -510,6 +513,71 @@ TEST_F(SkanerRegulTest, HitsOfManyFilesScannedAtOnceComeInWalkOrder)
     EXPECT_EQ(hitsOf(result), expected);
     EXPECT_EQ(result.plikowSprawdzonych, 240);
     EXPECT_EQ(reports, (std::vector<qint64> { 25, 50, 75, 100, 125, 150, 175, 200, 225 }));
+    expectEngineObjectsGone();
+}
+
+// A file still scanning at the head of the walk keeps no other scanner waiting: every file
+// after it is scanned meanwhile, and it is still counted first.
+TEST_F(SkanerRegulTest, AFileStillScanningHoldsNoOtherScannerAndIsStillCountedFirst)
+{
+    if (PulaSkanerow::watkowDlaRuny() < 2)
+        GTEST_SKIP() << "a single scanner has nothing to run beside the held file";
+    rules(QStringLiteral("dwie-reguly.yara"));
+    const QString root = mac.folder(QStringLiteral("Kolejka"));
+    // More than any number of threads keeps handed over at once.
+    constexpr int others = 100;
+    for (int i = 0; i <= others; ++i)
+        mac.file(QStringLiteral("Kolejka/%1/s%2.sh").arg(i % 3).arg(i), script());
+    std::vector<QByteArray> order;
+    FileWalk::walk(native(root), FileWalk::RootLink::refuse, {}, [&](const FileWalk::WalkEntry& e) {
+        if (e.facts.isRegular)
+            order.push_back(e.rawPath());
+        return FileWalk::WalkStep::next;
+    });
+    ASSERT_EQ(order.size(), std::size_t(others + 1));
+    const QByteArray held = "TRZYMANY-PLIK";
+    {
+        QFile first(QFile::decodeName(order.front()));
+        ASSERT_TRUE(first.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        first.write(script(held + marker));
+    }
+    std::vector<Hit> expected;
+    for (const QByteArray& path : order) {
+        expected.push_back({ path, QStringLiteral("Pierwsza") });
+        expected.push_back({ path, QStringLiteral("Druga") });
+    }
+
+    std::mutex lock;
+    std::condition_variable changed;
+    int othersScanned = 0;
+    bool released = false;
+    engine.przedSkanem = [&](const std::uint8_t* data, std::size_t length) {
+        const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(length));
+        std::unique_lock locked(lock);
+        if (bytes.contains(held)) {
+            changed.wait(locked, [&] { return released; });
+        } else {
+            ++othersScanned;
+            changed.notify_all();
+        }
+    };
+    auto run = std::async(std::launch::async, [&] { return scan(QStringList { root }); });
+    int scannedBesideIt = 0;
+    {
+        std::unique_lock locked(lock);
+        // The bound only ends a failing run; a passing one goes on at the last file's scan.
+        changed.wait_for(
+            locked, std::chrono::seconds(120), [&] { return othersScanned == others; });
+        scannedBesideIt = othersScanned;
+        released = true;
+    }
+    changed.notify_all();
+    const WynikSkanuRegul result = run.get();
+
+    EXPECT_EQ(scannedBesideIt, others) << "files scanned beside the held one";
+    EXPECT_EQ(hitsOf(result), expected);
+    EXPECT_EQ(result.plikowSprawdzonych, others + 1);
+    EXPECT_EQ(reports, (std::vector<qint64> { 25, 50, 75, 100 }));
     expectEngineObjectsGone();
 }
 
