@@ -64,8 +64,9 @@ bool FolderListing::read(int folder)
             at += entry->d_reclen;
             if (isDotOrDotDot(entry->d_name))
                 continue;
-            const qsizetype length = qsizetype(std::strlen(entry->d_name));
-            entries_.push_back({ qsizetype(names_.size()), length, entry->d_type });
+            const std::size_t length = std::strlen(entry->d_name);
+            entries_.push_back({ quint32(names_.size()), quint16(length),
+                static_cast<unsigned char>(entry->d_type) });
             names_.insert(names_.end(), entry->d_name, entry->d_name + length + 1);
         }
     }
@@ -81,7 +82,7 @@ FolderListing FolderListing::part(qsizetype from, qsizetype to) const
     part.names_.assign(names_.begin() + start, names_.begin() + last.offset + last.length + 1);
     part.entries_.assign(entries_.begin() + from, entries_.begin() + to);
     for (Entry& entry : part.entries_)
-        entry.offset -= start;
+        entry.offset -= quint32(start);
     return part;
 }
 

@@ -61,9 +61,10 @@ public:
     qsizetype nameOffset(qsizetype index) const { return entries_[std::size_t(index)].offset; }
 
 private:
+    // Eight bytes an entry: a folder of a million entries holds its names and little more.
     struct Entry {
-        qsizetype offset;
-        qsizetype length;
+        quint32 offset;
+        quint16 length;
         unsigned char type;
     };
     // A plain vector: each name is appended to it, and QByteArray's append costs several

@@ -315,3 +315,30 @@ TEST_F(ReportInBrowserTest, TheSearchCountsAndQuotesInPolish)
     EXPECT_EQ(
         listingRows(run.dom).value(0), (QStringList { "📁 Zdjęcia", "7,5 MB", "3", "—", "Folder" }));
 }
+
+// A search names, under each hit, the folders above it down from the report's root, for a
+// hit at the bottom of a chain thousands of levels deep as for one near the top.
+TEST_F(ReportInBrowserTest, ASearchShowsEachHitUnderTheFoldersAboveIt)
+{
+    ReportTree tree;
+    const QString page = folder.filePath(QStringLiteral("szukaj.html"));
+    {
+        QFile out(page);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(
+            HTMLExporter::exportReport({ tree.root, tree.root->path(), QStringList {} }).toUtf8());
+        // As if the user had typed it in the search field.
+        out.write("<script>searchTree('dno.bin');</script>");
+    }
+    const Run run = open(page);
+    ASSERT_FALSE(run.dom.isEmpty());
+    static const QRegularExpression sub(QStringLiteral("<div class=\"sr-sub\">(.*?)</div>"),
+        QRegularExpression::DotMatchesEverythingOption);
+    QStringList shown;
+    for (const auto& match : sub.globalMatch(run.dom))
+        shown << textOf(match.captured(1));
+    QStringList chain { tree.root->name(), QStringLiteral("głęboko") };
+    for (int level = 0; level < chainDepth; ++level)
+        chain << QStringLiteral("p%1").arg(level);
+    EXPECT_EQ(shown, QStringList { chain.join(QStringLiteral(" / ")) });
+}

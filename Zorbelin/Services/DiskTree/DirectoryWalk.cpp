@@ -32,6 +32,13 @@ qint64 modificationNs(const struct stat& status)
     return qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
 }
 
+void setPath(DiskWalk::FolderTask& task, std::string path)
+{
+    task.pathLength = path.size();
+    task.pathEndsWithSlash = !path.empty() && path.back() == '/';
+    task.path = std::move(path);
+}
+
 bool isDenial(int error)
 {
     return error == EACCES || error == EPERM;
@@ -45,7 +52,7 @@ void DirectoryScanner::Walk::start()
     opener_.emplace(folderOpens);
     auto* root = new FolderTask;
     root->node = rootHolder.get();
-    root->path = rootHolder->pathBytes().toStdString();
+    setPath(*root, rootHolder->pathBytes().toStdString());
     {
         std::lock_guard lock(queueMutex_);
         stack_.push_back(root);
@@ -111,10 +118,10 @@ const DiskWalk::FolderTask* commonAncestor(
             .first
         - own.begin());
     for (const DiskWalk::FolderTask* folder = task.parent; folder; folder = folder->parent) {
-        const std::size_t length = folder->path.size();
+        const std::size_t length = folder->pathLength;
         if (length < shared
             || (length == shared
-                && (other.size() == length || other[length] == '/' || folder->path.back() == '/')))
+                && (other.size() == length || other[length] == '/' || folder->pathEndsWithSlash)))
             return folder;
     }
     return nullptr;
@@ -122,7 +129,7 @@ const DiskWalk::FolderTask* commonAncestor(
 
 std::string_view below(const DiskWalk::FolderTask& task, const DiskWalk::FolderTask& ancestor)
 {
-    return std::string_view(task.path).substr(ancestor.path.size());
+    return std::string_view(task.path).substr(ancestor.pathLength);
 }
 
 } // namespace
@@ -170,50 +177,6 @@ int DirectoryScanner::Walk::openFolder(const FolderTask& task, Cursor& cursor)
     return opener_->openBelow(std::move(base), below(task, *anchor));
 }
 
-bool DirectoryScanner::Walk::list(int fd, Scratch& scratch)
-{
-    scratch.entries.clear();
-    const Platform::FileSystem::FolderListing& listing = scratch.listing;
-    if (!scratch.listing.read(fd))
-        return false;
-    for (qsizetype i = 0; i < listing.size(); ++i) {
-        const unsigned char type = listing.type(i);
-        if (type == DT_LNK)
-            continue;
-        Entry entry {};
-        entry.nameOffset = static_cast<quint32>(listing.nameOffset(i));
-        entry.nameLength = static_cast<quint16>(listing.name(i).size());
-        entry.isDirectory = type == DT_DIR;
-        // An unknown type is settled later with a status call that is kept.
-        entry.measured = type == DT_UNKNOWN;
-        scratch.entries.push_back(entry);
-    }
-    return true;
-}
-
-void DirectoryScanner::Walk::typeEntries(int fd, const FolderTask& task, Scratch& scratch)
-{
-    auto kept = scratch.entries.begin();
-    for (Entry& entry : scratch.entries) {
-        if (entry.measured) {
-            const char* name = scratch.listing.nameBuffer().data() + entry.nameOffset;
-            if (::fstatat(fd, name, &entry.status, AT_SYMLINK_NOFOLLOW) != 0) {
-                entry.measured = false;
-                entry.statFailed = true;
-                if (isDenial(errno))
-                    countDenial(childPath(task, name, entry.nameLength));
-            } else if (S_ISLNK(entry.status.st_mode)) {
-                continue;
-            } else {
-                entry.isDirectory = S_ISDIR(entry.status.st_mode);
-                entry.measured = !entry.isDirectory;
-            }
-        }
-        *kept++ = entry;
-    }
-    scratch.entries.erase(kept, scratch.entries.end());
-}
-
 QByteArray DirectoryScanner::Walk::childPath(
     const FolderTask& task, const char* name, quint16 length) const
 {
@@ -254,7 +217,7 @@ void DirectoryScanner::Walk::process(FolderTask* task, Scratch& scratch)
     semaphore->acquire();
     int fd = openFolder(*task, scratch.cursor);
     int error = fd < 0 ? errno : 0;
-    if (fd >= 0 && !list(fd, scratch)) {
+    if (fd >= 0 && !scratch.listing.read(fd)) {
         error = errno;
         ::close(fd);
         fd = -1;
@@ -272,54 +235,65 @@ void DirectoryScanner::Walk::process(FolderTask* task, Scratch& scratch)
     counter->addFolder();
     task->listed = true;
 
-    typeEntries(fd, *task, scratch);
-    const auto& entries = scratch.entries;
-    const std::vector<char>& names = scratch.listing.nameBuffer();
+    // Each entry goes from the listing straight into the tree: an unknown type is settled by
+    // a status call that also measures it, a link is left out, a file is measured.
+    const Platform::FileSystem::FolderListing& listing = scratch.listing;
+    const std::vector<char>& names = listing.nameBuffer();
+    quint32 room = 0;
+    for (qsizetype i = 0; i < listing.size(); ++i)
+        room += listing.type(i) == DT_LNK ? 0 : 1;
     FileTree& tree = rootHolder->tree();
-    FileTree::Entries made = tree.allocateEntries(
-        static_cast<quint32>(entries.size()), static_cast<qsizetype>(names.size()));
+    FileTree::Entries made = tree.allocateEntries(room, static_cast<qsizetype>(names.size()));
     std::memcpy(made.names, names.data(), names.size());
 
     std::vector<FolderTask*> folders;
     qint64 bytes = 0;
     int files = 0;
-    const Entry* lastMeasured = nullptr;
+    qsizetype lastMeasured = -1;
     quint32 count = 0;
     semaphore->acquire();
-    for (const Entry& entry : entries) {
+    for (qsizetype i = 0; i < listing.size(); ++i) {
+        const unsigned char type = listing.type(i);
+        if (type == DT_LNK)
+            continue;
         if ((count & 63) == 0 && count && shouldStop())
             break;
+        const char* listed = listing.cName(i);
+        const auto length = static_cast<quint16>(listing.name(i).size());
+        struct stat status;
+        bool measured = false;
+        bool isDirectory = type == DT_DIR;
+        if (type != DT_DIR) {
+            if (::fstatat(fd, listed, &status, AT_SYMLINK_NOFOLLOW) == 0) {
+                if (S_ISLNK(status.st_mode))
+                    continue;
+                isDirectory = S_ISDIR(status.st_mode);
+                measured = !isDirectory;
+            } else if (isDenial(errno)) {
+                countDenial(childPath(*task, listed, length));
+            }
+        }
         FileNode* node = made.nodes + count;
-        const char* name = made.names + entry.nameOffset;
-        FileTree::initEntry(node, task->node, name, entry.nameLength, entry.isDirectory);
+        const char* name = made.names + listing.nameOffset(i);
+        FileTree::initEntry(node, task->node, name, length, isDirectory);
         made.order[count++] = node;
-        if (entry.isDirectory) {
+        if (isDirectory) {
             auto* child = new FolderTask;
             child->node = node;
             child->parent = task;
-            child->path = childPath(*task, name, entry.nameLength).toStdString();
-            child->nameOffset = child->path.size() - entry.nameLength;
+            setPath(*child, childPath(*task, name, length).toStdString());
+            child->nameOffset = child->pathLength - length;
             child->depth = task->depth + 1;
             folders.push_back(child);
             continue;
         }
-        struct stat status;
-        const struct stat* measured = entry.measured ? &entry.status : nullptr;
-        if (!measured && !entry.statFailed) {
-            if (::fstatat(fd, scratch.listing.nameBuffer().data() + entry.nameOffset, &status,
-                    AT_SYMLINK_NOFOLLOW)
-                == 0)
-                measured = &status;
-            else if (isDenial(errno))
-                countDenial(childPath(*task, name, entry.nameLength));
-        }
         if (!measured)
             continue;
-        const qint64 size = allocatedBytes(*measured);
-        FileTree::setMeasurement(node, size, modificationNs(*measured));
+        const qint64 size = allocatedBytes(status);
+        FileTree::setMeasurement(node, size, modificationNs(status));
         bytes += size;
         ++files;
-        lastMeasured = &entry;
+        lastMeasured = i;
     }
     semaphore->release();
     counter->addFiles(files, bytes);
@@ -347,13 +321,16 @@ void DirectoryScanner::Walk::process(FolderTask* task, Scratch& scratch)
     scratch.cursor.depth = task->depth;
     enqueue(folders);
 
-    if (lastMeasured && onProgress && throttle->shouldReport()) {
+    if (lastMeasured >= 0 && onProgress && throttle->shouldReport()) {
         onProgress({ counter->files(), counter->bytes(),
-            QString::fromUtf8(
-                childPath(*task, scratch.listing.nameBuffer().data() + lastMeasured->nameOffset,
-                    lastMeasured->nameLength)),
+            QString::fromUtf8(childPath(*task, listing.cName(lastMeasured),
+                static_cast<quint16>(listing.name(lastMeasured).size()))),
             counter->folders() });
     }
+    if (task->parent)
+        std::string().swap(task->path);
+    if (listing.size() > DiskWalk::wideFolderEntries)
+        scratch.listing = {};
     finishTask(task);
 }
 

@@ -29,15 +29,9 @@
 namespace DiskWalk
 {
 
-struct Entry {
-    quint32 nameOffset;
-    quint16 nameLength;
-    bool isDirectory;
-    // Set when typing the entry already needed a status call, which is then reused.
-    bool measured;
-    bool statFailed;
-    struct stat status;
-};
+// A worker's listing of a folder of more entries than this is given back once the folder is
+// done, so a few wide folders do not hold their peak until the walk ends.
+inline constexpr qsizetype wideFolderEntries = 16384;
 
 // The last folder a worker listed, kept open: the next folder it takes up is most often
 // a child of it, or near it, so it is reached from here in a step or two, however deep.
@@ -50,14 +44,18 @@ struct Cursor {
 
 struct Scratch {
     Platform::FileSystem::FolderListing listing;
-    std::vector<Entry> entries;
     Cursor cursor;
 };
 
 struct FolderTask {
     FileNode* node = nullptr;
     FolderTask* parent = nullptr;
+    // The whole path, kept until the folder is listed (the root's for the whole walk): a
+    // folder waiting for its subfolders keeps only the path's length, so a deep chain holds
+    // one path, not one per level.
     std::string path;
+    std::size_t pathLength = 0;
+    bool pathEndsWithSlash = false;
     std::size_t nameOffset = 0;
     // 0 for the root.
     int depth = 0;
@@ -89,7 +87,6 @@ struct Event {
 class DirectoryScanner::Walk : public std::enable_shared_from_this<Walk>
 {
 public:
-    using Entry = DiskWalk::Entry;
     using Cursor = DiskWalk::Cursor;
     using Scratch = DiskWalk::Scratch;
     using FolderTask = DiskWalk::FolderTask;
@@ -125,8 +122,6 @@ public:
 private:
     void workerLoop();
     void process(DiskWalk::FolderTask* task, DiskWalk::Scratch& scratch);
-    bool list(int fd, DiskWalk::Scratch& scratch);
-    void typeEntries(int fd, const DiskWalk::FolderTask& task, DiskWalk::Scratch& scratch);
     int openFolder(const DiskWalk::FolderTask& task, DiskWalk::Cursor& cursor);
     void finishTask(DiskWalk::FolderTask* task);
     void push(const DiskWalk::Event& event);

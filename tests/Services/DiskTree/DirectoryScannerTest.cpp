@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -580,6 +581,106 @@ TEST_F(DirectoryScannerTest, ADeepTreeCostsOpensInProportionToItsFoldersWithFewD
         EXPECT_LE(figures[6].toLongLong(), c.opensPerFolder * expected.folders);
         EXPECT_EQ(output.mid(output.indexOf('\n')), tree);
     }
+}
+
+// A chain of folders named "d", each holding a one-byte file "f": thousands of levels made
+// in a second, and removed from the top, the level below taking each removed one's place.
+class BareChain
+{
+public:
+    BareChain(const QString& top, int levels)
+        : top_(QFile::encodeName(top))
+    {
+        int folder = ::open(top_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int level = 0; level < levels && folder >= 0; ++level) {
+            EXPECT_EQ(::mkdirat(folder, "d", 0755), 0) << std::strerror(errno);
+            const int next = ::openat(folder, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const int file = ::openat(next, "f", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            EXPECT_EQ(::write(file, "z", 1), 1);
+            ::close(file);
+            ::close(folder);
+            folder = next;
+        }
+        EXPECT_GE(folder, 0);
+        ::close(folder);
+    }
+    ~BareChain()
+    {
+        const int top = ::open(top_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (;;) {
+            const int first = ::openat(top, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (first < 0)
+                break;
+            ::unlinkat(first, "f", 0);
+            const bool deeper = ::renameat(first, "d", top, "n") == 0;
+            ::close(first);
+            ::unlinkat(top, "d", AT_REMOVEDIR);
+            if (!deeper || ::renameat(top, "n", top, "d") != 0)
+                break;
+        }
+        ::close(top);
+    }
+    BareChain(const BareChain&) = delete;
+    BareChain& operator=(const BareChain&) = delete;
+
+private:
+    QByteArray top_;
+};
+
+// The peak of this process's resident memory, in KiB, from /proc/self/status.
+qint64 residentPeakKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+TEST_F(DirectoryScannerTest, AChainThousandsOfLevelsDeepHoldsOnePathNotOneALevel)
+{
+    // Every level is waiting for the one below it until the bottom is walked; a whole path
+    // kept at each of them would add up to about 180 MB here.
+    const int levels = 12000;
+    const QString top = mac.folder(QStringLiteral("/very-deep"));
+    const BareChain chain(top, levels);
+
+    const auto output = ForkedChild::run(
+        [] {
+            // From here on the peak counts only what the walk holds.
+            QFile clear(QStringLiteral("/proc/self/clear_refs"));
+            return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+        },
+        [&] {
+            const qint64 before = residentPeakKiB();
+            DirectoryScanner scanner(std::make_shared<CancellationToken>(), { 2, 16 });
+            const ScanResult result = scanner.scanBlocking(top);
+            const qint64 grown = residentPeakKiB() - before;
+            int depth = 0;
+            const FileNode* deepest = result.root.get();
+            while (const FileNode* below = child(deepest, "d")) {
+                deepest = below;
+                ++depth;
+            }
+            return DeepChain::tallyOf(result.root.get()).text() + ' ' + QByteArray::number(depth)
+                + ' ' + QByteArray::number(qsizetype(deepest->children().size())) + ' '
+                + QByteArray::number(grown);
+        });
+    ASSERT_TRUE(output.has_value());
+    const QList<QByteArray> figures = output->split(' ');
+    ASSERT_EQ(figures.size(), 7);
+    // Files, folders, bytes and the deepest file's level, then the chain's depth and what
+    // its bottom holds.
+    EXPECT_EQ(figures[0], QByteArray::number(levels));
+    EXPECT_EQ(figures[1], QByteArray::number(levels + 1));
+    EXPECT_EQ(figures[2], QByteArray::number(qint64(levels) * allocated(top + "/d/f")));
+    EXPECT_EQ(figures[3], QByteArray::number(levels + 1));
+    EXPECT_EQ(figures[4], QByteArray::number(levels));
+    EXPECT_EQ(figures[5], "1");
+    EXPECT_LT(figures[6].toLongLong(), 64 * 1024) << "KiB of resident memory the walk added";
 }
 
 TEST_F(DirectoryScannerTest, CountsRefusalsByKindForAnUnprivilegedUser)
