@@ -1,6 +1,49 @@
 #include "Views3/Screens/Junk/FullFileListModel.h"
 
+#include "Foundation/ThenOnMainThread.h"
+
+#include <QPointer>
+#include <QStringView>
 #include <QThreadPool>
+#include <QtConcurrent>
+
+#include <algorithm>
+
+namespace
+{
+
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// Lower-casing and the comparison that ignores case agree on ASCII, where the comparison
+// needs no lower-cased copy of the path; elsewhere the path is lower-cased.
+bool pathMatches(const QString& path, const QString& lower)
+{
+    if (isAscii(lower) && isAscii(path))
+        return QStringView(path).contains(QStringView(lower), Qt::CaseInsensitive);
+    return path.toLower().contains(lower);
+}
+
+// The indexes of the paths in [from, to) that match, or of those among `among` when given.
+std::vector<int> matchingPaths(const QStringList& paths, const QString& lower,
+    const std::vector<int>* among, qsizetype from, qsizetype to)
+{
+    std::vector<int> found;
+    if (among) {
+        for (const int i : *among)
+            if (pathMatches(paths.at(i), lower))
+                found.push_back(i);
+        return found;
+    }
+    for (qsizetype i = from; i < to; ++i)
+        if (pathMatches(paths.at(i), lower))
+            found.push_back(int(i));
+    return found;
+}
+
+} // namespace
 
 FullFileListModel::FullFileListModel(QObject* parent)
     : QAbstractListModel(parent)
@@ -19,7 +62,7 @@ int FullFileListModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return filterText_.isEmpty() ? int(paths_.size()) : int(matches_.size());
+    return shownLower_.isEmpty() ? int(paths_.size()) : int(matches_.size());
 }
 
 QVariant FullFileListModel::data(const QModelIndex& index, int role) const
@@ -31,7 +74,7 @@ QVariant FullFileListModel::data(const QModelIndex& index, int role) const
 
 QStringList FullFileListModel::filteredPaths() const
 {
-    if (filterText_.isEmpty())
+    if (shownLower_.isEmpty())
         return paths_;
     QStringList out;
     out.reserve(qsizetype(matches_.size()));
@@ -40,24 +83,19 @@ QStringList FullFileListModel::filteredPaths() const
     return out;
 }
 
-bool FullFileListModel::matches(const QString& path) const
-{
-    return path.toLower().contains(filterLower_);
-}
-
 void FullFileListModel::appendBatch(const QStringList& batch)
 {
     if (batch.isEmpty())
         return;
     const int first = int(paths_.size());
-    if (filterText_.isEmpty()) {
+    if (shownLower_.isEmpty()) {
         beginInsertRows({}, first, first + int(batch.size()) - 1);
         paths_.append(batch);
         endInsertRows();
     } else {
         std::vector<int> found;
         for (qsizetype i = 0; i < batch.size(); ++i)
-            if (matches(batch.at(i)))
+            if (pathMatches(batch.at(i), shownLower_))
                 found.push_back(first + int(i));
         paths_.append(batch);
         if (!found.empty()) {
@@ -82,14 +120,46 @@ void FullFileListModel::setFilterText(const QString& text)
 {
     if (text == filterText_)
         return;
-    beginResetModel();
     filterText_ = text;
-    filterLower_ = text.toLower();
-    matches_.clear();
-    if (!text.isEmpty())
-        for (qsizetype i = 0; i < paths_.size(); ++i)
-            if (matches(paths_.at(i)))
-                matches_.push_back(int(i));
+    const quint64 generation = ++generation_;
+    const QString lower = text.toLower();
+    if (lower.isEmpty()) {
+        show(lower, {});
+        return;
+    }
+    const bool narrowing = !shownLower_.isEmpty() && lower.contains(shownLower_);
+    const std::vector<int>* among = narrowing ? &matches_ : nullptr;
+    const qsizetype size = paths_.size();
+    if ((narrowing ? qsizetype(matches_.size()) : size) <= inlineFilterPaths) {
+        show(lower, matchingPaths(paths_, lower, among, 0, size));
+        return;
+    }
+    searching_ = true;
+    Q_EMIT countsChanged();
+    // The worker reads its own share of the list, which batches arriving meanwhile leave as
+    // it was; those are looked at here when the answer comes.
+    QFuture<std::vector<int>> search = QtConcurrent::run(
+        [paths = paths_, lower, candidates = among ? *among : std::vector<int> {}, narrowing,
+            size] {
+            return matchingPaths(paths, lower, narrowing ? &candidates : nullptr, 0, size);
+        });
+    thenOnMainThread(std::move(search),
+        [model = QPointer(this), generation, lower, size](std::vector<int> found) {
+            if (!model || model->generation_ != generation)
+                return;
+            const std::vector<int> later
+                = matchingPaths(model->paths_, lower, nullptr, size, model->paths_.size());
+            found.insert(found.end(), later.begin(), later.end());
+            model->show(lower, std::move(found));
+        });
+}
+
+void FullFileListModel::show(const QString& lower, std::vector<int> found)
+{
+    beginResetModel();
+    shownLower_ = lower;
+    matches_ = std::move(found);
+    searching_ = false;
     endResetModel();
     Q_EMIT countsChanged();
 }
@@ -99,6 +169,10 @@ void FullFileListModel::clear()
     beginResetModel();
     paths_.clear();
     matches_.clear();
+    // Nothing to look among: the filter typed is the one the rows follow.
+    shownLower_ = filterText_.toLower();
+    ++generation_;
+    searching_ = false;
     loading_ = true;
     endResetModel();
     Q_EMIT countsChanged();

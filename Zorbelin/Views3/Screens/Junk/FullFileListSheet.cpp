@@ -9,6 +9,7 @@
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Foundation/ByteCountText.h"
 #include "Foundation/OV3Format.h"
+#include "Foundation/OV3PluralForm.h"
 #include "Views3/Screens/Junk/FullFileListLoader.h"
 #include "Views3/Screens/Junk/FullFileListModel.h"
 #include "Views3/Screens/Junk/FullFileListView.h"
@@ -336,7 +337,10 @@ void FullFileListSheet::refresh()
     const bool filtering = !model_->filterText().isEmpty();
     clearFilter_->setVisible(filtering);
     matchCount_->setVisible(filtering);
-    matchCount_->setText(OV3::Format::count(model_->rowCount()) + QStringLiteral(" pasuje"));
+    const int matches = model_->rowCount();
+    matchCount_->setText(OV3::Format::count(matches) + u' '
+        + ov3PluralForm(
+            matches, QStringLiteral("pasuje"), QStringLiteral("pasują"), QStringLiteral("pasuje")));
     const bool empty = model_->rowCount() == 0 && !loading;
     listArea_->setCurrentIndex(empty ? 1 : 0);
     emptySymbol_->setSymbol(

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
@@ -120,6 +121,113 @@ TEST(FullFileListModelTest, FilterMatchesTheWholePathIgnoringCaseAndKeepsSpaces)
     EXPECT_EQ(model.data(model.index(2)).toString(), "/new/FOO");
     model.setFilterText("");
     EXPECT_EQ(model.rowCount(), 5);
+}
+
+// More paths than a filter looks at on the calling thread, with a few of every kind.
+QStringList longList(int count)
+{
+    QStringList paths;
+    paths.reserve(count);
+    for (int i = 0; i < count; ++i)
+        paths
+            << QStringLiteral("/Users/tester/Library/Caches/App%1/Plik-%2.LOG").arg(i % 97).arg(i);
+    return paths;
+}
+
+QStringList lookedAtWhole(const QStringList& paths, const QString& filter)
+{
+    QStringList found;
+    for (const QString& path : paths)
+        if (path.toLower().contains(filter.toLower()))
+            found << path;
+    return found;
+}
+
+bool waitUntilShown(FullFileListModel& model)
+{
+    return QTest::qWaitFor([&] { return !model.searching(); }, kListWaitMs);
+}
+
+TEST(FullFileListModelTest, AFilterOverALongListLeavesTheRowsUntilItsAnswerAndMissesNoBatch)
+{
+    FullFileListModel model;
+    const QStringList paths = longList(int(FullFileListModel::inlineFilterPaths) * 6);
+    model.appendBatch(paths);
+    model.setFilterText(QStringLiteral("app1/plik-1"));
+    // Typing returned before the list was looked at: the rows are still every path.
+    EXPECT_TRUE(model.searching());
+    EXPECT_EQ(model.rowCount(), paths.size());
+    const QStringList later { QStringLiteral("/late/APP1/PLIK-1.log"), QStringLiteral("/late/x") };
+    model.appendBatch(later);
+
+    ASSERT_TRUE(waitUntilShown(model));
+    const QStringList expected = lookedAtWhole(paths + later, QStringLiteral("app1/plik-1"));
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(model.filteredPaths(), expected);
+    EXPECT_EQ(model.filteredPaths().last(), QStringLiteral("/late/APP1/PLIK-1.log"));
+
+    // Typing on looks only among those rows, and finds what the whole list would give.
+    model.setFilterText(QStringLiteral("app1/plik-13"));
+    ASSERT_TRUE(waitUntilShown(model));
+    EXPECT_EQ(model.filteredPaths(), lookedAtWhole(paths + later, QStringLiteral("app1/plik-13")));
+}
+
+TEST(FullFileListModelTest, LettersBeyondASCIIMatchAsTheirLowerCaseDoes)
+{
+    FullFileListModel model;
+    QStringList paths = longList(int(FullFileListModel::inlineFilterPaths) * 2);
+    // A Kelvin sign lower-cases to a plain k; Polish capitals to their small letters.
+    paths << QStringLiteral("/Users/tester/\u212Aelvin/x")
+          << QStringLiteral("/Users/tester/ŻÓŁW.txt") << QStringLiteral("/Users/tester/żółw-2.txt")
+          << QStringLiteral("/Users/tester/kelvin");
+    model.appendBatch(paths);
+    const QString filters[] = { QStringLiteral("kelvin"), QStringLiteral("KELVIN"),
+        QStringLiteral("żółw"), QStringLiteral("ŻÓŁW"), QStringLiteral("plik-1234") };
+    for (const QString& filter : filters) {
+        model.setFilterText(QString());
+        model.setFilterText(filter);
+        ASSERT_TRUE(waitUntilShown(model)) << filter.toStdString();
+        const QStringList expected = lookedAtWhole(paths, filter);
+        EXPECT_FALSE(expected.isEmpty()) << filter.toStdString();
+        EXPECT_EQ(model.filteredPaths(), expected) << filter.toStdString();
+    }
+}
+
+TEST(FullFileListModelTest, AnAnswerToAFilterTypedOverSinceIsNeverShown)
+{
+    FullFileListModel model;
+    const QStringList paths = longList(int(FullFileListModel::inlineFilterPaths) * 6);
+    model.appendBatch(paths);
+
+    // Each pair: the filter typed first, then the one typed over it before any answer came.
+    const std::pair<QString, QString> cases[] = {
+        { QStringLiteral("plik-4"), QStringLiteral("app7/") },
+        { QStringLiteral("app5/"), QString() },
+        { QStringLiteral("plik-9"), QStringLiteral("plik-99") },
+    };
+    for (const auto& [first, second] : cases) {
+        model.setFilterText(QString());
+        model.setFilterText(first);
+        model.setFilterText(second);
+        ASSERT_TRUE(waitUntilShown(model)) << first.toStdString();
+        // Every search has answered and every answer has been handed over.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(model.searching());
+        EXPECT_EQ(model.filterText(), second);
+        EXPECT_EQ(model.filteredPaths(), second.isEmpty() ? paths : lookedAtWhole(paths, second))
+            << first.toStdString() << " then " << second.toStdString();
+    }
+
+    // Nor once the list it looked at was dropped.
+    model.setFilterText(QStringLiteral("app3/"));
+    model.clear();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(model.searching());
+    EXPECT_EQ(model.rowCount(), 0);
+    model.appendBatch({ QStringLiteral("/a/app3/b"), QStringLiteral("/a/app4/b") });
+    EXPECT_EQ(model.filteredPaths(), QStringList { QStringLiteral("/a/app3/b") });
 }
 
 // A list of 40 paths "/p/0" … "/p/39" in a view that shows about ten rows.
@@ -491,6 +599,10 @@ TEST_F(FullFileListSheetTest, ListsTheTargetsPathsAndFiltersThem)
         QStringList({ mac.inHome("Library/Caches/com.apple.Safari/b") }));
     EXPECT_EQ(labelText(*shown, "match-count"), "1 pasuje");
     Screenshots::grab(*shown, "file-list-filtered");
+    filter->setText("/com.");
+    EXPECT_EQ(labelText(*shown, "match-count"), "2 pasują");
+    filter->setText("caches/");
+    EXPECT_EQ(labelText(*shown, "match-count"), "3 pasują");
 
     filter->setText("zzz");
     EXPECT_TRUE(shown->findChild<QLabel*>("empty-state")->isVisible());
