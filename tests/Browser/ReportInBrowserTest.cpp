@@ -222,7 +222,8 @@ TEST_F(ReportInBrowserTest, ABigDeepTreeWithHostileNamesShowsItsTopLevelsAsTextW
     EXPECT_FALSE(run.dom.contains(QStringLiteral("<b>gruby")));
 
     // The root's listing: folders largest first with their sizes and file counts, then files.
-    const QString replaced = QString::fromUtf8(brokenName);
+    // Bytes that are not UTF-8 are shown by their values, as a file manager shows them.
+    const QString escaped = QStringLiteral("\\xFF\\xFE-zepsute.bin");
     const QList<QStringList> expected {
         { "📁 wiele", "9.4 MB", "99000", "—", "Folder" },
         { "📁 Zdjęcia", "1.5 MB", "3", "—", "Folder" },
@@ -230,7 +231,7 @@ TEST_F(ReportInBrowserTest, ABigDeepTreeWithHostileNamesShowsItsTopLevelsAsTextW
         { "📁 " + QString::fromUtf8(markupName), "2 KB", "1", "—", "Folder" },
         { "📁 " + QString::fromUtf8(scriptName), "1 KB", "1", "—", "Folder" },
         { "📄 " + QString::fromUtf8(quotedName), "1000 B", "—", "—", "Plik" },
-        { "📄 " + replaced, "10 B", "—", "—", "Plik" },
+        { "📄 " + escaped, "10 B", "—", "—", "Plik" },
     };
     const QList<QStringList> rows = listingRows(run.dom);
     ASSERT_EQ(rows.size(), expected.size());
