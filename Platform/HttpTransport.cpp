@@ -60,14 +60,13 @@ bool isAnsweredByStatus(QNetworkReply::NetworkError error)
             && error <= QNetworkReply::UnknownServerError);
 }
 
-HttpReply replyOf(QNetworkReply& reply, bool readBody = true)
+// The reply's status and error; its body is the caller's to read.
+HttpReply replyOf(QNetworkReply& reply)
 {
     HttpReply result;
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid())
         result.status = status.toInt();
-    if (readBody)
-        result.body = reply.readAll();
     if (result.status && isAnsweredByStatus(reply.error()))
         return result;
     result.error = classify(reply.error());
@@ -126,7 +125,7 @@ namespace
 HttpReply downloadReplyOf(QNetworkReply& reply, const DownloadEnd& end, bool cancelled)
 {
     // The body went to the file as it came; what is left unread was never asked for.
-    HttpReply result = replyOf(reply, false);
+    HttpReply result = replyOf(reply);
     const auto failed = [&result](HttpTransportError error, const QString& description) {
         result.error = error;
         result.errorDescription = description;
@@ -168,10 +167,45 @@ struct QtHttpTransport::Worker {
         if (tls)
             outgoing.setSslConfiguration(*tls);
         QNetworkReply* reply = manager->post(outgoing, request.body);
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, handler] {
-            handler(replyOf(*reply));
-            reply->deleteLater();
+        // The body is gathered here as it arrives, so the bound holds while it comes.
+        auto body = std::make_shared<QByteArray>();
+        auto tooLarge = std::make_shared<bool>(false);
+        const qint64 limit = request.bodyLimit;
+        auto refuse = [reply, body, tooLarge] {
+            *tooLarge = true;
+            body->clear();
+            body->squeeze();
+            reply->abort();
+        };
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limit, refuse] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > limit)
+                refuse();
         });
+        auto gather = [reply, body, tooLarge, limit, refuse] {
+            if (*tooLarge || !reply->isReadable())
+                return;
+            if (body->size() + reply->bytesAvailable() > limit) {
+                refuse();
+                return;
+            }
+            body->append(reply->readAll());
+        };
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, gather);
+        QObject::connect(reply, &QNetworkReply::finished, reply,
+            [reply, handler, body, tooLarge, limit, gather] {
+                gather();
+                HttpReply answer = replyOf(*reply);
+                if (*tooLarge) {
+                    answer.error = HttpTransportError::Other;
+                    answer.errorDescription
+                        = QStringLiteral("the reply is longer than %1 bytes").arg(limit);
+                } else {
+                    answer.body = std::move(*body);
+                }
+                handler(answer);
+                reply->deleteLater();
+            });
     }
 
     void fetch(const HttpDownloadRequest& request,

@@ -23,6 +23,10 @@ struct HttpRequest {
     QByteArray body;
     // Aborts a transfer that moves no bytes for this long.
     std::chrono::milliseconds timeout { 8000 };
+    // A reply body longer than this is not kept: the transfer ends as it passes the bound
+    // (or as soon as the announced length does) with an error, so a reply of a gigabyte
+    // never sits in memory. No answer of the web service comes near it.
+    qint64 bodyLimit = 16LL << 20;
 };
 
 // Why no HTTP answer arrived, in the classes the web-service client tells the user apart.

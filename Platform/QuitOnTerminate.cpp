@@ -3,37 +3,139 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
+#include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace
 {
 
 int wakePipe[2] = { -1, -1 };
+// Wakes the watchdog; a pipe of its own, so the event loop draining its pipe never takes
+// the watchdog's byte.
+int watchPipe[2] = { -1, -1 };
+// Signals received and signals the event loop took up, counted so the watchdog asks about
+// the very signal that woke it.
+std::atomic<unsigned> received { 0 };
+static_assert(std::atomic<unsigned>::is_always_lock_free, "read in a signal handler");
+
+void wake(int fd)
+{
+    const char byte = 1;
+    // A full pipe already holds a wake-up.
+    [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
+}
 
 void onTerminate(int)
 {
     const int saved = errno;
-    const char byte = 1;
-    // A full pipe already holds a wake-up.
-    [[maybe_unused]] const ssize_t written = ::write(wakePipe[1], &byte, 1);
+    received.fetch_add(1, std::memory_order_relaxed);
+    wake(wakePipe[1]);
+    wake(watchPipe[1]);
     errno = saved;
 }
 
+void drain(int fd)
+{
+    char bytes[16];
+    while (::read(fd, bytes, sizeof bytes) > 0) { }
+}
+
+// Ends the process as an unhandled SIGTERM does, so whoever sent it sees the signal.
+[[noreturn]] void endAsTerminated()
+{
+    sigset_t terminate;
+    sigemptyset(&terminate);
+    sigaddset(&terminate, SIGTERM);
+    pthread_sigmask(SIG_UNBLOCK, &terminate, nullptr);
+    struct sigaction action {
+    };
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::raise(SIGTERM);
+    ::_exit(128 + SIGTERM);
+}
+
 } // namespace
+
+struct QuitOnTerminate::Watchdog {
+    std::mutex lock;
+    std::condition_variable changed;
+    unsigned taken = 0;
+    bool stopping = false;
+    std::thread thread;
+
+    void run()
+    {
+        pollfd wait { watchPipe[0], POLLIN, 0 };
+        for (;;) {
+            if (::poll(&wait, 1, -1) < 0 && errno != EINTR)
+                return;
+            drain(watchPipe[0]);
+            const unsigned asked = received.load();
+            std::unique_lock<std::mutex> held(lock);
+            if (stopping)
+                return;
+            const bool heard = changed.wait_for(
+                held, grace, [this, asked] { return stopping || taken >= asked; });
+            if (stopping)
+                return;
+            if (!heard)
+                endAsTerminated();
+        }
+    }
+
+    void tookUp(unsigned count)
+    {
+        {
+            std::lock_guard<std::mutex> held(lock);
+            taken = std::max(taken, count);
+        }
+        changed.notify_all();
+    }
+
+    void stop()
+    {
+        {
+            std::lock_guard<std::mutex> held(lock);
+            stopping = true;
+        }
+        changed.notify_all();
+        wake(watchPipe[1]);
+        thread.join();
+    }
+};
 
 QuitOnTerminate::QuitOnTerminate(QObject* parent)
     : QObject(parent)
 {
     if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
+    if (::pipe2(watchPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        ::close(wakePipe[0]);
+        ::close(wakePipe[1]);
+        wakePipe[0] = wakePipe[1] = -1;
+        return;
+    }
+    watchdog_ = std::make_unique<Watchdog>();
+    Watchdog* watchdog = watchdog_.get();
+    watchdog->thread = std::thread([watchdog] { watchdog->run(); });
     notifier_ = new QSocketNotifier(wakePipe[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, [] {
-        char bytes[16];
-        while (::read(wakePipe[0], bytes, sizeof bytes) > 0) { }
+    connect(notifier_, &QSocketNotifier::activated, this, [watchdog] {
+        // Counted after the drain: every signal whose byte went is among them.
+        drain(wakePipe[0]);
+        const unsigned count = received.load();
+        watchdog->tookUp(count);
         // Not quit(): that asks every window to close first, and a window that only hides
         // when closed would turn the quit down and leave the process running unseen.
         QCoreApplication::exit(0);
@@ -56,7 +158,10 @@ QuitOnTerminate::~QuitOnTerminate()
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGTERM, &action, nullptr);
     delete notifier_;
-    ::close(wakePipe[0]);
-    ::close(wakePipe[1]);
-    wakePipe[0] = wakePipe[1] = -1;
+    watchdog_->stop();
+    for (int* pipe : { wakePipe, watchPipe }) {
+        ::close(pipe[0]);
+        ::close(pipe[1]);
+        pipe[0] = pipe[1] = -1;
+    }
 }

@@ -2,6 +2,9 @@
 
 #include <QObject>
 
+#include <chrono>
+#include <memory>
+
 class QSocketNotifier;
 
 // Ends the event loop on SIGTERM as the program's own Quit does, so everything that
@@ -9,13 +12,23 @@ class QSocketNotifier;
 // ends the process on the spot. The handler only writes a byte to a pipe; the quit itself
 // happens on the thread of this object's event loop. One per process, made after the
 // application object.
+//
+// A main thread busy elsewhere would leave the signal unheard for as long as it is busy, so
+// a watchdog thread waits with it: when the event loop has not taken a signal up within
+// `grace`, the process ends as SIGTERM ends it by default. The cleanup journal, written
+// before each change, lets the next start pick up what such an end leaves.
 class QuitOnTerminate : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr std::chrono::milliseconds grace { 1500 };
+
     explicit QuitOnTerminate(QObject* parent = nullptr);
     ~QuitOnTerminate() override;
 
 private:
+    struct Watchdog;
+
     QSocketNotifier* notifier_ = nullptr;
+    std::unique_ptr<Watchdog> watchdog_;
 };

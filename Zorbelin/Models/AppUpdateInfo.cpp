@@ -3,6 +3,23 @@
 namespace
 {
 
+// The notes as kept: cut at the last line break within the limit, or at the limit itself
+// (never inside a surrogate pair) when none comes that early.
+QString keptNotes(QString notes)
+{
+    if (notes.size() <= AppUpdateInfo::notesLimit)
+        return notes;
+    qsizetype end = AppUpdateInfo::notesLimit;
+    const qsizetype lastBreak = notes.lastIndexOf(u'\n', end);
+    if (lastBreak > 0)
+        end = lastBreak;
+    else if (notes.at(end - 1).isHighSurrogate())
+        --end;
+    notes.truncate(end);
+    notes.squeeze();
+    return notes;
+}
+
 std::optional<AppUpdateInfo> updateFrom(const QJsonObject& answer)
 {
     const QJsonValue version = answer.value(QStringLiteral("latest_version"));
@@ -14,7 +31,7 @@ std::optional<AppUpdateInfo> updateFrom(const QJsonObject& answer)
         return std::nullopt;
     const QJsonValue notes = answer.value(QStringLiteral("release_notes"));
     return AppUpdateInfo { version.toString(), url,
-        notes.isString() ? notes.toString() : QString() };
+        notes.isString() ? keptNotes(notes.toString()) : QString() };
 }
 
 } // namespace

@@ -9,6 +9,10 @@
 // A newer version offered by the web service. The address is always HTTPS, with a host,
 // without user name or password: a reply that breaks this is never stored.
 struct AppUpdateInfo {
+    // The longest notes kept, in UTF-16 units, far beyond any a release comes with: longer
+    // notes are cut at the last line break within it.
+    static constexpr qsizetype notesLimit = 64 * 1024;
+
     QString latestVersion;
     QUrl downloadURL;
     QString releaseNotes;

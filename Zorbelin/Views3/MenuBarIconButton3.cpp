@@ -3,6 +3,7 @@
 #include "DesignSystem3/Controls/OV3CtaPressStyle.h"
 #include "DesignSystem3/Focus/OV3FocusRing.h"
 #include "DesignSystem3/Motion/OV3Motion.h"
+#include "DesignSystem3/Painting/OV3DisplayName.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Platform/Symbols.h"
@@ -19,7 +20,7 @@ MenuBarIconButton3::MenuBarIconButton3(
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(label);
-    setToolTip(label);
+    setToolTip(OV3DisplayName::toolTip(label));
     connect(press_, &OV3CtaPressStyle::changed, this, qOverload<>(&QWidget::update));
     connect(&hover_, &OV3Transition::changed, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::clicked, this, std::move(action));

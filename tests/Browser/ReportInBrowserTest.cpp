@@ -237,8 +237,9 @@ TEST_F(ReportInBrowserTest, ABigDeepTreeWithHostileNamesShowsItsTopLevelsAsTextW
     EXPECT_FALSE(run.dom.contains(QStringLiteral("<b>gruby")));
 
     // The root's listing: folders largest first with their sizes and file counts, then files,
-    // sized and counted as the head and the program write them.
-    const QString replaced = QString::fromUtf8(brokenName);
+    // sized and counted as the head and the program write them. Bytes that are not UTF-8 are
+    // shown by their values, as a file manager shows them.
+    const QString escaped = QStringLiteral("\\xFF\\xFE-zepsute.bin");
     const QList<QStringList> expected {
         { "📁 wiele", "9,9 MB", "99\u00a0000", "—", "Folder" },
         { "📁 Zdjęcia", "1,6 MB", "3", "—", "Folder" },
@@ -246,7 +247,7 @@ TEST_F(ReportInBrowserTest, ABigDeepTreeWithHostileNamesShowsItsTopLevelsAsTextW
         { "📁 " + QString::fromUtf8(markupName), "2 KB", "1", "—", "Folder" },
         { "📁 " + QString::fromUtf8(scriptName), "1 KB", "1", "—", "Folder" },
         { "📄 " + QString::fromUtf8(quotedName), "1 KB", "—", "—", "Plik" },
-        { "📄 " + replaced, "10 bajtów", "—", "—", "Plik" },
+        { "📄 " + escaped, "10 bajtów", "—", "—", "Plik" },
     };
     for (const qint64 bytes : { qint64(9'900'000), qint64(1'572'864), qint64(10) })
         EXPECT_TRUE(

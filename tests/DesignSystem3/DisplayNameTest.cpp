@@ -2,6 +2,8 @@
 #include "DesignSystem3/Theme/OV3Fonts.h"
 
 #include <QFontMetricsF>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 
 #include <gtest/gtest.h>
@@ -109,4 +111,30 @@ TEST(DisplayNameTest, ALongPathIsShortenedInTheMiddleOnOneLine)
     // The marks take no room.
     EXPECT_LE(metrics.horizontalAdvance(drawn), width);
     EXPECT_EQ(drawn.count(fsi), drawn.count(pdi));
+}
+
+TEST(DisplayNameTest, ATooltipShowsItsTextAsWrittenWhateverMarkupItHolds)
+{
+    const QString texts[] = {
+        QStringLiteral("Zamknij"),
+        QStringLiteral("~/Library/Caches/a < b"),
+        QStringLiteral("<h1>DUŻA.app"),
+        QStringLiteral("Profile <h1>DUŻY <img src=x width=20000 height=20000>"),
+        QStringLiteral("<b>pierwsza</b>\ndruga &amp;  dwie spacje"),
+    };
+    for (const QString& text : texts) {
+        const QString tip = OV3DisplayName::toolTip(text);
+        if (!Qt::mightBeRichText(tip)) {
+            EXPECT_EQ(tip, text);
+            continue;
+        }
+        QTextDocument shown;
+        shown.setHtml(tip);
+        EXPECT_EQ(shown.toPlainText(), text) << text.toStdString();
+        // No picture or heading is made of the text.
+        for (QTextBlock block = shown.begin(); block.isValid(); block = block.next())
+            EXPECT_EQ(block.blockFormat().headingLevel(), 0) << text.toStdString();
+    }
+    EXPECT_EQ(OV3DisplayName::toolTip(QStringLiteral("Zamknij")), QStringLiteral("Zamknij"))
+        << "a text without markup is passed as it is";
 }

@@ -110,4 +110,33 @@ TEST(AppUpdateInfoTest, ReleaseNotesAreOptionalText)
     }
 }
 
+TEST(AppUpdateInfoTest, LongReleaseNotesAreCutAtALineBreakWithinTheLimit)
+{
+    QStringList lines;
+    for (int i = 0; i < 40'000; ++i)
+        lines << QStringLiteral("Poprawka numer %1").arg(i);
+    const QString notes = lines.join(u'\n');
+    ASSERT_GT(notes.size(), AppUpdateInfo::notesLimit);
+    ASSERT_LE(AppUpdateInfo::notesLimit, 1024 * 1024);
+    QJsonObject data { { QStringLiteral("update_available"), true },
+        { QStringLiteral("latest_version"), QStringLiteral("2.2.0") },
+        { QStringLiteral("download_url"), QStringLiteral("https://dl.example.test/z.dmg") },
+        { QStringLiteral("release_notes"), notes } };
+    const auto outcome
+        = UpdateCheckOutcome::fromReply(true, QJsonObject { { QStringLiteral("data"), data } });
+    ASSERT_TRUE(outcome.update);
+    const QString kept = outcome.update->releaseNotes;
+    EXPECT_LE(kept.size(), AppUpdateInfo::notesLimit);
+    EXPECT_GT(kept.size(), AppUpdateInfo::notesLimit - 40);
+    EXPECT_TRUE(notes.startsWith(kept + u'\n')) << "whole lines from the start";
+
+    // Notes without a break are cut at the limit, never inside a surrogate pair.
+    const QString unbroken = QString(AppUpdateInfo::notesLimit - 1, u'a') + QStringLiteral("📁b");
+    data.insert(QStringLiteral("release_notes"), unbroken);
+    const auto single
+        = UpdateCheckOutcome::fromReply(true, QJsonObject { { QStringLiteral("data"), data } });
+    ASSERT_TRUE(single.update);
+    EXPECT_EQ(single.update->releaseNotes, QString(AppUpdateInfo::notesLimit - 1, u'a'));
+}
+
 } // namespace

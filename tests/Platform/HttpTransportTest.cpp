@@ -56,6 +56,39 @@ TEST_F(HttpTransportTest, ErrorStatusesArriveAsAnswersWithTheirBody)
     EXPECT_EQ(reply->error, Platform::HttpTransportError::None);
 }
 
+TEST_F(HttpTransportTest, AReplyLongerThanTheBoundIsRefusedAndOneAtTheBoundArrivesWhole)
+{
+    const qint64 bound = Platform::HttpRequest().bodyLimit;
+    ASSERT_LE(bound, 64LL << 20) << "no bound a gigabyte reply would pass";
+    const struct {
+        qint64 length;
+        bool lies; // announces a gigabyte and sends only what it has
+        bool kept;
+    } cases[] = {
+        { bound, false, true },
+        { bound + 1, false, false },
+        { 4096, true, false },
+    };
+    for (const auto& c : cases) {
+        LoopbackHttpsServer server(identity, [&c](const LoopbackHttpsServer::Request&) {
+            LoopbackHttpsServer::Response response { 200, {}, QByteArray(c.length, 'x') };
+            if (c.lies)
+                response.headers.append({ "Content-Length", QByteArray::number(1LL << 30) });
+            return response;
+        });
+        const auto reply = post(trusting, requestTo(server.url(QStringLiteral("/api"))));
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 200);
+        if (c.kept) {
+            EXPECT_EQ(reply->error, Platform::HttpTransportError::None);
+            EXPECT_EQ(reply->body.size(), c.length);
+        } else {
+            EXPECT_EQ(reply->error, Platform::HttpTransportError::Other) << c.length;
+            EXPECT_TRUE(reply->body.isEmpty()) << c.length;
+        }
+    }
+}
+
 TEST_F(HttpTransportTest, AnUntrustedCertificateIsRefused)
 {
     LoopbackHttpsServer server(identity, [](const LoopbackHttpsServer::Request&) {

@@ -1,7 +1,10 @@
 #include "DesignSystem3/Painting/OV3DisplayName.h"
 
+#include "Foundation/OutsideName.h"
+
 #include <QFontMetricsF>
 #include <QStringList>
+#include <QTextDocument>
 
 namespace OV3DisplayName
 {
@@ -19,39 +22,6 @@ bool opensIsolate(char16_t c)
     return c == u'\u2066' || c == u'\u2067' || c == kFirstStrongIsolate;
 }
 
-// The direction controls a name may carry, by their usual short names.
-const char* controlName(char16_t c)
-{
-    switch (c) {
-    case u'\u061C':
-        return "ALM";
-    case u'\u200E':
-        return "LRM";
-    case u'\u200F':
-        return "RLM";
-    case u'\u202A':
-        return "LRE";
-    case u'\u202B':
-        return "RLE";
-    case u'\u202C':
-        return "PDF";
-    case u'\u202D':
-        return "LRO";
-    case u'\u202E':
-        return "RLO";
-    case u'\u2066':
-        return "LRI";
-    case u'\u2067':
-        return "RLI";
-    case u'\u2068':
-        return "FSI";
-    case u'\u2069':
-        return "PDI";
-    default:
-        return nullptr;
-    }
-}
-
 } // namespace
 
 QString oneLine(const QString& text)
@@ -66,7 +36,7 @@ QString oneLine(const QString& text)
             line += kLineBreakSymbol;
         else if (c < 0x20 || c == 0x7f)
             line += u' ';
-        else if (const char* control = controlName(c))
+        else if (const char* control = OutsideName::directionControlName(c))
             line += QChar(0x27E8) + QLatin1String(control) + QChar(0x27E9);
         else
             line += QChar(c);
@@ -110,6 +80,15 @@ QString fittedPath(const QString& path, const QFontMetricsF& metrics, qreal widt
             component = isolated(component);
     }
     return components.join(u'/');
+}
+
+QString toolTip(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    QString escaped = text.toHtmlEscaped();
+    escaped.replace(u'\n', QLatin1String("<br>"));
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + escaped + QStringLiteral("</p>");
 }
 
 } // namespace OV3DisplayName

@@ -28,4 +28,10 @@ QString fitted(const QString& name, const QFontMetricsF& metrics, qreal width,
 // own: a direction control in one folder's name leaves the names after it alone.
 QString fittedPath(const QString& path, const QFontMetricsF& metrics, qreal width);
 
+// The text for a tooltip, shown as it is written. A tooltip renders what looks like markup
+// as rich text, so a name holding "<h1>" or "<img width=20000>" would become a heading or a
+// picture as large as its name asks; such a text is handed over escaped, every other one
+// unchanged.
+QString toolTip(const QString& text);
+
 } // namespace OV3DisplayName

@@ -3,6 +3,7 @@
 #include "Foundation/BrandLogoLocations.h"
 #include "Foundation/ByteCountText.h"
 #include "Foundation/OV3Format.h"
+#include "Foundation/OutsideName.h"
 #include "Models/FileTree.h"
 #include "Services/DiskTree/HTMLExporterPage.h"
 
@@ -34,10 +35,18 @@ std::optional<QString> thumbnailDataUri(const QImage& image)
     return QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(jpeg.toBase64());
 }
 
+// A name as the report shows it: bytes that are not UTF-8 as "\xNN", so two folders whose
+// names differ only there are told apart, and a direction control by its short name, so an
+// override cannot turn around the rest of the name.
+QString reportName(const FileNode* node)
+{
+    return OutsideName::withVisibleDirectionControls(OutsideName::fromBytes(node->nameBytes()));
+}
+
 void appendRecord(QString& out, const FileNode* node, const FileTree& tree, qsizetype parent)
 {
     out += QStringLiteral("{\"name\":");
-    out += jsonString(node->name());
+    out += jsonString(reportName(node));
     if (node->isDirectory()) {
         out += QStringLiteral(",\"type\":\"folder\"");
     } else {
@@ -186,7 +195,7 @@ QString exportReport(const Context& context)
     page += QStringLiteral(
         "<!DOCTYPE html>\n<html lang=\"pl\">\n<head>\n<meta charset=\"UTF-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">\n<title>");
-    page += QStringLiteral("Raport drzewa katalogów — ") + htmlEscaped(root->name());
+    page += QStringLiteral("Raport drzewa katalogów — ") + htmlEscaped(reportName(root));
     page += QStringLiteral("</title>\n<style>");
     page += QString::fromUtf8(HTMLExporterPage::style);
     page += QStringLiteral("</style>\n</head>\n<body>\n");

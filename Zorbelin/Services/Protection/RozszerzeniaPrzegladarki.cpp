@@ -129,7 +129,8 @@ QStringList texts(const QJsonValue& value)
 RozszerzeniaSkaner::Znalezione zPliku(
     const QByteArray& sciezka, const QString& przegladarka, const QString& profil)
 {
-    const std::optional<QByteArray> bytes = ContentReader::readWhole(sciezka);
+    const std::optional<QByteArray> bytes
+        = ContentReader::readWhole(sciezka, RozszerzeniaSkaner::najwiekszyPlikPreferencji);
     if (!bytes)
         return {};
     QJsonParseError error;

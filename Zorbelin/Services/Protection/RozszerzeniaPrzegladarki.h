@@ -13,6 +13,10 @@ namespace RozszerzeniaSkaner
 
 using Znalezione = QList<OcenioneRozszerzenie<RozszerzenieFakty>>;
 
+// The longest "Secure Preferences" read, far beyond any a browser writes: a longer one is
+// passed over unread rather than held in memory whole, as a planted file of gigabytes would.
+inline constexpr qint64 najwiekszyPlikPreferencji = 32LL << 20;
+
 // Every extension of every profile of every known browser of the user, browser by browser
 // in a fixed order, profiles in the order their folder lists them. Blocks on file reads.
 Znalezione znajdz();

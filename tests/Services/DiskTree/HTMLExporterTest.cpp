@@ -219,3 +219,47 @@ TEST_F(HTMLExporterTest, ADeepFolderChainStaysShallowData)
     EXPECT_EQ(bottom.value(QStringLiteral("name")).toString(), QStringLiteral("bottom.txt"));
     EXPECT_EQ(bottom.value(QStringLiteral("size")).toInteger(), 7);
 }
+
+TEST_F(HTMLExporterTest, ANameNotInUtf8ShowsItsBytesAndAnOverrideCannotTurnTheRestAround)
+{
+    const struct {
+        QByteArray name;
+        QString shown;
+    } cases[] = {
+        { QByteArray("caf\xe9", 4), QStringLiteral("caf\\xE9") },
+        { QByteArray("caf\xc3\xa9", 5), QStringLiteral("café") },
+        // A lone continuation byte, a sequence cut short, an overlong slash, a surrogate.
+        { QByteArray("a\x80"
+                     "b",
+              3),
+            QStringLiteral("a\\x80b") },
+        { QByteArray("\xe2\x82", 2), QStringLiteral("\\xE2\\x82") },
+        { QByteArray("\xc0\xaf", 2), QStringLiteral("\\xC0\\xAF") },
+        { QByteArray("\xed\xa0\x80", 3), QStringLiteral("\\xED\\xA0\\x80") },
+        { QByteArray("\xf0\x9f\x93\x81 x", 6), QStringLiteral("📁 x") },
+        { QStringLiteral("zdjęcie\u202Egpj.exe").toUtf8(), QStringLiteral("zdjęcie⟨RLO⟩gpj.exe") },
+    };
+    for (const auto& c : cases)
+        tree.addChild(root.get(), c.name, true);
+    const Page page = render(root, QStringLiteral("/data/Tom & Jerry"));
+    const QJsonArray top = page.tree.value(QStringLiteral("children")).toArray();
+    ASSERT_EQ(top.size(), qsizetype(std::size(cases)));
+    QStringList shown;
+    for (const QJsonValue& child : top)
+        shown << child.toObject().value(QStringLiteral("name")).toString();
+    for (const auto& c : cases)
+        EXPECT_TRUE(shown.contains(c.shown)) << c.shown.toStdString();
+    EXPECT_FALSE(page.html.contains(QChar(0xFFFD)));
+    EXPECT_FALSE(page.html.contains(QChar(0x202E)));
+}
+
+TEST_F(HTMLExporterTest, TwoFoldersWhoseNamesDifferOnlyInBytesNotUtf8AreToldApart)
+{
+    tree.addChild(root.get(), QByteArray("raport\xff", 7), true);
+    tree.addChild(root.get(), QByteArray("raport\xfe", 7), true);
+    const Page page = render(root, QStringLiteral("/data/Tom & Jerry"));
+    const QJsonArray top = page.tree.value(QStringLiteral("children")).toArray();
+    ASSERT_EQ(top.size(), 2);
+    EXPECT_NE(top[0].toObject().value(QStringLiteral("name")).toString(),
+        top[1].toObject().value(QStringLiteral("name")).toString());
+}

@@ -6,6 +6,7 @@
 #include "support/TestFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QMap>
 
@@ -270,6 +271,26 @@ TEST_F(RozszerzeniaPrzegladarkiTest, AFileThatIsNotAPreferencesObjectGivesNothin
     for (const QString& path : { folder, fifo, link, mac.inHome(QStringLiteral("missing")) }) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_TRUE(RozszerzeniaSkaner::zProfilu(path, {}, {}).isEmpty());
+    }
+}
+
+TEST_F(RozszerzeniaPrzegladarkiTest, AFileBeyondTheBoundIsPassedOverUnread)
+{
+    const QString valid = mac.securePreferences(
+        chrome, QStringLiteral("Valid"), { { id('a'), entry({ .fromWebstore = false }) } });
+    QFile reading(valid);
+    ASSERT_TRUE(reading.open(QIODevice::ReadOnly));
+    const QByteArray document = reading.readAll();
+    const qint64 bound = RozszerzeniaSkaner::najwiekszyPlikPreferencji;
+    ASSERT_LE(bound, 256LL << 20) << "a planted file of gigabytes is not read whole";
+    // The same document padded with white space, which leaves it valid, to the bound and
+    // one byte past it.
+    for (const qint64 length : { bound, bound + 1 }) {
+        SCOPED_TRACE(length);
+        const QString file = mac.file(chrome + QStringLiteral("/Padded/Secure Preferences"),
+            document + QByteArray(length - document.size(), ' '));
+        ASSERT_EQ(QFileInfo(file).size(), length);
+        EXPECT_EQ(RozszerzeniaSkaner::zProfilu(file, {}, {}).size(), length <= bound ? 1 : 0);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Measures/OV3DiskGauge.h"
 #include "DesignSystem3/Measures/OV3StorageBar.h"
+#include "DesignSystem3/Painting/OV3DisplayName.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
@@ -61,7 +62,7 @@ public:
         setObjectName(QStringLiteral("health-row"));
         // Lines keep their height; a short window scrolls the screen instead.
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        setToolTip(row.assessment);
+        setToolTip(OV3DisplayName::toolTip(row.assessment));
         auto* line = bareRow(this, 12);
         line->setContentsMargins(8, 4, 8, 4);
         line->addWidget(selectable(row.label, OV3Fonts::system(12), OV3::Palette::ink2(), this));

@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Focus/OV3DefaultButton.h"
+#include "DesignSystem3/Painting/OV3DisplayName.h"
 #include "DesignSystem3/Surfaces/OV3InfoBox.h"
 #include "DesignSystem3/Surfaces/OV3ListCard.h"
 #include "DesignSystem3/Surfaces/OV3Stack.h"
@@ -96,5 +97,5 @@ void MaintenanceScreen3::refresh()
     const std::optional<QString> hint = state_->runAllHint();
     runAllHint_->setText(hint.value_or(QString()));
     runAllHint_->setVisible(hint.has_value());
-    runAll_->setToolTip(hint.value_or(QString()));
+    runAll_->setToolTip(OV3DisplayName::toolTip(hint.value_or(QString())));
 }

@@ -3,6 +3,7 @@
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Graphics/OV3ObjectIcon.h"
 #include "DesignSystem3/Graphics/OV3Spinner.h"
+#include "DesignSystem3/Painting/OV3DisplayName.h"
 #include "DesignSystem3/Surfaces/OV3Stack.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Fonts.h"
@@ -184,7 +185,7 @@ QWidget* AppListCard::makeRow(int index, const Row& row)
             });
         quit->setObjectName(QStringLiteral("app-quit"));
         if (!row.quitHelp.isEmpty())
-            quit->setToolTip(row.quitHelp);
+            quit->setToolTip(OV3DisplayName::toolTip(row.quitHelp));
     }
     quitButtons_.append(quit);
 

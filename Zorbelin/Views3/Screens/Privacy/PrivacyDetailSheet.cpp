@@ -7,6 +7,7 @@
 #include "DesignSystem3/Graphics/OV3Icon3D.h"
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
+#include "DesignSystem3/Painting/OV3DisplayName.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Surfaces/OV3Stack.h"
 #include "DesignSystem3/Surfaces/OV3SymbolButton.h"
@@ -140,7 +141,7 @@ public:
         auto* name = new MiddleElidedLabel(detail_->name(), OV3Fonts::monospaced(12),
             blocked ? OV3::Palette::ink3() : OV3::Palette::ink2());
         name->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        name->setToolTip(detail_->name());
+        name->setToolTip(OV3DisplayName::toolTip(detail_->name()));
         name->setObjectName(QStringLiteral("detail-name"));
         line->addWidget(name, 1);
         line->addSpacing(12);

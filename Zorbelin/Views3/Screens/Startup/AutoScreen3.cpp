@@ -21,7 +21,10 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -73,6 +76,9 @@ AutoScreen3::AutoScreen3(AutoScreenState::Services services, QWidget* parent)
     footer_ = makeFooter();
     page_->setFooter(footer_);
 
+    QScrollBar* scroll = page_->scrollArea()->verticalScrollBar();
+    connect(scroll, &QScrollBar::valueChanged, this, &AutoScreen3::buildRowsInReach);
+    connect(scroll, &QScrollBar::rangeChanged, this, &AutoScreen3::buildRowsInReach);
     connect(state_, &AutoScreenState::listReplaced, this, &AutoScreen3::rebuildList);
     connect(state_, &AutoScreenState::changed, this, &AutoScreen3::refresh);
     rebuildList();
@@ -162,6 +168,22 @@ void AutoScreen3::rebuildList()
 {
     // Every listing makes new items, so every row is built anew and open notices close.
     OV3Stack::clear(listCard_->contentLayout());
-    for (AutoRowState* row : state_->rows())
-        listCard_->addRow(new AutoStartupRow(*row, state_->owners()));
+    builtRows_ = 0;
+    buildRowsInReach();
+}
+
+void AutoScreen3::buildRowsInReach()
+{
+    const QList<AutoRowState*>& rows = state_->rows();
+    if (builtRows_ >= rows.size())
+        return;
+    const QScrollArea* area = page_->scrollArea();
+    const QScrollBar* scroll = area->verticalScrollBar();
+    // The first step is built at once; each later one once the view is within a screen of
+    // the end. Adding rows changes the range, which asks again.
+    if (builtRows_ > 0 && scroll->maximum() - scroll->value() > area->viewport()->height())
+        return;
+    const qsizetype end = std::min(rows.size(), builtRows_ + rowsPerStep);
+    for (; builtRows_ < end; ++builtRows_)
+        listCard_->addRow(new AutoStartupRow(*rows[builtRows_], state_->owners()));
 }

@@ -28,8 +28,14 @@ public:
     // The screen as the catalogue makes it, logging to the context's log.
     static QWidget* make(const ScreenContext& context, QWidget* parent);
 
+    // Rows are built this many at a time: the first ones fill the screen, and each further
+    // step is built as scrolling nears the end of those built, so a list of thousands
+    // neither holds the main thread nor a widget per item it never shows.
+    static constexpr int rowsPerStep = 40;
+
     AutoScreenState& state() const { return *state_; }
     ScreenPage* page() const { return page_; }
+    // The rows built so far, in the items' order.
     QList<AutoStartupRow*> rows() const;
 
 protected:
@@ -40,6 +46,8 @@ private:
     QWidget* makeFooter();
     void refresh();
     void rebuildList();
+    // The next step of rows while the list's end is within a screen of the view.
+    void buildRowsInReach();
 
     AutoScreenState* state_;
     ScreenPage* page_ = nullptr;
@@ -51,4 +59,6 @@ private:
     OV3ListCard* listCard_ = nullptr;
     QWidget* footer_ = nullptr;
     OV3TextBlock* footerSummary_ = nullptr;
+    // Rows of state_->rows() built so far, from the first.
+    qsizetype builtRows_ = 0;
 };

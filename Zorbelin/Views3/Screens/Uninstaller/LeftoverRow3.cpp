@@ -68,7 +68,7 @@ LeftoverRow3::LeftoverRow3(AppLeftoverPtr item, bool appIsChecked, bool showsDiv
     shown->setMaxLines(1);
     shown->setElideMode(Qt::ElideMiddle);
     shown->setSelectable(true);
-    shown->setToolTip(path);
+    shown->setToolTip(OV3DisplayName::toolTip(path));
     shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(shown, 1, Qt::AlignVCenter);
     row->addSpacing(8);

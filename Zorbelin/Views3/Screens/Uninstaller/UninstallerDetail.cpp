@@ -12,6 +12,7 @@
 #include "DesignSystem3/Graphics/SymbolBox.h"
 #include "DesignSystem3/Measures/OV3SizeLabel.h"
 #include "DesignSystem3/Painting/OV3Accessible.h"
+#include "DesignSystem3/Painting/OV3DisplayName.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
 #include "DesignSystem3/Surfaces/OV3ListCard.h"
 #include "DesignSystem3/Surfaces/OV3Stack.h"
@@ -380,11 +381,11 @@ void UninstallerDetail::refreshHead(const InstalledApp& app)
         headVersion_->setText(QStringLiteral("Wersja ") + *app.version);
     headSize_->setText(OV3::Format::fileSize(app.size));
     headPath_->setText(path);
-    headPath_->setToolTip(path);
+    headPath_->setToolTip(OV3DisplayName::toolTip(path));
     bundleIcon_->setPath(path);
     bundleIcon_->setName(app.name);
     bundlePath_->setText(path);
-    bundlePath_->setToolTip(path);
+    bundlePath_->setToolTip(OV3DisplayName::toolTip(path));
     clearLater(bundleSizeHost_);
     bundleSizeHost_->addWidget(new OV3SizeLabel(OV3::Format::fileSize(app.size), std::nullopt));
 }

@@ -252,8 +252,17 @@ QWidget* UpdateAvailableView::content(const AppUpdateInfo& update)
         auto* card = new UpdateCard;
         card->setObjectName(QStringLiteral("update-whats-new"));
         QVBoxLayout* rows = cardColumn(card, QStringLiteral("CO NOWEGO"));
-        for (const QString& line : lines)
-            rows->addWidget(tickRow(line));
+        if (lines.size() <= tickedLines) {
+            for (const QString& line : lines)
+                rows->addWidget(tickRow(line));
+        } else {
+            // Long notes are one text the sheet scrolls through: a row of widgets per line
+            // would take the main thread for as long as there are lines.
+            auto* text
+                = new OV3TextBlock(lines.join(u'\n'), OV3Fonts::system(13), OV3::Palette::ink2());
+            text->setObjectName(QStringLiteral("release-notes"));
+            rows->addWidget(text);
+        }
         column->addWidget(card);
     }
 

@@ -23,6 +23,9 @@ class UpdateAvailableView : public OV3SheetPanel
     Q_OBJECT
 public:
     static constexpr QSize fixedSize { 560, 600 };
+    // Notes of up to this many lines are shown a ticked row per line; longer ones as one
+    // text.
+    static constexpr qsizetype tickedLines = 20;
 
     UpdateAvailableView(const AppUpdateInfo& update, std::function<void()> onDownload,
         UpdateInstaller& instalator, std::function<void()> onClose, QWidget* parent = nullptr);

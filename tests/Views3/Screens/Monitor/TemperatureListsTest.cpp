@@ -16,6 +16,7 @@
 #include "TemperatureScreenFixture.h"
 
 #include "support/ChildProcess.h"
+#include "support/ShownToolTip.h"
 
 #include <QApplication>
 
@@ -229,6 +230,22 @@ TEST_F(TemperatureListsTest, TheProcessorTileOpensItsListWithAPassAndClosesItWit
     EXPECT_FALSE(monitor->isReading()) << "closing asks for nothing";
     EXPECT_TRUE(s.cpuApps()->isHidden());
     EXPECT_EQ(monitor->topCPUApps().size(), 2) << "the monitor keeps its last list";
+}
+
+TEST_F(TemperatureListsTest, AnApplicationNamedInMarkupIsNamedLiterallyInTheQuitTooltip)
+{
+    const QString name = QStringLiteral("<h1>DUŻA <img src=x width=20000 height=20000>");
+    processes->set({ listsProcess(400,
+        QStringLiteral("/Applications/%1.app/Contents/MacOS/app").arg(name).toUtf8(), 0, 600) });
+    TemperatureScreen3& s = show();
+    settle();
+    click(s.memory());
+    settle();
+    AppListCard& list = *s.memoryApps();
+    ASSERT_EQ(list.rows().size(), 1);
+    ASSERT_TRUE(list.quitButton(0));
+    EXPECT_EQ(shownToolTip(list.quitButton(0)->toolTip()),
+        QStringLiteral("Zamyka ") + name + QStringLiteral(" tak jak ⌘Q i zwalnia jej pamięć"));
 }
 
 TEST_F(TemperatureListsTest, TheMemoryListTellsApplicationsFromBackgroundProcesses)

@@ -14,6 +14,7 @@
 #include "support/FakePrivacyGate.h"
 #include "support/MacHomeBuilder.h"
 #include "support/ManualScheduler.h"
+#include "support/ShownToolTip.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,6 +160,29 @@ TEST_F(PrivacyScreenEndToEndTest, UncheckedDetailsStayAndTheRescanShowsThem)
     EXPECT_EQ(left,
         (QStringList {
             QStringLiteral("Default/History"), QStringLiteral("Default/Network/Cookies") }));
+}
+
+TEST_F(PrivacyScreenEndToEndTest, AProfileNamedInMarkupIsNamedLiterallyInTheSheetsTooltips)
+{
+    const QString profile = QStringLiteral("Profile <h1>DUŻY <img src=x width=20000 height=20000>");
+    mac.chromiumProfile(QStringLiteral("Library/Application Support/Google/Chrome"), profile,
+        { QStringLiteral("History") }, 3000);
+    window.show();
+    waitIdle();
+    PrivacyRow3* chrome = nullptr;
+    for (PrivacyRow3* row : screen->findChildren<PrivacyRow3*>())
+        if (row->isVisibleTo(screen) && row->item()->name().contains(profile))
+            chrome = row;
+    ASSERT_TRUE(chrome);
+    click(chrome->row());
+    auto* sheet = qobject_cast<PrivacyDetailSheet*>(sheets->currentSheet());
+    ASSERT_TRUE(sheet);
+    QStringList shown;
+    for (QWidget* name : sheet->findChildren<QWidget*>(QStringLiteral("detail-name")))
+        shown << shownToolTip(name->toolTip());
+    EXPECT_TRUE(shown.contains(QStringLiteral("~/Library/Application Support/Google/Chrome/")
+        + profile + QStringLiteral("/History")))
+        << shown.join(u'\n').toStdString();
 }
 
 TEST_F(PrivacyScreenEndToEndTest, TheLogsCleanedWithoutTheCrashReportsLeaveTheReports)

@@ -12,6 +12,7 @@
 
 #include <QPromise>
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace
 {
@@ -137,6 +138,59 @@ TEST_F(AutoScreenViewTest, NothingFoundShowsTheEmptyStateBox)
     EXPECT_TRUE(named(QStringLiteral("auto-empty"))->isVisible());
     EXPECT_FALSE(screen->page()->footer()->isVisible());
     snap(QStringLiteral("empty"));
+}
+
+TEST_F(AutoScreenViewTest, AThousandItemsAreBuiltAStepAtATimeAsTheListScrollsToItsEnd)
+{
+    constexpr int count = 1000;
+    StartupManager::Items items;
+    for (int i = 0; i < count; ++i) {
+        StartupItem::Fields fields;
+        fields.name = QStringLiteral("com.example.agent%1").arg(i);
+        fields.displayName = QStringLiteral("Agent %1").arg(i);
+        fields.filePath = QStringLiteral("/Library/LaunchAgents/com.example.agent%1.plist").arg(i);
+        items.append(std::make_shared<StartupItem>(fields));
+    }
+    AutoScreenState::Services s = services();
+    s.list = [items] {
+        QPromise<StartupManager::Items> listing;
+        listing.start();
+        listing.addResult(items);
+        listing.finish();
+        return listing.future();
+    };
+    open(s);
+    ASSERT_TRUE(listingEnds(screen->state()));
+    settle();
+    ASSERT_EQ(screen->state().rows().size(), count);
+    const qsizetype first = screen->rows().size();
+    EXPECT_GT(first, 0);
+    EXPECT_LE(first, AutoScreen3::rowsPerStep) << "the list is not built all at once";
+    QScrollBar* scroll = screen->page()->scrollArea()->verticalScrollBar();
+    EXPECT_GT(scroll->maximum(), scroll->pageStep()) << "the first step fills the screen";
+
+    // Scrolling short of the end builds nothing; each scroll to the end builds one step more.
+    scroll->setValue(scroll->pageStep() / 4);
+    settle();
+    EXPECT_EQ(screen->rows().size(), first);
+    for (int step = 0; step < 3; ++step) {
+        const qsizetype before = screen->rows().size();
+        scroll->setValue(scroll->maximum());
+        settle();
+        ASSERT_GT(screen->rows().size(), before);
+        ASSERT_LE(screen->rows().size(), before + AutoScreen3::rowsPerStep);
+    }
+    const QList<AutoStartupRow*> rows = screen->rows();
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        ASSERT_EQ(&rows[i]->state().item(), items[i].get()) << i;
+
+    // A new listing, asked for from the top, starts again from its first step.
+    scroll->setValue(0);
+    settle();
+    screen->state().startScan();
+    ASSERT_TRUE(listingEnds(screen->state()));
+    settle();
+    EXPECT_LE(screen->rows().size(), AutoScreen3::rowsPerStep);
 }
 
 } // namespace

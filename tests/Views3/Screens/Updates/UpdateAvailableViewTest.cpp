@@ -15,6 +15,8 @@
 #include "support/Screenshots.h"
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -141,6 +143,32 @@ TEST_F(UpdateAvailableViewTest, ShowsTheOfferTheRunningVersionAndTheNotes)
     auto bare = sheet();
     EXPECT_FALSE(bare->findChild<QWidget*>(QStringLiteral("update-whats-new")));
     EXPECT_TRUE(bare->findChild<QWidget*>(QStringLiteral("update-install")));
+}
+
+TEST_F(UpdateAvailableViewTest, LongNotesAreOneTextAndShortOnesARowPerLine)
+{
+    for (const qsizetype count : { UpdateAvailableView::tickedLines, qsizetype(5'000) }) {
+        SCOPED_TRACE(count);
+        QStringList lines;
+        for (qsizetype i = 0; i < count; ++i)
+            lines << QStringLiteral("Poprawka %1").arg(i);
+        offer.releaseNotes = lines.join(u'\n');
+        auto view = sheet();
+        auto* card = view->findChild<QWidget*>(QStringLiteral("update-whats-new"));
+        ASSERT_TRUE(card);
+        auto* notes = view->findChild<OV3TextBlock*>(QStringLiteral("release-notes"));
+        if (count <= UpdateAvailableView::tickedLines) {
+            EXPECT_EQ(shownLines(*view), lines);
+            EXPECT_FALSE(notes);
+            continue;
+        }
+        EXPECT_TRUE(shownLines(*view).isEmpty());
+        ASSERT_TRUE(notes);
+        EXPECT_EQ(notes->text(), lines.join(u'\n'));
+        EXPECT_LT(card->findChildren<QWidget*>().size(), 10) << "no widget per line";
+        // The sheet scrolls to the notes' last line.
+        EXPECT_GT(view->scrollArea()->verticalScrollBar()->maximum(), 0);
+    }
 }
 
 TEST_F(UpdateAvailableViewTest, TheFooterFollowsTheInstallersPhase)
