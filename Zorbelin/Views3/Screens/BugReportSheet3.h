@@ -56,6 +56,7 @@ private:
     QWidget* summary_ = nullptr;
     QPlainTextEdit* description_ = nullptr;
     QLineEdit* email_ = nullptr;
+    OV3TextBlock* emailProblem_ = nullptr;
     OV3InfoBox* failure_ = nullptr;
     // Whether the failure notice was shown at the last refresh.
     bool failureShown_ = false;
