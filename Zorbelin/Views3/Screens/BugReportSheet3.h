@@ -27,6 +27,8 @@ public:
     BugReportState& state() { return state_; }
     QPlainTextEdit* descriptionEditor() const { return description_; }
     QLineEdit* emailField() const { return email_; }
+    // Under the address, while it is not one.
+    OV3TextBlock* emailProblemText() const { return emailProblem_; }
     OV3Button* sendButton() const { return send_; }
     OV3Button* saveButton() const { return save_; }
     OV3Button* laterButton() const { return later_; }
