@@ -45,6 +45,22 @@ OsVersion LinuxSystemInfo::osVersion() const
     return { match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt() };
 }
 
+QString SystemInfo::systemLine() const
+{
+    const OsVersion os = osVersion();
+    return QStringLiteral("macOS: %1.%2.%3").arg(os.major).arg(os.minor).arg(os.patch);
+}
+
+QString LinuxSystemInfo::systemLine() const
+{
+    // The kernel's version is no macOS version: the line names the system as it is.
+    QString name = QSysInfo::prettyProductName();
+    if (name.isEmpty())
+        name = QStringLiteral("Linux");
+    return QStringLiteral("System: ") + name + QStringLiteral(", jądro Linux ")
+        + QSysInfo::kernelVersion();
+}
+
 quint64 LinuxSystemInfo::physicalMemory() const
 {
     const long pages = ::sysconf(_SC_PHYS_PAGES);

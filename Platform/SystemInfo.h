@@ -28,6 +28,9 @@ public:
     // The hardware model ("hw.model"); none when it cannot be read.
     virtual std::optional<QString> hardwareModel() const = 0;
     virtual OsVersion osVersion() const = 0;
+    // The system by its name and version, as the diagnostics write it: a Mac's "macOS: 14.5.0"
+    // from osVersion; elsewhere the system's own name with its kernel.
+    virtual QString systemLine() const;
     virtual quint64 physicalMemory() const = 0;
     virtual int processorCount() const = 0;
     // The identifier of the current locale ("pl_PL").
@@ -41,6 +44,8 @@ public:
     QString machine() const override;
     std::optional<QString> hardwareModel() const override;
     OsVersion osVersion() const override;
+    // "System: <the distribution's name>, jądro Linux <version>".
+    QString systemLine() const override;
     quint64 physicalMemory() const override;
     int processorCount() const override;
     QString localeIdentifier() const override;

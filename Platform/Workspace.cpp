@@ -16,7 +16,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <cerrno>
@@ -32,13 +35,47 @@ template <> std::shared_ptr<Workspace> Seam<Workspace>::makeDefault()
     return std::make_shared<LinuxWorkspace>();
 }
 
+namespace
+{
+
+// The browsers xdg-open tries in turn when the desktop names no program for an address.
+std::optional<QString> firstBrowser()
+{
+    for (const char* name : { "x-www-browser", "firefox", "iceweasel", "seamonkey", "mozilla",
+             "epiphany", "konqueror", "chromium", "chromium-browser", "google-chrome" }) {
+        if (!QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty())
+            return QString::fromLatin1(name);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 bool LinuxWorkspace::openUrl(const QUrl& url)
 {
     static const QStringList opened { QStringLiteral("http"), QStringLiteral("https"),
         QStringLiteral("mailto"), QStringLiteral("file") };
     if (!url.isValid() || !opened.contains(url.scheme().toLower()))
         return false;
-    return QDesktopServices::openUrl(url);
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return QDesktopServices::openUrl(url);
+    // Where the desktop names no program (a folder without a file manager, say), xdg-open
+    // starts each browser it knows in turn, the next whenever one ends with a failure: one
+    // click started two browsers. Named only the first, it starts one at most. A browser the
+    // user chose stays theirs.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!environment.contains(QStringLiteral("BROWSER")))
+        if (const std::optional<QString> browser = firstBrowser())
+            environment.insert(QStringLiteral("BROWSER"), *browser);
+    QProcess process;
+    process.setProgram(opener);
+    process.setArguments({ url.toString(QUrl::FullyEncoded) });
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    return process.startDetached();
 }
 
 bool Workspace::revealFile(const QString& path)

@@ -5,6 +5,7 @@
 #include "Services/Core/WorkspaceOpening.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 
 QString BugReportState::supportEmail()
 {
@@ -87,9 +88,26 @@ QString BugReportState::sendButtonTitle() const
     return reports_.isSending() ? QStringLiteral("Wysyłam…") : QStringLiteral("Zgłoś błąd");
 }
 
+void BugReportState::setEmail(const QString& text)
+{
+    const bool wasWrong = emailProblem().has_value();
+    email_ = text;
+    if (emailProblem().has_value() != wasWrong)
+        Q_EMIT changed();
+}
+
+std::optional<QString> BugReportState::emailProblem() const
+{
+    static const QRegularExpression address(QStringLiteral("^[^@\\s]+@[^@\\s.]+(\\.[^@\\s.]+)+$"));
+    const QString typed = email_.trimmed();
+    if (typed.isEmpty() || address.match(typed).hasMatch())
+        return std::nullopt;
+    return QStringLiteral("To nie wygląda na adres e-mail. Popraw go albo zostaw pole puste.");
+}
+
 bool BugReportState::canSend() const
 {
-    return !sent_ && !reports_.isSending();
+    return !sent_ && !reports_.isSending() && !emailProblem();
 }
 
 QString BugReportState::emailPlaceholder() const
@@ -119,6 +137,6 @@ void BugReportState::send()
 
 void BugReportState::saveDiagnostics()
 {
-    if (const auto saved = reports_.saveDiagnosticsToDesktop())
+    if (const auto saved = reports_.saveDiagnosticsToDesktop(request_, description_))
         WorkspaceOpening::revealFile(Platform::workspace(), *saved);
 }

@@ -68,10 +68,20 @@ SmartCareTile SmartCareTile::cancelled(SmartCareCategory category)
     return tile;
 }
 
+bool SmartCareTile::isUnknown() const
+{
+    if (status == TileStatus::error)
+        return true;
+    return status == TileStatus::ready && category == SmartCareCategory::kondycjaDysku
+        && !healthWarning;
+}
+
 QString SmartCareTile::phaseValue3() const
 {
     if (status == TileStatus::empty)
         return QStringLiteral("czysto");
+    if (isUnknown())
+        return QStringLiteral("nie udało się sprawdzić");
     if (status != TileStatus::ready)
         return {};
     switch (category) {
@@ -85,8 +95,7 @@ QString SmartCareTile::phaseValue3() const
                    QStringLiteral("programów"))
                      : QString();
     case SmartCareCategory::kondycjaDysku:
-        return healthWarning.value_or(false) ? QStringLiteral("ostrzega")
-                                             : QStringLiteral("bez ostrzeżeń");
+        return *healthWarning ? QStringLiteral("ostrzega") : QStringLiteral("bez ostrzeżeń");
     case SmartCareCategory::analizaMiejsca:
         return {};
     }

@@ -91,6 +91,10 @@ struct SmartCareTile {
     // The category's tile of a scan that saw its run cancelled.
     static SmartCareTile cancelled(SmartCareCategory category);
 
+    // The scan returned without a reading: it failed, or the disk cannot tell its state.
+    // Such a tile is never shown as checked and well.
+    bool isUnknown() const;
+
     // What the scan screen shows at the right of the tile's row.
     QString phaseValue3() const;
 };

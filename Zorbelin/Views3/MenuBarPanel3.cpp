@@ -218,8 +218,8 @@ void MenuBarPanel3::refresh()
     const TemperatureMonitor& monitor = *monitor_;
     const MenuBarPanelModel& model = *model_;
 
-    const auto status
-        = Rules::status(model, monitor.batteryInfo(), monitor.memory(), monitor.reading().cpu);
+    const auto status = Rules::status(
+        model, monitor.batteryInfo(), monitor.memory(), monitor.reading().cpu, monitor.fansRead());
     statusDot_->setColor(status.color);
     statusText_->setText(status.text);
     statusText_->setColor(status.color);

@@ -30,7 +30,8 @@ bool lowCharge(const BatteryHealthInfo& battery)
 } // namespace
 
 Tinted status(const MenuBarPanelModel& model, const std::optional<BatteryHealthInfo>& battery,
-    const std::optional<MemoryReading>& memory, std::optional<double> cpuCelsius)
+    const std::optional<MemoryReading>& memory, std::optional<double> cpuCelsius,
+    bool monitorPassed)
 {
     const bool diskRead = model.diskTotal() >= 1;
     if (diskRead && model.freePercent() <= 4)
@@ -51,6 +52,14 @@ Tinted status(const MenuBarPanelModel& model, const std::optional<BatteryHealthI
         return warn("Mało wolnej pamięci");
     if (cpuCelsius && *cpuCelsius >= 95)
         return warn("Procesor jest gorący");
+    // Only what was read is summed: a reading that is missing is no reading that is fine.
+    const bool memoryRead = memory && memory->total >= 1;
+    const bool batteryRead = !model.hasBattery() || battery.has_value();
+    if (!diskRead && !memoryRead && !cpuCelsius && !(model.hasBattery() && battery))
+        return { monitorPassed ? QStringLiteral("Nie udało się odczytać stanu Maca") : checking,
+            Palette::ink2() };
+    if (!diskRead || !memoryRead || !cpuCelsius || !batteryRead)
+        return { QStringLiteral("Bez problemów w tym, co odczytano"), Palette::ink2() };
     return { QStringLiteral("Wszystko w porządku"), Palette::vOK() };
 }
 

@@ -24,9 +24,12 @@ struct Tinted {
 };
 
 // The header's one line: a nearly full disk outranks everything; else the first problem of
-// disk, battery, memory and processor, in that order; else all is well.
+// disk, battery, memory and processor, in that order; else all is well when every one of
+// them was read, no problem in what was read when some were not, and that nothing could be
+// read when none was, or "sprawdzam…" before the monitor's first pass.
 Tinted status(const MenuBarPanelModel& model, const std::optional<BatteryHealthInfo>& battery,
-    const std::optional<MemoryReading>& memory, std::optional<double> cpuCelsius);
+    const std::optional<MemoryReading>& memory, std::optional<double> cpuCelsius,
+    bool monitorPassed);
 
 // "sprawdzam…" before the first reading, else "<free> wolne z <total>".
 Tinted diskDetail(const MenuBarPanelModel& model);

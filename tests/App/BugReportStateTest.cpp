@@ -7,6 +7,7 @@
 #include "support/MacHomeBuilder.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,62 @@ TEST_F(BugReportStateTest, SavingRevealsTheWrittenFileAndAFailedWriteShowsNothin
     state.saveDiagnostics();
     EXPECT_EQ(workspace->revealed.size(), 1);
     EXPECT_EQ(state.phase(), ReportPhase::editing);
+}
+
+// The saved file stands in for a report that could not go: what the user typed is in it.
+TEST_F(BugReportStateTest, TheSavedDiagnosticsCarryTheTypedDescription)
+{
+    BugReportState state(runtime, reports);
+    state.setDescription(QStringLiteral("Otworzyłem mapę miejsca i wszystko stanęło."));
+    state.saveDiagnostics();
+    QFile saved(mac.inHome(QStringLiteral("Desktop/Zorbelin-dziennik.txt")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(saved.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Otworzyłem mapę miejsca i wszystko stanęło.")))
+        << text.toStdString();
+}
+
+// An answer cannot reach an address that is not one: the sheet says so and sends nothing.
+TEST_F(BugReportStateTest, AnAddressThatIsNoneIsNotSent)
+{
+    const struct {
+        const char* typed;
+        bool wrong;
+    } cases[] = {
+        { "", false },
+        { "   ", false },
+        { "ala@example.pl", false },
+        { " ala.nowak@poczta.example.com ", false },
+        { "ala@", true },
+        { "ala", true },
+        { "@example.pl", true },
+        { "ala@example", true },
+        { "ala@@example.pl", true },
+        { "ala nowak@example.pl", true },
+        { "ala@example.", true },
+    };
+    for (const auto& c : cases) {
+        BugReportState state(runtime, reports);
+        state.setEmail(QString::fromUtf8(c.typed));
+        EXPECT_EQ(state.emailProblem().has_value(), c.wrong) << c.typed;
+        EXPECT_EQ(state.canSend(), !c.wrong) << c.typed;
+    }
+
+    BugReportState state(runtime, reports);
+    int changes = 0;
+    QObject::connect(&state, &BugReportState::changed, [&changes] { ++changes; });
+    state.setEmail(QStringLiteral("ala@"));
+    EXPECT_EQ(changes, 1) << "the sheet hears that the address went wrong";
+    EXPECT_EQ(state.emailProblem(),
+        std::optional<QString>(
+            QStringLiteral("To nie wygląda na adres e-mail. Popraw go albo zostaw pole puste.")));
+    state.send();
+    EXPECT_TRUE(sender.reports.empty());
+    state.setEmail(QStringLiteral("ala@example.pl"));
+    EXPECT_EQ(changes, 2);
+    state.send();
+    ASSERT_EQ(sender.reports.size(), 1u);
+    EXPECT_EQ(sender.reports[0].email, QStringLiteral("ala@example.pl"));
 }
 
 TEST_F(BugReportStateTest, AFileTheFileManagerCannotShowIsNamedToTheUser)

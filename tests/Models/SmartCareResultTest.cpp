@@ -145,10 +145,12 @@ TEST(SmartCareResultTest, PhaseValueByStatusAndCategory)
         { tileOf(C::autostart, S::ready), "" },
         { disk(true), "ostrzega" },
         { disk(false), "bez ostrzeżeń" },
-        { disk(std::nullopt), "bez ostrzeżeń" },
+        // A disk that cannot tell its state is not one without warnings.
+        { disk(std::nullopt), "nie udało się sprawdzić" },
         { tileOf(C::analizaMiejsca, S::ready, 9'000, 40), "" },
         { tileOf(C::smieci, S::scanning, 5'000'000), "" },
-        { tileOf(C::autostart, S::error, std::nullopt, 3), "" },
+        { tileOf(C::autostart, S::error, std::nullopt, 3), "nie udało się sprawdzić" },
+        { tileOf(C::smieci, S::error), "nie udało się sprawdzić" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.tile.phaseValue3(), c.value)

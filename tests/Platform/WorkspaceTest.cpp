@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -66,6 +67,85 @@ TEST(LinuxWorkspace, HandsAnAddressToAnApplicationThroughTheSystemsOpenerOnly)
     EXPECT_FALSE(workspace.openInApplication(
         "chrome://extensions/?id=abc", "/Applications/Google Chrome.app"));
     EXPECT_EQ(runner->calls().size(), 1);
+}
+
+namespace
+{
+
+// PATH, BROWSER, for as long as a test needs them so.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const std::optional<QByteArray>& value)
+        : name_(name)
+        , old_(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
+    {
+        set(value);
+    }
+    ~ScopedVariable() { set(old_); }
+
+private:
+    void set(const std::optional<QByteArray>& value)
+    {
+        if (value)
+            qputenv(name_, *value);
+        else
+            qunsetenv(name_);
+    }
+    const char* name_;
+    std::optional<QByteArray> old_;
+};
+
+} // namespace
+
+// Without a program of the desktop's for an address, xdg-open starts every browser it
+// knows in turn while each ends with a failure: it is named one, so a click starts one.
+TEST(LinuxWorkspace, OpensThroughXdgOpenNamingItOneBrowserAtMost)
+{
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString record = bin.filePath(QStringLiteral("record"));
+    const auto script = [&](const QString& name, const QByteArray& body) {
+        QFile file(bin.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + body);
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    script(QStringLiteral("xdg-open"),
+        "printf '%s|%s\\n' \"${BROWSER-unset}\" \"$*\" >> '" + QFile::encodeName(record) + "'\n");
+    script(QStringLiteral("firefox"), "exit 0\n");
+    const ScopedVariable path("PATH", QFile::encodeName(bin.path()));
+    const auto opened = [&](int lines) {
+        QStringList found;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                QFile file(record);
+                if (!file.open(QIODevice::ReadOnly))
+                    return false;
+                found = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+                return found.size() >= lines;
+            },
+            60000));
+        return found;
+    };
+
+    Platform::LinuxWorkspace workspace;
+    {
+        const ScopedVariable none("BROWSER", std::nullopt);
+        EXPECT_TRUE(workspace.openUrl(QUrl::fromLocalFile(bin.path())));
+        EXPECT_EQ(opened(1),
+            QStringList {
+                QStringLiteral("firefox|") + QUrl::fromLocalFile(bin.path()).toString() });
+    }
+    // The user's own choice is theirs.
+    {
+        const ScopedVariable chosen("BROWSER", QByteArray("lynx:w3m"));
+        EXPECT_TRUE(workspace.openUrl(QUrl(QStringLiteral("https://example.com/a"))));
+        EXPECT_EQ(opened(2).value(1), QStringLiteral("lynx:w3m|https://example.com/a"));
+    }
+    // Nothing but the four kinds of address is handed on.
+    EXPECT_FALSE(workspace.openUrl(QUrl(QStringLiteral("javascript:alert(1)"))));
 }
 
 namespace

@@ -71,42 +71,65 @@ TEST(MenuBarPanelRulesTest, TheStatusShowsTheFirstProblemAndANearlyFullDiskOutra
         QColor color;
     };
     const auto low = battery(10, false);
+    const auto good = battery(80, false);
+    const auto calm = memory(0.5, 0);
     const Case cases[] = {
-        { "nothing read", -1, std::nullopt, std::nullopt, std::nullopt, "Wszystko w porządku",
-            Palette::vOK() },
         { "4 % free outranks a hot processor", 40, low, memory(0.9, 0), 99.0,
             "Bardzo mało miejsca na dysku", Palette::vBad() },
         { "4.5 % rounds to 5", 45, std::nullopt, std::nullopt, std::nullopt,
             "Mało miejsca na dysku", Palette::vWarn() },
         { "9 % before the battery", 90, low, std::nullopt, std::nullopt, "Mało miejsca na dysku",
             Palette::vWarn() },
-        { "10 % is no problem", 100, std::nullopt, std::nullopt, std::nullopt,
-            "Wszystko w porządku", Palette::vOK() },
+        { "10 % is no problem", 100, good, calm, 50.0, "Wszystko w porządku", Palette::vOK() },
         { "low and not charging", 500, low, memory(0.9, 0), 99.0, "Bateria prawie rozładowana",
             Palette::vWarn() },
-        { "low but charging", 500, battery(10, true), std::nullopt, std::nullopt,
+        { "low but charging", 500, battery(10, true), calm, 50.0, "Wszystko w porządku",
+            Palette::vOK() },
+        { "charge unknown is never low", 500, battery(std::nullopt, false), calm, 50.0,
             "Wszystko w porządku", Palette::vOK() },
-        { "charge unknown is never low", 500, battery(std::nullopt, false), std::nullopt,
-            std::nullopt, "Wszystko w porządku", Palette::vOK() },
         { "worn below 80 %", 500, battery(50, false, 3950), std::nullopt, std::nullopt,
             "Bateria zużyta", Palette::vWarn() },
-        { "cycles alone do not count", 500, battery(50, false, 4000, 1001), std::nullopt,
-            std::nullopt, "Wszystko w porządku", Palette::vOK() },
+        { "cycles alone do not count", 500, battery(50, false, 4000, 1001), calm, 50.0,
+            "Wszystko w porządku", Palette::vOK() },
         { "memory at 85 %", 500, std::nullopt, memory(0.85, 0.1), 99.0, "Mało wolnej pamięci",
             Palette::vWarn() },
-        { "much of it packed", 500, std::nullopt, memory(0.9, 0.3), std::nullopt,
-            "Wszystko w porządku", Palette::vOK() },
+        { "much of it packed", 500, good, memory(0.9, 0.3), 50.0, "Wszystko w porządku",
+            Palette::vOK() },
         { "processor at 95", 500, std::nullopt, memory(0.5, 0), 95.0, "Procesor jest gorący",
             Palette::vWarn() },
-        { "processor at 94.9", 500, std::nullopt, std::nullopt, 94.9, "Wszystko w porządku",
-            Palette::vOK() },
+        { "processor at 94.9", 500, good, calm, 94.9, "Wszystko w porządku", Palette::vOK() },
+        // What was not read is not summed as fine.
+        { "nothing read", -1, std::nullopt, std::nullopt, std::nullopt,
+            "Nie udało się odczytać stanu Maca", Palette::ink2() },
+        { "no sensor", 500, good, calm, std::nullopt, "Bez problemów w tym, co odczytano",
+            Palette::ink2() },
+        { "no memory reading", 500, good, std::nullopt, 50.0, "Bez problemów w tym, co odczytano",
+            Palette::ink2() },
+        { "a memory reading of no total", 500, good, MemoryReading {}, 50.0,
+            "Bez problemów w tym, co odczytano", Palette::ink2() },
+        { "battery not read", 500, std::nullopt, calm, 50.0, "Bez problemów w tym, co odczytano",
+            Palette::ink2() },
+        { "disk not read", -1, good, calm, 50.0, "Bez problemów w tym, co odczytano",
+            Palette::ink2() },
     };
     for (const Case& c : cases) {
         const auto model = diskModel(c.freeGib < 0 ? 0 : 1000 * gib, c.freeGib * gib);
-        EXPECT_EQ(Rules::status(*model, c.battery, c.memory, c.cpu),
+        EXPECT_EQ(Rules::status(*model, c.battery, c.memory, c.cpu, true),
             (Rules::Tinted { QString::fromUtf8(c.text), c.color }))
             << c.name;
     }
+    // A Mac without a battery has nothing to read there.
+    const MenuBarPanelModel noBattery(false);
+    const auto batteryless = [] {
+        auto model = std::make_unique<MenuBarPanelModel>(false);
+        model->setDisk({ 1000 * gib, 500 * gib, 500 * gib });
+        return model;
+    }();
+    EXPECT_EQ(Rules::status(*batteryless, std::nullopt, memory(0.5, 0), 50.0, true),
+        (Rules::Tinted { QStringLiteral("Wszystko w porządku"), Palette::vOK() }));
+    // Before the monitor's first pass nothing is known yet, which is no failure to read.
+    EXPECT_EQ(Rules::status(noBattery, std::nullopt, std::nullopt, std::nullopt, false),
+        (Rules::Tinted { QStringLiteral("sprawdzam…"), Palette::ink2() }));
 }
 
 TEST(MenuBarPanelRulesTest, DiskFiguresToneAndBarColours)
@@ -311,8 +334,8 @@ TEST_F(MenuBarPanelViewTest, BeforeAnyReadingTheCardsSayTheyAreChecking)
     EXPECT_TRUE(card("menubar-fans")->isHidden());
     EXPECT_FALSE(card("menubar-battery")->isHidden());
     EXPECT_EQ(text("menubar-battery", "detail"), QStringLiteral("sprawdzam…"));
-    EXPECT_EQ(
-        card("menubar-header")->accessibleName(), QStringLiteral("Zorbelin, Wszystko w porządku"));
+    // Nothing read yet is no sign that all is well.
+    EXPECT_EQ(card("menubar-header")->accessibleName(), QStringLiteral("Zorbelin, sprawdzam…"));
 }
 
 TEST_F(MenuBarPanelViewTest, CardsFollowTheModelAndTheMonitorAsTheyChange)

@@ -90,6 +90,8 @@ public:
         QMap<QString, QString> environment {};
         std::optional<bool> runAtLoad {};
         std::optional<bool> keepAlive {};
+        // The job's own Disabled key.
+        std::optional<bool> disabled {};
         bool binary = false;
         // The file's owner and mode, as a system folder's files are (root, 0644); the test's
         // own user and 0644 when not given.

@@ -127,7 +127,6 @@ void AppLogger::rotateIfNeeded() const
 QString AppLogger::diagnosticsBundle(const QStringList& extraLines) const
 {
     const Platform::SystemInfo& info = Platform::systemInfo();
-    const Platform::OsVersion os = info.osVersion();
     const QString build = Platform::bundleInfo()
                               .string(QStringLiteral("CFBundleVersion"))
                               .value_or(QStringLiteral("?"));
@@ -135,7 +134,7 @@ QString AppLogger::diagnosticsBundle(const QStringList& extraLines) const
         QStringLiteral("=== Zorbelin - pakiet diagnostyczny ==="),
         QStringLiteral("Wygenerowano: ") + LogFiles::timestamp(),
         QStringLiteral("Wersja aplikacji: v%1 (build %2)").arg(AppVersion::shortVersion(), build),
-        QStringLiteral("macOS: %1.%2.%3").arg(os.major).arg(os.minor).arg(os.patch),
+        info.systemLine(),
         QStringLiteral("Architektura: %1 · model: %2").arg(machineArchitecture(), hardwareModel()),
         QStringLiteral("RAM: %1 GB · rdzenie: %2")
             .arg(info.physicalMemory() >> 30)

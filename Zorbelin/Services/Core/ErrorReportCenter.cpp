@@ -147,20 +147,24 @@ QString ErrorReportCenter::reportText(
     return lines.join(u'\n');
 }
 
-void ErrorReportCenter::send(const ErrorReportRequest& request, const QString& userDescription,
-    const QString& email, std::function<void(std::optional<QString>)> done)
+QStringList ErrorReportCenter::reportLines(const ErrorReportRequest& request) const
 {
-    setSending(true);
-    const QString message = reportText(request, userDescription);
-    const QStringList extraLines {
+    return {
         QStringLiteral("Pełny dostęp do dysku: ")
             + (PermissionsService::hasFullDiskAccess() ? QStringLiteral("tak")
                                                        : QStringLiteral("nie")),
         QStringLiteral("Źródło zgłoszenia: ") + ErrorReportRequest::label(request.source)
             + QStringLiteral(" / ") + request.category,
     };
-    const QString logs
-        = logger_.diagnosticsBundle(extraLines) + AppLogger::sanitize(latestCrashReportSection());
+}
+
+void ErrorReportCenter::send(const ErrorReportRequest& request, const QString& userDescription,
+    const QString& email, std::function<void(std::optional<QString>)> done)
+{
+    setSending(true);
+    const QString message = reportText(request, userDescription);
+    const QString logs = logger_.diagnosticsBundle(reportLines(request))
+        + AppLogger::sanitize(latestCrashReportSection());
     // The watcher belongs to the centre, so a reply arriving after the centre is gone is
     // dropped with it (a continuation bound to a context that is gone asserts instead).
     auto* watcher = new QFutureWatcher<HubResponse>(this);
@@ -187,10 +191,13 @@ void ErrorReportCenter::finishSending(
         logger_.write(QStringLiteral("INFO"), kCrashCategory,
             QStringLiteral("Zgłoszenie błędu nie wysłane: ")
                 + reply.error.value_or(QStringLiteral("?")));
-        // A build without its key is for whoever built it to mend: the log keeps that, and
-        // the user reads the failure as any other that never reached the service.
-        const bool unbuilt = reply.code() == QLatin1String("missing_api_key");
-        failure = unbuilt ? std::nullopt : reply.error;
+        // A build without its key never tries the network: the user is told that cause in
+        // plain words (trying again cannot help), and the builder's hint stays in the log.
+        if (reply.code() == QLatin1String("missing_api_key"))
+            failure = QStringLiteral(
+                "Ta wersja Zorbelin nie ma klucza serwisu zgłoszeń, więc nie może ich wysyłać.");
+        else
+            failure = reply.error;
         if (!failure)
             failure = QStringLiteral("Nie udało się połączyć z serwerem.");
     }
@@ -230,8 +237,13 @@ QString ErrorReportCenter::latestCrashReportSection() const
         + QStringLiteral(" ===\n") + QString::fromUtf8(file.read(kCrashReportMaxBytes));
 }
 
-std::optional<QString> ErrorReportCenter::saveDiagnosticsToDesktop() const
+std::optional<QString> ErrorReportCenter::saveDiagnosticsToDesktop(
+    const ErrorReportRequest& request, const QString& userDescription) const
 {
+    // The file stands in for the report: what the user typed travels with the diagnostics.
+    QStringList lines = reportLines(request);
+    lines << QStringLiteral("=== Zgłoszenie ===")
+          << reportText(request, userDescription.trimmed()).split(u'\n');
     QString folder = Platform::paths().desktop();
     if (folder.isEmpty())
         folder = Platform::paths().home();
@@ -239,7 +251,7 @@ std::optional<QString> ErrorReportCenter::saveDiagnosticsToDesktop() const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return std::nullopt;
-    file.write(logger_.diagnosticsBundle({}).toUtf8());
+    file.write(logger_.diagnosticsBundle(lines).toUtf8());
     if (!file.commit())
         return std::nullopt;
     return path;

@@ -55,8 +55,11 @@ public:
     void send(const ErrorReportRequest& request, const QString& userDescription,
         const QString& email, std::function<void(std::optional<QString>)> done);
 
-    // Writes the diagnostics to "Zorbelin-dziennik.txt" on the Desktop; none on failure.
-    std::optional<QString> saveDiagnosticsToDesktop() const;
+    // Writes the diagnostics to "Zorbelin-dziennik.txt" on the Desktop, with the report as
+    // it would be sent (the user's description first), for mailing it instead; none on
+    // failure.
+    std::optional<QString> saveDiagnosticsToDesktop(
+        const ErrorReportRequest& request, const QString& userDescription) const;
 
 Q_SIGNALS:
     void pendingChanged();
@@ -66,6 +69,8 @@ Q_SIGNALS:
 
 private:
     void noteRuntimeError(const QString& message, const QString& category);
+    // The lines the diagnostics carry besides the machine's and the log's.
+    QStringList reportLines(const ErrorReportRequest& request) const;
     QString reportText(const ErrorReportRequest& request, const QString& userDescription) const;
     QString latestCrashReportSection() const;
     void setSending(bool sending);

@@ -98,11 +98,14 @@ QString mirrorOf(const QString& systemFolder)
     return QDir(oldCopiesFolder()).filePath(mac);
 }
 
-// What the job's own file says of starting: RunAtLoad, or KeepAlive in any form.
+// What the job's own file says of starting: RunAtLoad, or KeepAlive in any form, unless the
+// file itself switches the job off with its Disabled key.
 bool startsByItself(const QString& path)
 {
     const std::optional<Platform::PlistValue> plist = Platform::PropertyList::readFile(path);
     if (!plist || plist->type() != Platform::PlistValue::Type::dictionary)
+        return false;
+    if ((*plist)[QStringLiteral("Disabled")].toBool().value_or(false))
         return false;
     const PersistenceFakty facts = PersistenceScanner::fakty(*plist, path, PodpisKodu {}, false);
     return facts.uruchamiaPrzyStarcie || facts.trzymaPrzyZyciu;

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -312,6 +313,17 @@ TEST_F(AppLoggerDiagnosticsTest, DescribesTheMachineTheCallerAndTheApplicationLo
     EXPECT_TRUE(lines[9].endsWith(QStringLiteral("[INFO] [trash] przeniesiono")));
     // The tail keeps the file's last line feed; there is no scan section after it.
     EXPECT_EQ(lines[10], QString());
+}
+
+// On the system the program really runs on, the kernel's version is not called macOS.
+TEST_F(AppLoggerDiagnosticsTest, NamesTheSystemItRunsOnAsItIs)
+{
+    Platform::ScopedSeam<Platform::SystemInfo> onLinux(
+        std::make_shared<Platform::LinuxSystemInfo>());
+    const QStringList lines = diagnostics();
+    EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("macOS"))) << lines[2].toStdString();
+    EXPECT_EQ(lines[2], Platform::LinuxSystemInfo().systemLine());
+    EXPECT_TRUE(lines[2].contains(QSysInfo::kernelVersion()));
 }
 
 TEST_F(AppLoggerDiagnosticsTest, AddsTheScanLogOnlyWhenItExists)

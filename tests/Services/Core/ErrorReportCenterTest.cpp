@@ -294,12 +294,12 @@ TEST_F(ErrorReportCenterTest, RepliesSetTheReportIdentifierOrReturnTheMessage)
             "Zgłoszenie błędu nie wysłane: Zbyt wiele prób." },
         { "no message", { false, {}, {} }, "Nie udało się połączyć z serwerem.", {},
             "Zgłoszenie błędu nie wysłane: ?" },
-        // The builder's reason stays in the log; the user reads the plain failure.
+        // The builder's reason stays in the log; the user reads the cause in plain words.
         { "a build without its key",
             { false,
                 "Ten build nie ma skonfigurowanego klucza API. Zbuduj paczkę z ORVELUNE_API_KEY.",
                 QJsonObject { { "code", "missing_api_key" } } },
-            "Nie udało się połączyć z serwerem.", {},
+            "Ta wersja Zorbelin nie ma klucza serwisu zgłoszeń, więc nie może ich wysyłać.", {},
             "Zgłoszenie błędu nie wysłane: Ten build nie ma skonfigurowanego klucza API. Zbuduj "
             "paczkę z ORVELUNE_API_KEY." },
     };
@@ -332,20 +332,27 @@ TEST_F(ErrorReportCenterTest, SavesTheDiagnosticsOnTheDesktopWithoutACrashReport
     const QString target = mac_.inHome("Desktop/Zorbelin-dziennik.txt");
     mac_.file("Desktop/Zorbelin-dziennik.txt", "an older file");
 
-    EXPECT_EQ(center_.saveDiagnosticsToDesktop(), std::optional<QString>(target));
+    const auto request = ErrorReportRequest::make(Source::runtime, "Brak pliku", "junk");
+    const QString typed = QStringLiteral("  Kliknąłem „Posprzątaj”\ni okno zniknęło.\n");
+    EXPECT_EQ(center_.saveDiagnosticsToDesktop(request, typed), std::optional<QString>(target));
     QFile saved(target);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(saved.readAll());
     EXPECT_TRUE(text.startsWith("=== Zorbelin - pakiet diagnostyczny ===\n"));
     EXPECT_FALSE(text.contains("Raport awarii macOS"));
+    // The file stands in for the report it could not send: what the user typed is in it.
+    EXPECT_TRUE(text.contains("=== Zgłoszenie ===\nKliknąłem „Posprzątaj”\ni okno zniknęło.\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("Błąd: Brak pliku\n"));
+    EXPECT_TRUE(text.contains("Źródło zgłoszenia: "));
 
     QDir(mac_.inHome("Desktop")).removeRecursively();
-    EXPECT_EQ(center_.saveDiagnosticsToDesktop(), std::nullopt);
+    EXPECT_EQ(center_.saveDiagnosticsToDesktop(request, {}), std::nullopt);
 
     auto paths = std::make_shared<FakePaths>(*mac_.paths());
     paths->desktopFolder.clear();
     Platform::ScopedSeam<Platform::Paths> noDesktop(paths);
-    EXPECT_EQ(center_.saveDiagnosticsToDesktop(),
+    EXPECT_EQ(center_.saveDiagnosticsToDesktop(request, {}),
         std::optional<QString>(mac_.inHome("Zorbelin-dziennik.txt")));
 }
 

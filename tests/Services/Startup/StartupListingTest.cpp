@@ -291,21 +291,26 @@ TEST(StartupItemModel, SettingTheStateAnnouncesAChangeEvenWhenItStaysTheSame)
 TEST_F(StartupListingTest, ALaunchctlThatCannotStartLeavesTheStateUnknownWithWhatTheFileSays)
 {
     auto withStart = [this](const QString& label, std::optional<bool> runAtLoad,
-                         std::optional<bool> keepAlive) {
+                         std::optional<bool> keepAlive, std::optional<bool> disabled = {}) {
         MacHomeBuilder::LaunchJob j = job(label);
         j.runAtLoad = runAtLoad;
         j.keepAlive = keepAlive;
+        j.disabled = disabled;
         return j;
     };
     mac.userLaunchAgent("at-load.plist", withStart("com.example.atload", true, std::nullopt));
     mac.userLaunchAgent("kept.plist", withStart("com.example.kept", false, true));
     mac.launchDaemon("on-demand.plist", withStart("com.example.ondemand", false, false));
     mac.launchDaemon("bare.plist", job("com.example.bare"));
-    const QSet<QString> startsByItself { "at-load", "kept" };
+    // A file that switches its own job off asks for nothing, whatever else it says; one that
+    // says Disabled false starts as it asks.
+    mac.userLaunchAgent("off.plist", withStart("com.example.off", true, true, true));
+    mac.launchDaemon("not-off.plist", withStart("com.example.notoff", true, std::nullopt, false));
+    const QSet<QString> startsByItself { "at-load", "kept", "not-off" };
 
     const auto expectUnknown = [&](const char* why) {
         const StartupManager::Items items = StartupManager::listNow();
-        ASSERT_EQ(items.size(), 4) << why;
+        ASSERT_EQ(items.size(), 6) << why;
         for (const auto& item : items) {
             EXPECT_FALSE(item->enabledKnown()) << why << " " << item->name().toStdString();
             EXPECT_EQ(item->startsByItself(), startsByItself.contains(item->name()))

@@ -88,8 +88,21 @@ Ring ringOf(const DiskHealthInfo& disk)
         return { double(left) / 100.0, QStringLiteral("kondycji"), std::nullopt,
             QStringLiteral("Według danych zgłaszanych przez dysk") };
     }
-    const bool verified = disk.smartStatus.toLower() == QStringLiteral("verified");
-    return { verified ? 1.0 : 0.3, QStringLiteral("stan dysku"), disk.localizedSmartStatus(),
+    // A status the disk does not report fills nothing: a third of a ring would read as a
+    // judgement.
+    double fraction = 0;
+    switch (disk.healthLevel()) {
+    case DiskHealthInfo::HealthLevel::good:
+        fraction = 1.0;
+        break;
+    case DiskHealthInfo::HealthLevel::warning:
+    case DiskHealthInfo::HealthLevel::critical:
+        fraction = 0.3;
+        break;
+    case DiskHealthInfo::HealthLevel::undetermined:
+        break;
+    }
+    return { fraction, QStringLiteral("stan dysku"), disk.localizedSmartStatus(),
         QStringLiteral("Dysk nie podaje procentu zużycia") };
 }
 

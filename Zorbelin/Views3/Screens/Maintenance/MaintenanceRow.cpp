@@ -96,9 +96,9 @@ MaintenanceRow::MaintenanceRow(
     titleRow->addWidget(
         OV3Stack::text(MaintenanceTasks::title(task), OV3::Font2::rowTitle(), OV3::Palette::ink()));
     if (MaintenanceTasks::recommended(task)) {
-        auto* badge = new OV3Badge(QStringLiteral("ZALECANE"), OV3BadgeKind::impactLow);
-        badge->setObjectName(QStringLiteral("maintenance-recommended"));
-        titleRow->addWidget(badge, 0, Qt::AlignVCenter);
+        recommended_ = new OV3Badge(QStringLiteral("ZALECANE"), OV3BadgeKind::impactLow);
+        recommended_->setObjectName(QStringLiteral("maintenance-recommended"));
+        titleRow->addWidget(recommended_, 0, Qt::AlignVCenter);
     }
     titleRow->addStretch(1);
     texts->addLayout(titleRow);
@@ -170,6 +170,8 @@ void MaintenanceRow::refresh()
 {
     const bool running = state_.isRunning(task_);
     icon_->setOpacity(state_.isRunnable(task_) ? 1.0 : 0.5);
+    if (recommended_)
+        recommended_->setVisible(state_.showsRecommended(task_));
     const std::optional<QString> extra = state_.extraLine(task_);
     extra_->setText(extra.value_or(QString()));
     extra_->setVisible(extra.has_value());

@@ -8,6 +8,7 @@
 #include <optional>
 
 class MaintenanceScreenState;
+class OV3Badge;
 class OV3Button;
 class OV3Icon3D;
 class OV3TextBlock;
@@ -46,6 +47,7 @@ private:
     QWidget* main_ = nullptr;
     OV3Icon3D* icon_ = nullptr;
     OV3TextBlock* extra_ = nullptr;
+    OV3Badge* recommended_ = nullptr;
     QWidget* successLine_ = nullptr;
     OV3TextBlock* success_ = nullptr;
     OV3Button* run_ = nullptr;

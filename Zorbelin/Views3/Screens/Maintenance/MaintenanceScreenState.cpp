@@ -43,6 +43,11 @@ QList<MaintenanceTask> MaintenanceScreenState::recommendedTasks() const
     return tasks;
 }
 
+bool MaintenanceScreenState::showsRecommended(MaintenanceTask task) const
+{
+    return MaintenanceTasks::recommended(task) && store().toolPresent(task);
+}
+
 bool MaintenanceScreenState::runAllEnabled() const
 {
     return !anyTaskRunning() && !recommendedTasks().isEmpty();

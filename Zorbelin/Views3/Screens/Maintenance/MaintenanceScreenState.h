@@ -36,6 +36,9 @@ public:
     bool anyTaskRunning() const;
     bool isRunnable(MaintenanceTask task) const;
     QList<MaintenanceTask> recommendedTasks() const;
+    // The "ZALECANE" badge: a recommended task this machine has the tool for. One that cannot
+    // run here is recommended to no one.
+    bool showsRecommended(MaintenanceTask task) const;
     bool runAllEnabled() const;
     // Why the run-all button cannot run anything; none while it can, or while a task runs.
     std::optional<QString> runAllHint() const;

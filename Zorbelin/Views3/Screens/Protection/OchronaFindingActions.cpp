@@ -14,6 +14,21 @@
 
 #include <QFileInfo>
 
+namespace
+{
+
+// Where else the user may switch the item off. The startup module cannot either when
+// launchd could not be asked about it: it shows no switch for such an item.
+QString gdzieWylaczyc(const StartupItem& item)
+{
+    if (item.enabledKnown())
+        return QStringLiteral("Spróbuj w module Aplikacje przy starcie.");
+    return QStringLiteral(
+        "Na tym komputerze nie da się go wyłączyć: nie ma tu narzędzia launchctl.");
+}
+
+} // namespace
+
 OchronaScreenState::Akcja OchronaScreenState::akcja()
 {
     return { services_, QPointer<OchronaScreenState>(this) };
@@ -212,7 +227,7 @@ void OchronaScreenState::usunWpis(const Akcja& akcja, const std::shared_ptr<Star
                 akcja.services.toggle(*item, false), [akcja, item](StartupToggleResult wynik) {
                     if (wynik.kind != StartupToggleResult::Kind::success) {
                         pokaz(akcja, QStringLiteral("Nie udało się usunąć wpisu"),
-                            QStringLiteral("Spróbuj w module Aplikacje przy starcie."), true);
+                            gdzieWylaczyc(*item), true);
                         return;
                     }
                     item->setEnabled(false);
@@ -236,8 +251,7 @@ void OchronaScreenState::wylacz(const Akcja& akcja, const std::shared_ptr<Startu
         case StartupToggleResult::Kind::cancelled:
             return;
         default:
-            pokaz(akcja, QStringLiteral("Nie udało się wyłączyć"),
-                QStringLiteral("Spróbuj w module Aplikacje przy starcie."), true);
+            pokaz(akcja, QStringLiteral("Nie udało się wyłączyć"), gdzieWylaczyc(*item), true);
         }
     });
 }

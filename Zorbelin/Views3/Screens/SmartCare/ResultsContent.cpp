@@ -98,6 +98,9 @@ QString startupTitle(const std::optional<SmartCareTile>& startup)
 
 QString startupDetail(const std::optional<SmartCareTile>& startup)
 {
+    // A listing whose states could not be read says so, not what such programs are in general.
+    if (startup && startup->status == TileStatus::error)
+        return QStringLiteral("nie udało się sprawdzić, które programy startują z Makiem");
     if (!startup || startup->status != TileStatus::ready)
         return QStringLiteral("programy uruchamiane razem z Makiem");
     if (startup->detailCount && *startup->detailCount > 0) {

@@ -23,6 +23,18 @@ QRectF markRect(const QRect& rect)
     return { kInset, (rect.height() - kMark) / 2, kMark, kMark };
 }
 
+// A filled circle with a white symbol on it.
+void drawFilledMark(
+    QPainter& painter, const QRectF& mark, const QColor& fill, const QString& symbol, qreal size)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawEllipse(mark);
+    QRectF box(QPointF(0, 0), Platform::Symbols::size(size));
+    box.moveCenter(mark.center());
+    Platform::Symbols::draw(painter, symbol, box, size, QFont::ExtraBold, Qt::white);
+}
+
 } // namespace
 
 ScanPhaseRow::ScanPhaseRow(
@@ -59,16 +71,13 @@ void ScanPhaseRow::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QRectF mark = markRect(rect());
     switch (ScanPhases::mark(tile_, isActive_)) {
-    case ScanPhases::Mark::finished: {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(OV3::Palette::toggleOn());
-        painter.drawEllipse(mark);
-        QRectF box(QPointF(0, 0), Platform::Symbols::size(10));
-        box.moveCenter(mark.center());
-        Platform::Symbols::draw(
-            painter, QStringLiteral("checkmark"), box, 10, QFont::ExtraBold, Qt::white);
+    case ScanPhases::Mark::finished:
+        drawFilledMark(painter, mark, OV3::Palette::toggleOn(), QStringLiteral("checkmark"), 10);
         break;
-    }
+    case ScanPhases::Mark::unknown:
+        // Neutral: no check mark for what could not be read.
+        drawFilledMark(painter, mark, OV3::Palette::ink3(), QStringLiteral("questionmark"), 11);
+        break;
     case ScanPhases::Mark::active:
         // The spinner child turns there.
         break;

@@ -97,7 +97,7 @@ QString subtitle(const SmartCareResult& result)
 Mark mark(const SmartCareTile& tile, bool isActive)
 {
     if (tile.status != TileStatus::scanning)
-        return Mark::finished;
+        return tile.isUnknown() ? Mark::unknown : Mark::finished;
     return isActive ? Mark::active : Mark::waiting;
 }
 
@@ -107,6 +107,9 @@ QString accessibleValue(const SmartCareTile& tile, bool isActive)
     switch (mark(tile, isActive)) {
     case Mark::finished:
         value = QStringLiteral("gotowe");
+        break;
+    case Mark::unknown:
+        value = QStringLiteral("stan nieznany");
         break;
     case Mark::active:
         value = QStringLiteral("w toku");

@@ -23,7 +23,8 @@ QString title(SmartCareCategory category);
 QString text(SmartCareCategory category);
 QString subtitle(const SmartCareResult& result);
 
-enum class Mark { finished, active, waiting };
+// A tile that returned without a reading is marked apart from one checked and well.
+enum class Mark { finished, unknown, active, waiting };
 Mark mark(const SmartCareTile& tile, bool isActive);
 // What assistive technology hears for a row after its title.
 QString accessibleValue(const SmartCareTile& tile, bool isActive);

@@ -35,4 +35,6 @@ struct WelcomeFacts {
     bool scanned() const { return hasResults && !result.isScanning; }
     // Missing access first, then nothing until a check has finished, then the rule.
     std::optional<Verdict> verdict() const;
+    // The check's tiles that returned without a reading, in the order of the run.
+    QList<SmartCareCategory> unknownCategories() const;
 };

@@ -38,6 +38,60 @@ QString percentText(int percent)
     return QString::number(percent) + QStringLiteral(" %");
 }
 
+OV3TextRuns tracesLead(int traces)
+{
+    return runs({ plain(QStringLiteral("Zbiera się ")),
+        bold(ov3Plural(
+            traces, QStringLiteral("ślad"), QStringLiteral("ślady"), QStringLiteral("śladów"))),
+        plain(QStringLiteral(" aktywności. Możesz je wyczyścić - hasła i zakładki zostają.")) });
+}
+
+// What the lead names for a tile that could not be read, as what was not checked.
+QString notChecked(SmartCareCategory category)
+{
+    switch (category) {
+    case SmartCareCategory::smieci:
+        return QStringLiteral("niepotrzebnych plików");
+    case SmartCareCategory::prywatnosc:
+        return QStringLiteral("śladów aktywności");
+    case SmartCareCategory::autostart:
+        return QStringLiteral("programów przy starcie");
+    case SmartCareCategory::kondycjaDysku:
+        return QStringLiteral("stanu dysku");
+    case SmartCareCategory::duplikaty:
+    case SmartCareCategory::duzePliki:
+    case SmartCareCategory::analizaMiejsca:
+        break;
+    }
+    return QStringLiteral("wolnego miejsca");
+}
+
+// A check with nothing to report: what it found to clean, else that all is clean, and what
+// it could not read; the clean Mac is never claimed over a tile it could not read.
+OV3TextRuns allGoodLead(const WelcomeFacts& facts)
+{
+    const QList<SmartCareCategory> unknown = facts.unknownCategories();
+    OV3TextRuns lead;
+    const qint64 junk = junkBytes(facts);
+    if (junk != 0)
+        lead = runs({ plain(QStringLiteral("Zbiera się ")), bold(OV3::Format::fileSize(junk)),
+            plain(QStringLiteral(" niepotrzebnych plików. Można je usunąć bezpiecznie.")) });
+    else if (facts.input.privacyTraceCount > 0)
+        lead = tracesLead(facts.input.privacyTraceCount);
+    else if (unknown.isEmpty())
+        lead = runs({ plain(
+            QStringLiteral("Nic do sprzątania. Twój Mac jest czysty - wróć za kilka dni.")) });
+    if (unknown.isEmpty())
+        return lead;
+    QStringList names;
+    for (const SmartCareCategory category : unknown)
+        names << notChecked(category);
+    lead << plain((lead.isEmpty() ? QString() : QStringLiteral(" "))
+        + QStringLiteral("Nie udało się sprawdzić: ") + names.join(QStringLiteral(", "))
+        + QStringLiteral("."));
+    return lead;
+}
+
 OV3TextRuns attentionLead(const WelcomeFacts& facts)
 {
     const VerdictInput& input = facts.input;
@@ -71,10 +125,7 @@ OV3TextRuns attentionLead(const WelcomeFacts& facts)
                 + QStringLiteral(". Zobacz listę i wyłącz te, których nie potrzebujesz. Ty "
                                  "decydujesz.")) });
     }
-    return runs({ plain(QStringLiteral("Zbiera się ")),
-        bold(ov3Plural(input.privacyTraceCount, QStringLiteral("ślad"), QStringLiteral("ślady"),
-            QStringLiteral("śladów"))),
-        plain(QStringLiteral(" aktywności. Możesz je wyczyścić - hasła i zakładki zostają.")) });
+    return tracesLead(input.privacyTraceCount);
 }
 
 } // namespace
@@ -133,6 +184,14 @@ QString title(const std::optional<Verdict>& verdict)
     return QStringLiteral("Sprawdź swój Mac.");
 }
 
+QString title(const WelcomeFacts& facts)
+{
+    const auto verdict = facts.verdict();
+    if (verdict == Verdict::allGood && !facts.unknownCategories().isEmpty())
+        return QStringLiteral("Bez problemów w tym, co udało się sprawdzić.");
+    return title(verdict);
+}
+
 OV3TextRuns lead(const WelcomeFacts& facts)
 {
     const auto verdict = facts.verdict();
@@ -144,14 +203,8 @@ OV3TextRuns lead(const WelcomeFacts& facts)
         return runs({ plain(QStringLiteral(
             "Kliknij przycisk, w oknie Ustawień włącz przełącznik obok Zorbelin i wróć. Wtedy "
             "sprawdzimy wszystko: Safari, Wiadomości i pliki.")) });
-    case Verdict::allGood: {
-        const qint64 junk = junkBytes(facts);
-        if (junk == 0)
-            return runs({ plain(
-                QStringLiteral("Nic do sprzątania. Twój Mac jest czysty - wróć za kilka dni.")) });
-        return runs({ plain(QStringLiteral("Zbiera się ")), bold(OV3::Format::fileSize(junk)),
-            plain(QStringLiteral(" niepotrzebnych plików. Można je usunąć bezpiecznie.")) });
-    }
+    case Verdict::allGood:
+        return allGoodLead(facts);
     case Verdict::attention:
         return attentionLead(facts);
     case Verdict::critical:

@@ -20,6 +20,8 @@ enum class EyebrowTone { plain, warn, bad };
 QString eyebrow(const WelcomeFacts& facts);
 EyebrowTone eyebrowTone(const std::optional<Verdict>& verdict);
 QString title(const std::optional<Verdict>& verdict);
+// The verdict's title, which claims all is well only when every tile of the check was read.
+QString title(const WelcomeFacts& facts);
 OV3TextRuns lead(const WelcomeFacts& facts);
 Buttons buttons(const std::optional<Verdict>& verdict);
 QString footnote(const std::optional<Verdict>& verdict);

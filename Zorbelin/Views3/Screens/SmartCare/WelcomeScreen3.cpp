@@ -269,7 +269,7 @@ void WelcomeScreen3::refresh()
     const auto verdict = now.verdict();
     eyebrow_->setText(WelcomeHero::eyebrow(now));
     eyebrow_->setColor(eyebrowColor(WelcomeHero::eyebrowTone(verdict)));
-    title_->setText(WelcomeHero::title(verdict));
+    title_->setText(WelcomeHero::title(now));
     lead_->setRuns(WelcomeHero::lead(now));
     footnote_->setText(WelcomeHero::footnote(verdict));
     rebuildButtons(now);

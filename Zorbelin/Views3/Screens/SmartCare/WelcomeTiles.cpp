@@ -15,6 +15,13 @@ using WelcomeTiles::Tile;
 
 const QString kChecking = QStringLiteral("sprawdzam…");
 const QString kTileNotChecked = QStringLiteral("jeszcze nie sprawdzone");
+// A finished check whose tile returned without a reading: checked, yet not known.
+const QString kTileUnknown = QStringLiteral("nie udało się sprawdzić");
+
+bool checkedUnknown(const WelcomeFacts& facts, const std::optional<SmartCareTile>& tile)
+{
+    return facts.scanned() && tile && tile->isUnknown();
+}
 
 QString lines(const QString& first, const QString& second)
 {
@@ -46,6 +53,8 @@ Tile junkTile(const WelcomeFacts& facts)
     // screen say "Nic do sprzątania", so the tile does not claim it was never looked at.
     else if (facts.scanned() && junk && junk->status == TileStatus::empty)
         value = QStringLiteral("nic do sprzątania");
+    else if (checkedUnknown(facts, junk))
+        value = lines(kTileUnknown, QStringLiteral("część folderów czeka na dostęp"));
     return computed(QStringLiteral("smieci"), OV3::OrbStyle::green, QStringLiteral("trash"),
         QStringLiteral("Niepotrzebne pliki"), value, Tone::neutral, OV3Screen::junk);
 }
@@ -84,6 +93,8 @@ Tile privacyTile(const WelcomeFacts& facts)
         }
     } else if (!facts.fullDiskAccess && !facts.result.isScanning) {
         value = QStringLiteral("potrzebuje dostępu do dysku");
+    } else if (checkedUnknown(facts, privacy)) {
+        value = lines(kTileUnknown, QStringLiteral("część danych czeka na dostęp"));
     } else {
         value = facts.result.isScanning ? kChecking : kTileNotChecked;
     }
@@ -111,6 +122,8 @@ Tile startupTile(const WelcomeFacts& facts)
                 QStringLiteral("sprawdź, które są Ci potrzebne"));
             tone = Tone::warn;
         }
+    } else if (checkedUnknown(facts, startup)) {
+        value = lines(kTileUnknown, QStringLiteral("stan programów jest nieznany"));
     }
     return computed(QStringLiteral("start"), OV3::OrbStyle::blue, QStringLiteral("bolt"),
         QStringLiteral("Start systemu"), value, tone, OV3Screen::autoStart);
@@ -133,6 +146,8 @@ Tile healthTile(const WelcomeFacts& facts)
             value = lines(
                 QStringLiteral("dysk bez ostrzeżeń"), QStringLiteral("temperatura i zużycie"));
         }
+    } else if (disk && disk->status == TileStatus::error && !facts.result.isScanning) {
+        value = lines(kTileUnknown, QStringLiteral("zajrzyj do szczegółów"));
     }
     return computed(QStringLiteral("dysk"), OV3::OrbStyle::indigo,
         QStringLiteral("waveform.path.ecg"), QStringLiteral("Stan dysku"), value, tone,

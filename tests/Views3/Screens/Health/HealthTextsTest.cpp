@@ -87,7 +87,15 @@ TEST(HealthTextsTest, TheRingShowsWhatIsLeftOrTheStatus)
     EXPECT_DOUBLE_EQ(HealthTexts::ringOf(disk).fraction, 1.0);
     EXPECT_EQ(HealthTexts::ringOf(disk).label, QStringLiteral("Sprawny"));
     EXPECT_EQ(HealthTexts::ringOf(disk).note, QStringLiteral("Dysk nie podaje procentu zużycia"));
-    disk.smartStatus = QStringLiteral("Not Supported");
+    // A status the disk does not report draws an empty ring; only a failing one a third.
+    for (const char* status : { "Not Supported", "Unknown", "" }) {
+        disk.smartStatus = QString::fromLatin1(status);
+        EXPECT_DOUBLE_EQ(HealthTexts::ringOf(disk).fraction, 0) << status;
+        EXPECT_EQ(
+            HealthTexts::lookOf(HealthTexts::overallStatus(disk)).color, OV3::rgb(120, 120, 128))
+            << status;
+    }
+    disk.smartStatus = QStringLiteral("Failing");
     EXPECT_DOUBLE_EQ(HealthTexts::ringOf(disk).fraction, 0.3);
 }
 

@@ -257,6 +257,21 @@ TEST_F(MaintenanceScreenViewTest, WithoutTheRecommendedTasksToolsTheRunAllButton
     EXPECT_TRUE(texts("maintenance-run-all-hint").isEmpty());
 }
 
+// A task this machine has no tool for is recommended to no one: its row has no badge.
+TEST_F(MaintenanceScreenViewTest, OnlyATaskThatCanRunHereIsMarkedRecommended)
+{
+    missing = { T::periodic };
+    listGate.release();
+    open();
+    const auto badge = [this](T task) {
+        auto* found = row(task)->findChild<QWidget*>(QStringLiteral("maintenance-recommended"));
+        return found && found->isVisibleTo(screen.get());
+    };
+    EXPECT_FALSE(badge(T::periodic));
+    EXPECT_TRUE(badge(T::snapshots));
+    EXPECT_FALSE(badge(T::searchIndex));
+}
+
 TEST_F(MaintenanceScreenViewTest, ARunningTaskDisablesEveryStartButtonButTheConfirmation)
 {
     listGate.release();

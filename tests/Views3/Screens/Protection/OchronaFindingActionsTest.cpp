@@ -223,6 +223,27 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, OchronaSwitchOffTest,
         OchronaSwitchOffCase { Kind::failed,
             "Nie udało się wyłączyć / Spróbuj w module Aplikacje przy starcie.", false }));
 
+// An item launchd could not be asked about has no switch in the startup module either: the
+// failure says it cannot be switched off here instead of sending the user there.
+TEST_F(OchronaFindingActionsTest, AnItemOfUnknownStateIsNotSentToTheStartupModule)
+{
+    const auto item = StartupItems::make({ .name = QStringLiteral("com.x"),
+        .displayName = QStringLiteral("com.x"),
+        .filePath = QStringLiteral("/Library/LaunchAgents/com.x.plist"),
+        .enabled = false,
+        .enabledKnown = false,
+        .startsByItself = true,
+        .ocena = ocena(5) });
+    run({ item });
+    toggleResults = { StartupToggleResult::failed(QStringLiteral("no launchctl")) };
+    state->zapytajOWylaczenie(item);
+    confirm();
+    ASSERT_EQ(toggles.size(), 1);
+    EXPECT_EQ(toastLines(),
+        QStringList({ "Nie udało się wyłączyć / Na tym komputerze nie da się go wyłączyć: nie ma "
+                      "tu narzędzia launchctl." }));
+}
+
 TEST_F(OchronaFindingActionsTest, TrashingAnApplicationTakesAllItsExtensions)
 {
     safari = { safariExtension("pl.a", "/Applications/Blokada.app", 5),

@@ -161,6 +161,8 @@ TEST(ResultsContentTest, StartupRowTitleAndDetail)
             "Aplikacje przy starcie - 112 programów", "112 programów · nic dodatkowego" },
         { "empty", TileSpec { SmartCareCategory::autostart, TileStatus::empty },
             "Aplikacje przy starcie", "programy uruchamiane razem z Makiem" },
+        { "states not read", TileSpec { SmartCareCategory::autostart, TileStatus::error },
+            "Aplikacje przy starcie", "nie udało się sprawdzić, które programy startują z Makiem" },
     };
     for (const auto& c : cases) {
         const auto tile = c.tile ? std::optional(makeTile(*c.tile)) : std::nullopt;

@@ -93,15 +93,38 @@ TEST(ScanPhasesTest, RowsReadTheirStateAndValueAloud)
     const RowCase cases[] = {
         { "finished with a value", { Cat::autostart, S::ready, {}, 3 }, false,
             QStringLiteral("gotowe, 3 programy") },
-        { "failed reads as finished", { Cat::smieci, S::error }, false, QStringLiteral("gotowe") },
+        { "failed is of unknown state", { Cat::smieci, S::error }, false,
+            QStringLiteral("stan nieznany, nie udało się sprawdzić") },
+        { "a disk that tells no state", { Cat::kondycjaDysku, S::ready, {}, 1 }, false,
+            QStringLiteral("stan nieznany, nie udało się sprawdzić") },
         { "clean", { Cat::prywatnosc, S::empty }, false, QStringLiteral("gotowe, czysto") },
         { "active", { Cat::smieci, S::scanning }, true, QStringLiteral("w toku") },
         { "waiting", { Cat::analizaMiejsca, S::scanning }, false, QStringLiteral("oczekuje") },
-        { "a finished tile is never active", { Cat::kondycjaDysku, S::ready }, true,
-            QStringLiteral("gotowe, bez ostrzeżeń") },
+        { "a finished tile is never active", { Cat::kondycjaDysku, S::ready, {}, 1, {}, false },
+            true, QStringLiteral("gotowe, bez ostrzeżeń") },
     };
     for (const auto& c : cases)
         EXPECT_EQ(ScanPhases::accessibleValue(makeTile(c.tile), c.active), c.value) << c.name;
+}
+
+// Only a tile that was read and found well carries the check mark; one that failed or whose
+// disk tells no state gets the neutral mark.
+TEST(ScanPhasesTest, OnlyAReadTileIsMarkedFinished)
+{
+    using M = ScanPhases::Mark;
+    const std::pair<TileSpec, M> cases[] = {
+        { { Cat::smieci, S::ready, 10 }, M::finished },
+        { { Cat::prywatnosc, S::empty }, M::finished },
+        { { Cat::kondycjaDysku, S::ready, {}, 1, {}, false }, M::finished },
+        { { Cat::kondycjaDysku, S::ready, {}, 1, {}, true }, M::finished },
+        { { Cat::kondycjaDysku, S::ready, {}, 1 }, M::unknown },
+        { { Cat::autostart, S::error }, M::unknown },
+        { { Cat::smieci, S::error }, M::unknown },
+        { { Cat::autostart, S::scanning }, M::waiting },
+    };
+    for (const auto& [spec, mark] : cases)
+        EXPECT_EQ(ScanPhases::mark(makeTile(spec), false), mark)
+            << SmartCareCategories::rawValue(spec.category).toStdString() << int(spec.status);
 }
 
 TEST(ScanPhasesTest, EveryCategoryHasItsPhaseTitleAndText)

@@ -208,6 +208,53 @@ TEST(WelcomeHeroTest, LeadPerStateWithItsBoldParts)
     }
 }
 
+// Nothing to report is all-clear only over what was read: a tile that could not be read is
+// named, the title claims no more than was checked, and traces left are never "czysty".
+TEST(WelcomeHeroTest, AllGoodClaimsNoMoreThanTheCheckRead)
+{
+    const QString junk = OV3::Format::fileSize(2'500'000'000);
+    struct Case {
+        const char* name;
+        WelcomeFacts facts;
+        QString title;
+        QString lead;
+    };
+    WelcomeFacts traces = checked(
+        makeResult({ { Cat::smieci, S::empty }, { Cat::prywatnosc, S::ready, 11'700'000, 7, 12 },
+            { Cat::autostart, S::empty }, { Cat::kondycjaDysku, S::ready, {}, 1, {}, false } }));
+    traces.input.privacyTraceCount = 12;
+    const WelcomeFacts unread = checked(makeResult(
+        { { Cat::smieci, S::empty }, { Cat::prywatnosc, S::empty }, { Cat::autostart, S::error },
+            { Cat::kondycjaDysku, S::ready, {}, 1 }, { Cat::analizaMiejsca, S::ready } }));
+    WelcomeFacts tracesUnread = unread;
+    tracesUnread.result.tiles[1] = makeTile({ Cat::prywatnosc, S::ready, 5'000, 1, 3 });
+    tracesUnread.input.privacyTraceCount = 3;
+    const WelcomeFacts junkUnread = checked(
+        makeResult({ { Cat::smieci, S::ready, 2'500'000'000 }, { Cat::kondycjaDysku, S::error } }));
+    const Case cases[] = {
+        { "traces left, all read", traces, "Twój Mac działa sprawnie.",
+            "Zbiera się 12 śladów aktywności. Możesz je wyczyścić - hasła i zakładki zostają." },
+        { "startup and disk not read", unread, "Bez problemów w tym, co udało się sprawdzić.",
+            "Nie udało się sprawdzić: programów przy starcie, stanu dysku." },
+        { "traces and an unread tile", tracesUnread, "Bez problemów w tym, co udało się sprawdzić.",
+            "Zbiera się 3 ślady aktywności. Możesz je wyczyścić - hasła i zakładki zostają. Nie "
+            "udało się sprawdzić: programów przy starcie, stanu dysku." },
+        { "junk found, disk not read", junkUnread, "Bez problemów w tym, co udało się sprawdzić.",
+            "Zbiera się " + junk
+                + " niepotrzebnych plików. Można je usunąć bezpiecznie. Nie udało się sprawdzić: "
+                  "stanu dysku." },
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.facts.verdict(), Verdict::allGood) << c.name;
+        EXPECT_EQ(WelcomeHero::title(c.facts), c.title) << c.name;
+        EXPECT_EQ(ov3PlainText(WelcomeHero::lead(c.facts)), c.lead) << c.name;
+    }
+    // Another verdict keeps its own title whatever was not read.
+    WelcomeFacts low = unread;
+    low.input.freePercent = 9;
+    EXPECT_EQ(WelcomeHero::title(low), QStringLiteral("Twój Mac potrzebuje uwagi."));
+}
+
 TEST(WelcomeHeroTest, NamesFromOutsideStayPlainText)
 {
     WelcomeFacts facts = checked(makeResult(

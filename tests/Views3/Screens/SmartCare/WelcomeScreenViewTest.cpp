@@ -173,8 +173,10 @@ TEST_F(WelcomeScreenViewTest, AfterACleanTookEveryJunkFileTheTileSaysWhatTheHero
         },
         5000));
     settle();
+    // The privacy tile still offers its traces: the hero does not call the Mac clean over it.
     EXPECT_EQ(home()->lead(),
-        QStringLiteral("Nic do sprzątania. Twój Mac jest czysty - wróć za kilka dni."));
+        QStringLiteral(
+            "Zbiera się 120 śladów aktywności. Możesz je wyczyścić - hasła i zakładki zostają."));
     EXPECT_EQ(tile(QStringLiteral("smieci"))->value(), QStringLiteral("nic do sprzątania"))
         << "checked, not \"jeszcze nie sprawdzone\"";
 }

@@ -122,6 +122,7 @@ TEST(WelcomeTilesTest, ComputedTilesValuesAndTones)
         = finished(makeResult({ { Cat::prywatnosc, S::empty }, { Cat::autostart, S::empty } }));
     const WelcomeFacts unreadable
         = finished(makeResult({ { Cat::prywatnosc, S::error }, { Cat::autostart, S::error } }));
+    const WelcomeFacts diskUnread = finished(makeResult({ { Cat::kondycjaDysku, S::error } }));
     const WelcomeFacts warn
         = finished(makeResult({ { Cat::kondycjaDysku, S::ready, {}, 1, {}, true } }));
     const WelcomeFacts healthy
@@ -151,7 +152,9 @@ TEST(WelcomeTilesTest, ComputedTilesValuesAndTones)
             Tone::neutral },
         // As the hero's lead and the junk screen put it, also after a clean emptied it.
         { "no junk found", noJunk, "smieci", "nic do sprzątania", Tone::neutral },
-        { "junk not read", junkUnread, "smieci", "jeszcze nie sprawdzone", Tone::neutral },
+        // A finished check that could not read a tile says so, not that it never looked.
+        { "junk not read", junkUnread, "smieci",
+            "nie udało się sprawdzić\nczęść folderów czeka na dostęp", Tone::neutral },
         { "privacy without access", idleNoAccess, "prywatnosc", "potrzebuje dostępu do dysku",
             Tone::neutral },
         { "privacy running without access", runningNoAccess, "prywatnosc", "sprawdzam…",
@@ -177,8 +180,10 @@ TEST(WelcomeTilesTest, ComputedTilesValuesAndTones)
         { "no traces found", nothingFound, "prywatnosc", "brak śladów aktywności", Tone::neutral },
         { "nothing starts", nothingFound, "start", "nic dodatkowego nie uruchamia się z Makiem",
             Tone::neutral },
-        { "privacy not read", unreadable, "prywatnosc", "jeszcze nie sprawdzone", Tone::neutral },
-        { "startup not read", unreadable, "start", "jeszcze nie sprawdzone", Tone::neutral },
+        { "privacy not read", unreadable, "prywatnosc",
+            "nie udało się sprawdzić\nczęść danych czeka na dostęp", Tone::neutral },
+        { "startup not read", unreadable, "start",
+            "nie udało się sprawdzić\nstan programów jest nieznany", Tone::neutral },
         { "disk warns", warn, "dysk", "dysk ostrzega\nzajrzyj do szczegółów", Tone::bad },
         { "disk healthy", healthy, "dysk", "dysk bez ostrzeżeń\ntemperatura i zużycie",
             Tone::neutral },
@@ -188,6 +193,8 @@ TEST(WelcomeTilesTest, ComputedTilesValuesAndTones)
             "dysk ostrzega\nzajrzyj do szczegółów", Tone::bad },
         { "disk while running", running, "dysk", "sprawdzam dysk…", Tone::neutral },
         { "disk before a check", idle, "dysk", "jeszcze nie sprawdzony", Tone::neutral },
+        { "disk not read", diskUnread, "dysk", "nie udało się sprawdzić\nzajrzyj do szczegółów",
+            Tone::neutral },
         { "no sensors", idle, "zasoby", "temperatura, pamięć i obciążenie", Tone::neutral },
         { "sensors", sensors, "zasoby", "procesor 53 °C\npamięć 61 % zajęta", Tone::neutral },
         { "memory only", memoryOnly, "zasoby", "pamięć 0 % zajęta", Tone::neutral },
