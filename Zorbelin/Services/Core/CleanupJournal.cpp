@@ -6,6 +6,7 @@
 #include "Platform/FileSystem.h"
 #include "Platform/HeldFolder.h"
 #include "Platform/Paths.h"
+#include "Platform/RegularFile.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupInProgress.h"
 #include "Services/Core/UnreadableFile.h"
@@ -76,12 +77,12 @@ QString CleanupJournal::folder() const
 
 void CleanupJournal::load()
 {
-    QFile file(filePath_);
     if (!Platform::FileSystem::exists(filePath_))
         return;
     std::optional<QList<CleanupEntry>> decoded;
-    if (file.open(QIODevice::ReadOnly))
-        decoded = decode(file.readAll());
+    if (const auto bytes
+        = Platform::FileSystem::readRegularFile(filePath_, CleanupInProgress::largestFile))
+        decoded = decode(*bytes);
     if (decoded)
         entries_ = std::move(*decoded);
     else
