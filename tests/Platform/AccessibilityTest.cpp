@@ -1,5 +1,7 @@
 #include "Platform/Accessibility.h"
 
+#include "support/UnwrittenFifo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -47,6 +49,23 @@ TEST(Accessibility, ReadsGtkAnimationsAndThePlatformProfileAfreshEachTime)
     // A value it cannot read is no wish to reduce motion.
     writeSettingsFile(settings, "[Settings]\ngtk-enable-animations=perhaps\n");
     EXPECT_FALSE(accessibility.reduceMotion());
+}
+
+// A FIFO in place of the desktop's settings: opened as a file it held every question of
+// motion for ever.
+TEST(Accessibility, AFifoInPlaceOfTheDesktopSettingsIsNoWishAndIsNotWaitedFor)
+{
+    QTemporaryDir dir;
+    Platform::LinuxAccessibility::Sources sources;
+    sources.usePortal = false;
+    sources.configHome = dir.filePath("config");
+    sources.platformProfile = dir.filePath("platform_profile");
+    const Platform::LinuxAccessibility accessibility(sources);
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("config/gtk-3.0")));
+    UnwrittenFifo fifo(dir.filePath("config/gtk-3.0/settings.ini"));
+    ASSERT_TRUE(fifo.made());
+    EXPECT_FALSE(accessibility.reduceMotion());
+    EXPECT_FALSE(fifo.wasWaitedOn());
 }
 
 TEST(Accessibility, AnAnnouncementIsKeptWithNothingToPostItTo)
