@@ -19,15 +19,22 @@ void writeSettingsFile(const QString& path, const QByteArray& contents)
     file.write(contents);
 }
 
+// The desktop's settings and the platform profile inside `dir`, without the portal.
+Platform::LinuxAccessibility::Sources sourcesIn(const QTemporaryDir& dir)
+{
+    Platform::LinuxAccessibility::Sources sources;
+    sources.usePortal = false;
+    sources.configHome = dir.filePath("config");
+    sources.platformProfile = dir.filePath("platform_profile");
+    return sources;
+}
+
 } // namespace
 
 TEST(Accessibility, ReadsGtkAnimationsAndThePlatformProfileAfreshEachTime)
 {
     QTemporaryDir dir;
-    Platform::LinuxAccessibility::Sources sources;
-    sources.usePortal = false;
-    sources.configHome = dir.filePath("config");
-    sources.platformProfile = dir.filePath("platform_profile");
+    const Platform::LinuxAccessibility::Sources sources = sourcesIn(dir);
     const Platform::LinuxAccessibility accessibility(sources);
 
     // Nothing to read: motion and power as usual.
@@ -56,10 +63,7 @@ TEST(Accessibility, ReadsGtkAnimationsAndThePlatformProfileAfreshEachTime)
 TEST(Accessibility, AFifoInPlaceOfTheDesktopSettingsIsNoWishAndIsNotWaitedFor)
 {
     QTemporaryDir dir;
-    Platform::LinuxAccessibility::Sources sources;
-    sources.usePortal = false;
-    sources.configHome = dir.filePath("config");
-    sources.platformProfile = dir.filePath("platform_profile");
+    const Platform::LinuxAccessibility::Sources sources = sourcesIn(dir);
     const Platform::LinuxAccessibility accessibility(sources);
     ASSERT_TRUE(QDir().mkpath(dir.filePath("config/gtk-3.0")));
     UnwrittenFifo fifo(dir.filePath("config/gtk-3.0/settings.ini"));
