@@ -1,6 +1,7 @@
 #include "Platform/Accessibility.h"
 
 #include "Platform/AccessibilityPortal.h"
+#include "Platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,13 +17,14 @@ namespace
 
 std::optional<bool> readGtkAnimations(const QByteArray& path)
 {
-    QFile file(QFile::decodeName(path));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    constexpr qint64 largestSettings = 1024 * 1024;
+    const std::optional<QByteArray> bytes = FileSystem::readRegularFile(path, largestSettings);
+    if (!bytes)
         return std::nullopt;
     static const QRegularExpression line(
         QStringLiteral("^\\s*gtk-enable-animations\\s*=\\s*(\\S+)\\s*$"),
         QRegularExpression::MultilineOption);
-    const auto match = line.match(QString::fromUtf8(file.readAll()));
+    const auto match = line.match(QString::fromUtf8(*bytes));
     if (!match.hasMatch())
         return std::nullopt;
     const QString value = match.captured(1).toLower();

@@ -2,6 +2,7 @@
 
 #include "Platform/Descriptor.h"
 #include "Platform/FolderListing.h"
+#include "Platform/RegularFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -25,7 +26,7 @@ constexpr qint64 kChunk = 1 << 16;
 
 std::optional<QByteArray> fileDigest(int folder, const char* name)
 {
-    const Descriptor file(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const Descriptor file = FileSystem::openRegularFile(folder, name, false);
     if (!file)
         return std::nullopt;
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -134,15 +135,13 @@ bool bundleSealHolds(const QByteArray& bundlePath)
 {
     const QByteArray sealPath = bundlePath + '/' + kBundleSealPath;
     // The seal file is read without following a link, as every other entry is.
-    const Descriptor file(::open(sealPath.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!file)
+    constexpr qint64 largestSeal = 64 * 1024 * 1024;
+    const std::optional<QByteArray> recorded
+        = FileSystem::readRegularFile(sealPath, largestSeal, false);
+    if (!recorded || recorded->isEmpty())
         return false;
-    QFile sealFile;
-    if (!sealFile.open(file.get(), QIODevice::ReadOnly))
-        return false;
-    const QByteArray recorded = sealFile.readAll();
     const auto current = currentBundleSeal(bundlePath);
-    return current && !recorded.isEmpty() && *current == recorded;
+    return current && *current == *recorded;
 }
 
 } // namespace Platform

@@ -1,6 +1,7 @@
 #include "Platform/CompiledIdentity.h"
 
 #include "Platform/Descriptor.h"
+#include "Platform/RegularFile.h"
 
 #include <cstring>
 #include <vector>
@@ -36,7 +37,7 @@ bool readAt(int fd, void* into, std::size_t size, std::uint64_t offset)
 
 std::optional<QString> compiledBundleIdentifier(const QByteArray& programPath)
 {
-    const Descriptor file(::open(programPath.constData(), O_RDONLY | O_CLOEXEC));
+    const Descriptor file = FileSystem::openRegularFile(programPath);
     Elf64_Ehdr header {};
     if (!file || !readAt(file.get(), &header, sizeof header, 0)
         || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0

@@ -1,5 +1,7 @@
 #include "Platform/LoginItem.h"
 
+#include "Platform/RegularFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -55,12 +57,13 @@ struct Entry {
 
 std::optional<Entry> readEntry(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    constexpr qint64 largestEntry = 1024 * 1024;
+    const std::optional<QByteArray> bytes = FileSystem::readRegularFile(path, largestEntry);
+    if (!bytes)
         return std::nullopt;
     Entry entry;
     bool inMainGroup = false;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
+    for (const QByteArray& raw : bytes->split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
         if (line.startsWith(QLatin1Char('['))) {
             inMainGroup = line == QLatin1String("[Desktop Entry]");

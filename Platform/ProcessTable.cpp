@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <latch>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -108,7 +109,8 @@ std::optional<StatTimes> timesFromStat(const QByteArray& stat)
     const auto system = field(15);
     if (!start || !user || !system)
         return std::nullopt;
-    return StatTimes { *start, *user + *system };
+    // A faked stat may hold times near the 64-bit maximum: the sum stops there, never wraps.
+    return StatTimes { *start, *user > ~quint64(0) - *system ? ~quint64(0) : *user + *system };
 }
 
 // The number of kibibytes on the line that starts with `key` ("Pss_Anon:"), if there is one.
@@ -125,9 +127,10 @@ std::optional<qint64> kibibytesOf(std::string_view text, std::string_view key)
         ++digits;
     qint64 kib = 0;
     const auto [last, error] = std::from_chars(digits, end, kib);
-    if (error != std::errc() || last == digits)
+    if (error != std::errc() || last == digits || kib < 0)
         return std::nullopt;
-    return kib;
+    // Bytes are counted in 64 bits too, so a figure that would not fit stops at their end.
+    return std::min(kib, std::numeric_limits<qint64>::max() / 2048);
 }
 
 // Pss_Anon and SwapPss of smaps_rollup, in bytes; without a SwapPss line (no swap), none
@@ -215,7 +218,9 @@ std::optional<ProcessEntry> readEntry(int root, qint32 pid, ProcessTable::Detail
     ProcessEntry entry;
     entry.pid = pid;
     entry.startTime = times->start;
-    entry.cpuTimeNs = times->cpuTicks * nanosecondsPerTick();
+    entry.cpuTimeNs = times->cpuTicks > ~quint64(0) / nanosecondsPerTick()
+        ? ~quint64(0)
+        : times->cpuTicks * nanosecondsPerTick();
     entry.user = facts.st_uid;
     entry.executable = programOf(readLinkAt(folder.get(), "exe"));
     if (detail == ProcessTable::Detail::footprint)

@@ -1,7 +1,7 @@
 #include "Platform/PropertyList.h"
 
-#include "Platform/Descriptor.h"
-#include "Platform/PropertyListLimits.h"
+#include "Platform/PropertyListTree.h"
+#include "Platform/RegularFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -9,14 +9,12 @@
 
 #include <plist/plist.h>
 
-#include <cerrno>
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <memory>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Platform
 {
@@ -36,13 +34,45 @@ struct NodeDeleter {
 };
 using Node = std::unique_ptr<void, NodeDeleter>;
 
-Node parse(const QByteArray& bytes)
+// libplist keeps a date as seconds in a double but hands it out and takes it in as 32-bit
+// seconds, which run out in 2038 and wrap after 2069; its binary form holds the double whole,
+// big-endian after the object's marker, so a date goes through that form instead.
+constexpr qsizetype binaryHeader = 8;
+constexpr quint8 dateMarker = 0x33;
+
+std::optional<double> dateSeconds(plist_t node)
 {
-    if (bytes.isEmpty() || bytes.size() > std::numeric_limits<int32_t>::max())
-        return nullptr;
-    plist_t root = nullptr;
-    plist_from_memory(bytes.constData(), static_cast<uint32_t>(bytes.size()), &root);
-    return Node(root);
+    char* bytes = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(node, &bytes, &length);
+    std::optional<double> seconds;
+    if (bytes != nullptr && length >= binaryHeader + 9
+        && quint8(bytes[binaryHeader]) == dateMarker) {
+        quint64 bits = 0;
+        for (qsizetype i = 1; i <= 8; ++i)
+            bits = (bits << 8) | quint8(bytes[binaryHeader + i]);
+        seconds = std::bit_cast<double>(bits);
+    }
+    plist_to_bin_free(bytes);
+    return seconds;
+}
+
+plist_t dateNode(double seconds)
+{
+    const auto bigEndian = [](quint64 value, int size) {
+        QByteArray bytes(size, '\0');
+        for (int i = size - 1; i >= 0; --i, value >>= 8)
+            bytes[i] = char(value & 0xFF);
+        return bytes;
+    };
+    // One object, the date, at the offset the one-byte table names.
+    QByteArray list = QByteArray("bplist00") + char(dateMarker)
+        + bigEndian(std::bit_cast<quint64>(seconds), 8) + char(binaryHeader);
+    list += QByteArray(6, '\0') + char(1) + char(1) + bigEndian(1, 8) + bigEndian(0, 8)
+        + bigEndian(quint64(binaryHeader + 9), 8);
+    plist_t node = nullptr;
+    plist_from_bin(list.constData(), uint32_t(list.size()), &node);
+    return node;
 }
 
 QString takeString(char* text)
@@ -94,10 +124,11 @@ std::optional<PlistValue> fromNode(plist_t node, int depth)
         return PlistValue::string(QString::fromUtf8(value, static_cast<qsizetype>(length)));
     }
     case PLIST_DATE: {
-        int32_t seconds = 0;
-        int32_t micros = 0;
-        plist_get_date_val(node, &seconds, &micros);
-        return PlistValue::date(referenceDate().addMSecs(qint64(seconds) * 1000 + micros / 1000));
+        // Clamped to some thirty million years either way, far inside what a date can hold.
+        constexpr double farthest = 1e15;
+        const double seconds = std::clamp(dateSeconds(node).value_or(0), -farthest, farthest);
+        return PlistValue::date(
+            referenceDate().addMSecs(std::llround(std::isnan(seconds) ? 0 : seconds * 1000)));
     }
     case PLIST_DATA: {
         char* bytes = nullptr;
@@ -175,10 +206,8 @@ plist_t toNode(const PlistValue& value)
     case PlistValue::Type::string:
         return plist_new_string(value.toString()->toUtf8().constData());
     case PlistValue::Type::date: {
-        const qint64 ms = referenceDate().msecsTo(*value.toDate());
-        const qint64 seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
-        return plist_new_date(
-            static_cast<int32_t>(seconds), static_cast<int32_t>((ms - seconds * 1000) * 1000));
+        const plist_t node = dateNode(double(referenceDate().msecsTo(*value.toDate())) / 1000);
+        return node != nullptr ? node : plist_new_date(0, 0);
     }
     case PlistValue::Type::data: {
         const QByteArray bytes = *value.toData();
@@ -352,9 +381,7 @@ namespace PropertyList
 
 std::optional<PlistValue> fromBytes(const QByteArray& bytes, const Limits& limits)
 {
-    if (!fitsLimits(bytes, limits))
-        return std::nullopt;
-    const Node root = parse(bytes);
+    const Node root(buildWithinLimits(bytes, limits));
     if (!root)
         return std::nullopt;
     return fromNode(static_cast<plist_t>(root.get()), limits.depth);
@@ -367,32 +394,11 @@ std::optional<PlistValue> readFile(const QString& path)
 
 std::optional<PlistValue> readFile(const QByteArray& path)
 {
-    // Opened without blocking and read only when it is a regular file: a FIFO or a device
-    // where a property list is expected would otherwise hold the reader for ever.
-    const Descriptor fd(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!fd)
-        return std::nullopt;
-    struct stat facts {
-    };
-    if (::fstat(fd.get(), &facts) != 0 || !S_ISREG(facts.st_mode))
-        return std::nullopt;
     const Limits limits;
-    // One byte more than the limit is enough to tell a file that is too large.
-    QByteArray bytes;
-    char buffer[65536];
-    while (bytes.size() <= limits.bytes) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            break;
-        bytes.append(buffer, n);
-    }
-    if (bytes.size() > limits.bytes)
+    const std::optional<QByteArray> bytes = FileSystem::readRegularFile(path, limits.bytes);
+    if (!bytes)
         return std::nullopt;
-    return fromBytes(bytes, limits);
+    return fromBytes(*bytes, limits);
 }
 
 QByteArray toBytes(const PlistValue& value, Format format)

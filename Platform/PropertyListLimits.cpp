@@ -1,11 +1,17 @@
-#include "Platform/PropertyListLimits.h"
+#include "Platform/PropertyListTree.h"
 
 #include <QByteArray>
+#include <QThread>
+
+#include <plist/plist.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <optional>
-#include <utility>
+#include <type_traits>
 #include <vector>
 
 namespace Platform::PropertyList
@@ -218,72 +224,118 @@ bool BinaryList::fits(const Limits& limits)
     return true;
 }
 
-bool startsWith(QByteArrayView text, qsizetype at, QByteArrayView prefix)
+bool opensElement(QByteArrayView text, qsizetype at)
 {
-    return text.size() - at >= prefix.size() && text.sliced(at, prefix.size()) == prefix;
-}
-
-// The XML form cannot share values, so its size is that of the text; what is measured is
-// the nesting, element by element, with every element closed by its own name. Comments,
-// processing instructions, the document type and character data sections hold no elements.
-bool xmlFits(QByteArrayView text, const Limits& limits)
-{
-    if (text.size() > limits.bytes || text.contains('\0'))
+    // After '<': a closing tag, a processing instruction, a comment or a document type
+    // opens nothing, and neither does the outermost element, which holds no value.
+    if (at + 1 >= text.size())
         return false;
-    std::vector<QByteArrayView> open;
-    int containers = 0;
-    qint64 values = 0;
-    qsizetype at = 0;
-    // Markup that holds no elements, from its opening to its end, in the order they are told
-    // apart ("<!" alone is the document type).
-    static constexpr std::pair<QByteArrayView, QByteArrayView> inert[]
-        = { { "<!--", "-->" }, { "<![CDATA[", "]]>" }, { "<?", "?>" }, { "<!", ">" } };
-    while ((at = text.indexOf('<', at)) >= 0) {
-        const auto skipped = std::ranges::find_if(
-            inert, [&](const auto& markup) { return startsWith(text, at, markup.first); });
-        if (skipped != std::end(inert)) {
-            const qsizetype end = text.indexOf(skipped->second, at + skipped->first.size());
-            at = end < 0 ? text.size() : end + skipped->second.size();
-            continue;
-        }
-        const qsizetype close = text.indexOf('>', at);
-        if (close < 0)
-            break;
-        const bool closing = text[at + 1] == '/';
-        const qsizetype nameAt = at + (closing ? 2 : 1);
-        qsizetype nameEnd = nameAt;
-        while (nameEnd < close && text[nameEnd] != '/' && text[nameEnd] != ' '
-            && text[nameEnd] != '\t' && text[nameEnd] != '\n' && text[nameEnd] != '\r')
-            ++nameEnd;
-        const QByteArrayView name = text.sliced(nameAt, nameEnd - nameAt);
-        const bool container = name == "array" || name == "dict";
-        if (closing) {
-            if (open.empty() || open.back() != name)
-                return false;
-            open.pop_back();
-            containers -= container ? 1 : 0;
-        } else {
-            if (name != "plist" && ++values > limits.values)
-                return false;
-            if (text[close - 1] != '/') {
-                open.push_back(name);
-                containers += container ? 1 : 0;
-                if (containers > limits.depth)
-                    return false;
-            }
-        }
-        at = close + 1;
+    const char next = text[at + 1];
+    if (next == '/' || next == '?' || next == '!')
+        return false;
+    static constexpr QByteArrayView outer = "<plist";
+    if (text.size() - at > outer.size() && text.sliced(at, outer.size()) == outer) {
+        const char after = text[at + outer.size()];
+        return after != '>' && after != ' ' && after != '\t' && after != '\n' && after != '\r';
     }
     return true;
 }
 
+// libplist frees a tree by recursion, one call per level.
+struct TreeDeleter {
+    void operator()(plist_t node) const { plist_free(node); }
+};
+using Tree = std::unique_ptr<std::remove_pointer_t<plist_t>, TreeDeleter>;
+
+// Containers inside containers, counted down from `room`: below 0 when the tree goes deeper.
+// Never recurses more than `room` levels.
+int roomLeft(plist_t node, int room)
+{
+    const plist_type type = plist_get_node_type(node);
+    if (type != PLIST_ARRAY && type != PLIST_DICT)
+        return room;
+    if (--room < 0)
+        return room;
+    int least = room;
+    if (type == PLIST_ARRAY) {
+        const uint32_t count = plist_array_get_size(node);
+        for (uint32_t i = 0; i < count && least >= 0; ++i)
+            least = std::min(least, roomLeft(plist_array_get_item(node, i), room));
+        return least;
+    }
+    plist_dict_iter it = nullptr;
+    plist_dict_new_iter(node, &it);
+    while (least >= 0) {
+        char* key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(node, it, &key, &value);
+        std::free(key);
+        if (value == nullptr)
+            break;
+        least = std::min(least, roomLeft(value, room));
+    }
+    std::free(it);
+    return least;
+}
+
+// The XML form cannot share values, so its size is that of the text, and every value starts
+// an element: what could open one bounds the values before anything is built. How deep the
+// elements nest is read from the tree libplist itself builds, so that no reading of the
+// markup (processing instructions, quoted attributes, comments) can differ from its own.
+// Building, and freeing on a failure, recurse once per level; where the text could nest
+// deeper than the limit, both run on a thread whose stack holds every level it could open.
+void* xmlTree(QByteArrayView text, const Limits& limits)
+{
+    if (text.isEmpty() || text.size() > limits.bytes || text.contains('\0')
+        || text.size() > std::numeric_limits<int32_t>::max())
+        return nullptr;
+    qint64 values = 0;
+    qint64 containers = 0;
+    for (qsizetype at = 0; (at = text.indexOf('<', at)) >= 0; ++at) {
+        if (!opensElement(text, at))
+            continue;
+        if (++values > limits.values)
+            return nullptr;
+        const QByteArrayView rest = text.sliced(at + 1);
+        containers += rest.startsWith("array") || rest.startsWith("dict") ? 1 : 0;
+    }
+    const auto build = [&] {
+        plist_t root = nullptr;
+        plist_from_xml(text.data(), uint32_t(text.size()), &root);
+        Tree tree(root);
+        if (tree && roomLeft(tree.get(), limits.depth) < 0)
+            tree.reset();
+        return tree.release();
+    };
+    if (containers <= limits.depth)
+        return build();
+    // libplist spends well under 256 bytes of stack per level it frees.
+    constexpr qint64 stackPerLevel = 256;
+    constexpr qint64 stackBase = 1024 * 1024;
+    void* root = nullptr;
+    std::unique_ptr<QThread> builder(QThread::create([&] { root = build(); }));
+    builder->setStackSize(uint(stackBase + (containers + 2) * stackPerLevel));
+    builder->start();
+    builder->wait();
+    return root;
+}
+
 } // namespace
+
+void* buildWithinLimits(QByteArrayView bytes, const Limits& limits)
+{
+    if (!bytes.startsWith("bplist00"))
+        return xmlTree(bytes, limits);
+    if (bytes.size() > std::numeric_limits<int32_t>::max() || !BinaryList(bytes).fits(limits))
+        return nullptr;
+    plist_t root = nullptr;
+    plist_from_bin(bytes.data(), uint32_t(bytes.size()), &root);
+    return root;
+}
 
 bool fitsLimits(QByteArrayView bytes, const Limits& limits)
 {
-    if (bytes.startsWith("bplist00"))
-        return BinaryList(bytes).fits(limits);
-    return xmlFits(bytes, limits);
+    return Tree(static_cast<plist_t>(buildWithinLimits(bytes, limits))) != nullptr;
 }
 
 } // namespace Platform::PropertyList

@@ -21,10 +21,12 @@ struct Limits {
     qint64 bytes = 64 * 1024 * 1024;
 };
 
-// Whether the list, as libplist would build it, stays within the limits. Measured on the
-// bytes, without building anything: a binary list's object graph is walked once per object.
-// A list that cannot be measured (a cycle, a reference or length out of range, markup that
-// does not nest, a key holding U+0000, a U+0000 in XML) does not fit.
+// Whether the list, as libplist would build it, stays within the limits. A binary list is
+// measured on its bytes before anything is built, its object graph walked once per object.
+// An XML list is bounded in bytes and values on its text before it is built; its nesting is
+// read from the tree libplist builds, so no reading of the markup can differ from libplist's.
+// A list that cannot be measured or read (a cycle, a reference or length out of range,
+// markup that does not nest, a key holding U+0000, a U+0000 in XML) does not fit.
 bool fitsLimits(QByteArrayView bytes, const Limits& limits);
 
 } // namespace Platform::PropertyList

@@ -1,5 +1,7 @@
 #include "Platform/Accessibility.h"
 
+#include "support/UnwrittenFifo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,15 +19,22 @@ void writeSettingsFile(const QString& path, const QByteArray& contents)
     file.write(contents);
 }
 
+// The desktop's settings and the platform profile inside `dir`, without the portal.
+Platform::LinuxAccessibility::Sources sourcesIn(const QTemporaryDir& dir)
+{
+    Platform::LinuxAccessibility::Sources sources;
+    sources.usePortal = false;
+    sources.configHome = dir.filePath("config");
+    sources.platformProfile = dir.filePath("platform_profile");
+    return sources;
+}
+
 } // namespace
 
 TEST(Accessibility, ReadsGtkAnimationsAndThePlatformProfileAfreshEachTime)
 {
     QTemporaryDir dir;
-    Platform::LinuxAccessibility::Sources sources;
-    sources.usePortal = false;
-    sources.configHome = dir.filePath("config");
-    sources.platformProfile = dir.filePath("platform_profile");
+    const Platform::LinuxAccessibility::Sources sources = sourcesIn(dir);
     const Platform::LinuxAccessibility accessibility(sources);
 
     // Nothing to read: motion and power as usual.
@@ -47,6 +56,20 @@ TEST(Accessibility, ReadsGtkAnimationsAndThePlatformProfileAfreshEachTime)
     // A value it cannot read is no wish to reduce motion.
     writeSettingsFile(settings, "[Settings]\ngtk-enable-animations=perhaps\n");
     EXPECT_FALSE(accessibility.reduceMotion());
+}
+
+// A FIFO in place of the desktop's settings: opened as a file it held every question of
+// motion for ever.
+TEST(Accessibility, AFifoInPlaceOfTheDesktopSettingsIsNoWishAndIsNotWaitedFor)
+{
+    QTemporaryDir dir;
+    const Platform::LinuxAccessibility::Sources sources = sourcesIn(dir);
+    const Platform::LinuxAccessibility accessibility(sources);
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("config/gtk-3.0")));
+    UnwrittenFifo fifo(dir.filePath("config/gtk-3.0/settings.ini"));
+    ASSERT_TRUE(fifo.made());
+    EXPECT_FALSE(accessibility.reduceMotion());
+    EXPECT_FALSE(fifo.wasWaitedOn());
 }
 
 TEST(Accessibility, AnAnnouncementIsKeptWithNothingToPostItTo)

@@ -1,5 +1,7 @@
 #include "Platform/LoginItem.h"
 
+#include "support/UnwrittenFifo.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -163,4 +165,15 @@ TEST_F(LoginItemTest, TheProgramsOwnEntryAsksForAQuietStart)
     const auto arguments = LinuxLoginItem::execArguments(exec);
     ASSERT_TRUE(arguments);
     EXPECT_EQ(arguments->mid(1), QStringList { LinuxLoginItem::quietStartArgument });
+}
+
+// A FIFO in place of the entry: opened as a file it held the settings screen for ever.
+TEST_F(LoginItemTest, AFifoInPlaceOfTheEntryIsNotRegisteredAndNotWaitedFor)
+{
+    const LinuxLoginItem login = item();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(login.entryPath()).absolutePath()));
+    UnwrittenFifo fifo(login.entryPath());
+    ASSERT_TRUE(fifo.made());
+    EXPECT_EQ(login.status(), LoginStatus::notRegistered);
+    EXPECT_FALSE(fifo.wasWaitedOn());
 }

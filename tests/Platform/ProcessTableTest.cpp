@@ -228,3 +228,26 @@ TEST(LinuxProcessTable, TheFootprintReadersStayBetweenListings)
     ASSERT_EQ(table.processes(Platform::ProcessTable::Detail::footprint).size(), 60);
     EXPECT_EQ(processTableThreadNames(), after);
 }
+
+// A faked /proc may hold figures no process reaches; they stop at the largest value that
+// can be held instead of wrapping round to small ones.
+TEST(LinuxProcessTable, FiguresNearTheLargestNumberStopThereInsteadOfWrapping)
+{
+    TemporaryFolder proc;
+    const QString root = proc.path();
+    QByteArray line = "12 (worker) S 1 1 1 0 -1 4194560";
+    for (int field = 10; field <= 21; ++field) {
+        const bool time = field == 14 || field == 15;
+        line += ' ' + (time ? QByteArray("18446744073709551000") : QByteArray::number(field));
+    }
+    writeFile(root + "/12/stat", line + " 4521 1000 200 18446744073709551615\n");
+    writeFile(root + "/12/smaps_rollup",
+        "Pss_Anon: 9223372036854775000 kB\nSwapPss: 9223372036854775000 kB\n");
+
+    const Platform::LinuxProcessTable table(QFile::encodeName(root));
+    const auto entries = table.processes(Platform::ProcessTable::Detail::footprint);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].cpuTimeNs, std::numeric_limits<quint64>::max());
+    ASSERT_TRUE(entries[0].footprint.has_value());
+    EXPECT_GT(*entries[0].footprint, std::numeric_limits<qint64>::max() / 2);
+}

@@ -395,3 +395,59 @@ TEST(PropertyListLimits, ListsThatCannotBeMeasuredAreUnreadable)
         EXPECT_FALSE(PropertyList::fromBytes(list).has_value());
     }
 }
+
+// Markup the limits once read differently from libplist: a processing instruction closed by
+// "<?>" hid what followed it up to the next "?>", and a quoted ">" ended a tag early, so an
+// element libplist opens counted as empty. Either let a list nest without bound.
+TEST(PropertyListLimits, MarkupReadDifferentlyNeverHidesNestingOrValues)
+{
+    const PropertyList::Limits limits;
+    const int deep = 50'000;
+    const QByteArray closing = QByteArray("</array>").repeated(deep);
+    struct Case {
+        const char* what;
+        QByteArray list;
+    };
+    const Case cases[] = {
+        { "nesting after <?>",
+            "<plist><?>" + QByteArray("<array>").repeated(deep) + closing + "<?x?></plist>" },
+        { "nesting in tags with a quoted '/>'",
+            "<plist>" + QByteArray("<array \"/>\">").repeated(deep) + closing + "</plist>" },
+        { "values after <?>",
+            "<plist><?><array>" + QByteArray("<true/>").repeated(limits.values + 1)
+                + "</array><?x?></plist>" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(PropertyList::fitsLimits(c.list, limits)) << c.what;
+        EXPECT_FALSE(PropertyList::fromBytes(c.list).has_value()) << c.what;
+    }
+
+    // The same markup within the limits reads as libplist reads it.
+    const QByteArray shallow
+        = "<plist><?><array><array \"/>\"><string>a</string></array><true/></array></plist>";
+    const auto root = PropertyList::fromBytes(shallow);
+    ASSERT_TRUE(root.has_value());
+    ASSERT_EQ(root->items().size(), 2u);
+    EXPECT_EQ(root->items()[0][0].toString(), u"a");
+    EXPECT_EQ(root->items()[1].toBool(), true);
+}
+
+// libplist hands dates out as 32-bit seconds from 2001, so anything after 2069 read as 1932.
+TEST(PropertyList, DatesFarFromTheReferenceAreReadAndWrittenWhole)
+{
+    const QDateTime dates[] = { utc(4001, 1, 1, 0, 0, 0), utc(2070, 6, 1, 12, 0, 0),
+        utc(1901, 12, 13, 20, 45, 51), utc(1066, 10, 14, 9, 0, 0) };
+    for (const QDateTime& date : dates) {
+        const QByteArray xml
+            = "<plist><date>" + date.toString(Qt::ISODate).toUtf8() + "</date></plist>";
+        const auto read = PropertyList::fromBytes(xml);
+        ASSERT_TRUE(read.has_value()) << xml.constData();
+        EXPECT_EQ(read->toDate(), date) << xml.constData();
+        for (const auto format : { PropertyList::Format::xml, PropertyList::Format::binary }) {
+            const auto again
+                = PropertyList::fromBytes(PropertyList::toBytes(PlistValue::date(date), format));
+            ASSERT_TRUE(again.has_value()) << xml.constData();
+            EXPECT_EQ(again->toDate(), date) << xml.constData();
+        }
+    }
+}

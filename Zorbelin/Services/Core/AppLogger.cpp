@@ -3,6 +3,7 @@
 #include "Foundation/SerialQueue.h"
 #include "Models/AppVersion.h"
 #include "Platform/BundleInfo.h"
+#include "Platform/RegularFile.h"
 #include "Platform/SystemInfo.h"
 #include "Platform/SystemLog.h"
 #include "Services/Core/LogFiles.h"
@@ -105,7 +106,8 @@ void AppLogger::writeLine(const QString& line) const
         return;
     rotateIfNeeded();
     const QByteArray path = QFile::encodeName(logPath());
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const int fd
+        = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0)
         return;
     LogFiles::writeAll(fd, *bytes);
@@ -153,14 +155,12 @@ QString AppLogger::diagnosticsBundle(const QStringList& extraLines) const
 
 QString AppLogger::tail(const QString& path, qint64 maxBytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<Platform::FileSystem::FileTail> read
+        = Platform::FileSystem::readRegularFileTail(path, maxBytes);
+    if (!read)
         return QStringLiteral("(brak pliku)");
-    const qint64 size = file.size();
-    const qint64 start = size > maxBytes ? size - maxBytes : 0;
-    file.seek(start);
-    QString text = QString::fromUtf8(file.readAll());
-    if (start > 0) {
+    QString text = QString::fromUtf8(read->bytes);
+    if (read->cut) {
         const qsizetype firstBreak = text.indexOf(u'\n');
         if (firstBreak >= 0)
             text = QStringLiteral("(…)") + text.mid(firstBreak);

@@ -3,6 +3,7 @@
 #include "Foundation/ReferenceDate.h"
 #include "Platform/FileSystem.h"
 #include "Platform/Paths.h"
+#include "Platform/RegularFile.h"
 #include "Platform/Trash.h"
 #include "Services/FileWalk/TreeMeasure.h"
 
@@ -254,14 +255,18 @@ QList<CleanupInProgress::Left> CleanupInProgress::leftIn(const QString& folder)
     for (const QString& name :
         dir.entryList({ filePrefix() + u'*' }, QDir::Files | QDir::Hidden | QDir::System)) {
         const QString file = dir.filePath(name);
-        QFile reading(file);
-        if (!reading.open(QIODevice::ReadOnly))
+        const Platform::Descriptor reading
+            = Platform::FileSystem::openRegularFile(QFile::encodeName(file), false);
+        if (!reading)
             continue;
         // Held by a run that still lives: it writes its own entry when it ends.
-        if (::flock(reading.handle(), LOCK_EX | LOCK_NB) != 0)
+        if (::flock(reading.get(), LOCK_EX | LOCK_NB) != 0)
             continue;
-        const QByteArray contents = reading.readAll();
-        std::optional<CleanupEntry> entry = entryOf(contents);
+        const std::optional<QByteArray> contents
+            = Platform::FileSystem::readRegularFile(reading.get(), largestFile);
+        if (!contents)
+            continue;
+        std::optional<CleanupEntry> entry = entryOf(*contents);
         // Ended before its first line was whole: nothing moved that it could name.
         if (!entry)
             entry = CleanupEntry {};

@@ -21,6 +21,10 @@
 class CleanupInProgress
 {
 public:
+    // More than any journal or record of a run holds: a larger one (or a FIFO, a device, a
+    // folder put in its place) is not read.
+    static constexpr qint64 largestFile = qint64(256) * 1024 * 1024;
+
     // Paths as the file system spells them.
     struct Pair {
         QByteArray original;

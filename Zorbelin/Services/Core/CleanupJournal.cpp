@@ -7,6 +7,7 @@
 #include "Platform/FileSystem.h"
 #include "Platform/HeldFolder.h"
 #include "Platform/Paths.h"
+#include "Platform/RegularFile.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupInProgress.h"
 #include "Services/Core/UnreadableFile.h"
@@ -36,9 +37,6 @@ namespace
 
 // Beside the journal, held by a save for as long as it reads and writes the file.
 const QString kLockSuffix = QStringLiteral(".lock");
-// Far above a full journal (200 entries of thousands of items); a larger file is no
-// journal another copy wrote.
-constexpr qint64 kMostJournalBytes = qint64(1) << 30;
 
 QString defaultFolder()
 {
@@ -89,13 +87,16 @@ QString CleanupJournal::folder() const
 
 void CleanupJournal::load()
 {
-    QFile file(filePath_);
     if (!Platform::FileSystem::exists(filePath_))
         return;
     std::optional<QList<CleanupEntry>> decoded;
-    if (file.open(QIODevice::ReadOnly)) {
-        stamp_ = stampOf(file.handle());
-        decoded = decode(file.readAll());
+    const Platform::Descriptor file
+        = Platform::FileSystem::openRegularFile(QFile::encodeName(filePath_));
+    if (file) {
+        stamp_ = stampOf(file.get());
+        if (const auto bytes
+            = Platform::FileSystem::readRegularFile(file.get(), CleanupInProgress::largestFile))
+            decoded = decode(*bytes);
     }
     if (decoded) {
         entries_ = std::move(*decoded);
@@ -120,19 +121,15 @@ void CleanupJournal::takeInOtherSaves()
 {
     for (const CleanupEntry& entry : std::as_const(entries_))
         known_.insert(entry.id);
-    QFile file(filePath_);
-    // Open without waiting on whatever another program may have put at the name; only a
-    // regular file of a sane size is read.
-    const Platform::Descriptor opened(
-        ::open(QFile::encodeName(filePath_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const Platform::Descriptor opened
+        = Platform::FileSystem::openRegularFile(QFile::encodeName(filePath_));
     const std::optional<Stamp> now = stampOf(opened.get());
-    struct stat facts {
-    };
-    if (!now || now == stamp_ || ::fstat(opened.get(), &facts) != 0 || !S_ISREG(facts.st_mode)
-        || facts.st_size > kMostJournalBytes
-        || !file.open(opened.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+    if (!now || now == stamp_)
         return;
-    const std::optional<QList<CleanupEntry>> theirs = decode(file.readAll());
+    const auto bytes
+        = Platform::FileSystem::readRegularFile(opened.get(), CleanupInProgress::largestFile);
+    const std::optional<QList<CleanupEntry>> theirs
+        = bytes ? decode(*bytes) : std::optional<QList<CleanupEntry>>();
     if (!theirs) {
         keepAsideBeforeSave_ = true;
         return;

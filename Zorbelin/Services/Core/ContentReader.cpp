@@ -1,11 +1,12 @@
 #include "Services/Core/ContentReader.h"
 
+#include "Platform/RegularFile.h"
+
 #include <cerrno>
 #include <memory>
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ContentReader
@@ -32,11 +33,8 @@ Platform::Descriptor open(const QByteArray& nativePath)
 
 Platform::Descriptor openAt(int folder, const char* name)
 {
-    Platform::Descriptor file(
-        ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    struct stat info {
-    };
-    if (!file || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    Platform::Descriptor file = Platform::FileSystem::openRegularFile(folder, name, false);
+    if (!file)
         return {};
     ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     return file;
@@ -44,21 +42,7 @@ Platform::Descriptor openAt(int folder, const char* name)
 
 std::optional<QByteArray> readWhole(const QByteArray& nativePath, qint64 limit)
 {
-    const Platform::Descriptor file = open(nativePath);
-    if (!file)
-        return std::nullopt;
-    QByteArray bytes;
-    char chunk[64 * 1024];
-    for (;;) {
-        const qint64 got = systemRead(file.get(), chunk, qint64(sizeof chunk));
-        if (got < 0)
-            return std::nullopt;
-        if (got == 0)
-            return bytes;
-        if (got > limit - bytes.size())
-            return std::nullopt;
-        bytes.append(chunk, qsizetype(got));
-    }
+    return Platform::FileSystem::readRegularFile(nativePath, limit, false);
 }
 
 qint64 readFull(

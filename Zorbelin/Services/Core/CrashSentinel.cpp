@@ -1,6 +1,7 @@
 #include "Services/Core/CrashSentinel.h"
 
 #include "Platform/Paths.h"
+#include "Platform/RegularFile.h"
 #include "Services/Core/AppLogger.h"
 
 #include <QDir>
@@ -171,13 +172,14 @@ void install()
 
 std::optional<QString> consumePreviousCrash()
 {
-    QFile marker(markerURL());
-    if (!marker.open(QIODevice::ReadOnly))
+    // The marker holds one line; anything much larger was not written by this program.
+    constexpr qint64 largestMarker = 1024 * 1024;
+    const std::optional<QByteArray> bytes
+        = Platform::FileSystem::readRegularFile(markerURL(), largestMarker);
+    if (!bytes)
         return std::nullopt;
-    const QString text = QString::fromUtf8(marker.readAll());
-    marker.close();
-    marker.remove();
-    return text.trimmed();
+    QFile::remove(markerURL());
+    return QString::fromUtf8(*bytes).trimmed();
 }
 
 std::size_t signalLine(int signalNumber, char* buffer, std::size_t size)

@@ -1,7 +1,9 @@
 #include "Services/Core/ErrorReportCenter.h"
 
 #include "Platform/Paths.h"
+#include "Platform/RegularFile.h"
 #include "Services/Core/AppLogger.h"
+#include "Services/Core/ContentReader.h"
 #include "Services/Core/CrashSentinel.h"
 #include "Services/Core/HubClient.h"
 #include "Services/Core/PermissionsService.h"
@@ -222,19 +224,26 @@ QString ErrorReportCenter::latestCrashReportSection() const
     for (const QFileInfo& entry :
         reports.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QDateTime modified = entry.lastModified();
+        // A FIFO or device under a report's name is no report, and must not hide the newest.
         if (entry.fileName().startsWith(QStringLiteral("Zorbelin")) && entry.suffix() == u"ips"
-            && modified.isValid() && modified > oldest)
+            && entry.isFile() && modified.isValid() && modified > oldest)
             candidates.append(entry);
     }
     if (candidates.isEmpty())
         return {};
     const QFileInfo newest = *std::max_element(candidates.cbegin(), candidates.cend(),
         [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() < b.lastModified(); });
-    QFile file(newest.filePath());
-    if (!file.open(QIODevice::ReadOnly))
+    // Only the start of a report is sent, so a longer one is read no further.
+    const QByteArray path = QFile::encodeName(newest.filePath());
+    const Platform::Descriptor file = Platform::FileSystem::openRegularFile(path);
+    QByteArray start(kCrashReportMaxBytes, Qt::Uninitialized);
+    const qint64 got
+        = file ? ContentReader::readFull(file.get(), start.data(), start.size(), path) : -1;
+    if (got < 0)
         return {};
+    start.truncate(qsizetype(got));
     return QStringLiteral("\n\n=== Raport awarii macOS: ") + newest.fileName()
-        + QStringLiteral(" ===\n") + QString::fromUtf8(file.read(kCrashReportMaxBytes));
+        + QStringLiteral(" ===\n") + QString::fromUtf8(start);
 }
 
 std::optional<QString> ErrorReportCenter::saveDiagnosticsToDesktop(

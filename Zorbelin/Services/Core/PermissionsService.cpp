@@ -23,7 +23,8 @@ bool opensForReading(const QString& path)
 {
     if (!QFileInfo::exists(path))
         return false;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Without a wait: a FIFO put where the probe looks would otherwise hold it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     ::close(fd);

@@ -5,6 +5,7 @@
 #include "Foundation/OV3Format.h"
 #include "Foundation/OutsideName.h"
 #include "Models/FileTree.h"
+#include "Platform/RegularFile.h"
 #include "Services/DiskTree/HTMLExporterPage.h"
 
 #include <QBuffer>
@@ -167,10 +168,9 @@ QStringList defaultLogoCandidates()
 std::optional<QString> brandLogoDataUri(const QStringList& candidates)
 {
     for (const QString& candidate : candidates) {
-        QFile file(candidate);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray data = file.readAll();
+        constexpr qint64 largestLogo = 16 * 1024 * 1024;
+        const QByteArray data
+            = Platform::FileSystem::readRegularFile(candidate, largestLogo).value_or(QByteArray());
         if (data.isEmpty())
             continue;
         const QString suffix = QFileInfo(candidate).suffix().toLower();

@@ -1,5 +1,7 @@
 #include "Services/Health/BatteryHistoryFile.h"
 
+#include "Platform/RegularFile.h"
+
 #include "Services/Core/LogFiles.h"
 
 #include <QDir>
@@ -21,11 +23,14 @@ QString standard()
 
 std::optional<QList<BatteryPoint>> read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Far more points than years of readings leave.
+    constexpr qint64 largestHistory = 64 * 1024 * 1024;
+    const std::optional<QByteArray> bytes
+        = Platform::FileSystem::readRegularFile(path, largestHistory);
+    if (!bytes)
         return std::nullopt;
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isArray())
         return std::nullopt;
     QList<BatteryPoint> points;

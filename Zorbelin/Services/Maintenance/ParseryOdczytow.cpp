@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace NaprawaInternetu
@@ -39,9 +40,14 @@ std::optional<QString> wartoscLinii(const QString& tekst, const QString& poczate
     return std::nullopt;
 }
 
+// A faked answer may give an offset of any size: it is clamped to whole numbers a double
+// holds exactly, far beyond any real clock, before it becomes an integer.
 qint64 zaokraglij(double x)
 {
-    return static_cast<qint64>(std::round(x));
+    constexpr double najdalej = 9'007'199'254'740'992.0;
+    if (std::isnan(x))
+        return 0;
+    return static_cast<qint64>(std::round(std::clamp(x, -najdalej, najdalej)));
 }
 
 } // namespace

@@ -1,16 +1,12 @@
 #include "Services/Protection/RegulyXProtect.h"
 
-#include "Platform/Descriptor.h"
 #include "Platform/Paths.h"
 #include "Platform/ProcessRunner.h"
-#include "Services/Core/ContentReader.h"
+#include "Platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace RegulyXProtect
 {
@@ -74,23 +70,11 @@ std::optional<Zrodlo> znajdz()
 
 std::optional<QString> tekstReguly(const QString& sciezka)
 {
-    // Not a folder, nor a FIFO that would hold the read, even one put there after the test.
-    if (!QFileInfo(sciezka).isFile())
+    const std::optional<QByteArray> bajty
+        = Platform::FileSystem::readRegularFile(sciezka, najwiekszyPlikRegul);
+    if (!bajty)
         return std::nullopt;
-    const Platform::Descriptor plik(
-        ::open(QFile::encodeName(sciezka).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat stan {
-    };
-    if (!plik || ::fstat(plik.get(), &stan) != 0 || !S_ISREG(stan.st_mode)
-        || stan.st_size > najwiekszyPlikRegul)
-        return std::nullopt;
-    QByteArray bajty(qsizetype(stan.st_size), Qt::Uninitialized);
-    const qint64 przeczytane
-        = ContentReader::readFull(plik.get(), bajty.data(), bajty.size(), QByteArray());
-    if (przeczytane < 0)
-        return std::nullopt;
-    bajty.truncate(qsizetype(przeczytane));
-    return Platform::decodeOutput(bajty, Platform::OutputDecoding::Reject);
+    return Platform::decodeOutput(*bajty, Platform::OutputDecoding::Reject);
 }
 
 qint64 policzReguly(const QString& tekst)

@@ -6,6 +6,7 @@
 #include "Platform/BundleInfo.h"
 #include "Platform/Paths.h"
 #include "Platform/ProcessRunner.h"
+#include "Platform/RegularFile.h"
 #include "Platform/ToolPaths.h"
 #include "Services/Protection/ListaZaufanych.h"
 
@@ -194,11 +195,14 @@ QList<SladSieciowy> sprawdz(bool zZnanymi, const ListaZaufanych& zaufane)
 
 QList<SladSieciowy> sladyHosts(const QString& sciezka)
 {
-    QFile file(sciezka);
-    if (!file.open(QIODevice::ReadOnly))
+    // Even the longest published block lists stay far below this.
+    constexpr qint64 najwiekszyHosts = 256 * 1024 * 1024;
+    const std::optional<QByteArray> bajty
+        = Platform::FileSystem::readRegularFile(sciezka, najwiekszyHosts);
+    if (!bajty)
         return {};
     const std::optional<QString> tekst
-        = Platform::decodeOutput(file.readAll(), Platform::OutputDecoding::Reject);
+        = Platform::decodeOutput(*bajty, Platform::OutputDecoding::Reject);
     if (!tekst)
         return {};
     QList<SladSieciowy> slady;

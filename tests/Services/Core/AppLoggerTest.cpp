@@ -5,6 +5,7 @@
 #include "support/MacHomeBuilder.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
+#include "support/UnwrittenFifo.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -363,4 +364,27 @@ TEST(AppLoggerShared, StaysInTheProgramsDataFolderWhateverMacATestFakes)
     log.write(QStringLiteral("INFO"), QStringLiteral("test"), QStringLiteral("po sztucznym Macu"));
     log.flush();
     EXPECT_TRUE(TestFiles::read(log.logPath()).contains("[test] po sztucznym Macu\n"));
+}
+
+// FIFOs in place of both logs: opened as files they held the diagnostics (and each line
+// written) for ever.
+TEST_F(AppLoggerDiagnosticsTest, AFifoInPlaceOfALogIsNeitherWaitedForNorRead)
+{
+    UnwrittenFifo applicationLog(logger.logPath());
+    UnwrittenFifo scanLog(scanLogPath());
+    ASSERT_TRUE(applicationLog.made());
+    ASSERT_TRUE(scanLog.made());
+
+    logger.write(QStringLiteral("INFO"), QStringLiteral("trash"), QStringLiteral("przeniesiono"));
+    logger.flush();
+    const QStringList lines = diagnostics();
+    EXPECT_FALSE(applicationLog.wasWaitedOn());
+    EXPECT_FALSE(scanLog.wasWaitedOn());
+    const qsizetype section
+        = lines.indexOf(QStringLiteral("=== Dziennik skanów (koniec pliku) ==="));
+    ASSERT_GT(section, 0) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines[section - 1], QStringLiteral("(brak pliku)"));
+    EXPECT_EQ(lines.value(section + 1), QStringLiteral("(brak pliku)"));
+    // The line still reached the system log.
+    EXPECT_FALSE(systemLog->entries().empty());
 }

@@ -3,8 +3,10 @@
 #include "Platform/Paths.h"
 #include "Platform/Seam.h"
 #include "Services/Core/AppLogger.h"
+#include "Services/Core/CleanupInProgress.h"
 #include "support/MacHomeBuilder.h"
 #include "support/TestFiles.h"
+#include "support/UnwrittenFifo.h"
 
 #include <QDir>
 #include <QFile>
@@ -587,4 +589,25 @@ TEST_F(CleanupJournalTest, TwoCopiesSharingTheFileLoseNoEntryOfEither)
     const QList<CleanupEntry> expected { first, second, theirs, third };
     EXPECT_EQ(mine.entries(), expected);
     EXPECT_EQ(CleanupJournal(mac.dataFolder()).entries(), expected);
+}
+
+// FIFOs placed under the journal's names: opened as files they held the start for ever.
+TEST_F(CleanupJournalTest, AFifoInPlaceOfTheJournalOrARunsRecordIsNotWaitedFor)
+{
+    ASSERT_TRUE(QDir().mkpath(mac.dataFolder()));
+    UnwrittenFifo journalFifo(journalFile());
+    UnwrittenFifo recordFifo(mac.dataFolder() + "/" + CleanupInProgress::filePrefix()
+        + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    ASSERT_TRUE(journalFifo.made());
+    ASSERT_TRUE(recordFifo.made());
+
+    CleanupJournal journal(mac.dataFolder());
+    EXPECT_TRUE(journal.entries().isEmpty());
+    EXPECT_FALSE(journalFifo.wasWaitedOn());
+    EXPECT_FALSE(recordFifo.wasWaitedOn());
+
+    // The FIFO is kept aside like any unreadable journal, and the journal is written anew.
+    EXPECT_TRUE(journal.append(entry(10, QDateTime::currentDateTimeUtc())));
+    EXPECT_TRUE(QFileInfo(journalFile()).isFile());
+    EXPECT_EQ(CleanupJournal(mac.dataFolder()).entries(), journal.entries());
 }

@@ -4,6 +4,7 @@
 #include "support/DeliberateFault.h"
 #include "support/FakePaths.h"
 #include "support/TestEnvironment.h"
+#include "support/UnwrittenFifo.h"
 
 #include <QFile>
 
@@ -159,6 +160,18 @@ TEST(CrashSentinel, ConsumingReturnsTheTrimmedTextOnceAndDeletesTheMarker)
         EXPECT_FALSE(QFile::exists(CrashSentinel::markerURL()));
         EXPECT_EQ(CrashSentinel::consumePreviousCrash(), std::nullopt);
     }
+}
+
+// A FIFO in place of the marker: opened as a file it held the start for ever.
+TEST(CrashSentinel, AFifoInPlaceOfTheMarkerIsNoCrashAndIsNotWaitedFor)
+{
+    AppLogger::shared();
+    QFile::remove(CrashSentinel::markerURL());
+    UnwrittenFifo fifo(CrashSentinel::markerURL());
+    ASSERT_TRUE(fifo.made());
+    EXPECT_EQ(CrashSentinel::consumePreviousCrash(), std::nullopt);
+    EXPECT_FALSE(fifo.wasWaitedOn());
+    QFile::remove(CrashSentinel::markerURL());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "support/DeliberateFault.h"
 #include "support/FakePrivacyGate.h"
 #include "support/MacHomeBuilder.h"
+#include "support/UnwrittenFifo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -357,3 +358,22 @@ TEST_F(ErrorReportCenterTest, SavesTheDiagnosticsOnTheDesktopWithoutACrashReport
 }
 
 } // namespace
+
+// A FIFO named as the newest crash report: opened as a file it held the report for ever.
+TEST_F(ErrorReportCenterTest, AFifoNamedAsTheNewestCrashReportIsPassedOver)
+{
+    const QString reports = QStringLiteral("Library/Logs/DiagnosticReports/");
+    mac_.touch(
+        mac_.file(reports + "Zorbelin-2026-12-14-101010.ips", "the real report"), now_.addDays(-1));
+    // Made now, so newer than the real report.
+    UnwrittenFifo fifo(mac_.inHome(reports + "Zorbelin-2026-12-15-075959.ips"));
+    ASSERT_TRUE(fifo.made());
+
+    sendAndAnswer(ErrorReportRequest::make(Source::manual, {}, "manual"), { true, {}, {} });
+    EXPECT_FALSE(fifo.wasWaitedOn());
+    const QString& logs = sent_.back().logs;
+    EXPECT_TRUE(logs.contains(
+        "\n\n=== Raport awarii macOS: Zorbelin-2026-12-14-101010.ips ===\nthe real report"))
+        << logs.right(300).toStdString();
+    EXPECT_FALSE(logs.contains("075959"));
+}

@@ -3,6 +3,7 @@
 #include "Foundation/ReferenceDate.h"
 #include "support/FakeClock.h"
 #include "support/TestFiles.h"
+#include "support/UnwrittenFifo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -133,6 +134,16 @@ TEST_F(BatteryHistoryTest, AFolderInPlaceOfTheFileLeavesNoSamples)
 {
     ASSERT_TRUE(QDir().mkpath(path()));
     EXPECT_TRUE(load().isEmpty());
+}
+
+// A FIFO in place of the file: opened as a file it held the reader for ever.
+TEST_F(BatteryHistoryTest, AFifoInPlaceOfTheFileLeavesNoSamplesAndIsNotWaitedFor)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).absolutePath()));
+    UnwrittenFifo fifo(path());
+    ASSERT_TRUE(fifo.made());
+    EXPECT_TRUE(load().isEmpty());
+    EXPECT_FALSE(fifo.wasWaitedOn());
 }
 
 TEST_F(BatteryHistoryTest, TimeOnBatteryCountsShortGapsAfterOnBatterySamples)

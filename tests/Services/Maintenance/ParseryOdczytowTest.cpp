@@ -64,7 +64,11 @@ INSTANTIATE_TEST_SUITE_P(Przypadki, OpisRozjazdu,
         Rozjazd { 3, "3 sekundy" }, Rozjazd { 119.6, "120 sekund" }, Rozjazd { 150, "3 minuty" },
         Rozjazd { 7199, "120 minut" }, Rozjazd { 7200, "2 godziny" },
         Rozjazd { 3600 * 21, "21 godzin" }, Rozjazd { 172800, "2 dni" },
-        Rozjazd { 86400 * 400, "400 dni" }));
+        Rozjazd { 86400 * 400, "400 dni" },
+        // A faked answer's offset far beyond any integer stops at the largest one a double
+        // holds exactly, instead of turning into an integer it cannot be.
+        Rozjazd { 1e300, "9\u00a0007\u00a0199\u00a0254\u00a0740\u00a0992 dni" },
+        Rozjazd { -1e300, "-9\u00a0007\u00a0199\u00a0254\u00a0740\u00a0992 sekund" }));
 
 TEST(AdresWSieci, ReadsTheServicesAddressFacts)
 {

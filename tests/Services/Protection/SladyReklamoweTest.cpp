@@ -6,8 +6,11 @@
 #include "support/FakeToolPaths.h"
 #include "support/MacHomeBuilder.h"
 #include "support/ScopedTestSettings.h"
+#include "support/UnwrittenFifo.h"
 
 #include "Platform/BundleInfo.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,18 @@ TEST(SladyReklamowe, TheHostsFileIsReadLineByLineEveryBreakCounting)
         = mac.file(QStringLiteral("/etc/hosts-bytes"), "203.0.113.9 bank.pl \xff\n");
     EXPECT_TRUE(SladyReklamowe::sladyHosts(notText).isEmpty());
     EXPECT_TRUE(SladyReklamowe::sladyHosts(mac.system(QStringLiteral("/etc/none"))).isEmpty());
+}
+
+// A FIFO in place of the hosts file: opened as a file it held the check for ever.
+TEST(SladyReklamowe, AFifoInPlaceOfTheHostsFileGivesNothingAndIsNotWaitedFor)
+{
+    MacHomeBuilder mac;
+    const QString hosts = mac.file(QStringLiteral("/etc/placeholder"), "");
+    const QString fifoPath = QFileInfo(hosts).absolutePath() + QStringLiteral("/hosts");
+    UnwrittenFifo fifo(fifoPath);
+    ASSERT_TRUE(fifo.made());
+    EXPECT_TRUE(SladyReklamowe::sladyHosts(fifoPath).isEmpty());
+    EXPECT_FALSE(fifo.wasWaitedOn());
 }
 
 TEST(SladyReklamowe, AProxyIsJudgedByItsServiceAndAddress)
