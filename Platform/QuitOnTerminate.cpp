@@ -25,18 +25,27 @@ void onTerminate(int)
 
 } // namespace
 
-QuitOnTerminate::QuitOnTerminate(QObject* parent)
+QuitOnTerminate::QuitOnTerminate(WindDown windDown, QObject* parent)
     : QObject(parent)
+    , windDown_(std::move(windDown))
 {
     if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     notifier_ = new QSocketNotifier(wakePipe[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, [] {
+    connect(notifier_, &QSocketNotifier::activated, this, [this] {
         char bytes[16];
         while (::read(wakePipe[0], bytes, sizeof bytes) > 0) { }
+        // A second signal while winding down waits for the same end.
+        if (terminating_)
+            return;
+        terminating_ = true;
         // Not quit(): that asks every window to close first, and a window that only hides
         // when closed would turn the quit down and leave the process running unseen.
-        QCoreApplication::exit(0);
+        const auto quit = [] { QCoreApplication::exit(0); };
+        if (windDown_)
+            windDown_(quit);
+        else
+            quit();
     });
     struct sigaction action {
     };

@@ -127,7 +127,7 @@ bool CleanupJournal::append(const CleanupEntry& entry)
 }
 
 std::optional<CleanupEntry> CleanupJournal::appendFinished(
-    CleanupInProgress& run, qint64 bytes, qint64 count)
+    CleanupInProgress& run, qint64 bytes, qint64 count, const QDateTime& finished)
 {
     const QList<CleanupInProgress::Pair> pairs = run.pairs();
     if (pairs.isEmpty() && count < 1) {
@@ -136,7 +136,7 @@ std::optional<CleanupEntry> CleanupJournal::appendFinished(
     }
     CleanupEntry entry;
     entry.id = run.id();
-    entry.date = run.date();
+    entry.date = finished.isValid() ? finished : QDateTime::currentDateTimeUtc();
     entry.module = run.module();
     entry.bytes = bytes;
     for (const CleanupInProgress::Pair& pair : pairs)
@@ -158,7 +158,14 @@ bool CleanupJournal::save()
     QSaveFile file(filePath_);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    const QByteArray data = QJsonDocument(array).toJson(QJsonDocument::Compact);
+    // A write that failed in the buffer (a full disk) would otherwise still be committed, as
+    // an empty journal in place of the whole one.
+    if (file.write(data) != data.size() || !file.flush()) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
     return file.commit();
 }
 

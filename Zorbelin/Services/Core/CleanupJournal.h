@@ -43,8 +43,10 @@ public:
     // written (the entry stays in the list).
     bool append(const CleanupEntry& entry);
     // The run's entry, made from what it recorded as it went, whose record goes once the
-    // entry is saved. An entry is written only when something moved.
-    std::optional<CleanupEntry> appendFinished(CleanupInProgress& run, qint64 bytes, qint64 count);
+    // entry is saved. An entry is written only when something moved. Its date is when the
+    // run finished: `finished`, now when that is not given.
+    std::optional<CleanupEntry> appendFinished(
+        CleanupInProgress& run, qint64 bytes, qint64 count, const QDateTime& finished = {});
     // Writes the whole list atomically; a failure leaves the file as it was.
     bool save();
     // Moves the entry's items back from the Trash where their old place is free and marks

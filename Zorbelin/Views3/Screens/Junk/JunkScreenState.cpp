@@ -60,6 +60,20 @@ QString notDeletedText(qint64 n, const QString& cause)
     return QStringLiteral("Nie udało się usunąć ") + failedCountText(n) + u'.' + withCause(cause);
 }
 
+QString notRecordedTitle()
+{
+    return QStringLiteral("Nie udało się zapisać sprzątania do cofnięcia.");
+}
+
+// A clean that could not write down its moves stopped before the next one: what moved
+// until then is in the Trash and, as far as it was written down, can be undone.
+QString notRecordedText(const QString& reason)
+{
+    return reason
+        + QStringLiteral(" Sprzątanie zatrzymano; to, co już trafiło do Kosza, przywrócisz "
+                         "przyciskiem Cofnij albo z Kosza.");
+}
+
 QString causeText(const SafeTrashCleanResult& result)
 {
     return result.knownCause ? TrashFailureText::describe(*result.knownCause) : QString();
@@ -94,10 +108,9 @@ JunkScreenState::JunkScreenState(Services services, QObject* parent)
             return cleaner.estimate(std::move(onProgress));
         };
     if (!services_.clean)
-        services_.clean = [cleaner](QSet<QString> targets,
-                              SafeTrashCleaner::TrashedCallback onTrashed,
+        services_.clean = [cleaner](QSet<QString> targets, SafeTrashCleaner::MoveCallback move,
                               SafeTrashCleaner::CleanProgressCallback onProgress) {
-            return cleaner.clean(std::move(targets), std::move(onTrashed), std::move(onProgress));
+            return cleaner.clean(std::move(targets), std::move(move), std::move(onProgress));
         };
     if (!services_.cleanStore)
         services_.cleanStore = new JunkCleanStore(
@@ -380,7 +393,10 @@ void JunkScreenState::clean()
             relay->finish();
             const SafeTrashCleanResult& result = outcome.result;
             const QString cause = causeText(result);
-            if (result.removed < 1 || !outcome.entry) {
+            if ((result.removed < 1 || !outcome.entry) && outcome.notRecorded) {
+                sinks.toast(OV3ToastItem::failure(
+                    notRecordedTitle(), notRecordedText(*outcome.notRecorded)));
+            } else if (result.removed < 1 || !outcome.entry) {
                 sinks.toast(OV3ToastItem::failure(QStringLiteral("Nic nie zostało przeniesione."),
                     !cause.isEmpty() ? cause
                                      : QStringLiteral("Pliki mogły zniknąć między skanem a "
@@ -407,13 +423,16 @@ void JunkScreenState::clean()
                     if (!journal->undoInBackground(id, restoredAll))
                         restoredAll({});
                 };
-                sinks.toast(OV3ToastItem(QStringLiteral("Gotowe. Zwolniono ")
-                        + OV3::Format::fileSize(result.bytes) + u'.',
-                    result.failed > 0
-                        ? notMovedText(result.failed, cause)
-                        : QStringLiteral("Pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz "
-                                         "je stamtąd."),
-                    QStringLiteral("Cofnij"), undo));
+                if (outcome.notRecorded)
+                    sinks.toast(OV3ToastItem::failure(notRecordedTitle(),
+                        notRecordedText(*outcome.notRecorded), QStringLiteral("Cofnij"), undo));
+                else
+                    sinks.toast(OV3ToastItem(QStringLiteral("Gotowe. Zwolniono ")
+                            + OV3::Format::fileSize(result.bytes) + u'.',
+                        result.failed > 0 ? notMovedText(result.failed, cause)
+                                          : QStringLiteral("Pliki są w Koszu - jeśli czegoś "
+                                                           "zabraknie, przywrócisz je stamtąd."),
+                        QStringLiteral("Cofnij"), undo));
             }
             if (self)
                 self->runEstimate(false);
