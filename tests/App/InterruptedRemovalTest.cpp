@@ -182,17 +182,23 @@ protected:
         return items;
     }
 
+    // The user's session as the helper sees it: this fake Mac's home and system.
+    QProcessEnvironment helperEnvironment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), mac.home());
+        environment.insert(QStringLiteral("ZORBELIN_SYSTEM_ROOT"), mac.root());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), mac.root() + QStringLiteral("/data"));
+        return environment;
+    }
+
     // The helper, started on these items with this hold, as the user's session would run it.
     void startHelper(QProcess& process, const QByteArray& module, const QString& hold,
         const QList<QByteArray>& items, const QStringList& wrapper = {})
     {
         const QString helper = BuildFolders::build() + QStringLiteral("/tests/removal-run-helper");
         ASSERT_TRUE(QFileInfo(helper).isExecutable()) << helper.toStdString();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), mac.home());
-        environment.insert(QStringLiteral("ZORBELIN_SYSTEM_ROOT"), mac.root());
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), mac.root() + QStringLiteral("/data"));
-        process.setProcessEnvironment(environment);
+        process.setProcessEnvironment(helperEnvironment());
         QStringList arguments { QString::fromLatin1(module), journalFolder, hold,
             QString::number(swapped.isEmpty() ? 0 : kSwapBefore), swapped, elsewhere };
         for (const QByteArray& item : items)
@@ -383,6 +389,65 @@ TEST_F(InterruptedRunTest, AJunkCleanOnAFullDiskStopsWhereItsRecordEndedAndSaysW
     restarted.undo(entry.id);
     EXPECT_EQ(treeNow(), before);
     EXPECT_TRUE(trashNow(trash()).isEmpty()) << "nothing moved without its record";
+}
+
+} // namespace
+
+namespace
+{
+
+// An undo killed once its moves were made, before its end was saved; the next start reads
+// the entry as what is true: undone when every item is back, else holding what is left.
+TEST_F(InterruptedRunTest, AnUndoKilledBeforeItsSaveReadsAsWhatItDidAtTheNextStart)
+{
+    struct Case {
+        const char* what;
+        bool placeTaken;
+    };
+    for (const Case c : { Case { "every item back", false }, Case { "one place taken", true } }) {
+        SCOPED_TRACE(c.what);
+        QDir(journalFolder).removeRecursively();
+        QDir(trash()).removeRecursively();
+        QDir(mac.inHome(QStringLiteral("Library/Caches"))).removeRecursively();
+        QList<CleanupEntry::Moved> moved;
+        for (const char* name : { "a.db", "b.db", "c.db" }) {
+            const QString from = mac.file(QStringLiteral("Library/Caches/") + name, name);
+            const QString to = mac.folder(QStringLiteral(".Trash")) + u'/' + name;
+            ASSERT_TRUE(QFile::rename(from, to));
+            moved.append({ from, to });
+        }
+        const QUuid id = QUuid::createUuid();
+        CleanupJournal(journalFolder)
+            .append({ id, QDateTime::currentDateTimeUtc(), QStringLiteral("junk"), 300, moved, 3,
+                false });
+        if (c.placeTaken)
+            mac.file(QStringLiteral("Library/Caches/c.db"), "made again");
+
+        QProcess process;
+        const QString helper = BuildFolders::build() + QStringLiteral("/tests/removal-run-helper");
+        process.setProcessEnvironment(helperEnvironment());
+        process.start(helper, { QStringLiteral("undo"), journalFolder });
+        ASSERT_TRUE(process.waitForStarted());
+        ASSERT_TRUE(process.waitForReadyRead(60'000)) << "the undo never made its moves";
+        ASSERT_EQ(process.readLine(), QByteArray("held\n"));
+        process.kill();
+        ASSERT_TRUE(process.waitForFinished(60'000));
+
+        CleanupJournal restarted(journalFolder);
+        ASSERT_EQ(restarted.entries().size(), 1);
+        const CleanupEntry entry = restarted.entries().first();
+        if (!c.placeTaken) {
+            EXPECT_TRUE(entry.undone) << "every item it recorded is back in its place";
+            EXPECT_EQ(restarted.totalReclaimed(), 0);
+        } else {
+            EXPECT_FALSE(entry.undone);
+            EXPECT_TRUE(entry.canUndo());
+            EXPECT_EQ(entry.moved, QList<CleanupEntry::Moved>({ moved[2] }))
+                << "the row shows what is still in the Trash";
+            EXPECT_EQ(entry.count, 1);
+        }
+        EXPECT_EQ(CleanupJournal(journalFolder).entries().first(), entry) << "as saved";
+    }
 }
 
 } // namespace

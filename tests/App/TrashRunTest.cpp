@@ -25,7 +25,8 @@ TEST(TrashRunTest, TheEntryIsDatedWhenTheRunFinishedNotWhenItBegan)
     QTemporaryDir dir;
     CleanupJournal journal(dir.filePath(QStringLiteral("journal")));
     FakeClock clock;
-    TrashRun run(QStringLiteral("junk"), QStringLiteral("trash"), { nullptr, &journal, false, &clock });
+    TrashRun run(
+        QStringLiteral("junk"), QStringLiteral("trash"), { nullptr, &journal, false, &clock });
     QPromise<int> work;
     work.start();
     std::optional<TrashRun::Recorder> recorder;
@@ -40,9 +41,8 @@ TEST(TrashRunTest, TheEntryIsDatedWhenTheRunFinishedNotWhenItBegan)
         {}, {}));
     ASSERT_TRUE(recorder);
     const QDateTime began = clock.now();
-    ASSERT_TRUE(recorder->moveThrough("/Users/tester/a", [](const QByteArray&) {
-        return landsAt("/Users/tester/.Trash/a");
-    }));
+    ASSERT_TRUE(recorder->moveThrough(
+        "/Users/tester/a", [](const QByteArray&) { return landsAt("/Users/tester/.Trash/a"); }));
     // The clean takes ten minutes.
     clock.advance(std::chrono::minutes(10));
     work.addResult(1);

@@ -13,11 +13,17 @@
 // on, the run stops after it and writes its entry, and the process quits. A run that ends
 // before the hold quits by itself. When the run could not write down its moves, the reason
 // it gives is printed as "not recorded: <reason>" before the process quits.
+//
+//   removal-run-helper undo <journal folder>
+//
+// undoes the journal's last entry in the background and holds once every item it could move
+// back has moved, before the undo's end is saved.
 #include "App/DupRemovalStore.h"
 #include "App/JunkCleanStore.h"
 #include "App/LargeRemovalStore.h"
 #include "App/TrashRun.h"
 #include "App/WynikiSkanow.h"
+#include "Foundation/WorkerPool.h"
 #include "Models/LargeFile.h"
 #include "Platform/QuitOnTerminate.h"
 #include "Platform/Seam.h"
@@ -112,8 +118,26 @@ std::optional<QDateTime> modifiedOf(const QByteArray& path, qint64& size)
 
 } // namespace
 
+// The undo's moves are all made, its end not yet taken in by the main thread, which never
+// gets there.
+int holdAfterUndoMoves(const QString& journalFolder)
+{
+    CleanupJournal journal(journalFolder);
+    if (journal.entries().isEmpty() || !journal.undoInBackground(journal.entries().last().id, {}))
+        return 2;
+    WorkerPool::named(QStringLiteral("journal-undo"), { .maxThreads = 1 }).waitForDone();
+    std::puts("held");
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 3 && QByteArray(argv[1]) == "undo") {
+        QCoreApplication app(argc, argv);
+        return holdAfterUndoMoves(QFile::decodeName(argv[2]));
+    }
     if (argc < 7)
         return 2;
     QCoreApplication app(argc, argv);

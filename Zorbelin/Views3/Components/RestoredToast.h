@@ -12,5 +12,9 @@ namespace RestoredToast
 QString title(qint64 restored);
 OV3ToastItem item(
     qint64 restored, const QString& message = QStringLiteral("Pliki wróciły na swoje miejsce."));
+// After an undo that may have left something in the Trash: `problem` is why (the journal's
+// word), empty when everything came back; nothing back reads as a failure that says why.
+OV3ToastItem afterUndo(qint64 restored, const QString& problem,
+    const QString& message = QStringLiteral("Pliki wróciły na swoje miejsce."));
 
 } // namespace RestoredToast

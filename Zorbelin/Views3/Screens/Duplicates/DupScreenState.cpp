@@ -452,8 +452,9 @@ void DupScreenState::deleteSelected()
                 const auto undo = [self, toasts, journal, id = outcome.entry->id] {
                     const int restored = journal ? journal->undo(id) : 0;
                     if (toasts)
-                        toasts->show(RestoredToast::item(
-                            restored, QStringLiteral("Kopie wróciły na swoje miejsce.")));
+                        toasts->show(RestoredToast::afterUndo(restored,
+                            journal ? journal->undoProblem(id) : QString(),
+                            QStringLiteral("Kopie wróciły na swoje miejsce.")));
                     // The copies put back are duplicates again: the screen looks anew
                     // rather than keep saying they are in the Trash.
                     if (self)

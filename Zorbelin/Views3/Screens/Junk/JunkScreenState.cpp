@@ -406,12 +406,13 @@ void JunkScreenState::clean()
                                       filesByTrashed = result.filesByTrashed] {
                     // Told where it was asked for: on another screen by then, it is not told.
                     const QString place = sinks.toasts ? sinks.toasts->place() : QString();
-                    const auto restoredAll = [sinks, self, filesByTrashed, place](
+                    const auto restoredAll = [sinks, self, journal, id, filesByTrashed, place](
                                                  const QList<CleanupEntry::Moved>& back) {
                         qint64 restored = 0;
                         for (const CleanupEntry::Moved& item : back)
                             restored += filesByTrashed.value(item.trashedPath());
-                        OV3ToastItem told = RestoredToast::item(restored);
+                        OV3ToastItem told = RestoredToast::afterUndo(
+                            restored, journal ? journal->undoProblem(id) : QString());
                         told.place = place;
                         sinks.toast(std::move(told));
                         if (self)

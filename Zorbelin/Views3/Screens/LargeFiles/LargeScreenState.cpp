@@ -454,7 +454,8 @@ void LargeScreenState::deleteSelected()
             const auto undo = [toasts, journal, scan, id = outcome.entry->id] {
                 const int restored = journal ? journal->undo(id) : 0;
                 if (toasts)
-                    toasts->show(RestoredToast::item(restored));
+                    toasts->show(RestoredToast::afterUndo(
+                        restored, journal ? journal->undoProblem(id) : QString()));
                 if (scan)
                     scan->requestRescan();
             };

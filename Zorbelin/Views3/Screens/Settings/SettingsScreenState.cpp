@@ -258,14 +258,13 @@ void SettingsScreenState::undo(const QUuid& id)
 {
     // The toast centre outlives this screen; the outcome is told only where it was asked for.
     QPointer<OV3ToastCenter> toasts(services_.toasts);
+    QPointer<CleanupJournal> ownJournal(&journal());
     const QString place = toasts->place();
-    const auto tell = [toasts, place](const QList<CleanupEntry::Moved>& restored) {
+    const auto tell = [toasts, ownJournal, id, place](const QList<CleanupEntry::Moved>& restored) {
         if (!toasts)
             return;
-        OV3ToastItem told = !restored.isEmpty()
-            ? RestoredToast::item(restored.size())
-            : OV3ToastItem(QStringLiteral("Nie udało się przywrócić."),
-                QStringLiteral("Elementów nie ma już w Koszu. Mógł zostać opróżniony."));
+        OV3ToastItem told = RestoredToast::afterUndo(
+            restored.size(), ownJournal ? ownJournal->undoProblem(id) : QString());
         told.place = place;
         toasts->show(std::move(told));
     };
