@@ -253,10 +253,9 @@ CleanupJournal::UndoPass CleanupJournal::moveBack(const QList<CleanupEntry::Move
     }
     UndoPass pass = stillInTrash(stayed);
     pass.restored = std::move(restored);
+    // Items gone from the Trash explain themselves: only what stayed there needs a cause.
     if (!pass.left.isEmpty())
         pass.problem = problem;
-    else if (pass.restored.isEmpty())
-        pass.problem = QStringLiteral("Elementów nie ma już w Koszu. Mógł zostać opróżniony.");
     return pass;
 }
 

@@ -18,13 +18,10 @@ OV3ToastItem RestoredToast::item(qint64 restored, const QString& message)
 OV3ToastItem RestoredToast::afterUndo(
     qint64 restored, const QString& problem, const QString& message)
 {
+    if (problem.isEmpty())
+        return item(restored, message);
     if (restored < 1)
-        return OV3ToastItem::failure(QStringLiteral("Nie udało się przywrócić."),
-            !problem.isEmpty()
-                ? problem
-                : QStringLiteral("Elementów nie ma już w Koszu. Mógł zostać opróżniony."));
-    if (!problem.isEmpty())
-        return item(restored,
-            QStringLiteral("Reszta została w Koszu i można ją przywrócić później. ") + problem);
-    return item(restored, message);
+        return OV3ToastItem::failure(QStringLiteral("Nie udało się przywrócić."), problem);
+    return item(restored,
+        QStringLiteral("Reszta została w Koszu i można ją przywrócić później. ") + problem);
 }

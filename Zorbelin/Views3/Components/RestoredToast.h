@@ -13,7 +13,8 @@ QString title(qint64 restored);
 OV3ToastItem item(
     qint64 restored, const QString& message = QStringLiteral("Pliki wróciły na swoje miejsce."));
 // After an undo that may have left something in the Trash: `problem` is why (the journal's
-// word), empty when everything came back; nothing back reads as a failure that says why.
+// word), empty when nothing stayed, which reads as item() does; with a problem, nothing
+// back reads as a failure that says why.
 OV3ToastItem afterUndo(qint64 restored, const QString& problem,
     const QString& message = QStringLiteral("Pliki wróciły na swoje miejsce."));
 

@@ -582,16 +582,3 @@ TEST_F(CleanupJournalTest, AnUndoThatLeftItemsInTheTrashKeepsThemUndoableAndSays
     EXPECT_TRUE(journal.entries()[0].undone);
     EXPECT_TRUE(journal.undoProblem(cleanup.id).isEmpty());
 }
-
-TEST_F(CleanupJournalTest, AnUndoWhoseItemsWereAllGoneSaysTheTrashMayHaveBeenEmptied)
-{
-    const CleanupEntry::Moved a = trashed("Downloads/a.dmg");
-    QDir(mac.inHome(".Trash")).removeRecursively();
-    CleanupJournal journal(mac.dataFolder());
-    const CleanupEntry cleanup = entry(5, QDateTime::currentDateTimeUtc(), { a });
-    journal.append(cleanup);
-    EXPECT_EQ(journal.undo(cleanup.id), 0);
-    EXPECT_TRUE(journal.entries()[0].undone) << "nothing it recorded is left in the Trash";
-    EXPECT_EQ(
-        journal.undoProblem(cleanup.id), "Elementów nie ma już w Koszu. Mógł zostać opróżniony.");
-}

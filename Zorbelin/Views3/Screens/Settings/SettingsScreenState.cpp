@@ -263,8 +263,11 @@ void SettingsScreenState::undo(const QUuid& id)
     const auto tell = [toasts, ownJournal, id, place](const QList<CleanupEntry::Moved>& restored) {
         if (!toasts)
             return;
-        OV3ToastItem told = RestoredToast::afterUndo(
-            restored.size(), ownJournal ? ownJournal->undoProblem(id) : QString());
+        const QString problem = ownJournal ? ownJournal->undoProblem(id) : QString();
+        OV3ToastItem told = !restored.isEmpty() || !problem.isEmpty()
+            ? RestoredToast::afterUndo(restored.size(), problem)
+            : OV3ToastItem(QStringLiteral("Nie udało się przywrócić."),
+                QStringLiteral("Elementów nie ma już w Koszu. Mógł zostać opróżniony."));
         told.place = place;
         toasts->show(std::move(told));
     };
