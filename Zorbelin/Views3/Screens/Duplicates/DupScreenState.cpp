@@ -10,6 +10,7 @@
 #include "Platform/Settings.h"
 #include "Services/Core/CleanupJournal.h"
 #include "Services/Duplicates/DupScanScope.h"
+#include "Views3/Components/NotRecordedToast.h"
 #include "Views3/Components/RestoredToast.h"
 
 #include <QHash>
@@ -437,7 +438,9 @@ void DupScreenState::deleteSelected()
     services_.removal->remove(
         selected, [self, toasts, journal](const DupRemovalStore::Outcome& outcome) {
             const auto& deletion = outcome.deletion;
-            if (toasts && deletion.count == 0 && deletion.skipped > 0)
+            if (toasts && !outcome.entry && outcome.notRecorded)
+                toasts->show(NotRecordedToast::item(*outcome.notRecorded));
+            else if (toasts && deletion.count == 0 && deletion.skipped > 0)
                 toasts->show(OV3ToastItem::failure(QStringLiteral("Nie przeniesiono plików."),
                     QStringLiteral("Zmieniła się zawartość albo brakuje zachowanej kopii. Uruchom "
                                    "skan ponownie.")));
@@ -460,9 +463,11 @@ void DupScreenState::deleteSelected()
                     if (self)
                         self->startScan();
                 };
-                toasts->show(OV3ToastItem(QStringLiteral("Gotowe. Zwolniono ")
-                        + OV3::Format::fileSize(deletion.bytesFreed) + u'.',
-                    message, QStringLiteral("Cofnij"), undo));
+                toasts->show(outcome.notRecorded
+                        ? NotRecordedToast::item(*outcome.notRecorded, undo)
+                        : OV3ToastItem(QStringLiteral("Gotowe. Zwolniono ")
+                                + OV3::Format::fileSize(deletion.bytesFreed) + u'.',
+                            message, QStringLiteral("Cofnij"), undo));
             }
             if (!self)
                 return;

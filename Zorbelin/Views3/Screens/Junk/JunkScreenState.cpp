@@ -12,6 +12,7 @@
 #include "Services/Core/TrashFailureText.h"
 #include "Services/FileWalk/RawPath.h"
 #include "Views3/Components/FlowSinks.h"
+#include "Views3/Components/NotRecordedToast.h"
 #include "Views3/Components/RestoredToast.h"
 #include "Views3/Screens/Junk/JunkDisplayRows.h"
 
@@ -58,20 +59,6 @@ QString notMovedText(qint64 n, const QString& cause)
 QString notDeletedText(qint64 n, const QString& cause)
 {
     return QStringLiteral("Nie udało się usunąć ") + failedCountText(n) + u'.' + withCause(cause);
-}
-
-QString notRecordedTitle()
-{
-    return QStringLiteral("Nie udało się zapisać sprzątania do cofnięcia.");
-}
-
-// A clean that could not write down its moves stopped before the next one: what moved
-// until then is in the Trash and, as far as it was written down, can be undone.
-QString notRecordedText(const QString& reason)
-{
-    return reason
-        + QStringLiteral(" Sprzątanie zatrzymano; to, co już trafiło do Kosza, przywrócisz "
-                         "przyciskiem Cofnij albo z Kosza.");
 }
 
 QString causeText(const SafeTrashCleanResult& result)
@@ -394,8 +381,7 @@ void JunkScreenState::clean()
             const SafeTrashCleanResult& result = outcome.result;
             const QString cause = causeText(result);
             if ((result.removed < 1 || !outcome.entry) && outcome.notRecorded) {
-                sinks.toast(OV3ToastItem::failure(
-                    notRecordedTitle(), notRecordedText(*outcome.notRecorded)));
+                sinks.toast(NotRecordedToast::item(*outcome.notRecorded));
             } else if (result.removed < 1 || !outcome.entry) {
                 sinks.toast(OV3ToastItem::failure(QStringLiteral("Nic nie zostało przeniesione."),
                     !cause.isEmpty() ? cause
@@ -425,8 +411,7 @@ void JunkScreenState::clean()
                         restoredAll({});
                 };
                 if (outcome.notRecorded)
-                    sinks.toast(OV3ToastItem::failure(notRecordedTitle(),
-                        notRecordedText(*outcome.notRecorded), QStringLiteral("Cofnij"), undo));
+                    sinks.toast(NotRecordedToast::item(*outcome.notRecorded, undo));
                 else
                     sinks.toast(OV3ToastItem(QStringLiteral("Gotowe. Zwolniono ")
                             + OV3::Format::fileSize(result.bytes) + u'.',
