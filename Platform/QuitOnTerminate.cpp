@@ -116,8 +116,9 @@ struct QuitOnTerminate::Watchdog {
     }
 };
 
-QuitOnTerminate::QuitOnTerminate(QObject* parent)
+QuitOnTerminate::QuitOnTerminate(WindDown windDown, QObject* parent)
     : QObject(parent)
+    , windDown_(std::move(windDown))
 {
     if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
@@ -131,14 +132,22 @@ QuitOnTerminate::QuitOnTerminate(QObject* parent)
     Watchdog* watchdog = watchdog_.get();
     watchdog->thread = std::thread([watchdog] { watchdog->run(); });
     notifier_ = new QSocketNotifier(wakePipe[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, [watchdog] {
+    connect(notifier_, &QSocketNotifier::activated, this, [this, watchdog] {
         // Counted after the drain: every signal whose byte went is among them.
         drain(wakePipe[0]);
         const unsigned count = received.load();
         watchdog->tookUp(count);
+        // A second signal while winding down waits for the same end.
+        if (terminating_)
+            return;
+        terminating_ = true;
         // Not quit(): that asks every window to close first, and a window that only hides
         // when closed would turn the quit down and leave the process running unseen.
-        QCoreApplication::exit(0);
+        const auto quit = [] { QCoreApplication::exit(0); };
+        if (windDown_)
+            windDown_(quit);
+        else
+            quit();
     });
     struct sigaction action {
     };

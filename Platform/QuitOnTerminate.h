@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class QSocketNotifier;
@@ -17,13 +18,19 @@ class QSocketNotifier;
 // a watchdog thread waits with it: when the event loop has not taken a signal up within
 // `grace`, the process ends as SIGTERM ends it by default. The cleanup journal, written
 // before each change, lets the next start pick up what such an end leaves.
+//
+// Work that must not be cut off (a run moving things to the Trash) may be wound down first:
+// `windDown` gets the quit and calls it once that work has ended, while the event loop, and
+// with it everything the process holds, still runs; the signal counts as taken up at once.
 class QuitOnTerminate : public QObject
 {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds grace { 1500 };
 
-    explicit QuitOnTerminate(QObject* parent = nullptr);
+    using WindDown = std::function<void(std::function<void()> quit)>;
+
+    explicit QuitOnTerminate(WindDown windDown = {}, QObject* parent = nullptr);
     ~QuitOnTerminate() override;
 
 private:
@@ -31,4 +38,6 @@ private:
 
     QSocketNotifier* notifier_ = nullptr;
     std::unique_ptr<Watchdog> watchdog_;
+    WindDown windDown_;
+    bool terminating_ = false;
 };

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -249,6 +250,24 @@ QByteArray nameWithinLimit(QByteArray stem, const QByteArray& insertion, const Q
         stem.truncate(cut);
     }
     return stem + insertion + tail;
+}
+
+bool isTrashNameFor(const QByteArray& candidate, const QByteArray& name)
+{
+    if (candidate == name)
+        return true;
+    // The number stands after the last space before the extension, if the name has one.
+    for (qsizetype space = candidate.lastIndexOf(' '); space > 0;
+         space = candidate.lastIndexOf(' ', space - 1)) {
+        qsizetype end = space + 1;
+        while (end < candidate.size() && std::isdigit(uchar(candidate.at(end))))
+            ++end;
+        bool read = false;
+        const int number = candidate.mid(space + 1, end - space - 1).toInt(&read);
+        if (read && number >= 2 && numberedName(name, number) == candidate)
+            return true;
+    }
+    return false;
 }
 
 QString trashFolderRefusal(const QString& folder)

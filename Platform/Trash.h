@@ -114,6 +114,10 @@ TrashFolderProblem trashFolderProblem(const QString& folder);
 // name, never inside a UTF-8 character; empty when even no stem would leave room.
 QByteArray nameWithinLimit(QByteArray stem, const QByteArray& insertion, const QByteArray& tail);
 
+// Whether the Trash could have given an item named `name` this name in its folder: the name
+// itself, or the name numbered as a taken name is.
+bool isTrashNameFor(const QByteArray& candidate, const QByteArray& name);
+
 inline Trash& trash()
 {
     return Seam<Trash>::get();

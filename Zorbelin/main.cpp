@@ -1,6 +1,7 @@
 #include "App/AppLanguage.h"
 #include "App/AppState.h"
 #include "App/MenuBarPanelController.h"
+#include "App/TrashRun.h"
 #include "Foundation/Clock.h"
 #include "Platform/LoginItem.h"
 #include "Platform/QuitOnTerminate.h"
@@ -42,8 +43,11 @@ int main(int argc, char** argv)
         return EXIT_FAILURE;
     }
     QApplication app(argc, argv);
-    // The installer asks a running copy to quit with SIGTERM: it ends as on Ctrl+Q.
-    QuitOnTerminate quitOnTerminate;
+    // The installer asks a running copy to quit with SIGTERM: it ends as on Ctrl+Q, once a
+    // removal under way has stopped after its current item and written its entry, holding
+    // the single-instance claim until then.
+    QuitOnTerminate quitOnTerminate(
+        [](std::function<void()> quit) { TrashRun::windDownThen(std::move(quit)); });
     QApplication::setApplicationName(QStringLiteral("Zorbelin"));
     QApplication::setOrganizationName(QStringLiteral("Orvelune"));
     if (!AppLanguage::install(app))

@@ -74,6 +74,7 @@ void DupRemovalStore::remove(const QList<DuplicateFilePtr>& files, Done done)
         [self, outcome](const DupWork& worked, const TrashRun::Moves& moves) {
             outcome->deletion = worked.deletion;
             outcome->entry = moves.entry;
+            outcome->notRecorded = moves.notRecorded;
             if (!self)
                 return;
             QList<DuplicateGroupPtr> kept;

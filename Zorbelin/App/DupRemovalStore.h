@@ -27,6 +27,8 @@ public:
         std::optional<CleanupEntry> entry;
         // The groups left in the store.
         QSet<QUuid> keptGroupIDs;
+        // Why the moves could not be written down for an undo, when the removal stopped so.
+        std::optional<QString> notRecorded;
     };
     using Done = std::function<void(const Outcome&)>;
 

@@ -15,9 +15,9 @@ JunkCleanStore::Services junkServicesWithDefaults(JunkCleanStore::Services servi
         services.logger = &AppLogger::shared();
     if (!services.clean)
         services.clean = [cleaner = services.cleaner](QSet<QString> targets,
-                             SafeTrashCleaner::TrashedCallback onTrashed,
+                             SafeTrashCleaner::MoveCallback move,
                              SafeTrashCleaner::CleanProgressCallback onProgress) {
-            return cleaner.clean(std::move(targets), std::move(onTrashed), std::move(onProgress));
+            return cleaner.clean(std::move(targets), std::move(move), std::move(onProgress));
         };
     return services;
 }
@@ -56,8 +56,8 @@ bool JunkCleanStore::clean(
             TrashRun::Recorder recorder) {
             return clean(
                 targets,
-                [recorder](const QByteArray& original, const QByteArray& trashed) {
-                    recorder.record(original, trashed);
+                [recorder](const QByteArray& item, const SafeTrashCleaner::TrashMove& moveToTrash) {
+                    return recorder.moveThrough(item, moveToTrash);
                 },
                 onProgress);
         },
@@ -80,6 +80,6 @@ bool JunkCleanStore::clean(
         {},
         [done = std::move(done)](const SafeTrashCleanResult& result, const TrashRun::Moves& moves) {
             if (done)
-                done({ result, moves.entry });
+                done({ result, moves.entry, moves.notRecorded });
         });
 }

@@ -16,17 +16,16 @@
 class AppLogger;
 class CleanupJournal;
 
-// The junk clean: the chosen targets' items moved to the Trash by the cleaner, each move
-// recorded as it happens, then the log lines and the journal entry. The run belongs to the
-// application, not to the screen that started it: a screen made anew sees it under way and
-// cannot start a second one. Main thread only.
+// The junk clean: the chosen targets' items handed by the cleaner to the store's run, which
+// writes down each move before it makes it, then the log lines and the journal entry. The run
+// belongs to the application, not to the screen that started it: a screen made anew sees it under
+// way and cannot start a second one. Main thread only.
 class JunkCleanStore : public QObject
 {
     Q_OBJECT
 public:
     using CleanRun = std::function<QFuture<SafeTrashCleanResult>(QSet<QString> targetPaths,
-        SafeTrashCleaner::TrashedCallback onTrashed,
-        SafeTrashCleaner::CleanProgressCallback onProgress)>;
+        SafeTrashCleaner::MoveCallback move, SafeTrashCleaner::CleanProgressCallback onProgress)>;
 
     struct Services {
         // The cleaner's own clean when empty.
@@ -41,6 +40,8 @@ public:
         SafeTrashCleanResult result;
         // The journal entry written, when anything was moved.
         std::optional<CleanupEntry> entry;
+        // Why the moves could not be written down for an undo, when the clean stopped so.
+        std::optional<QString> notRecorded;
     };
     using Done = std::function<void(const Outcome&)>;
 

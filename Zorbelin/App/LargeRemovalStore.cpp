@@ -79,6 +79,7 @@ void LargeRemovalStore::remove(const QList<std::shared_ptr<LargeFile>>& files, D
         [done](Outcome outcome, const TrashRun::Moves& moves) {
             outcome.moved = moves.pairs;
             outcome.entry = moves.entry;
+            outcome.notRecorded = moves.notRecorded;
             if (done)
                 done(outcome);
         });

@@ -32,6 +32,8 @@ public:
         std::optional<CleanupEntry> entry;
         // The files taken out of the store: asked for and no longer there.
         QSet<QUuid> gone;
+        // Why the moves could not be written down for an undo, when the removal stopped so.
+        std::optional<QString> notRecorded;
     };
     using Done = std::function<void(const Outcome&)>;
 

@@ -1,5 +1,7 @@
 #include "App/TrashRun.h"
 
+#include "Foundation/Clock.h"
+#include "Platform/SystemErrorText.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"
 #include "Services/Core/FileOperations.h"
@@ -8,18 +10,71 @@
 #include <QDir>
 #include <QUuid>
 
-void TrashRun::Recorder::record(const QByteArray& original, const QByteArray& trashed) const
+#include <atomic>
+#include <utility>
+
+namespace
 {
-    record_->add(original, trashed);
+
+// Set from the main thread, read by the runs' workers.
+std::atomic<bool> processWindingDown { false };
+// Main thread only.
+int liveRuns = 0;
+std::function<void()> afterWindDown;
+
+} // namespace
+
+std::optional<Platform::TrashResult> TrashRun::Recorder::moveThrough(
+    const QByteArray& nativePath, const TrashMove& trash) const
+{
+    if (stopped() || !record_->aboutToMove(nativePath))
+        return std::nullopt;
+    Platform::TrashResult moved = trash(nativePath);
+    if (moved.location && !moved.nativeLocation)
+        moved.nativeLocation = QFile::encodeName(*moved.location);
+    // A line that could not follow the move stops the run; the announcement finds the item.
+    if (moved.nativeLocation)
+        record_->add(nativePath, *moved.nativeLocation);
+    return moved;
 }
 
 std::optional<QByteArray> TrashRun::Recorder::move(const QByteArray& nativePath) const
 {
-    record_->aboutToMove(nativePath);
-    const auto trashed = FileOperations::moveToTrashReturningURL(nativePath);
-    if (trashed)
-        record(nativePath, *trashed);
-    return trashed;
+    const auto moved = moveThrough(nativePath, &FileOperations::moveToTrash);
+    return moved ? moved->nativeLocation : std::nullopt;
+}
+
+bool TrashRun::Recorder::stopped() const
+{
+    return processWindingDown.load() || record_->failure().has_value();
+}
+
+void TrashRun::windDownThen(std::function<void()> then)
+{
+    processWindingDown.store(true);
+    if (liveRuns == 0) {
+        if (then)
+            then();
+        return;
+    }
+    afterWindDown = std::move(then);
+}
+
+bool TrashRun::windingDown()
+{
+    return processWindingDown.load();
+}
+
+void TrashRun::runEnded()
+{
+    if (--liveRuns > 0 || !processWindingDown.load() || !afterWindDown)
+        return;
+    std::exchange(afterWindDown, {})();
+}
+
+QDateTime TrashRun::nowOf(const Clock* clock)
+{
+    return clock ? clock->now().toUTC() : QDateTime::currentDateTimeUtc();
 }
 
 TrashRun::TrashRun(QString module, QString logCategory, Services services, QObject* parent)
@@ -33,12 +88,14 @@ TrashRun::TrashRun(QString module, QString logCategory, Services services, QObje
 TrashRun::Recorder TrashRun::begin()
 {
     ++running_;
+    ++liveRuns;
     Q_EMIT changed();
     // Without a journal the moves are only gathered: there is no file to keep them beside.
     const QString folder = services_.journal ? services_.journal->folder() : QString();
     Recorder recorder;
+    // The side file keeps when the run began; the entry says when it finished.
     recorder.record_ = std::make_shared<CleanupInProgress>(
-        folder, QUuid::createUuid(), QDateTime::currentDateTimeUtc(), module_);
+        folder, QUuid::createUuid(), nowOf(services_.clock), module_);
     if (!services_.journal)
         recorder.record_->keepInMemory();
     return recorder;
@@ -52,7 +109,7 @@ void TrashRun::end()
 
 TrashRun::Sinks TrashRun::sinks() const
 {
-    return { services_.logger, services_.journal, logCategory_ };
+    return { services_.logger, services_.journal, logCategory_, services_.clock };
 }
 
 TrashRun::Moves TrashRun::finish(
@@ -63,8 +120,16 @@ TrashRun::Moves TrashRun::finish(
             sinks.logger->write(QStringLiteral("INFO"), sinks.category, line);
     Moves moves;
     moves.pairs = pairs;
+    if (const std::optional<int> failure = record.failure()) {
+        moves.notRecorded = Platform::systemErrorText(*failure);
+        if (sinks.logger)
+            sinks.logger->write(QStringLiteral("ERROR"), sinks.category,
+                QStringLiteral("cleanup record failed, run stopped: ")
+                    + Platform::systemErrorLogText(*failure));
+    }
     if (sinks.journal)
-        moves.entry = sinks.journal->appendFinished(record, tally.bytes, tally.count);
+        moves.entry
+            = sinks.journal->appendFinished(record, tally.bytes, tally.count, nowOf(sinks.clock));
     else
         record.discard();
     return moves;

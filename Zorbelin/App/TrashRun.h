@@ -2,6 +2,7 @@
 
 #include "Foundation/ThenOnMainThread.h"
 #include "Models/CleanupEntry.h"
+#include "Platform/Trash.h"
 #include "Services/Core/CleanupInProgress.h"
 
 #include <QFuture>
@@ -15,28 +16,38 @@
 
 class AppLogger;
 class CleanupJournal;
+class Clock;
 
 // One removal run to the Trash, as every screen that moves things there makes it: the
-// moves happen off the main thread and are recorded as they happen, beside the journal, so
-// a run ended by a kill or a quit can still be undone; when the work ends its log lines and
-// its journal entry are written and its result is handed back on the main thread, also when
-// the screen that asked is gone. One run at a time unless the module asks otherwise. Main thread
-// only; the recorder the work is given may be used from any thread.
+// moves happen off the main thread, each made by the run's recorder, which writes what will
+// move beside the journal before it moves it, so a run ended by a kill or a quit can still
+// be undone; when the work ends its log lines and its journal entry are written and its
+// result is handed back on the main thread, also when the screen that asked is gone. A
+// record that cannot be written, or the process winding down, stops every further move.
+// One run at a time unless the module asks otherwise. Main thread only; the recorder the
+// work is given may be used from any thread.
 class TrashRun : public QObject
 {
     Q_OBJECT
 public:
     using Pair = CleanupInProgress::Pair;
 
-    // What the work calls for each item it moves.
+    // A way to the Trash for an item named by the file system's bytes.
+    using TrashMove = std::function<Platform::TrashResult(const QByteArray& nativePath)>;
+
+    // What the work hands each item it moves to.
     class Recorder
     {
     public:
-        // Both paths as the file system spells them, just after the move.
-        void record(const QByteArray& original, const QByteArray& trashed) const;
-        // Moves the item through the application's Trash and records it; where it lies now,
-        // none when it stayed.
+        // Moves the item through `trash` once what will move is written, and writes where it
+        // went: the move's answer; none when the run has stopped, and nothing more may move.
+        std::optional<Platform::TrashResult> moveThrough(
+            const QByteArray& nativePath, const TrashMove& trash) const;
+        // The same through the application's Trash; where the item lies now, none when it
+        // stayed.
         std::optional<QByteArray> move(const QByteArray& nativePath) const;
+        // No move is made any more: the record failed or the process is winding down.
+        bool stopped() const;
 
     private:
         friend class TrashRun;
@@ -56,6 +67,9 @@ public:
         QList<Pair> pairs;
         // The journal entry written, when anything was moved and the module keeps one.
         std::optional<CleanupEntry> entry;
+        // Why the moves could not be written down for an undo, when they could not, as a
+        // sentence for the user: the run stopped before its next move.
+        std::optional<QString> notRecorded;
     };
 
     struct Services {
@@ -65,12 +79,20 @@ public:
         // For a screen where each confirmed item is a run of its own: a second may start
         // while the first still moves, and they end in the order their moves are answered.
         bool overlapping = false;
+        // The entry's date, when the run has finished; the system's when none.
+        const Clock* clock = nullptr;
     };
 
     // `module` names the journal entries, `logCategory` the log lines.
     TrashRun(QString module, QString logCategory, Services services, QObject* parent = nullptr);
 
     bool running() const { return running_ > 0; }
+    // The process is ending: every run stops after the item it is moving and writes its
+    // entry, and then `then` is called on the main thread (at once when none runs). Runs
+    // started after it move nothing.
+    static void windDownThen(std::function<void()> then);
+    // Whether the process has begun winding down.
+    static bool windingDown();
     CleanupJournal* journal() const { return services_.journal; }
 
     // Starts the work unless a run is under way (and runs may not overlap). When its result is in:
@@ -100,6 +122,7 @@ public:
                     self->end();
                 if (done)
                     done(result, moves);
+                runEnded();
             });
         return true;
     }
@@ -113,10 +136,14 @@ private:
         QPointer<AppLogger> logger;
         QPointer<CleanupJournal> journal;
         QString category;
+        const Clock* clock = nullptr;
     };
 
     Recorder begin();
     void end();
+    // Counts the runs of the whole process, for the wind-down.
+    static void runEnded();
+    static QDateTime nowOf(const Clock* clock);
     Sinks sinks() const;
     static Moves finish(const Sinks& sinks, CleanupInProgress& record, const QList<Pair>& pairs,
         const Tally& tally);

@@ -81,7 +81,8 @@ bool UninstallRemovalStore::remove(QList<PlanItem> plan, QSet<QUuid> alreadyMove
 
 void UninstallRemovalStore::handleNext()
 {
-    if (index_ >= plan_.size())
+    // A process told to end stops after the item it was moving.
+    if (index_ >= plan_.size() || TrashRun::windingDown())
         return finish();
     current_ = std::make_shared<Current>();
     current_->item = plan_[index_];
@@ -129,6 +130,11 @@ void UninstallRemovalStore::moveLeftover(qsizetype index)
 {
     if (index >= current_->toMove.size())
         return endApp(true);
+    if (TrashRun::windingDown()) {
+        for (qsizetype left = index; left < current_->toMove.size(); ++left)
+            current_->outcome.failedLeftovers.insert(current_->toMove[left]->path);
+        return endApp(true);
+    }
     const AppLeftoverPtr leftover = current_->toMove[index];
     whenMoved(leftover->path, [this, leftover, index](bool moved) {
         if (moved) {

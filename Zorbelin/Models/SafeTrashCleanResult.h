@@ -26,6 +26,8 @@ struct SafeTrashCleanResult {
     // Trash folder, else the first denied access. None when the causes were other ones
     // (an item gone since the listing, a folder swapped on the way).
     std::optional<Platform::TrashResult> knownCause = std::nullopt;
+    // The clean was stopped before its next move (by the one it handed its moves to).
+    bool stopped = false;
 
     // Keeps the more telling of two causes: a refused Trash explains every failed move.
     void noteFailure(const Platform::TrashResult& failure)

@@ -56,11 +56,20 @@ void readTree(const QByteArray& folder, Tree& tree)
 struct Run {
     const char* module;
     int signal;
+    // Held just after a move, before the run heard of it, rather than before the next move.
+    bool heldWhenMoved = false;
 };
 
 std::string runName(const ::testing::TestParamInfo<Run>& info)
 {
-    return std::string(info.param.module) + (info.param.signal == SIGKILL ? "Killed" : "Quit");
+    return std::string(info.param.module) + (info.param.signal == SIGKILL ? "Killed" : "Quit")
+        + (info.param.heldWhenMoved ? "JustAfterAMove" : "");
+}
+
+QStringList trashNow(const QString& trash)
+{
+    return QDir(trash).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 // A removal run in a real child process, stopped in the middle and ended there by a quit or
@@ -173,6 +182,37 @@ protected:
         return items;
     }
 
+    // The user's session as the helper sees it: this fake Mac's home and system.
+    QProcessEnvironment helperEnvironment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), mac.home());
+        environment.insert(QStringLiteral("ZORBELIN_SYSTEM_ROOT"), mac.root());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), mac.root() + QStringLiteral("/data"));
+        return environment;
+    }
+
+    // The helper, started on these items with this hold, as the user's session would run it.
+    void startHelper(QProcess& process, const QByteArray& module, const QString& hold,
+        const QList<QByteArray>& items, const QStringList& wrapper = {})
+    {
+        const QString helper = BuildFolders::build() + QStringLiteral("/tests/removal-run-helper");
+        ASSERT_TRUE(QFileInfo(helper).isExecutable()) << helper.toStdString();
+        process.setProcessEnvironment(helperEnvironment());
+        QStringList arguments { QString::fromLatin1(module), journalFolder, hold,
+            QString::number(swapped.isEmpty() ? 0 : kSwapBefore), swapped, elsewhere };
+        for (const QByteArray& item : items)
+            arguments << QFile::decodeName(item);
+        if (wrapper.isEmpty()) {
+            process.start(helper, arguments);
+        } else {
+            process.start(wrapper.first(), wrapper.mid(1) + QStringList { helper } + arguments);
+        }
+        ASSERT_TRUE(process.waitForStarted());
+    }
+
+    QString trash() const { return mac.inHome(QStringLiteral(".Trash")); }
+
     // The folder the run swapped goes back, so every item has its old place to return to.
     void putTheSwapBack() const
     {
@@ -184,27 +224,17 @@ protected:
 
 TEST_P(InterruptedRemovalTest, UndoAfterTheNextStartBringsBackEveryItemTheRunMoved)
 {
-    const QString helper = BuildFolders::build() + QStringLiteral("/tests/removal-run-helper");
-    ASSERT_TRUE(QFileInfo(helper).isExecutable()) << helper.toStdString();
     const QByteArray module = GetParam().module;
     const QList<QByteArray> items = layOut(module);
     before = treeNow();
 
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), mac.home());
-    environment.insert(QStringLiteral("ZORBELIN_SYSTEM_ROOT"), mac.root());
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), mac.root() + QStringLiteral("/data"));
-    process.setProcessEnvironment(environment);
-    QStringList arguments { QString::fromLatin1(module), journalFolder, QString::number(kHoldAfter),
-        QString::number(kSwapBefore), swapped, elsewhere };
-    for (const QByteArray& item : items)
-        arguments << QFile::decodeName(item);
-    process.start(helper, arguments);
-    ASSERT_TRUE(process.waitForStarted());
-    ASSERT_TRUE(process.waitForReadyRead(60'000)) << "the run never reached its fourth move";
+    ASSERT_NO_FATAL_FAILURE(startHelper(process, module,
+        QString::number(kHoldAfter) + (GetParam().heldWhenMoved ? ":moved" : ""), items));
+    ASSERT_TRUE(process.waitForReadyRead(60'000)) << "the run never reached its hold";
     ASSERT_EQ(process.readLine(), QByteArray("held\n"));
     const Tree held = treeNow();
+    const qsizetype inTrashWhenHeld = trashNow(trash()).size();
     if (GetParam().signal == SIGKILL)
         process.kill();
     else
@@ -212,6 +242,17 @@ TEST_P(InterruptedRemovalTest, UndoAfterTheNextStartBringsBackEveryItemTheRunMov
     ASSERT_TRUE(process.waitForFinished(60'000));
     if (GetParam().signal == SIGKILL) {
         EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+    } else {
+        // Asked to end, the run made the move it held and no other, and wrote its own entry
+        // before the process let go.
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_LE(trashNow(trash()).size(), inTrashWhenHeld + 1)
+            << "nothing moved after the item under way";
+        EXPECT_TRUE(QFileInfo::exists(journalFolder + QStringLiteral("/cleanup-journal.json")));
+        EXPECT_TRUE(QDir(journalFolder)
+                        .entryList({ QStringLiteral("cleanup-journal.running-*") }, QDir::Files)
+                        .isEmpty())
+            << "the run's record went once its entry was saved";
     }
 
     const Tree after = treeNow();
@@ -250,7 +291,163 @@ TEST_P(InterruptedRemovalTest, UndoAfterTheNextStartBringsBackEveryItemTheRunMov
 
 INSTANTIATE_TEST_SUITE_P(Runs, InterruptedRemovalTest,
     ::testing::Values(Run { "junk", SIGTERM }, Run { "junk", SIGKILL }, Run { "dup", SIGTERM },
-        Run { "dup", SIGKILL }, Run { "large", SIGTERM }, Run { "large", SIGKILL }),
+        Run { "dup", SIGKILL }, Run { "large", SIGTERM }, Run { "large", SIGKILL },
+        Run { "junk", SIGKILL, true }, Run { "dup", SIGKILL, true },
+        Run { "large", SIGKILL, true }),
     runName);
+
+} // namespace
+
+namespace
+{
+
+// Runs of the same helper laid out for one fault each.
+class InterruptedRunTest : public InterruptedRemovalTest
+{
+protected:
+    static QByteArray allOutput(QProcess& process)
+    {
+        QByteArray output;
+        while (process.state() != QProcess::NotRunning || process.bytesAvailable() > 0) {
+            if (process.bytesAvailable() == 0 && !process.waitForReadyRead(60'000))
+                break;
+            output += process.readAll();
+        }
+        return output;
+    }
+};
+
+TEST_F(InterruptedRunTest, TwoNamesOfOneFileKilledBeforeTheSecondsRecordComeBackEachToItsOwnPlace)
+{
+    roots = { "Movies", "Downloads" };
+    const QByteArray first
+        = QFile::encodeName(mac.file(QStringLiteral("Movies/a.mov"), "one file"));
+    mac.folder(QStringLiteral("Downloads"));
+    const QByteArray second = QFile::encodeName(mac.inHome(QStringLiteral("Downloads/b.mov")));
+    ASSERT_EQ(::link(first.constData(), second.constData()), 0);
+    before = treeNow();
+
+    QProcess process;
+    ASSERT_NO_FATAL_FAILURE(
+        startHelper(process, "large", QStringLiteral("2:moved"), { first, second }));
+    ASSERT_TRUE(process.waitForReadyRead(60'000)) << "the run never made its second move";
+    ASSERT_EQ(process.readLine(), QByteArray("held\n"));
+    process.kill();
+    ASSERT_TRUE(process.waitForFinished(60'000));
+    ASSERT_EQ(trashNow(trash()).size(), 2) << "both names were in the Trash when the run ended";
+
+    CleanupJournal restarted(journalFolder);
+    ASSERT_EQ(restarted.entries().size(), 1);
+    const CleanupEntry entry = restarted.entries().first();
+    ASSERT_EQ(entry.moved.size(), 2);
+    EXPECT_NE(entry.moved[0].trashedPath(), entry.moved[1].trashedPath())
+        << "each name is taken in under its own place in the Trash";
+    restarted.undo(entry.id);
+    EXPECT_EQ(treeNow(), before);
+    EXPECT_TRUE(trashNow(trash()).isEmpty()) << "no name of the file was stranded";
+}
+
+TEST_F(InterruptedRunTest, AJunkCleanOnAFullDiskStopsWhereItsRecordEndedAndSaysWhy)
+{
+    roots = { "Library/Caches" };
+    for (int i = 0; i < 60; ++i)
+        mac.cacheFile(QStringLiteral("com.example.bundle%1").arg(i, 2, 10, QLatin1Char('0')),
+            QStringLiteral("data/blob"), 100);
+    before = treeNow();
+    // The journal's folder on a volume of its own with two pages left: room for the record
+    // of some of the moves, not of all.
+    const QString kept = mac.folder(QStringLiteral("kept-journal"));
+    QDir().mkpath(journalFolder);
+    const QString script = QStringLiteral(
+        "keep=$1; shift; journal=$3; "
+        "mount -t tmpfs -o size=256k tmpfs \"$journal\" || exit 90; "
+        "dd if=/dev/zero of=\"$journal/.fill\" bs=4096 2>/dev/null; "
+        "truncate -s -8192 \"$journal/.fill\" || exit 91; "
+        "\"$@\"; status=$?; rm -f \"$journal/.fill\"; cp -a \"$journal/.\" \"$keep/\"; "
+        "exit $status");
+    QProcess process;
+    ASSERT_NO_FATAL_FAILURE(startHelper(process, "junk", QStringLiteral("100000"), {},
+        { QStringLiteral("unshare"), QStringLiteral("-m"), QStringLiteral("sh"),
+            QStringLiteral("-c"), script, QStringLiteral("sh"), kept }));
+    const QByteArray output = allOutput(process);
+    ASSERT_EQ(process.state(), QProcess::NotRunning) << "the clean ended by itself";
+    const QByteArray errors = process.readAllStandardError();
+    if (process.exitCode() == 90 || errors.startsWith("unshare:"))
+        GTEST_SKIP() << "no private mount namespace here: " << errors.toStdString();
+    ASSERT_EQ(process.exitCode(), 0) << errors.toStdString();
+    EXPECT_TRUE(output.contains("not recorded: Na dysku zabrakło miejsca."))
+        << output.toStdString();
+
+    const qsizetype inTrash = trashNow(trash()).size();
+    EXPECT_GT(inTrash, 0) << "what could be recorded moved";
+    EXPECT_LT(inTrash, 60) << "the clean stopped once its record could not be written";
+
+    CleanupJournal restarted(kept);
+    ASSERT_EQ(restarted.entries().size(), 1) << "what was recorded became the entry";
+    const CleanupEntry entry = restarted.entries().first();
+    EXPECT_EQ(entry.moved.size(), inTrash);
+    restarted.undo(entry.id);
+    EXPECT_EQ(treeNow(), before);
+    EXPECT_TRUE(trashNow(trash()).isEmpty()) << "nothing moved without its record";
+}
+
+} // namespace
+
+namespace
+{
+
+// An undo killed once its moves were made, before its end was saved; the next start reads
+// the entry as what is true: undone when every item is back, else holding what is left.
+TEST_F(InterruptedRunTest, AnUndoKilledBeforeItsSaveReadsAsWhatItDidAtTheNextStart)
+{
+    struct Case {
+        const char* what;
+        bool placeTaken;
+    };
+    for (const Case c : { Case { "every item back", false }, Case { "one place taken", true } }) {
+        SCOPED_TRACE(c.what);
+        QDir(journalFolder).removeRecursively();
+        QDir(trash()).removeRecursively();
+        QDir(mac.inHome(QStringLiteral("Library/Caches"))).removeRecursively();
+        QList<CleanupEntry::Moved> moved;
+        for (const char* name : { "a.db", "b.db", "c.db" }) {
+            const QString from = mac.file(QStringLiteral("Library/Caches/") + name, name);
+            const QString to = mac.folder(QStringLiteral(".Trash")) + u'/' + name;
+            ASSERT_TRUE(QFile::rename(from, to));
+            moved.append({ from, to });
+        }
+        const QUuid id = QUuid::createUuid();
+        CleanupJournal(journalFolder)
+            .append({ id, QDateTime::currentDateTimeUtc(), QStringLiteral("junk"), 300, moved, 3,
+                false });
+        if (c.placeTaken)
+            mac.file(QStringLiteral("Library/Caches/c.db"), "made again");
+
+        QProcess process;
+        const QString helper = BuildFolders::build() + QStringLiteral("/tests/removal-run-helper");
+        process.setProcessEnvironment(helperEnvironment());
+        process.start(helper, { QStringLiteral("undo"), journalFolder });
+        ASSERT_TRUE(process.waitForStarted());
+        ASSERT_TRUE(process.waitForReadyRead(60'000)) << "the undo never made its moves";
+        ASSERT_EQ(process.readLine(), QByteArray("held\n"));
+        process.kill();
+        ASSERT_TRUE(process.waitForFinished(60'000));
+
+        CleanupJournal restarted(journalFolder);
+        ASSERT_EQ(restarted.entries().size(), 1);
+        const CleanupEntry entry = restarted.entries().first();
+        if (!c.placeTaken) {
+            EXPECT_TRUE(entry.undone) << "every item it recorded is back in its place";
+            EXPECT_EQ(restarted.totalReclaimed(), 0);
+        } else {
+            EXPECT_FALSE(entry.undone);
+            EXPECT_TRUE(entry.canUndo());
+            EXPECT_EQ(entry.moved, QList<CleanupEntry::Moved>({ moved[2] }))
+                << "the row shows what is still in the Trash";
+            EXPECT_EQ(entry.count, 1);
+        }
+        EXPECT_EQ(CleanupJournal(journalFolder).entries().first(), entry) << "as saved";
+    }
+}
 
 } // namespace

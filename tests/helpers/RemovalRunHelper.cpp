@@ -1,19 +1,29 @@
 // A program that runs one of the application's removal runs on real files and holds still
 // in the middle of it, so a test can end it there as a quit or a kill would:
 //
-//   removal-run-helper junk|dup|large <journal folder> <moves before the hold>
+//   removal-run-helper junk|dup|large <journal folder> <moves before the hold>[:moved]
 //       <move before which a folder is swapped> <that folder> <what its link points to>
 //       [items…]
 //
 // The junk run cleans every target of the real table that moves to the Trash; the
 // duplicates run takes its items as pairs, the copy that stays and the one to move; the
 // large-files run moves its items in order. When the hold is reached it prints "held" and
-// waits; SIGTERM then quits as the application does, and the run goes on while the process
-// winds down. A run that ends before the hold quits by itself.
+// waits: before the next move, or with ":moved" just after the last of those moves, before
+// the run hears of it. SIGTERM then winds down as the application does: the held move goes
+// on, the run stops after it and writes its entry, and the process quits. A run that ends
+// before the hold quits by itself. When the run could not write down its moves, the reason
+// it gives is printed as "not recorded: <reason>" before the process quits.
+//
+//   removal-run-helper undo <journal folder>
+//
+// undoes the journal's last entry in the background and holds once every item it could move
+// back has moved, before the undo's end is saved.
 #include "App/DupRemovalStore.h"
 #include "App/JunkCleanStore.h"
 #include "App/LargeRemovalStore.h"
+#include "App/TrashRun.h"
 #include "App/WynikiSkanow.h"
+#include "Foundation/WorkerPool.h"
 #include "Models/LargeFile.h"
 #include "Platform/QuitOnTerminate.h"
 #include "Platform/Seam.h"
@@ -41,8 +51,10 @@ namespace
 class HoldingTrash : public Platform::Trash
 {
 public:
-    HoldingTrash(int holdAfter, int swapBefore, QByteArray swapped, QByteArray linkTarget)
+    HoldingTrash(int holdAfter, bool holdWhenMoved, int swapBefore, QByteArray swapped,
+        QByteArray linkTarget)
         : holdAfter_(holdAfter)
+        , holdWhenMoved_(holdWhenMoved)
         , swapBefore_(swapBefore)
         , swapped_(std::move(swapped))
         , linkTarget_(std::move(linkTarget))
@@ -58,13 +70,20 @@ public:
                 || ::symlink(linkTarget_.constData(), swapped_.constData()) != 0)
                 std::_Exit(3);
         }
-        if (move == holdAfter_ + 1) {
-            std::puts("held");
-            std::fflush(stdout);
-            std::unique_lock lock(mutex_);
-            released_.wait(lock, [this] { return release_; });
-        }
-        return real_.moveItemToTrash(nativePath);
+        if (!holdWhenMoved_ && move == holdAfter_ + 1)
+            hold();
+        Platform::TrashResult moved = real_.moveItemToTrash(nativePath);
+        if (holdWhenMoved_ && move == holdAfter_)
+            hold();
+        return moved;
+    }
+
+    void hold()
+    {
+        std::puts("held");
+        std::fflush(stdout);
+        std::unique_lock lock(mutex_);
+        released_.wait(lock, [this] { return release_; });
     }
 
     void release()
@@ -78,6 +97,7 @@ private:
     Platform::LinuxTrash real_;
     int moves_ = 0;
     const int holdAfter_;
+    const bool holdWhenMoved_;
     const int swapBefore_;
     const QByteArray swapped_;
     const QByteArray linkTarget_;
@@ -98,19 +118,40 @@ std::optional<QDateTime> modifiedOf(const QByteArray& path, qint64& size)
 
 } // namespace
 
+// The undo's moves are all made, its end not yet taken in by the main thread, which never
+// gets there.
+int holdAfterUndoMoves(const QString& journalFolder)
+{
+    CleanupJournal journal(journalFolder);
+    if (journal.entries().isEmpty() || !journal.undoInBackground(journal.entries().last().id, {}))
+        return 2;
+    WorkerPool::named(QStringLiteral("journal-undo"), { .maxThreads = 1 }).waitForDone();
+    std::puts("held");
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 3 && QByteArray(argv[1]) == "undo") {
+        QCoreApplication app(argc, argv);
+        return holdAfterUndoMoves(QFile::decodeName(argv[2]));
+    }
     if (argc < 7)
         return 2;
     QCoreApplication app(argc, argv);
-    QuitOnTerminate quitOnTerminate;
     const QByteArray module = argv[1];
     const QString journalFolder = QFile::decodeName(argv[2]);
-    auto trash = std::make_shared<HoldingTrash>(
-        std::atoi(argv[3]), std::atoi(argv[4]), QByteArray(argv[5]), QByteArray(argv[6]));
+    auto trash
+        = std::make_shared<HoldingTrash>(std::atoi(argv[3]), QByteArray(argv[3]).endsWith(":moved"),
+            std::atoi(argv[4]), QByteArray(argv[5]), QByteArray(argv[6]));
     Platform::Seam<Platform::Trash>::set(trash);
-    // A quit lets the run go on while the process winds down, as the application's would.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [trash] { trash->release(); });
+    // As the application's: the run stops after the move it holds, then the process quits.
+    QuitOnTerminate quitOnTerminate([trash](std::function<void()> quit) {
+        TrashRun::windDownThen(std::move(quit));
+        trash->release();
+    });
     QList<QByteArray> items;
     for (int i = 7; i < argc; ++i)
         items.append(QByteArray(argv[i]));
@@ -128,7 +169,12 @@ int main(int argc, char** argv)
         for (const SafeTrashTarget& target : cleaner.targets())
             if (!target.hardDelete)
                 targets.insert(target.id());
-        junk->clean(targets, {}, quit);
+        junk->clean(targets, {}, [](const JunkCleanStore::Outcome& outcome) {
+            if (outcome.notRecorded)
+                std::printf("not recorded: %s\n", outcome.notRecorded->toUtf8().constData());
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
         store = std::move(junk);
     } else if (module == "dup") {
         QList<DuplicateGroupPtr> groups;

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <algorithm>
 
@@ -82,17 +83,23 @@ QList<QByteArray> trashFoldersFor(const QByteArray& original)
     return folders;
 }
 
-// Where an announced item lies in the Trash, found by its file number: the process ended
-// between the move and the line that would have told it.
-std::optional<QByteArray> foundInTrash(const Announced& item)
+// Where an announced item lies in the Trash: the process ended between the move and the
+// line that would have told it. Found under a name the Trash gives this item, holding its
+// file number, and named by no other line of the run: another name of the same file (a
+// hard link the run moved before) has its own place there already.
+std::optional<QByteArray> foundInTrash(const Announced& item, const QSet<QByteArray>& recorded)
 {
     if (Platform::FileSystem::exists(item.original))
         return std::nullopt;
+    const QByteArray ownName = item.original.mid(item.original.lastIndexOf('/') + 1);
     for (const QByteArray& folder : trashFoldersFor(item.original)) {
         const QDir dir(QFile::decodeName(folder));
         for (const QString& name :
             dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-            const QByteArray path = folder + '/' + QFile::encodeName(name);
+            const QByteArray encoded = QFile::encodeName(name);
+            const QByteArray path = folder + '/' + encoded;
+            if (recorded.contains(path) || !Platform::isTrashNameFor(encoded, ownName))
+                continue;
             struct stat facts {
             };
             if (::lstat(path.constData(), &facts) == 0 && facts.st_dev == item.device
@@ -128,8 +135,11 @@ std::optional<CleanupEntry> entryOf(const QByteArray& contents)
         pending.reset();
         entry->moved.append(*moved);
     }
+    QSet<QByteArray> recorded;
+    for (const CleanupEntry::Moved& moved : std::as_const(entry->moved))
+        recorded.insert(moved.trashedPath());
     if (pending)
-        if (const auto trashed = foundInTrash(*pending))
+        if (const auto trashed = foundInTrash(*pending, recorded))
             entry->moved.append(CleanupEntry::Moved::fromNative(pending->original, *trashed));
     for (const CleanupEntry::Moved& moved : std::as_const(entry->moved))
         if (Platform::FileSystem::exists(moved.trashedPath()))
@@ -165,19 +175,32 @@ void CleanupInProgress::openLocked()
     const QByteArray path = QFile::encodeName(path_);
     fd_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
     if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        failed_ = true;
+        fail(errno);
         return;
     }
     writeLine(lineOf({ { QLatin1String("id"), id_.toString(QUuid::WithoutBraces).toUpper() },
         { QLatin1String("date"), referenceSecondsOf(date_) },
         { QLatin1String("module"), module_ } }));
     // The file's name reaches the disk with its first line.
-    ::fdatasync(fd_);
+    if (!failed_ && ::fdatasync(fd_) != 0 && errno != EINVAL)
+        fail(errno);
     const QByteArray folder = QFile::encodeName(QFileInfo(path_).absolutePath());
     if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+void CleanupInProgress::fail(int error)
+{
+    failed_ = true;
+    failedWith_ = error != 0 ? error : EIO;
+}
+
+std::optional<int> CleanupInProgress::failure() const
+{
+    std::lock_guard guard(lock_);
+    return failed_ ? std::optional<int>(failedWith_) : std::nullopt;
 }
 
 void CleanupInProgress::writeLine(const QByteArray& line)
@@ -189,7 +212,7 @@ void CleanupInProgress::writeLine(const QByteArray& line)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
-            failed_ = true;
+            fail(written < 0 ? errno : EIO);
             return;
         }
         data += written;
@@ -197,39 +220,45 @@ void CleanupInProgress::writeLine(const QByteArray& line)
     }
 }
 
-void CleanupInProgress::write(const QByteArray& line)
+bool CleanupInProgress::write(const QByteArray& line)
 {
     if (memoryOnly_)
-        return;
+        return true;
     if (fd_ < 0 && !failed_)
         openLocked();
-    if (failed_)
-        return;
-    writeLine(line);
+    if (!failed_)
+        writeLine(line);
+    return !failed_;
 }
 
-void CleanupInProgress::aboutToMove(const QByteArray& original)
+bool CleanupInProgress::aboutToMove(const QByteArray& original)
 {
     struct stat facts {
     };
-    if (::lstat(original.constData(), &facts) != 0)
-        return;
+    // Nothing there to move: the move fails by itself, and there is nothing to announce.
+    if (::lstat(original.constData(), &facts) != 0) {
+        std::lock_guard guard(lock_);
+        return !failed_;
+    }
     QJsonObject line = CleanupEntry::Moved::fromNative(original, {}).toJson();
     line.insert(QLatin1String("device"), QString::number(facts.st_dev));
     line.insert(QLatin1String("inode"), QString::number(facts.st_ino));
     std::lock_guard guard(lock_);
-    write(lineOf(line));
+    return write(lineOf(line));
 }
 
-void CleanupInProgress::add(const QByteArray& original, const QByteArray& trashed)
+bool CleanupInProgress::add(const QByteArray& original, const QByteArray& trashed)
 {
     std::lock_guard guard(lock_);
     pairs_.append({ original, trashed });
-    write(lineOf(CleanupEntry::Moved::fromNative(original, trashed).toJson()));
+    if (!write(lineOf(CleanupEntry::Moved::fromNative(original, trashed).toJson())))
+        return false;
     if (fd_ >= 0 && ++unsynced_ >= kMovesPerSync) {
-        ::fdatasync(fd_);
+        if (::fdatasync(fd_) != 0 && errno != EINVAL)
+            fail(errno);
         unsynced_ = 0;
     }
+    return !failed_;
 }
 
 QList<CleanupInProgress::Pair> CleanupInProgress::pairs() const

@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include <mutex>
+#include <optional>
 
 // The moves of a cleanup still under way, appended one line each to a file of their own
 // beside the journal as they happen: a process killed or quit before the run's entry is
@@ -16,8 +17,10 @@
 // first line and one moved item per line after it, in the journal's own form; a line cut
 // short by the end of the process is passed over. A move announced before it is made names
 // the item's file number, so one that ended with the process between the move and its line
-// is still found in the Trash. The file is locked while its run lives, so no journal takes
-// in a run that is still moving things. Thread-safe; one move at a time.
+// is still found in the Trash, under a name the Trash gives that item and no other line
+// of the run holds. The file is locked while its run lives, so no journal takes in a run
+// that is still moving things. A line that cannot be written (a full disk) fails the record
+// for good: nothing more may move in its run. Thread-safe; one move at a time.
 class CleanupInProgress
 {
 public:
@@ -46,10 +49,14 @@ public:
     // Gathers the moves without writing them, for a run that keeps no journal.
     void keepInMemory() { memoryOnly_ = true; }
 
-    // The item at this path (as the file system spells it) is about to be moved.
-    void aboutToMove(const QByteArray& original);
-    // Both paths as the file system spells them, just after the move.
-    void add(const QByteArray& original, const QByteArray& trashed);
+    // The item at this path (as the file system spells it) is about to be moved; false when
+    // that could not be written, and the item must stay.
+    bool aboutToMove(const QByteArray& original);
+    // Both paths as the file system spells them, just after the move; false when that could
+    // not be written.
+    bool add(const QByteArray& original, const QByteArray& trashed);
+    // Why the record could not be written (an errno value), once it could not.
+    std::optional<int> failure() const;
     QList<Pair> pairs() const;
     // The run's entry is safe in the journal: the file goes.
     void discard();
@@ -67,7 +74,9 @@ public:
 
 private:
     void openLocked();
-    void write(const QByteArray& line);
+    // False once the record has failed.
+    bool write(const QByteArray& line);
+    void fail(int error);
     void writeLine(const QByteArray& line);
 
     QString path_;
@@ -78,6 +87,7 @@ private:
     QList<Pair> pairs_;
     int fd_ = -1;
     bool failed_ = false;
+    int failedWith_ = 0;
     bool memoryOnly_ = false;
     int unsynced_ = 0;
 };

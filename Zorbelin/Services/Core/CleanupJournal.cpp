@@ -8,10 +8,12 @@
 #include "Platform/HeldFolder.h"
 #include "Platform/Paths.h"
 #include "Platform/RegularFile.h"
+#include "Platform/SystemErrorText.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupInProgress.h"
 #include "Services/Core/UnreadableFile.h"
 #include "Services/FileWalk/RawPath.h"
+#include "Services/FileWalk/TreeMeasure.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +39,11 @@ namespace
 
 // Beside the journal, held by a save for as long as it reads and writes the file.
 const QString kLockSuffix = QStringLiteral(".lock");
+
+QString undoMarkPrefix()
+{
+    return QStringLiteral("cleanup-journal.undoing-");
+}
 
 QString defaultFolder()
 {
@@ -78,6 +85,7 @@ CleanupJournal::CleanupJournal(const std::optional<QString>& directory, QObject*
     filePath_ = QDir(folder).filePath(QStringLiteral("cleanup-journal.json"));
     load();
     takeInLeftRuns();
+    finishInterruptedUndos();
 }
 
 QString CleanupJournal::folder() const
@@ -228,7 +236,7 @@ bool CleanupJournal::append(const CleanupEntry& entry)
 }
 
 std::optional<CleanupEntry> CleanupJournal::appendFinished(
-    CleanupInProgress& run, qint64 bytes, qint64 count)
+    CleanupInProgress& run, qint64 bytes, qint64 count, const QDateTime& finished)
 {
     const QList<CleanupInProgress::Pair> pairs = run.pairs();
     if (pairs.isEmpty() && count < 1) {
@@ -237,7 +245,7 @@ std::optional<CleanupEntry> CleanupJournal::appendFinished(
     }
     CleanupEntry entry;
     entry.id = run.id();
-    entry.date = run.date();
+    entry.date = finished.isValid() ? finished : QDateTime::currentDateTimeUtc();
     entry.module = run.module();
     entry.bytes = bytes;
     for (const CleanupInProgress::Pair& pair : pairs)
@@ -264,7 +272,14 @@ bool CleanupJournal::save()
     QSaveFile file(filePath_);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(encoded());
+    const QByteArray data = encoded();
+    // A write that failed in the buffer (a full disk) would otherwise still be committed, as
+    // an empty journal in place of the whole one.
+    if (file.write(data) != data.size() || !file.flush()) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
     if (!file.commit())
         return false;
     // Read back by name under the lock: the file just written, not another copy's.
@@ -274,7 +289,18 @@ bool CleanupJournal::save()
     return true;
 }
 
-QList<CleanupEntry::Moved> CleanupJournal::moveBack(const QList<CleanupEntry::Moved>& moved)
+CleanupJournal::UndoPass CleanupJournal::stillInTrash(const QList<CleanupEntry::Moved>& moved)
+{
+    UndoPass pass;
+    for (const CleanupEntry::Moved& item : moved)
+        if (Platform::FileSystem::exists(item.trashedPath())) {
+            pass.left.append(item);
+            pass.leftBytes += FileWalk::measure(item.trashedPath()).bytes;
+        }
+    return pass;
+}
+
+CleanupJournal::UndoPass CleanupJournal::moveBack(const QList<CleanupEntry::Moved>& moved)
 {
     // The home folder and the system root are the user's and the system's own; anything
     // below them may have been swapped for a link since the clean, and is not followed.
@@ -282,6 +308,21 @@ QList<CleanupEntry::Moved> CleanupJournal::moveBack(const QList<CleanupEntry::Mo
     const QStringList trusted { paths.home(), QFileInfo(paths.home()).canonicalFilePath(),
         paths.systemRoot() };
     QList<CleanupEntry::Moved> restored;
+    QList<CleanupEntry::Moved> stayed;
+    QString problem;
+    const auto stays = [&](const CleanupEntry::Moved& item, const QString& why) {
+        stayed.append(item);
+        if (problem.isEmpty())
+            problem = why;
+    };
+    const auto failedMove = [](int error) {
+        // A folder on the way swapped for a link is not followed.
+        if (error == ELOOP || error == ENOTDIR)
+            return QStringLiteral("Folder w drodze został zamieniony na dowiązanie, więc nic "
+                                  "nie zostało tam przeniesione.");
+        return QStringLiteral("Nie udało się przenieść z Kosza. ")
+            + Platform::systemErrorText(error);
+    };
     for (const CleanupEntry::Moved& item : moved) {
         // By the file system's bytes: a name that is not text comes back under its own name.
         const QByteArray from = item.trashedPath();
@@ -289,19 +330,41 @@ QList<CleanupEntry::Moved> CleanupJournal::moveBack(const QList<CleanupEntry::Mo
         const QByteArray fromName = FileWalk::RawPath::lastComponent(from);
         const QByteArray toName = FileWalk::RawPath::lastComponent(to);
         if (fromName.isEmpty() || toName.isEmpty() || fromName == "." || toName == "."
-            || fromName == ".." || toName == "..")
+            || fromName == ".." || toName == "..") {
+            stayed.append(item);
             continue;
+        }
         // Gone from the Trash, or its old place taken: an existing item is never replaced.
+        errno = 0;
         const auto trashFolder
             = Platform::HeldFolder::open(FileWalk::RawPath::parentOf(from), trusted);
-        if (!trashFolder || !trashFolder->holds(fromName) || Platform::FileSystem::exists(to))
+        if (!trashFolder) {
+            if (Platform::FileSystem::exists(from))
+                stays(item, failedMove(errno));
             continue;
+        }
+        if (!trashFolder->holds(fromName))
+            continue;
+        if (Platform::FileSystem::exists(to)) {
+            stays(item,
+                QStringLiteral("Na dawnym miejscu jest już coś o tej samej nazwie, a tego nic "
+                               "nie zastępuje."));
+            continue;
+        }
+        errno = 0;
         const auto place
             = Platform::HeldFolder::open(FileWalk::RawPath::parentOf(to), trusted, true);
         if (place && Platform::moveWithoutReplacing(*trashFolder, fromName, *place, toName))
             restored.append(item);
+        else
+            stays(item, failedMove(errno));
     }
-    return restored;
+    UndoPass pass = stillInTrash(stayed);
+    pass.restored = std::move(restored);
+    // Items gone from the Trash explain themselves: only what stayed there needs a cause.
+    if (!pass.left.isEmpty())
+        pass.problem = problem;
+    return pass;
 }
 
 int CleanupJournal::undo(const QUuid& id)
@@ -314,9 +377,10 @@ QList<CleanupEntry::Moved> CleanupJournal::undoReturningRestored(const QUuid& id
     const auto found = std::ranges::find(entries_, id, &CleanupEntry::id);
     if (found == entries_.end() || found->undone || undoing_.contains(id))
         return {};
-    const QList<CleanupEntry::Moved> restored = moveBack(found->moved);
-    markUndone(id, restored.size());
-    return restored;
+    markUndoStarted(id);
+    const UndoPass pass = moveBack(found->moved);
+    markUndone(id, pass);
+    return pass.restored;
 }
 
 bool CleanupJournal::undoInBackground(const QUuid& id, UndoDone done)
@@ -325,33 +389,96 @@ bool CleanupJournal::undoInBackground(const QUuid& id, UndoDone done)
     if (found == entries_.end() || found->undone || undoing_.contains(id))
         return false;
     undoing_.insert(id);
+    markUndoStarted(id);
     Q_EMIT entriesChanged();
     // Its own pool: the shared one may be busy with long walks.
     QThreadPool& pool = WorkerPool::named(QStringLiteral("journal-undo"), { .maxThreads = 1 });
     QPointer<CleanupJournal> self(this);
     thenOnMainThread(QtConcurrent::run(&pool, &CleanupJournal::moveBack, found->moved),
-        [self, id, done = std::move(done)](QList<CleanupEntry::Moved> restored) {
+        [self, id, done = std::move(done)](UndoPass pass) {
             if (!self)
                 return;
             self->undoing_.remove(id);
             if (std::ranges::find(self->entries_, id, &CleanupEntry::id) != self->entries_.end())
-                self->markUndone(id, restored.size());
+                self->markUndone(id, pass);
             if (done)
-                done(restored);
+                done(pass.restored);
         });
     return true;
 }
 
-void CleanupJournal::markUndone(const QUuid& id, qsizetype restored)
+void CleanupJournal::markUndone(const QUuid& id, const UndoPass& pass)
 {
     const auto found = std::ranges::find(entries_, id, &CleanupEntry::id);
-    found->undone = true;
-    save();
+    const qsizetype back = found->moved.size() - pass.left.size();
+    if (pass.left.isEmpty()) {
+        found->undone = true;
+    } else if (back > 0) {
+        // What is still in the Trash is what the entry now stands for, and what a later
+        // undo moves back.
+        found->moved = pass.left;
+        found->count = std::max<qint64>(found->count - back, 1);
+        found->bytes = pass.leftBytes;
+    }
+    if (pass.problem.isEmpty())
+        undoProblems_.remove(id);
+    else
+        undoProblems_.insert(id, pass.problem);
+    // The mark goes only once the undo's end is in the file.
+    if (save())
+        QFile::remove(undoMarkOf(id));
     Q_EMIT entriesChanged();
+    const QString shownId = id.toString(QUuid::WithoutBraces).toUpper();
     AppLogger::shared().write(QStringLiteral("INFO"), QStringLiteral("trash"),
-        QStringLiteral("cleanup undo entry=%1 restored=%2")
-            .arg(id.toString(QUuid::WithoutBraces).toUpper())
-            .arg(restored));
+        QStringLiteral("cleanup undo entry=%1 restored=%2").arg(shownId).arg(pass.restored.size()));
+    if (!pass.left.isEmpty())
+        AppLogger::shared().write(QStringLiteral("INFO"), QStringLiteral("trash"),
+            QStringLiteral("cleanup undo entry=%1 left in Trash=%2")
+                .arg(shownId)
+                .arg(pass.left.size()));
+}
+
+QString CleanupJournal::undoMarkOf(const QUuid& id) const
+{
+    return QDir(folder()).filePath(undoMarkPrefix() + id.toString(QUuid::WithoutBraces).toUpper());
+}
+
+void CleanupJournal::markUndoStarted(const QUuid& id) const
+{
+    const QByteArray path = QFile::encodeName(undoMarkOf(id));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    ::close(fd);
+    const QByteArray here = QFile::encodeName(folder());
+    if (const int dir = ::open(here.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+void CleanupJournal::finishInterruptedUndos()
+{
+    const QDir dir(folder());
+    for (const QString& name :
+        dir.entryList({ undoMarkPrefix() + u'*' }, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QUuid id(name.mid(undoMarkPrefix().size()));
+        const auto found = std::ranges::find(entries_, id, &CleanupEntry::id);
+        if (id.isNull() || found == entries_.end() || found->undone) {
+            QFile::remove(dir.filePath(name));
+            continue;
+        }
+        UndoPass pass = stillInTrash(found->moved);
+        // Ended before its first move back: the entry is as it was.
+        if (pass.left.size() == found->moved.size()) {
+            QFile::remove(dir.filePath(name));
+            continue;
+        }
+        for (const CleanupEntry::Moved& item : std::as_const(found->moved))
+            if (!pass.left.contains(item))
+                pass.restored.append(item);
+        markUndone(id, pass);
+    }
 }
 
 qint64 CleanupJournal::totalReclaimed() const

@@ -48,13 +48,17 @@ public:
     // written (the entry stays in the list).
     bool append(const CleanupEntry& entry);
     // The run's entry, made from what it recorded as it went, whose record goes once the
-    // entry is saved. An entry is written only when something moved.
-    std::optional<CleanupEntry> appendFinished(CleanupInProgress& run, qint64 bytes, qint64 count);
+    // entry is saved. An entry is written only when something moved. Its date is when the
+    // run finished: `finished`, now when that is not given.
+    std::optional<CleanupEntry> appendFinished(
+        CleanupInProgress& run, qint64 bytes, qint64 count, const QDateTime& finished = {});
     // Writes the whole list atomically, with the entries and undos another copy saved since
     // taken in first; a failure leaves the file as it was.
     bool save();
-    // Moves the entry's items back from the Trash where their old place is free and marks
-    // the entry undone, even when nothing could be moved. Returns how many came back.
+    // Moves the entry's items back from the Trash where their old place is free. The entry is
+    // undone once nothing it recorded is left in the Trash; otherwise it keeps only what is
+    // left there (its count and bytes with it), so it can be undone again once the cause is
+    // gone, and undoProblem tells the cause. Returns how many came back.
     int undo(const QUuid& id);
     // As undo, returning the items that came back, so a screen can tell them in its own unit.
     QList<CleanupEntry::Moved> undoReturningRestored(const QUuid& id);
@@ -65,6 +69,9 @@ public:
     using UndoDone = std::function<void(const QList<CleanupEntry::Moved>& restored)>;
     bool undoInBackground(const QUuid& id, UndoDone done);
     bool isUndoing(const QUuid& id) const { return undoing_.contains(id); }
+    // Why the entry's last undo brought nothing back, or left something in the Trash, as a
+    // sentence for the user; empty when it brought back all there was.
+    QString undoProblem(const QUuid& id) const { return undoProblems_.value(id); }
 
     // Bytes freed by the entries that were not undone.
     qint64 totalReclaimed() const;
@@ -81,9 +88,26 @@ private:
     void load();
     // Takes in the runs a killed or quit process left unfinished.
     void takeInLeftRuns();
-    static QList<CleanupEntry::Moved> moveBack(const QList<CleanupEntry::Moved>& moved);
-    // Marks the entry undone, saves and logs; the entry must exist.
-    void markUndone(const QUuid& id, qsizetype restored);
+    // What one undo did: the items that came back, those still in the Trash with the space
+    // they take there, and why the first that stayed did.
+    struct UndoPass {
+        QList<CleanupEntry::Moved> restored;
+        QList<CleanupEntry::Moved> left;
+        qint64 leftBytes = 0;
+        QString problem;
+    };
+    static UndoPass moveBack(const QList<CleanupEntry::Moved>& moved);
+    // Only the items still in the Trash, with the space they take there.
+    static UndoPass stillInTrash(const QList<CleanupEntry::Moved>& moved);
+    // The entry is undone when nothing is left in the Trash, else keeps what is; saves and
+    // logs; the entry must exist.
+    void markUndone(const QUuid& id, const UndoPass& pass);
+    // An undo is marked beside the journal before it moves anything, until its end is saved.
+    QString undoMarkOf(const QUuid& id) const;
+    void markUndoStarted(const QUuid& id) const;
+    // Undos a killed process left half done: their entries keep only what is left in the
+    // Trash, and read undone when nothing is.
+    void finishInterruptedUndos();
 
     // The file as this journal last read or wrote it; another identity means another copy
     // has saved since.
@@ -116,4 +140,5 @@ private:
     // replaces it, so nothing the user might still need is lost.
     bool keepAsideBeforeSave_ = false;
     QSet<QUuid> undoing_;
+    QHash<QUuid, QString> undoProblems_;
 };

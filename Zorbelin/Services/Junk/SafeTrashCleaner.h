@@ -25,9 +25,13 @@ public:
     // The path as the file system spells it, valid during the call: decoding it is left to
     // the few reports that are shown.
     using ProgressCallback = std::function<void(qint64 bytesSoFar, QByteArrayView path)>;
-    // Both paths as the file system spells them.
-    using TrashedCallback
-        = std::function<void(const QByteArray& original, const QByteArray& trashed)>;
+    // The cleaner's way to the Trash for an item named by the file system's bytes.
+    using TrashMove = std::function<Platform::TrashResult(const QByteArray& path)>;
+    // Where the clean hands each item it would move to the Trash, with its own way there: the
+    // one who asked makes the move (writing it down first) and answers as the move did; none
+    // to stop the clean before its next move. Without one the cleaner moves by itself.
+    using MoveCallback = std::function<std::optional<Platform::TrashResult>(
+        const QByteArray& path, const TrashMove& moveToTrash)>;
     using CleanProgressCallback = std::function<void(const SafeTrashProgress&)>;
 
     SafeTrashCleaner();
@@ -44,10 +48,10 @@ public:
 
     // Cleans the targets whose id is in targetPaths, or every target when it is absent, and
     // tells what really left its place. Callbacks come on the cleaning thread.
-    QFuture<SafeTrashCleanResult> clean(std::optional<QSet<QString>> targetPaths,
-        TrashedCallback onTrashed, CleanProgressCallback onProgress) const;
+    QFuture<SafeTrashCleanResult> clean(std::optional<QSet<QString>> targetPaths, MoveCallback move,
+        CleanProgressCallback onProgress) const;
     SafeTrashCleanResult cleanBlocking(const std::optional<QSet<QString>>& targetPaths,
-        const TrashedCallback& onTrashed, const CleanProgressCallback& onProgress) const;
+        const MoveCallback& move, const CleanProgressCallback& onProgress) const;
 
     // Every path the chosen targets' modes admit, delivered while a background thread walks.
     std::unique_ptr<SafeTrashPathStream> enumeratePaths(const QSet<QString>& targetPaths) const;

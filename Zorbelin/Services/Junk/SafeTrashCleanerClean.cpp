@@ -67,17 +67,16 @@ void noteRefusedTrash(SafeTrashCleanResult& result, const QString& url)
 } // namespace
 
 QFuture<SafeTrashCleanResult> SafeTrashCleaner::clean(std::optional<QSet<QString>> targetPaths,
-    TrashedCallback onTrashed, CleanProgressCallback onProgress) const
+    MoveCallback move, CleanProgressCallback onProgress) const
 {
-    return QtConcurrent::run(
-        [cleaner = *this, targetPaths = std::move(targetPaths), onTrashed = std::move(onTrashed),
-            onProgress = std::move(onProgress)] {
-            return cleaner.cleanBlocking(targetPaths, onTrashed, onProgress);
-        });
+    return QtConcurrent::run([cleaner = *this, targetPaths = std::move(targetPaths),
+                                 move = std::move(move), onProgress = std::move(onProgress)] {
+        return cleaner.cleanBlocking(targetPaths, move, onProgress);
+    });
 }
 
 SafeTrashCleanResult SafeTrashCleaner::cleanBlocking(
-    const std::optional<QSet<QString>>& targetPaths, const TrashedCallback& onTrashed,
+    const std::optional<QSet<QString>>& targetPaths, const MoveCallback& move,
     const CleanProgressCallback& onProgress) const
 {
     const JunkEnvironment& environment = shared_->environment;
@@ -111,9 +110,18 @@ SafeTrashCleanResult SafeTrashCleaner::cleanBlocking(
     };
     for (const WorkItem& entry : work) {
         const Target& target = *entry.target;
+        if (result.stopped)
+            break;
         if (!target.hardDelete) {
             for (const QByteArray& item : entry.items) {
-                const Platform::TrashResult moved = environment.moveToTrash(item);
+                const std::optional<Platform::TrashResult> answer
+                    = move ? move(item, environment.moveToTrash) : environment.moveToTrash(item);
+                // What stays unmoved counts as failed below.
+                if (!answer) {
+                    result.stopped = true;
+                    break;
+                }
+                const Platform::TrashResult& moved = *answer;
                 if (const std::optional<QByteArray>& trashed = moved.nativeLocation) {
                     // Measured where it arrived: what moved, not what the listing saw.
                     result.bytes += FileWalk::measure(*trashed).bytes;
@@ -121,8 +129,6 @@ SafeTrashCleanResult SafeTrashCleaner::cleanBlocking(
                     result.files += files;
                     result.filesByTrashed.insert(*trashed, files);
                     ++result.removed;
-                    if (onTrashed)
-                        onTrashed(item, *trashed);
                 } else {
                     result.noteFailure(moved);
                 }

@@ -118,12 +118,16 @@ QFuture<QList<PrivacyItemPtr>> list()
     return QtConcurrent::run(&privacyPool(), &listBlocking);
 }
 
-CleanResult cleanBlocking(const QList<QByteArray>& paths)
+CleanResult cleanBlocking(const QList<QByteArray>& paths, const Move& move)
 {
     CleanResult result;
     for (const QByteArray& path : paths) {
         const PrivacyMeasure::SizeResult size = PrivacyMeasure::sizeOf(path);
-        if (!FileOperations::moveToTrash(path).location)
+        const std::optional<std::optional<QByteArray>> moved
+            = move ? move(path) : std::optional(FileOperations::moveToTrashReturningURL(path));
+        if (!moved)
+            break;
+        if (!*moved)
             continue;
         ++result.deleted;
         result.freed += size.bytes;
@@ -131,9 +135,10 @@ CleanResult cleanBlocking(const QList<QByteArray>& paths)
     return result;
 }
 
-QFuture<CleanResult> clean(const QList<QByteArray>& paths)
+QFuture<CleanResult> clean(const QList<QByteArray>& paths, Move move)
 {
-    return QtConcurrent::run(&privacyPool(), &cleanBlocking, paths);
+    return QtConcurrent::run(
+        &privacyPool(), [paths, move = std::move(move)] { return cleanBlocking(paths, move); });
 }
 
 } // namespace PrivacyCleaner

@@ -7,6 +7,9 @@
 #include <QFuture>
 #include <QList>
 
+#include <functional>
+#include <optional>
+
 // Privacy cleaning: the table of privacy traces, their measurement, and their move to the
 // Trash. Nothing is kept between calls, so every operation may run on any thread, also
 // several at once; the blocking forms do the work on the caller's thread.
@@ -28,9 +31,13 @@ QList<PrivacyTarget> targets();
 QFuture<QList<PrivacyItemPtr>> list();
 QList<PrivacyItemPtr> listBlocking();
 
+// Where the clean hands each location it would move: the one who asked makes the move and
+// answers with where it went (none when it stayed), or stops the clean with no answer.
+using Move = std::function<std::optional<std::optional<QByteArray>>(const QByteArray& path)>;
+
 // Moves each location to the Trash, a folder whole and a link as itself, and counts only
-// what moved.
-QFuture<CleanResult> clean(const QList<QByteArray>& paths);
-CleanResult cleanBlocking(const QList<QByteArray>& paths);
+// what moved; through `move` when there is one, else straight through the Trash.
+QFuture<CleanResult> clean(const QList<QByteArray>& paths, Move move = {});
+CleanResult cleanBlocking(const QList<QByteArray>& paths, const Move& move = {});
 
 } // namespace PrivacyCleaner

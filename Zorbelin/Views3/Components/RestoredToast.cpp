@@ -23,3 +23,14 @@ OV3ToastItem RestoredToast::itemsOf(qint64 restored)
             + u'.',
         QStringLiteral("Pliki wróciły na swoje miejsce."));
 }
+
+OV3ToastItem RestoredToast::afterUndo(
+    qint64 restored, const QString& problem, const QString& message)
+{
+    if (problem.isEmpty())
+        return item(restored, message);
+    if (restored < 1)
+        return OV3ToastItem::failure(QStringLiteral("Nie udało się przywrócić."), problem);
+    return item(restored,
+        QStringLiteral("Reszta została w Koszu i można ją przywrócić później. ") + problem);
+}

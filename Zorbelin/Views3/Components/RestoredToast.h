@@ -12,6 +12,11 @@ namespace RestoredToast
 QString title(qint64 restored);
 OV3ToastItem item(
     qint64 restored, const QString& message = QStringLiteral("Pliki wróciły na swoje miejsce."));
+// After an undo that may have left something in the Trash: `problem` is why (the journal's
+// word), empty when nothing stayed, which reads as item() does; with a problem, nothing
+// back reads as a failure that says why.
+OV3ToastItem afterUndo(qint64 restored, const QString& problem,
+    const QString& message = QStringLiteral("Pliki wróciły na swoje miejsce."));
 
 // The same counting items, where how many files they hold is not known: "Przywrócono 2
 // elementy."

@@ -98,16 +98,18 @@ TEST_F(CleanupInProgressTest, AMoveAnnouncedWhoseLineNeverCameIsFoundInTheTrashB
 {
     const QByteArray original = QFile::encodeName(mac.file(QStringLiteral("Movies/film.mov"), "x"));
     const QByteArray other = QFile::encodeName(mac.file(QStringLiteral(".Trash/film.mov"), "y"));
+    const QByteArray numbered = QFile::encodeName(mac.inHome(QStringLiteral(".Trash/film 2.mov")));
     {
         CleanupInProgress run(folder, QUuid::createUuid(), date, QStringLiteral("dup"));
         run.aboutToMove(original);
-        // Moved, and the process ended before the move's own line.
-        ASSERT_EQ(::rename(original.constData(), (other + " 2").constData()), 0);
+        // Moved under the name the Trash gives it beside one of the same name, and the
+        // process ended before the move's own line.
+        ASSERT_EQ(::rename(original.constData(), numbered.constData()), 0);
     }
     CleanupJournal journal(folder);
     ASSERT_EQ(journal.entries().size(), 1);
     ASSERT_EQ(journal.entries().first().moved.size(), 1);
-    EXPECT_EQ(journal.entries().first().moved.first().trashedPath(), other + " 2")
+    EXPECT_EQ(journal.entries().first().moved.first().trashedPath(), numbered)
         << "the item with its number, not the one of the same name";
     EXPECT_EQ(journal.undo(journal.entries().first().id), 1);
     EXPECT_EQ(TestFiles::read(QFile::decodeName(original)), "x");

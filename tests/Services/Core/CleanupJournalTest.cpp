@@ -611,3 +611,43 @@ TEST_F(CleanupJournalTest, AFifoInPlaceOfTheJournalOrARunsRecordIsNotWaitedFor)
     EXPECT_TRUE(QFileInfo(journalFile()).isFile());
     EXPECT_EQ(CleanupJournal(mac.dataFolder()).entries(), journal.entries());
 }
+
+TEST_F(CleanupJournalTest, AnUndoThatLeftItemsInTheTrashKeepsThemUndoableAndSaysWhy)
+{
+    Platform::ScopedSeam<Platform::Paths> paths { mac.paths() };
+    const CleanupEntry::Moved blocked = trashed("Library/Caches/app/cache.db", "mine");
+    const CleanupEntry::Moved taken = trashed("Library/Logs/run.log", "old log");
+    const CleanupEntry::Moved free = trashed("Library/Logs/free.log", "free");
+    // The item's folder swapped for a link while the undo runs, another's place taken.
+    const QString folder = mac.inHome("Library/Caches/app");
+    ASSERT_TRUE(QDir().rename(folder, folder + ".moved"));
+    ASSERT_TRUE(QFile::link(mac.folder("Documents/elsewhere"), folder));
+    mac.file("Library/Logs/run.log", "new log");
+
+    CleanupJournal journal(mac.dataFolder());
+    CleanupEntry cleanup = entry(30, QDateTime::currentDateTimeUtc(), { blocked, taken, free });
+    cleanup.count = 3;
+    journal.append(cleanup);
+    EXPECT_EQ(journal.undo(cleanup.id), 1);
+    EXPECT_EQ(TestFiles::read(free.original), "free");
+    CleanupEntry now = journal.entries()[0];
+    EXPECT_FALSE(now.undone) << "two items are still in the Trash";
+    EXPECT_TRUE(now.canUndo());
+    EXPECT_EQ(now.moved, QList<CleanupEntry::Moved>({ blocked, taken }))
+        << "what is left in the Trash";
+    EXPECT_EQ(now.count, 2);
+    EXPECT_EQ(now.bytes, TestFiles::occupied(blocked.trashed) + TestFiles::occupied(taken.trashed));
+    EXPECT_EQ(journal.undoProblem(cleanup.id),
+        "Folder w drodze został zamieniony na dowiązanie, więc nic nie zostało tam przeniesione.");
+    EXPECT_EQ(CleanupJournal(mac.dataFolder()).entries()[0], now) << "as saved";
+
+    // The causes gone, the undo is still there to be made.
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().rename(folder + ".moved", folder));
+    ASSERT_TRUE(QFile::remove(taken.original));
+    EXPECT_EQ(journal.undo(cleanup.id), 2);
+    EXPECT_EQ(TestFiles::read(blocked.original), "mine");
+    EXPECT_EQ(TestFiles::read(taken.original), "old log");
+    EXPECT_TRUE(journal.entries()[0].undone);
+    EXPECT_TRUE(journal.undoProblem(cleanup.id).isEmpty());
+}

@@ -35,8 +35,12 @@ protected:
     SafeTrashCleanResult clean(const JunkEnvironment& env, const QString& targetId)
     {
         return SafeTrashCleaner(env).cleanBlocking(QSet<QString> { targetId },
-            [this](
-                const QByteArray& from, const QByteArray&) { trashed << QFile::decodeName(from); },
+            [this](const QByteArray& from, const SafeTrashCleaner::TrashMove& moveToTrash) {
+                Platform::TrashResult moved = moveToTrash(from);
+                if (moved.nativeLocation)
+                    trashed << QFile::decodeName(from);
+                return std::optional(moved);
+            },
             {});
     }
 

@@ -24,8 +24,12 @@ protected:
         const SafeTrashCleaner built = cleaner();
         return built.cleanBlocking(
             ids,
-            [this](const QByteArray& from, const QByteArray& to) {
-                reported.emplace_back(QFile::decodeName(from), QFile::decodeName(to));
+            [this](const QByteArray& from, const SafeTrashCleaner::TrashMove& moveToTrash) {
+                Platform::TrashResult moved = moveToTrash(from);
+                if (moved.nativeLocation)
+                    reported.emplace_back(
+                        QFile::decodeName(from), QFile::decodeName(*moved.nativeLocation));
+                return std::optional(moved);
             },
             [this](const SafeTrashProgress& p) { progress.push_back(p); });
     }

@@ -1,6 +1,7 @@
 #include "Services/Privacy/PrivacyCleaner.h"
 
 #include "PrivacyFixture.h"
+#include "Services/Core/FileOperations.h"
 #include "Services/FileWalk/FolderListing.h"
 
 #include <QDir>
@@ -82,4 +83,27 @@ TEST_F(PrivacyCleanTest, ARefusedMoveAndAnEmptyListCountNothing)
     EXPECT_EQ(PrivacyCleaner::clean({ raw(file), raw(other) }).result(), (CleanResult { 1, 200 }));
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(PrivacyCleaner::cleanBlocking({}), CleanResult {});
+}
+
+TEST_F(PrivacyCleanTest, EachLocationIsHandedToWhoAskedWhichMakesTheMoveOrStopsTheClean)
+{
+    const QString first = mac.fileOfSize(QStringLiteral("Library/Logs/first.log"), 300);
+    const QString second = mac.fileOfSize(QStringLiteral("Library/Logs/second.log"), 200);
+    const QString third = mac.fileOfSize(QStringLiteral("Library/Logs/third.log"), 100);
+    QList<QByteArray> handed;
+    const PrivacyCleaner::Move move
+        = [&handed](const QByteArray& path) -> std::optional<std::optional<QByteArray>> {
+        handed << path;
+        // The run stops after its first move.
+        if (handed.size() > 1)
+            return std::nullopt;
+        return FileOperations::moveToTrashReturningURL(path);
+    };
+    EXPECT_EQ(PrivacyCleaner::cleanBlocking({ raw(first), raw(second), raw(third) }, move),
+        (CleanResult { 1, 300 }));
+    EXPECT_EQ(handed, (QList<QByteArray> { raw(first), raw(second) }))
+        << "nothing is handed on once the clean was stopped";
+    EXPECT_EQ(trash->nativeRequests(), QList<QByteArray> { raw(first) });
+    EXPECT_TRUE(QFileInfo::exists(second));
+    EXPECT_TRUE(QFileInfo::exists(third));
 }

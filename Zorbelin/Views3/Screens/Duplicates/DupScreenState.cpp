@@ -10,6 +10,7 @@
 #include "Platform/Settings.h"
 #include "Services/Core/CleanupJournal.h"
 #include "Services/Duplicates/DupScanScope.h"
+#include "Views3/Components/NotRecordedToast.h"
 #include "Views3/Components/RestoredToast.h"
 
 #include <QFile>
@@ -473,7 +474,9 @@ void DupScreenState::deleteSelected()
     services_.removal->remove(
         selected, [self, toasts, journal](const DupRemovalStore::Outcome& outcome) {
             const auto& deletion = outcome.deletion;
-            if (toasts && deletion.count == 0 && deletion.skipped > 0)
+            if (toasts && !outcome.entry && outcome.notRecorded)
+                toasts->show(NotRecordedToast::item(*outcome.notRecorded));
+            else if (toasts && deletion.count == 0 && deletion.skipped > 0)
                 toasts->show(OV3ToastItem::failure(QStringLiteral("Nie przeniesiono plików."),
                     QStringLiteral("Zmieniła się zawartość albo brakuje zachowanej kopii. Uruchom "
                                    "skan ponownie.")));
@@ -488,16 +491,19 @@ void DupScreenState::deleteSelected()
                 const auto undo = [self, toasts, journal, id = outcome.entry->id] {
                     const int restored = journal ? journal->undo(id) : 0;
                     if (toasts)
-                        toasts->show(RestoredToast::item(
-                            restored, QStringLiteral("Kopie wróciły na swoje miejsce.")));
+                        toasts->show(RestoredToast::afterUndo(restored,
+                            journal ? journal->undoProblem(id) : QString(),
+                            QStringLiteral("Kopie wróciły na swoje miejsce.")));
                     // The copies put back are duplicates again: the screen looks anew
                     // rather than keep saying they are in the Trash.
                     if (self)
                         self->startScan();
                 };
-                toasts->show(OV3ToastItem(QStringLiteral("Gotowe. Zwolniono ")
-                        + OV3::Format::fileSize(deletion.bytesFreed) + u'.',
-                    message, QStringLiteral("Cofnij"), undo));
+                toasts->show(outcome.notRecorded
+                        ? NotRecordedToast::item(*outcome.notRecorded, undo)
+                        : OV3ToastItem(QStringLiteral("Gotowe. Zwolniono ")
+                                + OV3::Format::fileSize(deletion.bytesFreed) + u'.',
+                            message, QStringLiteral("Cofnij"), undo));
             }
             if (!self)
                 return;

@@ -12,6 +12,7 @@
 #include "Services/Core/TrashFailureText.h"
 #include "Services/FileWalk/RawPath.h"
 #include "Views3/Components/FlowSinks.h"
+#include "Views3/Components/NotRecordedToast.h"
 #include "Views3/Components/RestoredToast.h"
 #include "Views3/Screens/Junk/JunkDisplayRows.h"
 
@@ -94,10 +95,9 @@ JunkScreenState::JunkScreenState(Services services, QObject* parent)
             return cleaner.estimate(std::move(onProgress));
         };
     if (!services_.clean)
-        services_.clean = [cleaner](QSet<QString> targets,
-                              SafeTrashCleaner::TrashedCallback onTrashed,
+        services_.clean = [cleaner](QSet<QString> targets, SafeTrashCleaner::MoveCallback move,
                               SafeTrashCleaner::CleanProgressCallback onProgress) {
-            return cleaner.clean(std::move(targets), std::move(onTrashed), std::move(onProgress));
+            return cleaner.clean(std::move(targets), std::move(move), std::move(onProgress));
         };
     if (!services_.cleanStore)
         services_.cleanStore = new JunkCleanStore(
@@ -380,7 +380,9 @@ void JunkScreenState::clean()
             relay->finish();
             const SafeTrashCleanResult& result = outcome.result;
             const QString cause = causeText(result);
-            if (result.removed < 1 || !outcome.entry) {
+            if ((result.removed < 1 || !outcome.entry) && outcome.notRecorded) {
+                sinks.toast(NotRecordedToast::item(*outcome.notRecorded));
+            } else if (result.removed < 1 || !outcome.entry) {
                 sinks.toast(OV3ToastItem::failure(QStringLiteral("Nic nie zostało przeniesione."),
                     !cause.isEmpty() ? cause
                                      : QStringLiteral("Pliki mogły zniknąć między skanem a "
@@ -390,12 +392,13 @@ void JunkScreenState::clean()
                                       filesByTrashed = result.filesByTrashed] {
                     // Told where it was asked for: on another screen by then, it is not told.
                     const QString place = sinks.toasts ? sinks.toasts->place() : QString();
-                    const auto restoredAll = [sinks, self, filesByTrashed, place](
+                    const auto restoredAll = [sinks, self, journal, id, filesByTrashed, place](
                                                  const QList<CleanupEntry::Moved>& back) {
                         qint64 restored = 0;
                         for (const CleanupEntry::Moved& item : back)
                             restored += filesByTrashed.value(item.trashedPath());
-                        OV3ToastItem told = RestoredToast::item(restored);
+                        OV3ToastItem told = RestoredToast::afterUndo(
+                            restored, journal ? journal->undoProblem(id) : QString());
                         told.place = place;
                         sinks.toast(std::move(told));
                         if (self)
@@ -407,13 +410,15 @@ void JunkScreenState::clean()
                     if (!journal->undoInBackground(id, restoredAll))
                         restoredAll({});
                 };
-                sinks.toast(OV3ToastItem(QStringLiteral("Gotowe. Zwolniono ")
-                        + OV3::Format::fileSize(result.bytes) + u'.',
-                    result.failed > 0
-                        ? notMovedText(result.failed, cause)
-                        : QStringLiteral("Pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz "
-                                         "je stamtąd."),
-                    QStringLiteral("Cofnij"), undo));
+                if (outcome.notRecorded)
+                    sinks.toast(NotRecordedToast::item(*outcome.notRecorded, undo));
+                else
+                    sinks.toast(OV3ToastItem(QStringLiteral("Gotowe. Zwolniono ")
+                            + OV3::Format::fileSize(result.bytes) + u'.',
+                        result.failed > 0 ? notMovedText(result.failed, cause)
+                                          : QStringLiteral("Pliki są w Koszu - jeśli czegoś "
+                                                           "zabraknie, przywrócisz je stamtąd."),
+                        QStringLiteral("Cofnij"), undo));
             }
             if (self)
                 self->runEstimate(false);

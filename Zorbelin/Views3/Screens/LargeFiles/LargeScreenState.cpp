@@ -13,6 +13,7 @@
 #include "Models/ScanState.h"
 #include "Platform/FileDialogs.h"
 #include "Services/Core/CleanupJournal.h"
+#include "Views3/Components/NotRecordedToast.h"
 #include "Views3/Components/RestoredToast.h"
 
 #include <QCoreApplication>
@@ -445,6 +446,10 @@ void LargeScreenState::deleteSelected()
             }
             if (!toasts)
                 return;
+            if (!outcome.entry && outcome.notRecorded) {
+                toasts->show(NotRecordedToast::item(*outcome.notRecorded));
+                return;
+            }
             if (!outcome.entry) {
                 toasts->show(OV3ToastItem::failure(
                     QStringLiteral("Nie udało się przenieść plików do Kosza."),
@@ -454,11 +459,14 @@ void LargeScreenState::deleteSelected()
             const auto undo = [toasts, journal, scan, id = outcome.entry->id] {
                 const int restored = journal ? journal->undo(id) : 0;
                 if (toasts)
-                    toasts->show(RestoredToast::item(restored));
+                    toasts->show(RestoredToast::afterUndo(
+                        restored, journal ? journal->undoProblem(id) : QString()));
                 if (scan)
                     scan->requestRescan();
             };
-            toasts->show(OV3ToastItem(removedTitle(outcome.bytes), removedMessage(outcome.failed),
-                QStringLiteral("Cofnij"), undo));
+            toasts->show(outcome.notRecorded
+                    ? NotRecordedToast::item(*outcome.notRecorded, undo)
+                    : OV3ToastItem(removedTitle(outcome.bytes), removedMessage(outcome.failed),
+                        QStringLiteral("Cofnij"), undo));
         });
 }

@@ -101,9 +101,9 @@ QWidget* PrivacyScreen3::make(const ScreenContext& context, QWidget* parent)
         = PrivacyScreenState::Services::standard(context.toasts, context.logger);
     // A clean changes the traces the check counted: its privacy tile is read again.
     QPointer<SmartCareOrchestrator> check(&context.orchestrator);
-    services.clean = [check](QList<QByteArray> paths) {
-        return PrivacyCleaner::clean(paths).then(
-            QCoreApplication::instance(), [check](const PrivacyCleaner::CleanResult& result) {
+    services.clean = [check](QList<QByteArray> paths, PrivacyCleaner::Move move) {
+        return PrivacyCleaner::clean(paths, std::move(move))
+            .then(QCoreApplication::instance(), [check](const PrivacyCleaner::CleanResult& result) {
                 if (check)
                     check->refresh(SmartCareCategory::prywatnosc);
                 return result;

@@ -55,7 +55,9 @@ PrivacyScreenState::PrivacyScreenState(Services services, QObject* parent)
     if (!services_.list)
         services_.list = [] { return PrivacyCleaner::list(); };
     if (!services_.clean)
-        services_.clean = [](QList<QByteArray> paths) { return PrivacyCleaner::clean(paths); };
+        services_.clean = [](QList<QByteArray> paths, PrivacyCleaner::Move move) {
+            return PrivacyCleaner::clean(paths, std::move(move));
+        };
     if (!services_.rememberedWiFi)
         services_.rememberedWiFi = [] { return WiFiNetworks::remembered(); };
     if (!services_.removeWiFi)
@@ -374,7 +376,14 @@ void PrivacyScreenState::clean()
     const FlowSinks sinks { services_.toasts, services_.logger, kPrivacy };
     QPointer<PrivacyScreenState> self(this);
     cleanRun_.start<PrivacyCleaner::CleanResult>(
-        [clean = services_.clean, paths](TrashRun::Recorder) { return clean(paths); },
+        [clean = services_.clean, paths](TrashRun::Recorder recorder) {
+            // Each location moves through the run, which stops it when the process ends.
+            return clean(paths, [recorder](const QByteArray& path) {
+                return recorder.stopped()
+                    ? std::nullopt
+                    : std::optional<std::optional<QByteArray>>(recorder.move(path));
+            });
+        },
         [](const PrivacyCleaner::CleanResult& result, const QList<TrashRun::Pair>&) {
             return TrashRun::Tally { result.freed, result.deleted,
                 { QStringLiteral("Prywatność 3.0: wyczyszczono ") + QString::number(result.deleted)

@@ -42,7 +42,8 @@ public:
     struct Services {
         // Each defaults to the engine's own call when empty.
         std::function<QFuture<QList<PrivacyItemPtr>>()> list;
-        std::function<QFuture<PrivacyCleaner::CleanResult>(QList<QByteArray>)> clean;
+        std::function<QFuture<PrivacyCleaner::CleanResult>(QList<QByteArray>, PrivacyCleaner::Move)>
+            clean;
         std::function<QList<WiFiNetwork>()> rememberedWiFi;
         std::function<QFuture<WiFiRemovalResult>(QStringList)> removeWiFi;
         std::function<QFuture<std::optional<WiFiDates>>()> wifiDates;

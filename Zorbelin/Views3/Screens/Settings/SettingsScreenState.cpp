@@ -258,6 +258,7 @@ void SettingsScreenState::undo(const QUuid& id)
 {
     // The toast centre outlives this screen; the outcome is told only where it was asked for.
     QPointer<OV3ToastCenter> toasts(services_.toasts);
+    QPointer<CleanupJournal> ownJournal(&journal());
     const QString place = toasts->place();
     // An entry may count more than it moved (a junk clean counts the files inside each folder
     // it moved): all of it back is its own count, as its row says; part of it is counted in
@@ -269,15 +270,21 @@ void SettingsScreenState::undo(const QUuid& id)
             counted = entry.count;
             items = entry.moved.size();
         }
-    const auto tell = [toasts, place, counted, items](const QList<CleanupEntry::Moved>& restored) {
+    const auto tell = [toasts, ownJournal, id, place, counted, items](
+                          const QList<CleanupEntry::Moved>& restored) {
         if (!toasts)
             return;
+        const QString problem = ownJournal ? ownJournal->undoProblem(id) : QString();
         OV3ToastItem told = restored.isEmpty()
-            ? OV3ToastItem(QStringLiteral("Nie udało się przywrócić."),
-                QStringLiteral("Elementów nie ma już w Koszu. Mógł zostać opróżniony."))
+            ? (problem.isEmpty() ? OV3ToastItem(QStringLiteral("Nie udało się przywrócić."),
+                   QStringLiteral("Elementów nie ma już w Koszu. Mógł zostać opróżniony."))
+                                 : RestoredToast::afterUndo(0, problem))
             : restored.size() == items ? RestoredToast::item(counted)
             : counted == items         ? RestoredToast::item(restored.size())
                                        : RestoredToast::itemsOf(restored.size());
+        if (!restored.isEmpty() && !problem.isEmpty())
+            told.message = QStringLiteral("Reszta została w Koszu i można ją przywrócić później. ")
+                + problem;
         told.place = place;
         toasts->show(std::move(told));
     };

@@ -37,7 +37,7 @@ protected:
     struct PendingClean {
         QPromise<SafeTrashCleanResult> promise;
         QSet<QString> targets;
-        SafeTrashCleaner::TrashedCallback onTrashed;
+        SafeTrashCleaner::MoveCallback move;
         SafeTrashCleaner::CleanProgressCallback onProgress;
     };
 
@@ -70,11 +70,11 @@ protected:
             estimates.push_back(pending);
             return pending->promise.future();
         };
-        s.clean = [this](QSet<QString> targets, SafeTrashCleaner::TrashedCallback onTrashed,
+        s.clean = [this](QSet<QString> targets, SafeTrashCleaner::MoveCallback move,
                       SafeTrashCleaner::CleanProgressCallback onProgress) {
             auto pending = std::make_shared<PendingClean>();
             pending->targets = std::move(targets);
-            pending->onTrashed = std::move(onTrashed);
+            pending->move = std::move(move);
             pending->onProgress = std::move(onProgress);
             pending->promise.start();
             cleans.push_back(pending);
@@ -113,8 +113,10 @@ protected:
         auto pending = cleans.front();
         cleans.pop_front();
         for (const auto& [from, to] : moves)
-            if (pending->onTrashed)
-                pending->onTrashed(QFile::encodeName(from), QFile::encodeName(to));
+            if (pending->move)
+                pending->move(QFile::encodeName(from), [to](const QByteArray&) {
+                    return Platform::TrashResult { to, {}, QFile::encodeName(to) };
+                });
         pending->promise.addResult(result);
         pending->promise.finish();
         settle();

@@ -69,6 +69,37 @@ TEST_F(JunkScreenFlowTest, ACleanMovesTheSelectionButNotTheTrashAndJournalsTheMo
     EXPECT_EQ(state->selectedTargetIDs(), QSet<QString>({ "b" })) << "the selection is kept";
 }
 
+TEST_F(JunkScreenFlowTest, ACleanWhoseMovesCannotBeWrittenDownStopsAndSaysSo)
+{
+    readyToClean();
+    // The record of the run cannot be made where the journal lies.
+    ASSERT_TRUE(QDir(journal.folder()).removeRecursively());
+    TestFiles::write(journal.folder(), "not a folder");
+    state->clean();
+    ASSERT_EQ(cleans.size(), 1u);
+    const auto pending = cleans.front();
+    int moves = 0;
+    const auto fakeTrash = [&moves](const QString& to) {
+        return [&moves, to](const QByteArray&) {
+            ++moves;
+            return Platform::TrashResult { to, {}, QFile::encodeName(to) };
+        };
+    };
+    EXPECT_TRUE(pending->move("/Users/tester/a/x", fakeTrash("/Users/tester/.Trash/x")));
+    EXPECT_FALSE(pending->move("/Users/tester/b/y", fakeTrash("/Users/tester/.Trash/y")))
+        << "the clean is told to stop";
+    EXPECT_EQ(moves, 1) << "nothing moves once what moved could not be written down";
+    finishClean({ 1, 1'000'000, 1, 4 });
+
+    const QList<OV3ToastItem> shown = shownToasts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].isFailure());
+    EXPECT_EQ(shown[0].title, "Nie udało się zapisać sprzątania do cofnięcia.");
+    EXPECT_TRUE(
+        shown[0].message.startsWith("Część ścieżki nie jest folderem. Sprzątanie zatrzymano"))
+        << shown[0].message.toStdString();
+}
+
 TEST_F(JunkScreenFlowTest, AfterACleanEmptiedTheSelectionNothingReadsAsChosenUntilAnUndo)
 {
     namespace L = JunkScreenLayout;
@@ -261,7 +292,7 @@ TEST_F(JunkScreenFlowTest, EmptyingATrashIsPermanentUnjournalledAndNamesItsDisk)
         EXPECT_TRUE(state->emptyingTrash());
         ASSERT_EQ(cleans.size(), 1u);
         EXPECT_EQ(cleans.front()->targets, QSet<QString>({ c.row }));
-        EXPECT_FALSE(cleans.front()->onTrashed) << "nothing is recorded for undo";
+        EXPECT_FALSE(cleans.front()->move) << "nothing is recorded for undo";
         // Three items deleted holding seven of the estimate's files: the toast tells the files
         // the row showed, the log the items.
         finishClean({ 3, 0, 0, 7 });
@@ -290,10 +321,13 @@ TEST_F(JunkScreenFlowTest, AnEngineThatHasAlreadyAnsweredLeavesEachFlowRunningUn
         return QtFuture::makeReadyFuture(withHomeTrashPath(
             estimateOf({ { "a", Cat::system, 1'500'000, 2 }, homeTrashTarget() })));
     };
-    s.clean = [](QSet<QString> targets, SafeTrashCleaner::TrashedCallback onTrashed,
+    s.clean = [](QSet<QString> targets, SafeTrashCleaner::MoveCallback move,
                   SafeTrashCleaner::CleanProgressCallback) {
-        if (onTrashed && !targets.contains(QStringLiteral("trash")))
-            onTrashed("/Users/tester/a/x", "/Users/tester/.Trash/x");
+        if (move && !targets.contains(QStringLiteral("trash")))
+            move("/Users/tester/a/x", [](const QByteArray&) {
+                return Platform::TrashResult { QStringLiteral("/Users/tester/.Trash/x"), {},
+                    QByteArray("/Users/tester/.Trash/x") };
+            });
         return QtFuture::makeReadyFuture(SafeTrashCleanResult { 1, 1'500'000, 0, 2 });
     };
     state = std::make_unique<JunkScreenState>(s);

@@ -209,6 +209,33 @@ TEST_F(LargeScreenFlowTest, AChosenFolderIsScannedAloneUntilTheFolderButtonGoesB
     EXPECT_EQ(storedPaths(), QStringList({ film, setup, archive }));
 }
 
+TEST_F(LargeScreenFlowTest, ARemovalWhoseMovesCannotBeWrittenDownMovesNothingAndSaysWhy)
+{
+    seed();
+    auto state = makeState();
+    scanWith(*state);
+    state->setSelected(*results.duzePliki()[0], true);
+    state->setSelected(*results.duzePliki()[1], true);
+    ASSERT_EQ(state->selectedFiles().size(), 2);
+    // Where the run's record would go, nothing can be written.
+    ASSERT_TRUE(QDir(journal.folder()).removeRecursively());
+    TestFiles::write(journal.folder(), "not a folder");
+    state->deleteSelected();
+    ASSERT_TRUE(removalEnds());
+    QCoreApplication::processEvents();
+
+    for (const QString& file : { film, setup, archive })
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString() << " moved with no record";
+    EXPECT_TRUE(journal.entries().isEmpty());
+    const QList<OV3ToastItem> shown = shownToasts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].isFailure());
+    EXPECT_EQ(shown[0].title, QStringLiteral("Nie udało się zapisać sprzątania do cofnięcia."));
+    EXPECT_TRUE(shown[0].message.startsWith(
+        QStringLiteral("Część ścieżki nie jest folderem. Sprzątanie zatrzymano")))
+        << shown[0].message.toStdString();
+}
+
 TEST_F(LargeScreenFlowTest, MovingFilesRecordsOneLargeEntryAndUndoPutsThemBackAndRescans)
 {
     seed();

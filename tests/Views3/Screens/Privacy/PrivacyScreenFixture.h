@@ -92,7 +92,7 @@ protected:
     {
         PrivacyScreenState::Services s;
         s.list = [this] { return start(scans)->promise.future(); };
-        s.clean = [this](QList<QByteArray> paths) {
+        s.clean = [this](QList<QByteArray> paths, PrivacyCleaner::Move) {
             auto pending = start(cleans);
             pending->paths = std::move(paths);
             return pending->promise.future();

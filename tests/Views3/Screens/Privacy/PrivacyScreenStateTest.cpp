@@ -457,7 +457,7 @@ TEST_F(
         ++listed;
         return QtFuture::makeReadyFuture(QList<PrivacyItemPtr> { chrome });
     };
-    s.clean = [](QList<QByteArray>) {
+    s.clean = [](QList<QByteArray>, PrivacyCleaner::Move) {
         return QtFuture::makeReadyFuture(PrivacyCleaner::CleanResult { 1, 1000 });
     };
     s.removeWiFi = [](QStringList) {

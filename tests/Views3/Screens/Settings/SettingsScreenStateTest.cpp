@@ -324,17 +324,26 @@ TEST_F(SettingsStateTest, AnEmptiedTrashShowsSoAndItsUndoFailsButMarksTheEntry)
     ASSERT_TRUE(undosEnded(journal));
     state->undo(emptied.id);
     ASSERT_TRUE(undosEnded(journal));
-    // Asked again, an entry undone already restores nothing and says so.
+    // Asked again while the place is still taken, the item left in the Trash stays there,
+    // and the toast says why.
     state->undo(restorable.id);
+    ASSERT_TRUE(undosEnded(journal));
+    const QString taken = QStringLiteral(
+        "Na dawnym miejscu jest już coś o tej samej nazwie, a tego nic nie zastępuje.");
     const QList<OV3ToastItem> shown = drainToasts(toasts, *scheduler);
     ASSERT_EQ(shown.size(), 3);
     EXPECT_EQ(shown[0].title, QStringLiteral("Przywrócono 2 pliki."));
+    EXPECT_EQ(shown[0].message,
+        QStringLiteral("Reszta została w Koszu i można ją przywrócić później. ") + taken);
     EXPECT_EQ(shown[1].title, QStringLiteral("Nie udało się przywrócić."));
     EXPECT_EQ(
         shown[1].message, QStringLiteral("Elementów nie ma już w Koszu. Mógł zostać opróżniony."));
     EXPECT_EQ(shown[2].title, QStringLiteral("Nie udało się przywrócić."));
+    EXPECT_EQ(shown[2].message, taken);
     EXPECT_EQ(state->history().value(0).end, End::restored);
-    EXPECT_EQ(state->history().value(1).end, End::restored);
+    EXPECT_EQ(state->history().value(1).end, End::undo) << "one item is still in the Trash";
+    EXPECT_EQ(
+        journal.entries().value(1).moved, QList<CleanupEntry::Moved>({ restorable.moved[2] }));
 }
 
 TEST_F(SettingsStateTest, HelpActionsReachTheReportCentreAndTheMail)

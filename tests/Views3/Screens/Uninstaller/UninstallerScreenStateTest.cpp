@@ -295,3 +295,28 @@ TEST_F(UninstallerStateTest, ALateSearchFillsTheCacheButNeverTheShownList)
     EXPECT_FALSE(state->loadingLeftovers());
     EXPECT_EQ(state->leftovers().size(), 1);
 }
+
+TEST_F(UninstallerStateTest, AProcessToldToEndStopsTheRunAfterTheApplicationItIsMoving)
+{
+    const auto windDownDuringTheFirst = [this] {
+        const QByteArray notesPath = bundle(QStringLiteral("/Applications/Notes.app"));
+        const QByteArray mailPath = bundle(QStringLiteral("/Applications/Mail.app"));
+        const InstalledAppPtr notes = app("Notes", notesPath, 4096);
+        const InstalledAppPtr mail = app("Mail", mailPath, 4096);
+        installed = { notes, mail };
+        auto state = makeState();
+        tickAndLoad(*state, notes);
+        tickAndLoad(*state, mail);
+        bool ended = false;
+        QObject::connect(&store, &UninstallRemovalStore::appHandled,
+            [&ended](const UninstallRemovalStore::AppOutcome&) {
+                TrashRun::windDownThen([&ended] { ended = true; });
+            });
+        state->performUninstall();
+        settle(*state, [&ended] { return ended; });
+        std::exit(ended && !present(notesPath) && present(mailPath) ? 0 : 1);
+    };
+    // Winding down is for the whole process: it is tried in a process of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(windDownDuringTheFirst(), ::testing::ExitedWithCode(0), "");
+}
