@@ -35,9 +35,9 @@ FolderMeasure measureFolder(const QByteArray& path, const struct stat& own)
     if (!folder)
         return { qMax(qint64(0), FileWalk::allocatedBytes(own)), false };
     FileWalk::WalkOptions options;
-    options.leaveOut = [](QByteArrayView entry) {
-        return TCCPromptGuard::isProtected(QString::fromUtf8(entry));
-    };
+    // Decided on the raw paths and mostly once for the walk: a measure looks at every entry.
+    const TCCPromptGuard::ProtectedBelow guarded(path);
+    options.leaveOut = [&guarded](QByteArrayView entry) { return guarded.contains(entry); };
     FolderMeasure measure;
     // Names seen so far of the files that have more than one.
     std::unordered_map<ino_t, nlink_t> namesSeen;
