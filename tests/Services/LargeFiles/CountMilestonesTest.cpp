@@ -18,7 +18,8 @@ TEST(CountMilestones, AMilestoneReachedButReportedLateComesInOrderAndOnce)
     };
     const Case cases[] = {
         { "in turn", { 1, 500, 1000, 1500 }, { 1, 500, 1000, 1500 } },
-        { "the higher reported first", { 1, 500, 1500, 2500, 2000 }, { 1, 500, 1000, 1500, 2000, 2500 } },
+        { "the higher reported first", { 1, 500, 1500, 2500, 2000 },
+            { 1, 500, 1000, 1500, 2000, 2500 } },
         { "a count between milestones", { 1, 1203, 999, 1500 }, { 1, 500, 1000, 1500 } },
         { "none reached", { 0 }, {} },
     };
