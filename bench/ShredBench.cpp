@@ -1,6 +1,8 @@
 // The shredder's removal of a generated tree. With --shred FOLDER it measures and shreds that
-// one folder once and prints what it removed, for bench/compare-shred.py to time as a whole
-// process against rm -rf; otherwise a Google Benchmark of the same on a fresh copy each time.
+// one folder once and prints what it removed and how long each half took (the measure made
+// when the folder is queued, then the removal), for bench/compare-shred.py to time the whole
+// process against rm -rf and each half against its own peer; otherwise a Google Benchmark of
+// the same on a fresh copy each time.
 #include "Services/Core/AppLogger.h"
 #include "Services/Shredder/FileShredder.h"
 
@@ -10,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -20,14 +23,31 @@
 namespace
 {
 
-FileShredder::Result shredOnce(const QByteArray& folder, AppLogger& logger)
+struct Halves {
+    FileShredder::Result result;
+    double measureSeconds = 0;
+    double removalSeconds = 0;
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start)
 {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+Halves shredOnce(const QByteArray& folder, AppLogger& logger)
+{
+    Halves halves;
+    const auto measureStart = std::chrono::steady_clock::now();
     const ShredItemPtr item = FileShredder::makeItem(folder);
+    halves.measureSeconds = secondsSince(measureStart);
     if (!item)
-        return {};
+        return halves;
     FileShredder::RunOptions options;
     options.logger = &logger;
-    return FileShredder::shred({ item->target() }, {}, options);
+    const auto removalStart = std::chrono::steady_clock::now();
+    halves.result = FileShredder::shred({ item->target() }, {}, options);
+    halves.removalSeconds = secondsSince(removalStart);
+    return halves;
 }
 
 void makeTree(const QByteArray& root, int folders, int filesPerFolder)
@@ -72,10 +92,12 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "--shred") == 0) {
         QTemporaryDir logs;
         AppLogger logger(logs.path());
-        const FileShredder::Result result = shredOnce(QByteArray(argv[2]), logger);
+        const Halves halves = shredOnce(QByteArray(argv[2]), logger);
         logger.flush();
-        std::printf("%d %lld\n", result.shredded, static_cast<long long>(result.bytesFreed));
-        return result.shredded == 1 ? 0 : 1;
+        std::printf("%d %lld %.6f %.6f\n", halves.result.shredded,
+            static_cast<long long>(halves.result.bytesFreed), halves.measureSeconds,
+            halves.removalSeconds);
+        return halves.result.shredded == 1 ? 0 : 1;
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Compares the shredder's removal with rm -rf on the same tree.
+"""Compares the shredder's removal with rm -rf on the same tree, whole and half by half.
 
     bench/compare-shred.py [--shredder PATH] [--tree DIR] [--folders F] [--files N] [--runs R]
 
@@ -7,8 +7,11 @@ Generates in --tree (unless it is there already) a tree of N files (100,000 by d
 folders (5,000), a tenth of the files with a few bytes, the rest empty. Each run makes two
 copies of it with cp -a (not timed) and then times, as whole processes, the shredder on one
 copy (it measures the folder as the screen does when it is queued, then removes it) and
-rm -rf on the other, in alternating order. The median of R runs (at least 5) is reported as
-the shredder's time over rm's. Both copies must be gone afterwards. Never part of the test run.
+du -s followed by rm -rf on the other, in alternating order. The shredder reports how long
+its measure and its removal took; the measure is set against du -s and the removal against
+rm -rf, which like the removal finds the tree just walked. The median of R runs (at least 5)
+is reported for each, with the shredder's whole time over rm's. Both copies must be gone
+afterwards, and the shredder's figure must be what du -s counted. Never part of the test run.
 """
 import argparse
 import os
@@ -41,8 +44,16 @@ def ensure_tree(tree, folders, files):
 
 def timed(command):
     start = time.perf_counter()
-    result = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-    return time.perf_counter() - start, result.returncode
+    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=False)
+    return time.perf_counter() - start, result.returncode, result.stdout.decode()
+
+
+def folder_bytes(root):
+    """The blocks of the folders themselves, the root included, as du -s counts them."""
+    total = 0
+    for folder, _, _ in os.walk(root):
+        total += os.lstat(folder).st_blocks * 512
+    return total
 
 
 def main():
@@ -57,29 +68,58 @@ def main():
         parser.error("the median needs at least 5 runs")
     ensure_tree(arguments.tree, arguments.folders, arguments.files)
     source = os.path.join(arguments.tree, "data")
-    times = {"shredder": [], "rm": []}
+    times = {"shredder": [], "measure": [], "removal": [], "du": [], "rm": []}
     failures = 0
     for run in range(arguments.runs):
-        copies = {name: os.path.join(arguments.tree, f"copy-{name}") for name in times}
+        copies = {name: os.path.join(arguments.tree, f"copy-{name}") for name in ("shredder", "rm")}
         for copy in copies.values():
             subprocess.run(["rm", "-rf", copy], check=True)
             subprocess.run(["cp", "-a", source, copy], check=True)
         subprocess.run(["sync"], check=True)
-        commands = {
-            "shredder": [os.path.abspath(arguments.shredder), "--shred", copies["shredder"]],
-            "rm": ["rm", "-rf", copies["rm"]],
-        }
-        order = list(commands) if run % 2 == 0 else list(reversed(commands))
+        freed = {}
+
+        def shredder():
+            seconds, code, output = timed([os.path.abspath(arguments.shredder), "--shred", copies["shredder"]])
+            fields = output.split()
+            times["shredder"].append(seconds)
+            if code != 0 or len(fields) != 4:
+                return code or 1
+            freed["shredder"] = int(fields[1])
+            times["measure"].append(float(fields[2]))
+            times["removal"].append(float(fields[3]))
+            return 0
+
+        def peer():
+            seconds, code, output = timed(["du", "-s", "-B1", copies["rm"]])
+            times["du"].append(seconds)
+            if code == 0:
+                freed["du"] = int(output.split()[0])
+            seconds, removed, _ = timed(["rm", "-rf", copies["rm"]])
+            times["rm"].append(seconds)
+            return code or removed
+
+        steps = {"shredder": shredder, "rm": peer}
+        order = list(steps) if run % 2 == 0 else list(reversed(steps))
         for name in order:
-            seconds, code = timed(commands[name])
-            times[name].append(seconds)
+            code = steps[name]()
             if code != 0 or os.path.lexists(copies[name]):
                 failures += 1
                 print(f"  {name} left its copy or failed (exit {code})")
-    median = {name: statistics.median(values) for name, values in times.items()}
+        # du counts the folders' own blocks too, which removing them frees but the shredder
+        # does not report: only the files' are compared.
+        folder_blocks = folder_bytes(source)
+        if freed.get("du", 0) - folder_blocks != freed.get("shredder", -1):
+            failures += 1
+            print(f"  the shredder freed {freed.get('shredder')} where du -s counted files of "
+                  f"{freed.get('du', 0) - folder_blocks}")
+    median = {name: statistics.median(values) for name, values in times.items() if values}
     print(f"== {arguments.files} files in {arguments.folders} folders, {arguments.runs} runs")
     print(f"  shredder median {median['shredder']:8.3f} s")
     print(f"  rm -rf   median {median['rm']:8.3f} s   shredder/rm = {median['shredder'] / median['rm']:.2f}")
+    print(f"  measure  median {median['measure']:8.3f} s   du -s    {median['du']:8.3f} s"
+          f"   measure/du = {median['measure'] / median['du']:.2f}")
+    print(f"  removal  median {median['removal']:8.3f} s   rm -rf   {median['rm']:8.3f} s"
+          f"   removal/rm = {median['removal'] / median['rm']:.2f}")
     return 1 if failures else 0
 
 

@@ -1,7 +1,7 @@
 #include "Models/ShredItem.h"
 
 ShredItem::ShredItem(QByteArray nativePath, bool isDirectory, qint64 size, ShredParent parent,
-    ShredIdentity identity, bool holdsOtherVolume, std::shared_ptr<const ShredLedger> ledger)
+    ShredIdentity identity, bool holdsOtherVolume)
     : SelectableRecord(true)
     , id_(QUuid::createUuid())
     , nativePath_(std::move(nativePath))
@@ -10,7 +10,6 @@ ShredItem::ShredItem(QByteArray nativePath, bool isDirectory, qint64 size, Shred
     , parent_(parent)
     , identity_(identity)
     , holdsOtherVolume_(holdsOtherVolume)
-    , ledger_(std::move(ledger))
 {
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Models/SelectableRecord.h"
-#include "Models/ShredLedger.h"
 
 #include <QByteArray>
 #include <QString>
@@ -35,8 +34,6 @@ struct ShredTarget {
     qint64 size = 0;
     ShredParent parent;
     ShredIdentity identity;
-    // What the measure learnt of a folder's contents; none for a file or a link.
-    std::shared_ptr<const ShredLedger> ledger;
     bool operator==(const ShredTarget&) const = default;
 };
 
@@ -48,8 +45,7 @@ class ShredItem : public SelectableRecord
     Q_OBJECT
 public:
     ShredItem(QByteArray nativePath, bool isDirectory, qint64 size, ShredParent parent = {},
-        ShredIdentity identity = {}, bool holdsOtherVolume = false,
-        std::shared_ptr<const ShredLedger> ledger = {});
+        ShredIdentity identity = {}, bool holdsOtherVolume = false);
 
     QUuid id() const { return id_; }
     const QByteArray& nativePath() const { return nativePath_; }
@@ -63,7 +59,7 @@ public:
     // never queued, since removing it whole is impossible and emptying the volume is not
     // what the user chose.
     bool holdsOtherVolume() const { return holdsOtherVolume_; }
-    ShredTarget target() const { return { nativePath_, size_, parent_, identity_, ledger_ }; }
+    ShredTarget target() const { return { nativePath_, size_, parent_, identity_ }; }
 
 private:
     QUuid id_;
@@ -73,7 +69,6 @@ private:
     ShredParent parent_;
     ShredIdentity identity_;
     bool holdsOtherVolume_;
-    std::shared_ptr<const ShredLedger> ledger_;
 };
 
 using ShredItemPtr = std::shared_ptr<ShredItem>;

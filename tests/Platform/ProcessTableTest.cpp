@@ -197,17 +197,17 @@ TEST(LinuxProcessTable, AListingOfManyFootprintsKeepsTheListingsOrderAndEachProc
     EXPECT_EQ(withFootprints, listed);
 }
 
-// The names of this process's threads, one per thread.
-QStringList processTableThreadNames()
+// The ids of this process's threads that go by `name`.
+QStringList processTableThreadsNamed(const QString& name)
 {
-    QStringList names;
+    QStringList ids;
     for (const QString& task :
         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
-        if (comm.open(QIODevice::ReadOnly))
-            names << QString::fromUtf8(comm.readAll().trimmed());
+        if (comm.open(QIODevice::ReadOnly) && QString::fromUtf8(comm.readAll().trimmed()) == name)
+            ids << task;
     }
-    return names;
+    return ids;
 }
 
 TEST(LinuxProcessTable, TheFootprintReadersStayBetweenListings)
@@ -221,12 +221,17 @@ TEST(LinuxProcessTable, TheFootprintReadersStayBetweenListings)
     const Platform::LinuxProcessTable table(QFile::encodeName(root));
     ASSERT_EQ(table.processes(Platform::ProcessTable::Detail::footprint).size(), 60);
     // A monitor lists every few seconds: the threads that share the footprints wait for the
-    // next listing instead of being started for each.
-    const QStringList after = processTableThreadNames();
-    EXPECT_EQ(after.count(QStringLiteral("footprints")), 3)
-        << after.join(QLatin1Char(' ')).toStdString();
+    // next listing instead of being started for each. A thread is started only when no other
+    // is free, so one that finished early may have taken the others' share.
+    const QString readers = QStringLiteral("footprints");
+    const QStringList after = processTableThreadsNamed(readers);
+    EXPECT_GE(after.size(), 1);
+    EXPECT_LE(after.size(), 3) << after.join(QLatin1Char(' ')).toStdString();
     ASSERT_EQ(table.processes(Platform::ProcessTable::Detail::footprint).size(), 60);
-    EXPECT_EQ(processTableThreadNames(), after);
+    const QStringList again = processTableThreadsNamed(readers);
+    for (const QString& id : after)
+        EXPECT_TRUE(again.contains(id)) << "thread " << id.toStdString() << " ended";
+    EXPECT_LE(again.size(), 3) << again.join(QLatin1Char(' ')).toStdString();
 }
 
 // A faked /proc may hold figures no process reaches; they stop at the largest value that

@@ -7,6 +7,7 @@
 #include "Services/FileWalk/ParallelWalk.h"
 #include "Services/FileWalk/RawPath.h"
 #include "Services/FileWalk/TreeWalk.h"
+#include "Services/LargeFiles/CountMilestones.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -51,6 +52,7 @@ struct LargeFilesFinder::Run {
     // Only files that passed the threshold, so the set stays small.
     std::set<std::pair<dev_t, ino_t>> seen;
     std::atomic<qint64> counted { 0 };
+    CountMilestones milestones { LargeFilesFinder::reportEvery };
     ScanReadIssues issues;
     std::atomic<bool> stopped { false };
     std::size_t root = 0;
@@ -60,6 +62,13 @@ struct LargeFilesFinder::Run {
     {
         if (onProgress)
             onProgress({ count, qint64(found.size()), shown(path), std::move(file) });
+    }
+
+    // Under the lock: a count is taken before it and reported after, so a walker beside may
+    // have reported a higher one in between.
+    void reportMilestones(qint64 reached, QByteArrayView path)
+    {
+        milestones.reportUpTo(reached, [&](qint64 count) { report(count, path); });
     }
 
     WalkStep visit(const FileWalk::WalkEntry& entry, const FileWalk::WalkPlace& place)
@@ -80,15 +89,14 @@ struct LargeFilesFinder::Run {
         const qint64 count = counted.fetch_add(1, std::memory_order_relaxed) + 1;
         const std::optional<qint64> size = listedSize(facts);
         if (!size) {
-            if (count == 1 || count % reportEvery == 0) {
+            if (CountMilestones::isMilestone(count, reportEvery)) {
                 const std::lock_guard lock(mutex);
-                report(count, entry.path);
+                reportMilestones(count, entry.path);
             }
             return WalkStep::next;
         }
         const std::lock_guard lock(mutex);
-        if (count == 1 || count % reportEvery == 0)
-            report(count, entry.path);
+        reportMilestones(count, entry.path);
         if (!seen.emplace(facts.device, facts.inode).second)
             return WalkStep::next;
         auto file = std::make_shared<LargeFile>(entry.rawPath(), *size, facts.modified());
@@ -98,8 +106,11 @@ struct LargeFilesFinder::Run {
         found.push_back(
             { root, order ? order->keyOf(place) : std::vector<std::uint64_t> {}, file });
         // The count as it stands now rather than as this visit left it: another thread may
-        // have reported a higher one meanwhile, and the counts a caller sees never fall.
-        report(counted.load(std::memory_order_relaxed), entry.path, std::move(file));
+        // have reported a higher one meanwhile, and the counts a caller sees never fall. A
+        // milestone it passes is reported first, so none comes after it lower.
+        const qint64 now = counted.load(std::memory_order_relaxed);
+        reportMilestones(now, entry.path);
+        report(now, entry.path, std::move(file));
         return WalkStep::next;
     }
 };

@@ -6,7 +6,6 @@
 #include "Services/FileWalk/TreeWalk.h"
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QThread>
 
 #include <unordered_map>
@@ -23,56 +22,36 @@ namespace
 struct FolderMeasure {
     qint64 bytes = 0;
     bool holdsOtherVolume = false;
-    std::shared_ptr<ShredLedger> ledger;
 };
 
 // What removing the folder gives back: the blocks of each file once, however many of its
 // names lie inside, and none of a file still named outside. Neither folders themselves nor
 // links count (a link is removed as itself, so nothing it points to is freed), the
 // privacy-prompting places are never read, and a folder on another file system than the
-// chosen one is neither entered nor counted. What each folder holds goes into the ledger.
+// chosen one is neither entered nor counted.
 FolderMeasure measureFolder(const QByteArray& path, const struct stat& own)
 {
     const FileWalk::Descriptor folder = FileWalk::openFolder(path, FileWalk::RootLink::refuse);
     if (!folder)
-        return { qMax(qint64(0), FileWalk::allocatedBytes(own)), false, nullptr };
+        return { qMax(qint64(0), FileWalk::allocatedBytes(own)), false };
     FileWalk::WalkOptions options;
-    options.leaveOut = [](QByteArrayView entry) {
-        return TCCPromptGuard::isProtected(QString::fromUtf8(entry));
-    };
+    // Decided on the raw paths and mostly once for the walk: a measure looks at every entry.
+    const TCCPromptGuard::ProtectedBelow guarded(path);
+    options.leaveOut = [&guarded](QByteArrayView entry) { return guarded.contains(entry); };
     FolderMeasure measure;
-    measure.ledger = std::make_shared<ShredLedger>();
     // Names seen so far of the files that have more than one.
     std::unordered_map<ino_t, nlink_t> namesSeen;
-    // The folders met, by path, for their entries to find them; the walk lists a folder's
-    // entries together, so the last one found is nearly always the one asked for.
-    QHash<QByteArray, FileWalk::EntryFacts> folders { { path, FileWalk::EntryFacts::of(own) } };
-    QByteArray lastFolder;
-    ShredLedger::Folder* inFolder = nullptr;
     FileWalk::walkBelow(folder.get(), path, options, [&](const FileWalk::WalkEntry& entry) {
         const FileWalk::EntryFacts& facts = entry.facts;
         if (facts.isDirectory && facts.device != own.st_dev) {
             measure.holdsOtherVolume = true;
             return FileWalk::WalkStep::skipDescendants;
         }
-        if (facts.isDirectory) {
-            folders.insert(entry.rawPath(), facts);
-            return FileWalk::WalkStep::next;
-        }
-        const QByteArrayView parent = entry.path.first(entry.path.size() - entry.name.size() - 1);
-        if (!inFolder || parent != lastFolder) {
-            lastFolder = parent.toByteArray();
-            const FileWalk::EntryFacts holder = folders.value(lastFolder);
-            inFolder = &measure.ledger->folder(quint64(holder.inode));
-            inFolder->modifiedMs = holder.modifiedMs;
-        }
-        ++inFolder->entries;
-        if (facts.isSymlink)
+        if (facts.isDirectory || facts.isSymlink)
             return FileWalk::WalkStep::next;
         if (facts.linkCount > 1 && ++namesSeen[facts.inode] != facts.linkCount)
             return FileWalk::WalkStep::next;
         measure.bytes += facts.itemSize();
-        inFolder->bytes += facts.itemSize();
         return FileWalk::WalkStep::next;
     });
     return measure;
@@ -107,8 +86,8 @@ ShredItemPtr makeItem(const QByteArray& path)
         measure.bytes = qMax(qint64(0), FileWalk::allocatedBytes(own));
     const ShredIdentity identity { true, quint64(own.st_dev), quint64(own.st_ino),
         quint32(own.st_mode & S_IFMT) };
-    auto item = std::make_shared<ShredItem>(path, isDirectory, measure.bytes, parentOf(path),
-        identity, measure.holdsOtherVolume, std::move(measure.ledger));
+    auto item = std::make_shared<ShredItem>(
+        path, isDirectory, measure.bytes, parentOf(path), identity, measure.holdsOtherVolume);
     if (QCoreApplication* app = QCoreApplication::instance())
         item->moveToThread(app->thread());
     return item;

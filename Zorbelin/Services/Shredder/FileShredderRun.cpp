@@ -66,8 +66,7 @@ public:
             return refuse(verdict.reason);
         if (options_.beforeRemoval)
             options_.beforeRemoval(item_);
-        Removal removal
-            = removeMeasured(parent.get(), name.constData(), item_.identity, item_.ledger.get());
+        Removal removal = removeMeasured(parent.get(), name.constData(), item_.identity);
         if (!removal.gone) {
             // Nothing went and nothing answers to the name: someone else removed it.
             struct stat left;

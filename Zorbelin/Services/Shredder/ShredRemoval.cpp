@@ -4,7 +4,6 @@
 #include "Services/FileWalk/FolderStack.h"
 
 #include <cerrno>
-#include <vector>
 
 #include <dirent.h>
 
@@ -40,9 +39,8 @@ bool isExpected(const FileWalk::EntryFacts& facts, const ShredIdentity& expected
 class TreeRun
 {
 public:
-    TreeRun(dev_t device, const ShredLedger* ledger)
+    explicit TreeRun(dev_t device)
         : device_(device)
-        , ledger_(ledger)
     {
     }
 
@@ -74,7 +72,6 @@ public:
             if (level.lost || level.next >= level.listing.size()) {
                 const bool emptied = !level.lost && !level.failed;
                 const QByteArray emptiedName = level.name;
-                leave(level);
                 if (stack.depth() == 2) {
                     stack.pop();
                     removal.gone = emptied
@@ -96,11 +93,9 @@ public:
             const qsizetype index = level.next++;
             const int at = stack.descriptorOf(level);
             const char* entry = level.listing.cName(index);
-            if (figures_.back().measured && level.listing.type(index) != DT_DIR) {
-                if (!unlinkMeasured(at, entry))
-                    level.failed = true;
-                continue;
-            }
+            // Every entry is looked at before it goes, however the folder looks: a file may
+            // have grown in place, and names may come and go within one tick of the folder's
+            // clock, so only the look tells what the disk gets back.
             const FileWalk::EntryFacts child = FileWalk::factsAt(at, entry);
             bool done = child.readable || failed(errno);
             // A folder of another file system is a mount point: neither entered nor removed.
@@ -114,74 +109,24 @@ public:
         }
     }
 
-    // Pushes a folder of the tree and sees whether it is as it was measured.
+    // Pushes a folder of the tree.
     bool enter(FileWalk::FolderStack& stack, const char* name, const FileWalk::EntryFacts& facts)
     {
-        if (!stack.push(name, facts.device, facts.inode, 0))
-            return false;
-        const FileWalk::FolderListing& listing = stack.top().listing;
-        const ShredLedger::Folder* measured
-            = ledger_ ? ledger_->find(quint64(facts.inode)) : nullptr;
-        qint64 entries = 0;
-        for (qsizetype i = 0; measured && i < listing.size(); ++i) {
-            // A type the folder does not tell needs a look at the entry itself.
-            if (listing.type(i) == DT_UNKNOWN)
-                measured = nullptr;
-            else if (listing.type(i) != DT_DIR)
-                ++entries;
-        }
-        const bool asMeasured
-            = measured && entries == measured->entries && facts.modifiedMs == measured->modifiedMs;
-        figures_.push_back({ asMeasured ? measured : nullptr, 0 });
-        return true;
+        return stack.push(name, facts.device, facts.inode, 0);
     }
-
-    // The root the tree's folder is pushed on, which removes nothing itself.
-    void enterRoot() { figures_.push_back({}); }
 
     Removal removal;
 
 private:
-    // A folder's figure: what the measure found in it, while its entries have not changed
-    // since and it holds as many that are no folder (else each is looked at), less what of
-    // it stayed.
-    struct Figure {
-        const ShredLedger::Folder* measured = nullptr;
-        qint64 kept = 0;
-    };
-
-    // Removes an entry of a folder as measured, without a look at it unless it stays.
-    bool unlinkMeasured(int folder, const char* name)
-    {
-        if (::unlinkat(folder, name, 0) == 0)
-            return true;
-        failed(errno);
-        const FileWalk::EntryFacts facts = FileWalk::factsAt(folder, name);
-        if (facts.readable && !facts.isSymlink && !facts.isDirectory && facts.linkCount <= 1)
-            figures_.back().kept += facts.allocatedSize;
-        return false;
-    }
-
-    void leave(const FileWalk::FolderStack::Level& level)
-    {
-        const Figure figure = figures_.back();
-        figures_.pop_back();
-        if (figure.measured && !level.lost)
-            removal.bytesFreed += qMax(qint64(0), figure.measured->bytes - figure.kept);
-    }
-
     dev_t device_;
-    const ShredLedger* ledger_;
-    std::vector<Figure> figures_;
 };
 
 } // namespace
 
-Removal removeMeasured(
-    int parent, const char* name, const ShredIdentity& expected, const ShredLedger* ledger)
+Removal removeMeasured(int parent, const char* name, const ShredIdentity& expected)
 {
     const FileWalk::EntryFacts facts = FileWalk::factsAt(parent, name);
-    TreeRun run(facts.device, ledger);
+    TreeRun run(facts.device);
     if (!facts.readable) {
         run.failed(errno);
         return run.removal;
@@ -195,7 +140,6 @@ Removal removeMeasured(
         return run.removal;
     }
     FileWalk::FolderStack stack(64);
-    run.enterRoot();
     if (!stack.pushRoot(parent, 0, false) || !run.enter(stack, name, facts)) {
         run.failed(errno);
         return run.removal;

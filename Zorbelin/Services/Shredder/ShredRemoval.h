@@ -21,9 +21,8 @@ struct Removal {
 // Removes the entry `name` of the open folder `parent` for good, provided it is still the
 // item `expected` describes (else nothing is touched and the error is ESTALE). Nothing is
 // followed through a link, and no folder on another file system than the item's is entered
-// or removed (EXDEV): a volume mounted below stays whole. Where a folder is as the ledger
-// has it, its files are removed without a look at each, and its figure counts.
-Removal removeMeasured(int parent, const char* name, const ShredIdentity& expected,
-    const ShredLedger* ledger = nullptr);
+// or removed (EXDEV): a volume mounted below stays whole. Each entry is looked at as it goes,
+// so the figure is what went, whatever changed since the measure.
+Removal removeMeasured(int parent, const char* name, const ShredIdentity& expected);
 
 } // namespace FileShredder

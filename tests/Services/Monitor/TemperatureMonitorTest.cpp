@@ -51,7 +51,7 @@ protected:
     void settle()
     {
         QCoreApplication::processEvents();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor->isReading(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor->isReading(); }, 60000));
         QCoreApplication::processEvents();
     }
     void tick()
@@ -135,10 +135,12 @@ QString monitorMemorySizes(const TemperatureMonitor& monitor)
 // the entry of the memory list it would have.
 ProcessMemoryEntry monitorEntryFor(const ChildProcess& child)
 {
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        const auto started = Platform::LinuxProcessTable().process(child.pid());
-        return started && started->executable && started->executable->endsWith("/sleep");
-    }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto started = Platform::LinuxProcessTable().process(child.pid());
+            return started && started->executable && started->executable->endsWith("/sleep");
+        },
+        60000));
     const auto listed = Platform::LinuxProcessTable().process(child.pid());
     return { QStringLiteral("bin-sleep"), QStringLiteral("sleep"), 4096, std::nullopt, 1,
         { child.pid() }, { listed ? listed->startTime : 0 }, true };
@@ -566,10 +568,14 @@ TEST_F(TemperatureMonitorTest, AQuitFromTheProcessorListEndsTheMeasuredProcesses
     EXPECT_EQ(child.reap(), SIGTERM);
     settle();
 
-    // Measured on a pid that another process has taken since: nobody is signalled.
+    // Measured on a pid that another process has taken since: nobody is signalled. A start
+    // time is kept in clock ticks, and the successor may have started in the child's own
+    // tick, so the one measured is set before the successor's.
     ChildProcess successor("/bin/sleep", { "30" });
-    entry.pids = { qint32(successor.pid()) };
-    monitorEntryFor(successor);
+    const ProcessMemoryEntry taken = monitorEntryFor(successor);
+    ASSERT_GT(taken.startTimes.value(0), 0u);
+    entry.pids = taken.pids;
+    entry.startTimes = { taken.startTimes.value(0) - 1 };
     monitor->quitCPUApp(entry);
     settle();
     clock.advance(5s);

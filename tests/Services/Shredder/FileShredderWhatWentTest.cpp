@@ -7,6 +7,10 @@
 #include "ShredFixture.h"
 
 #include <cstring>
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -86,6 +90,47 @@ TEST_F(FileShredderWhatWentTest, AFolderChangedSinceTheMeasureCountsWhatItHeldWh
 
     EXPECT_EQ(shred({ item }), (FileShredder::Result { 1, now, {} }));
     EXPECT_FALSE(exists("chosen"));
+}
+
+TEST_F(FileShredderWhatWentTest, AFolderThatStillLooksAsMeasuredCountsWhatItHeldWhenItWent)
+{
+    // The folder's clock ticks coarsely: names may come and go within one tick of the
+    // measure, and a file may grow in place without touching its folder. Each case puts the
+    // folder's times back as they were measured, so it looks unchanged whatever the clock.
+    struct Case {
+        const char* name;
+        std::function<void(const QByteArray& folder)> change;
+    };
+    const Case cases[] = {
+        { "a name added and another taken away",
+            [&](const QByteArray& folder) {
+                file(folder + "/added.bin", 20000);
+                ASSERT_EQ(::unlink(at(folder + "/gone.bin").constData()), 0);
+            } },
+        { "a file grown in place",
+            [&](const QByteArray& folder) { file(folder + "/same.bin", 40000); } },
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray chosen = "chosen" + QByteArray::number(++made);
+        const QByteArray inner = chosen + "/inner";
+        file(chosen + "/kept.bin", 8192);
+        file(inner + "/gone.bin", 4096);
+        file(inner + "/same.bin", 4096);
+        struct stat measuredTimes;
+        ASSERT_EQ(::stat(at(inner).constData(), &measuredTimes), 0);
+        const ShredTarget item = measured(chosen);
+        c.change(inner);
+        const struct timespec times[2] = { measuredTimes.st_atim, measuredTimes.st_mtim };
+        ASSERT_EQ(::utimensat(AT_FDCWD, at(inner).constData(), times, 0), 0);
+        qint64 now = allocated(chosen + "/kept.bin");
+        for (const char* name : { "/gone.bin", "/same.bin", "/added.bin" })
+            now += qMax(qint64(0), allocated(inner + name));
+
+        EXPECT_EQ(shred({ item }), (FileShredder::Result { 1, now, {} }));
+        EXPECT_FALSE(exists(chosen));
+    }
 }
 
 TEST_F(FileShredderWhatWentTest, APartlyRemovedFolderCountsWhatWentAndStaysAFailure)
