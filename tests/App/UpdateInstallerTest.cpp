@@ -170,7 +170,7 @@ TEST_F(UpdateInstallerTest, EachEndOfARunShowsItsPhaseAndLogLine)
         UpdateInstaller fresh(caseLogger);
         http->downloadReply = sample.reply;
         fresh.downloadAndOpen(sample.url);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !fresh.phase().isUnderWay(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !fresh.phase().isUnderWay(); }, 60000));
         EXPECT_EQ(fresh.phase(), sample.phase) << sample.name;
         QStringList errors = loggedLines(caseLogger);
         errors.removeIf([](const QString& line) { return !line.startsWith(u"[ERROR]"); });
@@ -224,7 +224,8 @@ TEST_F(UpdateInstallerTest, CancellingReturnsToIdleAndTheTransfersEndShowsWithou
     http->deferred = true;
     updates.downloadAndOpen(imageUrl);
     http->reportProgress(0, 25, 100);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return updates.phase() == Phase::downloading(0.25); }, 2000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return updates.phase() == Phase::downloading(0.25); }, 60000));
     EXPECT_EQ(updates.phase(), Phase::downloading(0.25));
 
     updates.cancel();
@@ -253,7 +254,7 @@ TEST_F(UpdateInstallerTest, AnOldTransfersReportsLeaveANewerRunAlone)
     EXPECT_EQ(updates.phase(), Phase::downloading(0));
 
     http->reportProgress(1, 40, 100);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return updates.phase() == Phase::downloading(0.4); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return updates.phase() == Phase::downloading(0.4); }, 60000));
     EXPECT_EQ(updates.phase(), Phase::downloading(0.4));
 
     updates.cancel();

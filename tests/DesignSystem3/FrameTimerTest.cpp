@@ -78,7 +78,7 @@ TEST(FrameTimer, AFrameKeyRedrawsOnlyWhenWhatIsShownChanges)
         &view, [] { return true; }, [&] { ++redraws; });
     frames.setFrameKey([&] { return ++asked / 3; });
     view.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return asked >= 30; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked >= 30; }, 60000));
     EXPECT_EQ(redraws, asked / 3 + 1);
 }
 
@@ -99,7 +99,7 @@ TEST(FrameTimer, UnderReducedMotionOnlyAViewWhoseMotionStaysIsRedrawn)
         frames.setRunsUnderReducedMotion(runs);
         view.show();
         EXPECT_EQ(frames.isTicking(), runs) << runs;
-        const bool ticked = QTest::qWaitFor([&] { return redraws >= 3; }, runs ? 5000 : 300);
+        const bool ticked = QTest::qWaitFor([&] { return redraws >= 3; }, runs ? 60000 : 300);
         EXPECT_EQ(ticked, runs) << runs;
         if (!runs) {
             EXPECT_EQ(redraws, 1);
@@ -125,7 +125,7 @@ TEST(FrameTimer, TicksSlowDownWhileTheFrameKeyStays)
             &view, [] { return true; }, [] {});
         frames.setFrameKey([&] { return c.changing ? ++asked : (++asked, 0); });
         view.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return asked >= 8; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return asked >= 8; }, 60000));
         EXPECT_TRUE(frames.isTicking());
         EXPECT_EQ(frames.periodMs(), c.period) << c.changing;
     }

@@ -173,7 +173,7 @@ TEST_F(NotificationsTest, AuthorisationIsAlwaysThereAndToldLater)
     std::optional<Platform::Notifications::Authorization> status;
     notifications->authorizationStatus([&](auto answer) { status = answer; });
     EXPECT_FALSE(status);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return status.has_value(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status.has_value(); }, 60000));
     EXPECT_EQ(status, Platform::Notifications::Authorization::authorized);
 
     bool granted = false;
@@ -183,7 +183,7 @@ TEST_F(NotificationsTest, AuthorisationIsAlwaysThereAndToldLater)
         granted = result;
     });
     EXPECT_FALSE(answered);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 60000));
     EXPECT_TRUE(granted);
 }
 

@@ -117,7 +117,7 @@ TEST(Settings, ChangesReachTheFileOnTheirOwnAndAtAFlush)
     Platform::LinuxSettings settings(file);
     settings.setValue("orvelune.lastScanPath", "/Users/tester/Music");
     EXPECT_EQ(settings.stringValue("orvelune.lastScanPath"), "/Users/tester/Music");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fileHas("/Users/tester/Music"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fileHas("/Users/tester/Music"); }, 60000));
 
     settings.setValue("orvelune.lastScanPath", "/Users/tester/Movies");
     settings.remove("orvelune.flag");

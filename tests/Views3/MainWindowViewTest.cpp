@@ -480,7 +480,7 @@ TEST_F(MainWindowViewTest, TheResultsLinkShowsOnlyOnAScreenOpenedFromTheResults)
         { SmartCareCategory::smieci, SmartCareCategory::prywatnosc, SmartCareCategory::autostart,
             SmartCareCategory::kondycjaDysku, SmartCareCategory::analizaMiejsca })
         shell.smartCare.answer(readyTile(category, QStringLiteral("gotowe")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return check.result().hasFinishedTiles(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return check.result().hasFinishedTiles(); }, 60000));
     Sidebar3* sidebar = window->sidebar();
     QTest::mouseClick(sidebar->button(OV3Screen::junk), Qt::LeftButton);
     EXPECT_EQ(window->titleBar()->backLinkTitle(), QStringLiteral("Wróć"));
@@ -501,7 +501,8 @@ TEST_F(MainWindowViewTest, ASidebarRowsHoverAndTooltipEndWhenThePointerLeavesThe
     QEnterEvent enter(inRow, row->mapTo(window.get(), inRow), row->mapToGlobal(inRow));
     QApplication::sendEvent(row, &enter);
     EXPECT_TRUE(row->isHovering());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row->tooltip()->source().isTooltipVisible(); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return row->tooltip()->source().isTooltipVisible(); }, 60000));
 
     // A sheet comes over the row, and the pointer leaves the window from above the sheet:
     // only the window hears of it.

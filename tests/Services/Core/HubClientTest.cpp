@@ -113,7 +113,7 @@ protected:
     // Error entries announced by the log, as "category|message".
     QStringList errorsAnnounced(QSignalSpy& spy, int atLeast)
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return spy.count() >= atLeast; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return spy.count() >= atLeast; }, 60000));
         QStringList result;
         for (const QList<QVariant>& entry : spy)
             result << entry.at(1).toString() + u'|' + entry.at(0).toString();

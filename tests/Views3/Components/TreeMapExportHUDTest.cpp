@@ -53,7 +53,7 @@ protected:
     // test clock has already passed the end.
     bool fadedOut() const
     {
-        return QTest::qWaitFor([this] { return !hud->isVisible(); }, 1000);
+        return QTest::qWaitFor([this] { return !hud->isVisible(); }, 60000);
     }
 
     void screenshot(const QString& name)

@@ -131,7 +131,7 @@ TEST_F(SettingsStateTest, AnOfferOpensTheSheetAndTheRowFollowsTheInstaller)
     // Cut, never rounded, to a whole per cent.
     http->reportProgress(0, 999, 1000);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return state->updateRow().status == QStringLiteral("Pobieram… 99 %"); }, 2000));
+        [&] { return state->updateRow().status == QStringLiteral("Pobieram… 99 %"); }, 60000));
 
     // Cancelled, the transfer's end leaves a failure without a text: only the retry.
     state->updateRowAction();

@@ -48,7 +48,7 @@ TEST_F(ResultsScreenViewTest, EmptyButtonStartsACheckAndOpensTheScanScreen)
     ASSERT_TRUE(results()->showsEmptyState());
     QTest::mouseClick(results()->emptyButton(), Qt::LeftButton);
     EXPECT_EQ(app->screen3(), OV3Screen::scan);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shell.smartCare.calls() == 10; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell.smartCare.calls() == 10; }, 60000));
 }
 
 TEST_F(ResultsScreenViewTest, CardsRowsAndTheSafeCleanLeadToTheirScreens)

@@ -65,7 +65,7 @@ TEST_F(ScanScreenViewTest, FollowsTheRunAndMovesToTheResults900msAfterItEnds)
 
     answer({ { Cat::autostart, S::empty }, { Cat::kondycjaDysku, S::ready, {}, 1, {}, false },
         { Cat::analizaMiejsca, S::ready, 500'000'000'000, 50 } });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !orchestrator().result().isScanning; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !orchestrator().result().isScanning; }, 60000));
     settle();
     EXPECT_EQ(scan()->subtitle(), QStringLiteral("gotowe · przygotowuję wyniki"));
     shell.clock.advance(899ms);

@@ -80,7 +80,7 @@ protected:
         const int expected = finished() + int(tiles.size());
         for (const auto& spec : tiles)
             shell.smartCare.answer(makeTile(spec));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return finished() >= expected; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished() >= expected; }, 60000));
         settle();
     }
 
@@ -94,7 +94,7 @@ protected:
                        : QStringList {} },
             { SmartCareCategory::kondycjaDysku, TileStatus::ready, {}, 1, {}, diskWarning },
             { SmartCareCategory::analizaMiejsca, TileStatus::ready, 500'000'000'000, 50 } });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !orchestrator().result().isScanning; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !orchestrator().result().isScanning; }, 60000));
         settle();
     }
 

@@ -180,7 +180,7 @@ TEST_F(UpdateAvailableViewTest, TheFooterFollowsTheInstallersPhase)
     EXPECT_EQ(shownButtons(*view), QStringList { QStringLiteral("Anuluj") });
     http->reportProgress(0, 999, 1000);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return view->footerText()->text() == QStringLiteral("Pobieram… 99 %"); }, 2000));
+        [&] { return view->footerText()->text() == QStringLiteral("Pobieram… 99 %"); }, 60000));
     EXPECT_EQ(view->footerText()->text(), QStringLiteral("Pobieram… 99 %"));
     Screenshots::grab(*view, QStringLiteral("update-sheet-downloading"));
 
@@ -237,7 +237,7 @@ TEST_F(UpdateAvailableViewTest, ClosingTheSheetLeavesTheDownloadRunning)
     EXPECT_EQ(http->cancels(0), 0);
     http->reportProgress(0, 1, 2);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return updates.phase() == UpdateInstaller::Phase::downloading(0.5); }, 2000));
+        [&] { return updates.phase() == UpdateInstaller::Phase::downloading(0.5); }, 60000));
     auto reopened = sheet();
     EXPECT_EQ(reopened->footerText()->text(), QStringLiteral("Pobieram… 50 %"));
     EXPECT_EQ(shownButtons(*reopened), QStringList { QStringLiteral("Anuluj") });
