@@ -26,6 +26,10 @@
 #include "Views3/Sidebar3.h"
 #include "Views3/TitleBar3.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QEvent>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -244,13 +248,54 @@ void MainWindow3::applicationActivated()
     state_->applicationActivated();
 }
 
+void MainWindow3::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        placeFirstFocus();
+}
+
 void MainWindow3::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Built in a window already active (after the onboarding), it hears no activation.
+    if (isActiveWindow())
+        placeFirstFocus();
     if (contentShown_)
         return;
     contentShown_ = true;
     state_->contentShown();
+}
+
+void MainWindow3::placeFirstFocus()
+{
+    if (firstFocusPlaced_)
+        return;
+    firstFocusPlaced_ = true;
+    // After the activation has run its course: it hands the focus to the first control of the
+    // window, the title bar's sidebar toggle, which a first Return would then fold away.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QWidget* screen = screen_;
+            QWidget* focused = QApplication::focusWidget();
+            if (!screen || sheets_->isVisible() || (focused && screen->isAncestorOf(focused)))
+                return;
+            for (QWidget* widget = screen->nextInFocusChain(); widget && widget != screen;
+                 widget = widget->nextInFocusChain()) {
+                if (!screen->isAncestorOf(widget))
+                    continue;
+                if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus
+                    && widget->isVisibleTo(this) && widget->isEnabled() && !widget->focusProxy()
+                    && (!qobject_cast<QAbstractScrollArea*>(widget)
+                        || qobject_cast<QGraphicsView*>(widget))) {
+                    // A scaled view hands a focus that came by Tab to its scene's first control.
+                    widget->setFocus(Qt::TabFocusReason);
+                    return;
+                }
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow3::resizeEvent(QResizeEvent* event)

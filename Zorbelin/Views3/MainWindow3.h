@@ -50,10 +50,13 @@ public:
     void applicationActivated();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Once the window is first active: the keyboard starts on the screen's first control.
+    void placeFirstFocus();
     void showScreen();
     // Toasts over the sheets, the export progress over the toasts, tooltips over everything.
     void stackOverlays();
@@ -76,5 +79,6 @@ private:
     QWidget* exportHud_ = nullptr;
 
     bool contentShown_ = false;
+    bool firstFocusPlaced_ = false;
     std::optional<ErrorReportRequest> routedReport_;
 };

@@ -15,6 +15,7 @@
 #include "Views3/SheetHost3.h"
 #include "Views3/ShellWindow3.h"
 #include "Views3/Sidebar3.h"
+#include "Views3/TitleBar3.h"
 #include "support/FakeAccessibility.h"
 #include "support/FakeFullDiskAccessGuide.h"
 #include "support/FakeReportSender.h"
@@ -162,6 +163,33 @@ TEST_F(SheetKeyboardTest, TheFocusGoesBackWhereItWasWhenTheSheetCloses)
     EXPECT_TRUE(focusInSheet());
     press(window, Qt::Key_Escape);
     EXPECT_FALSE(host->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), behind);
+}
+
+// A click leaves the focus where it was, and a sheet it opened gave the focus back there, to a
+// control the user had left, when it closed: it goes back to the control clicked.
+TEST_F(SheetKeyboardTest, ASheetOpenedByTheMouseGivesTheFocusBackToItsOpener)
+{
+    QObject::connect(second, &QAbstractButton::clicked, &window, [this] {
+        open(OV3ButtonStyleKind::ghost(), OV3ButtonStyleKind::primary(OV3::Theme::settings));
+    });
+    QTest::mouseClick(second, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(focusInSheet());
+    press(window, Qt::Key_Escape);
+    EXPECT_FALSE(host->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), second);
+
+    // A key since the click: the sheet goes back to where the keyboard is.
+    QTest::mouseClick(second, Qt::LeftButton);
+    press(window, Qt::Key_Escape);
+    behind->setFocus(Qt::TabFocusReason);
+    press(window, Qt::Key_Shift);
+    host->request(
+        QStringLiteral("later"), [] { return new QWidget; },
+        [this] { host->withdraw(QStringLiteral("later")); });
+    QCoreApplication::processEvents();
+    press(window, Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), behind);
 }
 
@@ -332,6 +360,23 @@ TEST_F(MainWindowKeyboardTest, ReturnOnTheReleaseNotesFocusedButtonClosesThem)
     press(*window, Qt::Key_Return);
     EXPECT_FALSE(app->activeSheet().has_value());
     EXPECT_EQ(window->sheets()->currentSheet(), nullptr);
+}
+
+// The window opened with the focus on the title bar's sidebar toggle, so a first Return folded
+// the sidebar away; it opens on the screen's first control.
+TEST_F(MainWindowKeyboardTest, TheWindowOpensOnTheScreensFirstControlAndAFirstReturnKeepsTheSidebar)
+{
+    open(QSize(1280, 820));
+    activate(*window);
+    QCoreApplication::processEvents();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(window->currentScreen()->isAncestorOf(focused))
+        << focused->metaObject()->className() << " " << focused->objectName().toStdString();
+    EXPECT_NE(focused, window->titleBar()->sidebarToggle());
+    const bool collapsed = window->state().sidebarCollapsed();
+    press(*window, Qt::Key_Return);
+    EXPECT_EQ(window->state().sidebarCollapsed(), collapsed);
 }
 
 // The bug-report sheet over the main window, as a crash of the previous run leaves it.
