@@ -248,11 +248,12 @@ void MainWindow3::applicationActivated()
     state_->applicationActivated();
 }
 
-void MainWindow3::changeEvent(QEvent* event)
+bool MainWindow3::event(QEvent* event)
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    // Also heard inside the application's window, which passes it on to its children.
+    if (event->type() == QEvent::WindowActivate)
         placeFirstFocus();
+    return QWidget::event(event);
 }
 
 void MainWindow3::showEvent(QShowEvent* event)
@@ -272,30 +273,26 @@ void MainWindow3::placeFirstFocus()
     if (firstFocusPlaced_)
         return;
     firstFocusPlaced_ = true;
-    // After the activation has run its course: it hands the focus to the first control of the
-    // window, the title bar's sidebar toggle, which a first Return would then fold away.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            QWidget* screen = screen_;
-            QWidget* focused = QApplication::focusWidget();
-            if (!screen || sheets_->isVisible() || (focused && screen->isAncestorOf(focused)))
-                return;
-            for (QWidget* widget = screen->nextInFocusChain(); widget && widget != screen;
-                 widget = widget->nextInFocusChain()) {
-                if (!screen->isAncestorOf(widget))
-                    continue;
-                if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus
-                    && widget->isVisibleTo(this) && widget->isEnabled() && !widget->focusProxy()
-                    && (!qobject_cast<QAbstractScrollArea*>(widget)
-                        || qobject_cast<QGraphicsView*>(widget))) {
-                    // A scaled view hands a focus that came by Tab to its scene's first control.
-                    widget->setFocus(Qt::TabFocusReason);
-                    return;
-                }
-            }
-        },
-        Qt::QueuedConnection);
+    // Before the activation hands the focus to the first control of the window, the title
+    // bar's sidebar toggle, which a first Return would then fold away: a window that already
+    // has a focused control keeps it.
+    QWidget* screen = screen_;
+    QWidget* focused = QApplication::focusWidget();
+    if (!screen || sheets_->isVisible() || (focused && screen->isAncestorOf(focused)))
+        return;
+    for (QWidget* widget = screen->nextInFocusChain(); widget && widget != screen;
+         widget = widget->nextInFocusChain()) {
+        if (!screen->isAncestorOf(widget))
+            continue;
+        if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isVisibleTo(this)
+            && widget->isEnabled() && !widget->focusProxy()
+            && (!qobject_cast<QAbstractScrollArea*>(widget)
+                || qobject_cast<QGraphicsView*>(widget))) {
+            // A scaled view hands a focus that came by Tab to its scene's first control.
+            widget->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void MainWindow3::resizeEvent(QResizeEvent* event)
