@@ -43,6 +43,14 @@ protected:
         QEvent event(type);
         QCoreApplication::sendEvent(w, &event);
     }
+    // The pointer comes to rest on the button at `at` and stays until its bubble shows.
+    void hoverButtonAt(QPoint at)
+    {
+        attach(button);
+        QCursor::setPos(button->mapToGlobal(at));
+        send(button, QEvent::Enter);
+        clock->advance(0.7);
+    }
     QRect bubbleBody() const
     {
         const auto* bubble = host->bubble();
@@ -87,11 +95,8 @@ TEST_F(TooltipHostTest, BubbleComesBelowTheSourceAfterTheDelayAndGoesOnLeaving)
 
 TEST_F(TooltipHostTest, BubbleFollowsItsSourceWhenAnAncestorMoves)
 {
-    attach(button);
     // The pointer rests on the button's lower part, which a move down keeps under it.
-    QCursor::setPos(button->mapToGlobal(QPoint(60, 28)));
-    send(button, QEvent::Enter);
-    clock->advance(0.7);
+    hoverButtonAt(QPoint(60, 28));
     ASSERT_TRUE(host->bubble());
     panel->move(100, 60);
     EXPECT_EQ(bubbleBody().topLeft(), QPoint(120, 90 + 32 + 8));
@@ -102,10 +107,7 @@ TEST_F(TooltipHostTest, BubbleFollowsItsSourceWhenAnAncestorMoves)
 // the third row): the bubble belongs to what is under the pointer.
 TEST_F(TooltipHostTest, ASourceMovedOutFromUnderTheStillPointerTakesItsBubbleAway)
 {
-    attach(button);
-    QCursor::setPos(button->mapToGlobal(QPoint(60, 16)));
-    send(button, QEvent::Enter);
-    clock->advance(0.7);
+    hoverButtonAt(QPoint(60, 16));
     ASSERT_TRUE(host->bubble());
     ASSERT_TRUE(host->bubble()->isVisible());
     panel->move(100, 250);
