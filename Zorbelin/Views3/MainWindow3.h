@@ -57,6 +57,7 @@ protected:
 private:
     // Once the window is first active: the keyboard starts on the screen's first control.
     void placeFirstFocus();
+    void focusScreensFirstControl();
     void showScreen();
     // Toasts over the sheets, the export progress over the toasts, tooltips over everything.
     void stackOverlays();

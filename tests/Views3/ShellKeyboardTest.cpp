@@ -379,6 +379,28 @@ TEST_F(MainWindowKeyboardTest, TheWindowOpensOnTheScreensFirstControlAndAFirstRe
     EXPECT_EQ(window->state().sidebarCollapsed(), collapsed);
 }
 
+// A click on a sidebar entry changes the screen with the focus still on the one that goes:
+// hiding it handed the focus to the title bar's sidebar toggle, ringed, where a Return folded
+// the sidebar. It goes to the new screen's first control.
+TEST_F(MainWindowKeyboardTest, AScreenChangedUnderTheFocusTakesItOnItsFirstControl)
+{
+    open(QSize(1280, 820));
+    activate(*window);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->currentScreen()->isAncestorOf(QApplication::focusWidget()));
+    for (const OV3Screen screen : { OV3Screen::ochrona, OV3Screen::shredder }) {
+        app->setScreen3(screen);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << OV3Screens::names.rawValue(screen).toStdString();
+        EXPECT_TRUE(window->currentScreen()->isAncestorOf(focused))
+            << OV3Screens::names.rawValue(screen).toStdString() << ": "
+            << focused->objectName().toStdString();
+        EXPECT_NE(focused, window->titleBar()->sidebarToggle());
+    }
+}
+
 // The bug-report sheet over the main window, as a crash of the previous run leaves it.
 class BugReportKeyboardTest : public MainWindowKeyboardTest
 {
