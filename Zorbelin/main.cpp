@@ -78,8 +78,12 @@ int main(int argc, char** argv)
     // Started at login: the window waits until the user asks for it.
     const bool quiet
         = QApplication::arguments().contains(Platform::LinuxLoginItem::quietStartArgument);
-    if (!quiet)
+    // Placed and sized before it maps: shown first at its built-in frame, it came up in the
+    // corner and jumped, an unpainted strip along its new edges, once the launch placed it.
+    if (!quiet) {
+        delegate.prepareMainWindow(&window);
         window.show();
+    }
     delegate.applicationDidFinishLaunching(
         quiet ? AppDelegate::Launch::quiet : AppDelegate::Launch::shown);
     return app.exec();

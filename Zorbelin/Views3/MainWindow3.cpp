@@ -26,6 +26,11 @@
 #include "Views3/Sidebar3.h"
 #include "Views3/TitleBar3.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QEvent>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -144,6 +149,10 @@ void MainWindow3::showScreen()
 {
     // Before the screen is made: what it says as it appears is its own.
     toasts_->setPlace(OV3Screens::rawValue(app_.screen3()));
+    // The keyboard on the screen that goes moves to the one that comes: hiding the old one
+    // handed the focus on to the title bar's sidebar toggle.
+    QWidget* focused = QApplication::focusWidget();
+    const bool focusOnScreen = screen_ && focused && screen_->isAncestorOf(focused);
     if (screen_) {
         screen_->hide();
         screen_->deleteLater();
@@ -157,6 +166,17 @@ void MainWindow3::showScreen()
     ambient_->setTheme(ScreenCatalog::theme(app_.screen3()));
     // Focus rings take the screen's colours, in the sheets and the sidebar too.
     OV3FocusRing::setTheme(this, ScreenCatalog::theme(app_.screen3()));
+    if (focusOnScreen) {
+        // The layout shows the new screen on a later turn of the event loop.
+        QMetaObject::invokeMethod(
+            this,
+            [this, screen = QPointer<QWidget>(screen_)] {
+                QWidget* now = QApplication::focusWidget();
+                if (screen && screen == screen_ && (!now || now == titleBar_->sidebarToggle()))
+                    focusScreensFirstControl();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void MainWindow3::stackOverlays()
@@ -244,13 +264,57 @@ void MainWindow3::applicationActivated()
     state_->applicationActivated();
 }
 
+bool MainWindow3::event(QEvent* event)
+{
+    // Also heard inside the application's window, which passes it on to its children.
+    if (event->type() == QEvent::WindowActivate)
+        placeFirstFocus();
+    return QWidget::event(event);
+}
+
 void MainWindow3::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Built in a window already active (after the onboarding), it hears no activation.
+    if (isActiveWindow())
+        placeFirstFocus();
     if (contentShown_)
         return;
     contentShown_ = true;
     state_->contentShown();
+}
+
+void MainWindow3::placeFirstFocus()
+{
+    if (firstFocusPlaced_)
+        return;
+    firstFocusPlaced_ = true;
+    // Before the activation hands the focus to the first control of the window, the title
+    // bar's sidebar toggle, which a first Return would then fold away: a window that already
+    // has a focused control keeps it.
+    QWidget* focused = QApplication::focusWidget();
+    if (screen_ && !sheets_->isVisible() && !(focused && screen_->isAncestorOf(focused)))
+        focusScreensFirstControl();
+}
+
+void MainWindow3::focusScreensFirstControl()
+{
+    QWidget* screen = screen_;
+    if (!screen)
+        return;
+    for (QWidget* widget = screen->nextInFocusChain(); widget && widget != screen;
+         widget = widget->nextInFocusChain()) {
+        if (!screen->isAncestorOf(widget))
+            continue;
+        if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isVisibleTo(this)
+            && widget->isEnabled() && !widget->focusProxy()
+            && (!qobject_cast<QAbstractScrollArea*>(widget)
+                || qobject_cast<QGraphicsView*>(widget))) {
+            // A scaled view hands a focus that came by Tab to its scene's first control.
+            widget->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void MainWindow3::resizeEvent(QResizeEvent* event)

@@ -50,10 +50,14 @@ public:
     void applicationActivated();
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Once the window is first active: the keyboard starts on the screen's first control.
+    void placeFirstFocus();
+    void focusScreensFirstControl();
     void showScreen();
     // Toasts over the sheets, the export progress over the toasts, tooltips over everything.
     void stackOverlays();
@@ -76,5 +80,6 @@ private:
     QWidget* exportHud_ = nullptr;
 
     bool contentShown_ = false;
+    bool firstFocusPlaced_ = false;
     std::optional<ErrorReportRequest> routedReport_;
 };

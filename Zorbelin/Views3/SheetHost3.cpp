@@ -25,6 +25,7 @@ SheetHost3::SheetHost3(QWidget* parent)
     connect(escape, &QShortcut::activated, this, &SheetHost3::dismissCurrent);
     connect(qApp, &QApplication::focusChanged, this,
         [this](QWidget*, QWidget* now) { keepFocusInside(now); });
+    qApp->installEventFilter(this);
 }
 
 void SheetHost3::request(
@@ -95,8 +96,9 @@ void SheetHost3::showFront()
         return;
     }
     if (isHidden()) {
-        QWidget* before = QApplication::focusWidget();
+        QWidget* before = clicked_ ? clicked_.data() : QApplication::focusWidget();
         returnFocus_ = before && before != this && !isAncestorOf(before) ? before : nullptr;
+        clicked_ = nullptr;
     }
     QWidget* content = entries_.front().build ? entries_.front().build() : nullptr;
     if (content) {
@@ -234,6 +236,25 @@ void SheetHost3::resizeEvent(QResizeEvent*)
 
 bool SheetHost3::eventFilter(QObject* watched, QEvent* event)
 {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (isHidden())
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && parentWidget()
+                && widget->window() == window() && parentWidget()->isAncestorOf(widget)) {
+                // A click on a label inside a button is the button's.
+                while (widget != parentWidget()
+                    && (widget->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+                    widget = widget->parentWidget();
+                clicked_ = widget == parentWidget() ? nullptr : widget;
+            }
+        break;
+    case QEvent::KeyPress:
+        if (isHidden())
+            clicked_ = nullptr;
+        break;
+    default:
+        break;
+    }
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
     // Queued: the filter sees the request before the sheet's layout has answered it.

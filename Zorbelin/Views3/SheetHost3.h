@@ -62,5 +62,9 @@ private:
     QPointer<QWidget> sheet_;
     // Where the focus was before the first sheet came.
     QPointer<QWidget> returnFocus_;
+    // The control the mouse last pressed while no sheet was up, since the last key: a sheet
+    // opened by a click gives the focus back to it, as one opened from the keyboard does to
+    // the control the keyboard was on.
+    QPointer<QWidget> clicked_;
     QPointer<QWidget> bar_;
 };

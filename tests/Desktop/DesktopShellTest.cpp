@@ -6,6 +6,7 @@
 
 #include "Views3/MenuBarPanel3.h"
 #include "Views3/ShellWindow3.h"
+#include "Views3/WindowGeometry.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -74,6 +75,27 @@ TEST_F(DesktopShellTest, TheWindowCannotBeMadeSmallerThanItsContent)
     EXPECT_GE(smallest.width(), least.width());
     EXPECT_GE(smallest.height(), least.height());
     Screenshots::save(screen(), QStringLiteral("desktop-window-at-its-minimum"));
+}
+
+// A first start mapped the window at its built-in 1280×820 in the corner, then moved it to its
+// centred first-launch frame, with an unpainted strip while it grew: it maps once, where and
+// as large as the launch places it.
+TEST_F(DesktopShellTest, AFirstStartMapsTheWindowOnceAtItsCentredFirstLaunchFrame)
+{
+    DesktopProgram::writeSettings();
+    ASSERT_TRUE(program.start());
+    const QString window = program.waitForMainWindow();
+    ASSERT_FALSE(window.isEmpty()) << "the main window never mapped";
+    const QRect mapped = XDesktop::geometry(window);
+    ASSERT_TRUE(DesktopProgram::waitUntil(prepared)) << "the window was never prepared";
+
+    const QRect expected
+        = WindowGeometry::firstLaunchFrame(QGuiApplication::primaryScreen()->availableGeometry())
+              .toRect();
+    EXPECT_EQ(mapped.size(), expected.size()) << "mapped first at another size";
+    EXPECT_LE((mapped.center() - expected.center()).manhattanLength(), 2)
+        << "mapped first away from the centre";
+    Screenshots::save(screen(), QStringLiteral("desktop-first-start-window"));
 }
 
 // With the menu-bar temperatures on, the program starts with its status item already in the

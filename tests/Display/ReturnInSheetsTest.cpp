@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -122,9 +123,10 @@ struct Confirmation {
 
 } // namespace
 
-// Return did nothing in these confirmations, even on "Anuluj", which the dialog opens on. It
-// now cancels there; on the destructive button it still confirms nothing.
-TEST_F(ReturnInSheetsTest, ReturnCancelsEachRemovalConfirmationOnAnulujAndNeverConfirmsIt)
+// Return did nothing in these confirmations, even on "Anuluj", which the dialog opens on, and
+// then nothing on a focused "Przenieś do Kosza", which Space pressed. It cancels on "Anuluj"
+// and moves the files on "Przenieś do Kosza".
+TEST_F(ReturnInSheetsTest, ReturnCancelsEachRemovalConfirmationOnAnulujAndConfirmsItsMove)
 {
     const auto check = [&](const Confirmation& c) {
         c.ask(true);
@@ -144,14 +146,15 @@ TEST_F(ReturnInSheetsTest, ReturnCancelsEachRemovalConfirmationOnAnulujAndNeverC
         dialog = qobject_cast<JunkConfirmDialog*>(sheets().currentSheet());
         ASSERT_NE(dialog, nullptr) << c.screen;
         key(Qt::Key_Tab);
-        ASSERT_EQ(
-            QApplication::focusWidget(), dialog->findChild<QWidget*>(QStringLiteral("confirm")))
-            << c.screen;
+        auto* confirm = dialog->findChild<QAbstractButton*>(QStringLiteral("confirm"));
+        ASSERT_EQ(QApplication::focusWidget(), confirm) << c.screen;
+        ASSERT_EQ(confirm->text(), QStringLiteral("Przenieś do Kosza")) << c.screen;
+        QSignalSpy pressed(confirm, &QAbstractButton::clicked);
         key(Qt::Key_Return);
-        EXPECT_TRUE(c.asked()) << c.screen << ": Return confirms no removal";
-        EXPECT_EQ(sheets().currentSheet(), dialog) << c.screen;
-        key(Qt::Key_Escape);
+        EXPECT_EQ(pressed.count(), 1)
+            << c.screen << ": Return on \"Przenieś do Kosza\" confirms it";
         EXPECT_FALSE(c.asked()) << c.screen;
+        EXPECT_EQ(sheets().currentSheet(), nullptr) << c.screen;
     };
     auto* junk = show<JunkScreen3>(OV3Screen::junk);
     ASSERT_NE(junk, nullptr);

@@ -61,6 +61,7 @@
 #include "support/ShellHarness.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -68,6 +69,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +248,25 @@ protected:
             for (int position : positions) {
                 bar->setValue(position);
                 expectNoStalePaint(step + QStringLiteral("-scrolled-") + QString::number(position));
+            }
+        }
+    }
+
+    // Scrolls the shown screen's page down and back up by the wheel's notches, as a user does,
+    // each notch a few lines: what the page scrolls by lands partly on what it moved.
+    void wheelThrough(const QString& step)
+    {
+        for (QScrollArea* area : main().currentScreen()->findChildren<QScrollArea*>()) {
+            QScrollBar* bar = area->verticalScrollBar();
+            if (!area->isVisible() || bar->maximum() == 0)
+                continue;
+            const QPoint at = area->viewport()->rect().center();
+            for (const int notch : { -120, -120, 120, 120 }) {
+                QWheelEvent wheel(at, area->viewport()->mapToGlobal(at), QPoint(), QPoint(0, notch),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(area->viewport(), &wheel);
+                expectNoStalePaint(
+                    step + QStringLiteral("-wheel-at-") + QString::number(bar->value()));
             }
         }
     }
@@ -519,6 +540,7 @@ TEST_F(StalePaintTest, TheProtectionCheckWithFindingsItsQuestionAndACleanCheckAt
         expectNoStalePaint(QStringLiteral("ochrona-findings") + suffix);
         keep(QStringLiteral("ochrona-findings") + suffix);
         scrollThrough(QStringLiteral("ochrona-findings") + suffix);
+        wheelThrough(QStringLiteral("ochrona-findings") + suffix);
 
         // Every finding trusted: the next check is clean, with the footer of known items.
         for (const Wiersz& wiersz : wiersze(state, {}))
@@ -528,6 +550,8 @@ TEST_F(StalePaintTest, TheProtectionCheckWithFindingsItsQuestionAndACleanCheckAt
         EXPECT_EQ(main().sheets()->currentSheet(), nullptr);
         expectNoStalePaint(QStringLiteral("ochrona-clean") + suffix);
         keep(QStringLiteral("ochrona-clean") + suffix);
+        // The four stage cards stayed empty glass once the page had scrolled after a check.
+        wheelThrough(QStringLiteral("ochrona-clean") + suffix);
         state.zaufane().wyczysc();
         window.reset();
     }

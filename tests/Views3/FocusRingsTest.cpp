@@ -129,4 +129,19 @@ TEST_F(FocusRingsTest, ATextButtonsRingStandsOffItsText)
     EXPECT_GE(ring.clearance, 3);
 }
 
+// "Świetnie, do dzieła" drew its ring in the accent over its own accent fill, where it
+// could not be seen.
+TEST_F(FocusRingsTest, TheReleaseNotesFocusedButtonShowsItsRing)
+{
+    open();
+    app->setWhatsNewRelease(WhatsNewContent::release(QStringLiteral("2.1.9")));
+    app->setActiveSheet(ActiveSheet::whatsNew);
+    QCoreApplication::processEvents();
+    QWidget* sheet = window->sheets()->currentSheet();
+    ASSERT_NE(sheet, nullptr);
+    auto* done = sheet->findChild<QWidget*>(QStringLiteral("whats-new-done"));
+    ASSERT_NE(done, nullptr);
+    EXPECT_GT(RingPixels::of(*sheet, *done).pixels, 20);
+}
+
 } // namespace

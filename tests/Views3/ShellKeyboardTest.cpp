@@ -1,6 +1,7 @@
 #include "App/AppState.h"
 #include "App/SpaceScanStore.h"
 #include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Focus/OV3DefaultButton.h"
 #include "Models/OnboardingState.h"
 #include "Models/ScanState.h"
 #include "Services/Core/ErrorReportCenter.h"
@@ -14,6 +15,7 @@
 #include "Views3/SheetHost3.h"
 #include "Views3/ShellWindow3.h"
 #include "Views3/Sidebar3.h"
+#include "Views3/TitleBar3.h"
 #include "support/FakeAccessibility.h"
 #include "support/FakeFullDiskAccessGuide.h"
 #include "support/FakeReportSender.h"
@@ -83,11 +85,12 @@ protected:
         ASSERT_EQ(QApplication::focusWidget(), behind);
     }
 
-    void open(OV3ButtonStyleKind cancelKind, OV3ButtonStyleKind confirmKind, bool withField = true)
+    void open(OV3ButtonStyleKind cancelKind, OV3ButtonStyleKind confirmKind, bool withField = true,
+        bool confirmKeptFromReturn = false)
     {
         host->request(
             QStringLiteral("sheet"),
-            [this, cancelKind, confirmKind, withField] {
+            [this, cancelKind, confirmKind, withField, confirmKeptFromReturn] {
                 auto* sheet = new QWidget;
                 sheet->resize(400, 240);
                 auto* column = new QVBoxLayout(sheet);
@@ -102,6 +105,8 @@ protected:
                 confirm = new OV3Button(
                     QStringLiteral("Wyślij"), std::nullopt, confirmKind, false,
                     [this] { ++confirmPresses; }, sheet);
+                if (confirmKeptFromReturn)
+                    OV3DefaultButton::keepFromReturn(*confirm);
                 column->addWidget(confirm);
                 return sheet;
             },
@@ -161,6 +166,33 @@ TEST_F(SheetKeyboardTest, TheFocusGoesBackWhereItWasWhenTheSheetCloses)
     EXPECT_EQ(QApplication::focusWidget(), behind);
 }
 
+// A click leaves the focus where it was, and a sheet it opened gave the focus back there, to a
+// control the user had left, when it closed: it goes back to the control clicked.
+TEST_F(SheetKeyboardTest, ASheetOpenedByTheMouseGivesTheFocusBackToItsOpener)
+{
+    QObject::connect(second, &QAbstractButton::clicked, &window, [this] {
+        open(OV3ButtonStyleKind::ghost(), OV3ButtonStyleKind::primary(OV3::Theme::settings));
+    });
+    QTest::mouseClick(second, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(focusInSheet());
+    press(window, Qt::Key_Escape);
+    EXPECT_FALSE(host->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), second);
+
+    // A key since the click: the sheet goes back to where the keyboard is.
+    QTest::mouseClick(second, Qt::LeftButton);
+    press(window, Qt::Key_Escape);
+    behind->setFocus(Qt::TabFocusReason);
+    press(window, Qt::Key_Shift);
+    host->request(
+        QStringLiteral("later"), [] { return new QWidget; },
+        [this] { host->withdraw(QStringLiteral("later")); });
+    QCoreApplication::processEvents();
+    press(window, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), behind);
+}
+
 // A confirmation has no field to type into: the host itself held the focus, so nothing showed
 // where the keyboard was until the first Tab.
 TEST_F(SheetKeyboardTest, ASheetWithoutAFieldFocusesItsFirstControlWhereItsRingShows)
@@ -178,31 +210,35 @@ TEST_F(SheetKeyboardTest, ASheetWithoutAFieldFocusesItsFirstControlWhereItsRingS
 }
 
 // Return presses the button the keyboard is on, "Anuluj" as well as the confirmation (it
-// pressed the sheet's primary button whatever had the focus, and nothing at all beside a
-// destructive one). With the focus on no button it presses the default; a destructive button
-// it never presses, focused or not.
-TEST_F(SheetKeyboardTest, ReturnPressesTheFocusedButtonButNeverADestructiveOne)
+// pressed the sheet's primary button whatever had the focus). A move to the Trash is pressed
+// as Space presses it (Return on a focused destructive button did nothing); only a button kept
+// from Return, a deletion past the Trash, is never pressed by it. With the focus on no button
+// Return presses the default, which a destructive button never is.
+TEST_F(SheetKeyboardTest, ReturnPressesTheFocusedButtonUnlessItIsKeptFromReturn)
 {
     constexpr int onTheSheet = -1;
     const struct {
         const char* what;
         OV3ButtonStyleKind confirmKind;
+        bool keptFromReturn;
         // Tabs from the field: 1 reaches the cancel button, 2 the confirmation.
         int tabs;
         int cancelPresses;
         int confirmPresses;
     } cases[] = {
-        { "cancel beside a primary", OV3ButtonStyleKind::primary(OV3::Theme::junk), 1, 1, 0 },
-        { "cancel beside a destructive", OV3ButtonStyleKind::danger(), 1, 1, 0 },
-        { "the primary", OV3ButtonStyleKind::primary(OV3::Theme::junk), 2, 0, 1 },
-        { "the destructive", OV3ButtonStyleKind::danger(), 2, 0, 0 },
-        { "no button, a primary default", OV3ButtonStyleKind::primary(OV3::Theme::junk), onTheSheet,
-            0, 1 },
-        { "no button, no default", OV3ButtonStyleKind::danger(), onTheSheet, 0, 0 },
+        { "cancel beside a primary", OV3ButtonStyleKind::primary(OV3::Theme::junk), false, 1, 1,
+            0 },
+        { "cancel beside a destructive", OV3ButtonStyleKind::danger(), false, 1, 1, 0 },
+        { "the primary", OV3ButtonStyleKind::primary(OV3::Theme::junk), false, 2, 0, 1 },
+        { "the destructive", OV3ButtonStyleKind::danger(), false, 2, 0, 1 },
+        { "one kept from Return", OV3ButtonStyleKind::danger(), true, 2, 0, 0 },
+        { "no button, a primary default", OV3ButtonStyleKind::primary(OV3::Theme::junk), false,
+            onTheSheet, 0, 1 },
+        { "no button, no default", OV3ButtonStyleKind::danger(), false, onTheSheet, 0, 0 },
     };
     for (const auto& c : cases) {
         confirmPresses = cancelPresses = 0;
-        open(OV3ButtonStyleKind::ghost(), c.confirmKind);
+        open(OV3ButtonStyleKind::ghost(), c.confirmKind, true, c.keptFromReturn);
         // Return in the one-line field is the field's own: it sends nothing.
         ASSERT_EQ(QApplication::focusWidget(), field) << c.what;
         press(window, Qt::Key_Return);
@@ -215,24 +251,33 @@ TEST_F(SheetKeyboardTest, ReturnPressesTheFocusedButtonButNeverADestructiveOne)
         EXPECT_EQ(cancelPresses, c.cancelPresses) << c.what;
         EXPECT_EQ(confirmPresses, c.confirmPresses) << c.what;
         EXPECT_EQ(behindPresses, 0) << c.what;
+        if (c.keptFromReturn) {
+            press(window, Qt::Key_Space);
+            EXPECT_EQ(confirmPresses, 1) << c.what << ": Space still presses it";
+        }
         host->withdraw(QStringLiteral("sheet"));
         QCoreApplication::processEvents();
     }
 }
 
-// The confirmation the junk, duplicates, large-files and uninstaller screens ask with opens
-// on "Anuluj", and Return there cancels; Return on its destructive button confirms nothing,
-// where a confirmation that destroys nothing (quitting an application) is confirmed by it.
-TEST_F(SheetKeyboardTest, ReturnInAConfirmationCancelsOnAnulujAndNeverDestroys)
+// The confirmation the junk, privacy, duplicates, large-files and uninstaller screens ask with
+// opens on "Anuluj", and Return there cancels; Return on its focused "Przenieś do Kosza"
+// confirms the move, as Space does, destructive look or not. One whose step cannot be undone
+// keeps its confirm button from Return.
+TEST_F(SheetKeyboardTest, ReturnInAConfirmationCancelsOnAnulujAndConfirmsOnItsFocusedButton)
 {
-    for (const bool destructive : { true, false }) {
+    const struct {
+        bool destructive;
+        bool permanent;
+    } cases[] = { { true, false }, { false, false }, { true, true } };
+    for (const auto& c : cases) {
         int confirmed = 0;
         int closed = 0;
         const auto ask = [&] {
             host->request(
                 QStringLiteral("confirm"),
                 [&] {
-                    return new JunkConfirmDialog(
+                    auto* dialog = new JunkConfirmDialog(
                         QStringLiteral("Przenieść 3 pliki do Kosza?"),
                         QStringLiteral("Pliki trafią do Kosza - można je przywrócić."),
                         QStringLiteral("Przenieś do Kosza"), QStringLiteral("Anuluj"),
@@ -241,7 +286,8 @@ TEST_F(SheetKeyboardTest, ReturnInAConfirmationCancelsOnAnulujAndNeverDestroys)
                             ++closed;
                             host->withdraw(QStringLiteral("confirm"));
                         },
-                        nullptr, destructive);
+                        nullptr, c.destructive);
+                    return c.permanent ? dialog->keepConfirmFromReturn() : dialog;
                 },
                 [&] { host->withdraw(QStringLiteral("confirm")); });
             QCoreApplication::processEvents();
@@ -252,17 +298,17 @@ TEST_F(SheetKeyboardTest, ReturnInAConfirmationCancelsOnAnulujAndNeverDestroys)
         ASSERT_EQ(
             QApplication::focusWidget(), dialog->findChild<QWidget*>(QStringLiteral("cancel")));
         press(window, Qt::Key_Return);
-        EXPECT_EQ(closed, 1) << destructive;
-        EXPECT_EQ(confirmed, 0) << destructive;
-        EXPECT_EQ(host->currentSheet(), nullptr) << destructive;
+        EXPECT_EQ(closed, 1) << c.destructive << c.permanent;
+        EXPECT_EQ(confirmed, 0) << c.destructive << c.permanent;
+        EXPECT_EQ(host->currentSheet(), nullptr) << c.destructive << c.permanent;
 
         dialog = ask();
         press(window, Qt::Key_Tab);
         ASSERT_EQ(
             QApplication::focusWidget(), dialog->findChild<QWidget*>(QStringLiteral("confirm")));
         press(window, Qt::Key_Return);
-        EXPECT_EQ(confirmed, destructive ? 0 : 1);
-        EXPECT_EQ(host->currentSheet() != nullptr, destructive) << "a refused Return keeps it open";
+        EXPECT_EQ(confirmed, c.permanent ? 0 : 1) << c.destructive << c.permanent;
+        EXPECT_EQ(host->currentSheet() != nullptr, c.permanent) << "a refused Return keeps it open";
         host->withdraw(QStringLiteral("confirm"));
         QCoreApplication::processEvents();
         EXPECT_EQ(behindPresses, 0);
@@ -314,6 +360,45 @@ TEST_F(MainWindowKeyboardTest, ReturnOnTheReleaseNotesFocusedButtonClosesThem)
     press(*window, Qt::Key_Return);
     EXPECT_FALSE(app->activeSheet().has_value());
     EXPECT_EQ(window->sheets()->currentSheet(), nullptr);
+}
+
+// The window opened with the focus on the title bar's sidebar toggle, so a first Return folded
+// the sidebar away; it opens on the screen's first control.
+TEST_F(MainWindowKeyboardTest, TheWindowOpensOnTheScreensFirstControlAndAFirstReturnKeepsTheSidebar)
+{
+    open(QSize(1280, 820));
+    activate(*window);
+    QCoreApplication::processEvents();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(window->currentScreen()->isAncestorOf(focused))
+        << focused->metaObject()->className() << " " << focused->objectName().toStdString();
+    EXPECT_NE(focused, window->titleBar()->sidebarToggle());
+    const bool collapsed = window->state().sidebarCollapsed();
+    press(*window, Qt::Key_Return);
+    EXPECT_EQ(window->state().sidebarCollapsed(), collapsed);
+}
+
+// A click on a sidebar entry changes the screen with the focus still on the one that goes:
+// hiding it handed the focus to the title bar's sidebar toggle, ringed, where a Return folded
+// the sidebar. It goes to the new screen's first control.
+TEST_F(MainWindowKeyboardTest, AScreenChangedUnderTheFocusTakesItOnItsFirstControl)
+{
+    open(QSize(1280, 820));
+    activate(*window);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->currentScreen()->isAncestorOf(QApplication::focusWidget()));
+    for (const OV3Screen screen : { OV3Screen::ochrona, OV3Screen::shredder }) {
+        app->setScreen3(screen);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << OV3Screens::names.rawValue(screen).toStdString();
+        EXPECT_TRUE(window->currentScreen()->isAncestorOf(focused))
+            << OV3Screens::names.rawValue(screen).toStdString() << ": "
+            << focused->objectName().toStdString();
+        EXPECT_NE(focused, window->titleBar()->sidebarToggle());
+    }
 }
 
 // The bug-report sheet over the main window, as a crash of the previous run leaves it.

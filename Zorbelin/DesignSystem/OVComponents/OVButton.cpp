@@ -11,6 +11,8 @@
 #include "DesignSystem3/Painting/OV3Text.h"
 #include "Platform/Symbols.h"
 
+#include <algorithm>
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QtMath>
@@ -183,6 +185,16 @@ void OVButton::paintEvent(QPaintEvent*)
     painter.setPen(ink);
     OV3Text::draw(painter, QRectF(x, body.top(), body.right() - x, body.height()),
         Qt::AlignLeft | Qt::AlignVCenter, valuesFor(size_).font, text());
+    // The ring lies inside the button, whose rectangle leaves no room round it; on a fill of
+    // the accent itself a white band inside the ring shows where the keyboard is.
+    painter.setOpacity(1);
     OV3FocusRing::paint(painter, *this,
         OV3Shapes::continuousRect(body.adjusted(1.5, 1.5, -1.5, -1.5), cornerRadius - 1.5));
+    if (lightInk && hasFocus()) {
+        constexpr qreal band = 1.5;
+        constexpr qreal inset = 1.5 + OV3FocusRing::kWidth / 2 + band / 2;
+        painter.strokePath(OV3Shapes::continuousRect(body.adjusted(inset, inset, -inset, -inset),
+                               std::max<qreal>(0, cornerRadius - inset)),
+            QPen(QColor(255, 255, 255, 235), band));
+    }
 }

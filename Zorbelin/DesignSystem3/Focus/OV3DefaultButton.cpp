@@ -11,6 +11,7 @@ namespace
 {
 
 constexpr char kDefaultProperty[] = "ov3Default";
+constexpr char kKeptFromReturnProperty[] = "ov3KeptFromReturn";
 
 QList<OV3Button*> buttonsShown(const QWidget& scope)
 {
@@ -27,11 +28,10 @@ QList<OV3Button*> buttonsShown(const QWidget& scope)
     return found;
 }
 
-// A destruction is confirmed by a click or by Space on its button, never by Return alone.
-bool isDestructive(const QAbstractButton& button)
+// A permanent destruction is confirmed by a click or by Space on its button, never by Return.
+bool isKeptFromReturn(const QAbstractButton& button)
 {
-    const auto* own = qobject_cast<const OV3Button*>(&button);
-    return own && own->kind().kind == OV3ButtonStyleKind::Case::danger;
+    return button.property(kKeptFromReturnProperty).toBool();
 }
 
 } // namespace
@@ -42,6 +42,11 @@ namespace OV3DefaultButton
 void set(OV3Button& button, bool isDefault)
 {
     button.setProperty(kDefaultProperty, isDefault);
+}
+
+void keepFromReturn(QAbstractButton& button)
+{
+    button.setProperty(kKeptFromReturnProperty, true);
 }
 
 OV3Button* in(const QWidget& scope)
@@ -78,7 +83,7 @@ bool pressOnReturn(const QWidget& scope, QWidget* focused)
     // What Return would do to a check box or a switch is Space's.
     if (!button || button->isCheckable() || !button->isVisible())
         return press(scope);
-    if (button->isEnabled() && !isDestructive(*button))
+    if (button->isEnabled() && !isKeptFromReturn(*button))
         button->click();
     return true;
 }

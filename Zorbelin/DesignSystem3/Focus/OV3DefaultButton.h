@@ -1,6 +1,7 @@
 #pragma once
 
 class OV3Button;
+class QAbstractButton;
 class QWidget;
 
 // The button Return presses in a sheet or a screen. Unless a button is told otherwise, the one
@@ -10,6 +11,9 @@ namespace OV3DefaultButton
 {
 
 void set(OV3Button& button, bool isDefault);
+// A button Return never presses, even with the keyboard on it: one whose press cannot be
+// undone (a deletion past the Trash), which only a click or Space confirms.
+void keepFromReturn(QAbstractButton& button);
 // The default among what scope shows now, a scaled scene's content included; none when
 // there is none.
 OV3Button* in(const QWidget& scope);
@@ -17,9 +21,9 @@ OV3Button* in(const QWidget& scope);
 // Return goes nowhere else.
 bool press(const QWidget& scope);
 // Return with the keyboard on `focused` (none when it is elsewhere): a push button there is
-// pressed, as a click would, unless it is destructive, which Return never presses; a check
-// box, a switch or any other control leaves Return to scope's default. True when Return goes
-// nowhere else.
+// pressed, as a click or Space would, a move to the Trash included, unless it is kept from
+// Return; a check box, a switch or any other control leaves Return to scope's default. True
+// when Return goes nowhere else.
 bool pressOnReturn(const QWidget& scope, QWidget* focused);
 
 } // namespace OV3DefaultButton

@@ -2,6 +2,7 @@
 
 #include "DesignSystem3/Overlays/OVInstantTooltipHost.h"
 
+#include <QCursor>
 #include <QEvent>
 
 OVInstantTooltipBinding::OVInstantTooltipBinding(QWidget* source, QString title,
@@ -46,6 +47,12 @@ void OVInstantTooltipBinding::reportFrame()
     if (auto* host = OVInstantTooltipHost::of(widget_))
         root = host->parentWidget();
     const QPoint origin = widget_->mapTo(root, QPoint(0, 0));
+    // Moved out from under a pointer that stays still (a list scrolled by the wheel, rows laid
+    // anew), the source hears no Leave: its tooltip would follow it away from the pointer.
+    if (source_.isHovering() && widget_->isVisible()
+        && !widget_->rect().contains(widget_->mapFromGlobal(QCursor::pos()))) {
+        source_.pointerLeft();
+    }
     source_.frameChanged(widget_->isVisible() ? QRectF(origin, widget_->size()) : QRectF());
 }
 

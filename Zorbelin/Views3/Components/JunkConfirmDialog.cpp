@@ -1,6 +1,7 @@
 #include "Views3/Components/JunkConfirmDialog.h"
 
 #include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Focus/OV3DefaultButton.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
@@ -46,6 +47,13 @@ void JunkConfirmDialog::confirm()
     const auto onConfirm = onConfirm_;
     onClose_();
     onConfirm();
+}
+
+JunkConfirmDialog* JunkConfirmDialog::keepConfirmFromReturn()
+{
+    if (auto* button = findChild<OV3Button*>(QStringLiteral("confirm")))
+        OV3DefaultButton::keepFromReturn(*button);
+    return this;
 }
 
 void JunkConfirmDialog::cancel()

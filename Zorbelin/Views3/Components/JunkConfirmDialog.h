@@ -21,6 +21,9 @@ public:
     QString message() const { return message_; }
     void confirm();
     void cancel();
+    // For a confirmation whose step cannot be undone (files past the Trash): Return on its
+    // confirm button presses nothing, only a click or Space does.
+    JunkConfirmDialog* keepConfirmFromReturn();
 
     // The texts wrap, so the height is the one they need at the dialog's fixed width.
     QSize sizeHint() const override { return { 420, heightForWidth(420) }; }

@@ -5,6 +5,7 @@
 #include "support/Screenshots.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QPushButton>
 
@@ -41,6 +42,14 @@ protected:
     {
         QEvent event(type);
         QCoreApplication::sendEvent(w, &event);
+    }
+    // The pointer comes to rest on the button at `at` and stays until its bubble shows.
+    void hoverButtonAt(QPoint at)
+    {
+        attach(button);
+        QCursor::setPos(button->mapToGlobal(at));
+        send(button, QEvent::Enter);
+        clock->advance(0.7);
     }
     QRect bubbleBody() const
     {
@@ -86,12 +95,27 @@ TEST_F(TooltipHostTest, BubbleComesBelowTheSourceAfterTheDelayAndGoesOnLeaving)
 
 TEST_F(TooltipHostTest, BubbleFollowsItsSourceWhenAnAncestorMoves)
 {
-    attach(button);
-    send(button, QEvent::Enter);
-    clock->advance(0.7);
+    // The pointer rests on the button's lower part, which a move down keeps under it.
+    hoverButtonAt(QPoint(60, 28));
     ASSERT_TRUE(host->bubble());
-    panel->move(100, 10);
-    EXPECT_EQ(bubbleBody().topLeft(), QPoint(120, 40 + 32 + 8));
+    panel->move(100, 60);
+    EXPECT_EQ(bubbleBody().topLeft(), QPoint(120, 90 + 32 + 8));
+}
+
+// A list scrolled by the wheel under a still pointer, or rows laid anew, carried the hovered
+// source away with its bubble (a sidebar entry's tooltip left standing, a row's tooltip under
+// the third row): the bubble belongs to what is under the pointer.
+TEST_F(TooltipHostTest, ASourceMovedOutFromUnderTheStillPointerTakesItsBubbleAway)
+{
+    hoverButtonAt(QPoint(60, 16));
+    ASSERT_TRUE(host->bubble());
+    ASSERT_TRUE(host->bubble()->isVisible());
+    panel->move(100, 250);
+    EXPECT_TRUE(!host->bubble() || !host->bubble()->isVisible());
+    // Back under the pointer, it shows again only once the pointer enters it anew.
+    panel->move(100, 50);
+    clock->advance(1);
+    EXPECT_TRUE(!host->bubble() || !host->bubble()->isVisible());
 }
 
 TEST_F(TooltipHostTest, HidingOrDestroyingTheSourceTakesItsBubbleAway)

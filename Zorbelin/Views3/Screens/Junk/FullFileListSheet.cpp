@@ -3,6 +3,7 @@
 #include "DesignSystem/OVDesignTokens.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Focus/OV3FieldRing.h"
+#include "DesignSystem3/Focus/OV3FocusRing.h"
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Theme/OV3Fonts.h"
@@ -172,6 +173,8 @@ FullFileListSheet::FullFileListSheet(
     QPalette listColors = list_->palette();
     listColors.setColor(QPalette::Text, OV3::Palette::ink());
     list_->setPalette(listColors);
+    // Tab stops on the list, to move through it with the arrows: the ring shows it is there.
+    OV3FieldRing::around(list_, list_, 0);
     listArea_->addWidget(list_);
 
     auto* empty = new QWidget;
@@ -230,6 +233,12 @@ QWidget* FullFileListSheet::header()
 
     auto* close = symbolButton(QStringLiteral("xmark.circle.fill"), 20, QStringLiteral("Zamknij"));
     close->setObjectName(QStringLiteral("close"));
+    // Room round the symbol for the ring, so that it stands clear of the disc.
+    constexpr int ringRoom = int(OV3FocusRing::kWidth + OV3FocusRing::kGap + 0.5);
+    for (QWidget* glyph : close->findChildren<SymbolGlyph*>())
+        glyph->move(ringRoom, ringRoom);
+    close->setFixedSize(close->size() + QSize(2 * ringRoom, 2 * ringRoom));
+    OV3FieldRing::around(close, close, close->width() / 2.0);
     connect(close, &QToolButton::clicked, this, [this] { dismiss_(); });
     row->addWidget(close, 0, Qt::AlignVCenter);
     return host;

@@ -481,7 +481,7 @@ void JunkScreen3::presentSheets()
             if (!self)
                 return nullptr;
             const OVConfirmCopy::Copy copy = self->state().confirmCopy();
-            return new JunkConfirmDialog(
+            auto* dialog = new JunkConfirmDialog(
                 copy.title, copy.message, copy.confirmLabel, QStringLiteral("Anuluj"),
                 [self] {
                     if (self)
@@ -491,6 +491,8 @@ void JunkScreen3::presentSheets()
                     if (self)
                         self->state().setConfirmClean(false);
                 });
+            // An emptied Trash among the selection cannot be brought back.
+            return self->state().confirmEmptiesTrash() ? dialog->keepConfirmFromReturn() : dialog;
         },
         [self] {
             if (self)
@@ -502,18 +504,19 @@ void JunkScreen3::presentSheets()
             if (!self || !self->state().trashToEmpty())
                 return nullptr;
             const JunkDisplayRow r = *self->state().trashToEmpty();
-            return new JunkConfirmDialog(
-                L::emptyTrashTitle(self->state()),
-                QStringLiteral("Pliki znikną natychmiast. Tej operacji nie można cofnąć."),
-                QStringLiteral("Usuń na stałe"), QStringLiteral("Zostaw pliki"),
-                [self, r] {
-                    if (self)
-                        self->state().emptyTrash(r);
-                },
-                [self] {
-                    if (self)
-                        self->state().setTrashToEmpty(std::nullopt);
-                });
+            return (new JunkConfirmDialog(
+                        L::emptyTrashTitle(self->state()),
+                        QStringLiteral("Pliki znikną natychmiast. Tej operacji nie można cofnąć."),
+                        QStringLiteral("Usuń na stałe"), QStringLiteral("Zostaw pliki"),
+                        [self, r] {
+                            if (self)
+                                self->state().emptyTrash(r);
+                        },
+                        [self] {
+                            if (self)
+                                self->state().setTrashToEmpty(std::nullopt);
+                        }))
+                ->keepConfirmFromReturn();
         },
         [self] {
             if (self)

@@ -186,6 +186,13 @@ OVConfirmCopy::Copy JunkScreenState::confirmCopy() const
     return OVConfirmCopy::make(selectedFileCount(), selectedSizeBytes(), all, mixed);
 }
 
+bool JunkScreenState::confirmEmptiesTrash() const
+{
+    const auto selected = selectedTargetEstimates();
+    return std::any_of(selected.begin(), selected.end(),
+        [](const SafeTrashTargetEstimate& target) { return target.hardDelete; });
+}
+
 qint64 JunkScreenState::safeSizeBytes() const
 {
     qint64 bytes = 0;

@@ -94,6 +94,8 @@ public:
     bool hardDeleteSelected() const;
     int selectedRowCount() const;
     OVConfirmCopy::Copy confirmCopy() const;
+    // Whether the clean the confirmation asks about empties a Trash for good.
+    bool confirmEmptiesTrash() const;
     // Bytes of the system junk chosen by default; independent of the selection.
     qint64 safeSizeBytes() const;
     bool isHomeTrash(const JunkDisplayRow& row) const;

@@ -3,6 +3,7 @@
 #include "DesignSystem3/Controls/OV3Badge.h"
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Controls/OV3Check.h"
+#include "DesignSystem3/Focus/OV3FieldRing.h"
 #include "DesignSystem3/Focus/OV3FocusRing.h"
 #include "DesignSystem3/Graphics/OV3Icon3D.h"
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
@@ -287,6 +288,8 @@ PrivacyDetailSheet::PrivacyDetailSheet(PrivacyItemPtr item, std::function<void()
     scroll->setWidget(listHost);
     // The sheet's fill shows through; setWidget() turns the fill of its widget on.
     listHost->setAutoFillBackground(false);
+    // Tab stops on the list, to scroll it with the arrows: the ring shows it is there.
+    OV3FieldRing::around(scroll, scroll, 0);
     column->addWidget(scroll, 1);
     column->addWidget(divider());
 

@@ -60,9 +60,15 @@ OchronaKafelek::OchronaKafelek(OchronaScreenState::Etap etap, QWidget* parent)
     row->addLayout(texts, 1);
 
     setAccessibleName(kafel.tytul);
+    // The effect paints the tile through a picture of it, which a scroll of the page left
+    // blank: it is on only while the tile is faded, and a whole tile paints itself.
     effect_->setOpacity(1);
+    effect_->setEnabled(false);
     setGraphicsEffect(effect_);
-    connect(fade_, &OV3Transition::changed, this, [this] { effect_->setOpacity(fade_->value()); });
+    connect(fade_, &OV3Transition::changed, this, [this] {
+        effect_->setOpacity(fade_->value());
+        effect_->setEnabled(fade_->value() < 1);
+    });
 }
 
 void OchronaKafelek::pokaz(

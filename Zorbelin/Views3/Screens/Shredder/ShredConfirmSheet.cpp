@@ -1,6 +1,7 @@
 #include "Views3/Screens/Shredder/ShredConfirmSheet.h"
 
 #include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Focus/OV3DefaultButton.h"
 #include "DesignSystem3/Focus/OV3FocusRing.h"
 #include "DesignSystem3/Graphics/OV3Orb.h"
 #include "DesignSystem3/Painting/OV3Accessible.h"
@@ -149,6 +150,7 @@ ShredConfirmSheet::ShredConfirmSheet(QList<ShredItemPtr> items, qint64 bytes,
         OV3ButtonStyleKind::danger(), false, std::move(onConfirm));
     confirm_->setObjectName(QStringLiteral("sheet-confirm"));
     confirm_->setEnabled(false);
+    OV3DefaultButton::keepFromReturn(*confirm_);
     buttons->addWidget(confirm_);
     column->addLayout(buttons);
 }

@@ -304,6 +304,9 @@ void WelcomeScreen3::rebuildButtons(const WelcomeFacts& facts)
         return;
     }
     buttonsShown_ = kind;
+    // The keyboard on a button that goes stays in the row, on its new first button.
+    const bool hadFocus = std::any_of(
+        buttons_.begin(), buttons_.end(), [](const OV3Button* b) { return b->hasFocus(); });
     qDeleteAll(buttons_);
     buttons_.clear();
     auto* layout = static_cast<QHBoxLayout*>(buttonRow_->layout());
@@ -338,6 +341,11 @@ void WelcomeScreen3::rebuildButtons(const WelcomeFacts& facts)
         add(clean);
         break;
     }
+    }
+    if (hadFocus && !buttons_.isEmpty()) {
+        // Shown now, not on the layout's later turn: a hidden button takes no focus.
+        buttons_.first()->show();
+        buttons_.first()->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "DesignSystem3/Theme/OV3Fonts.h"
 #include "Services/Junk/JunkFixture.h"
+#include "support/RingPixels.h"
 #include "support/Screenshots.h"
 
 #include <QAccessible>
@@ -623,6 +624,23 @@ TEST_F(FullFileListSheetTest, ListsTheTargetsPathsAndFiltersThem)
     QTest::mouseClick(shown->findChild<QWidget*>("close"), Qt::LeftButton);
     QTest::mouseClick(shown->findChild<QWidget*>("close-footer"), Qt::LeftButton);
     EXPECT_EQ(dismissed, 2);
+}
+
+// Tab stopped on the path list and on the header's close button with no ring on either.
+TEST_F(FullFileListSheetTest, ThePathListAndTheCloseButtonShowTheirRingsWhenFocused)
+{
+    mac.cacheFile("com.spotify.client", "a", 10);
+    auto shown = sheet({ std::nullopt, { cachesId() }, 1, 10, false });
+    shown->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shown.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->model().loading(); }, kListWaitMs));
+    for (const char* name : { "paths", "close" }) {
+        auto* control = shown->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        ASSERT_TRUE(control->focusPolicy() & Qt::TabFocus) << name;
+        const RingPixels::Ring ring = RingPixels::of(*shown, *control);
+        EXPECT_GT(ring.pixels, 20) << name;
+    }
 }
 
 TEST_F(FullFileListSheetTest, WholeSelectionWithNothingOnDiskEndsInTheEmptyState)

@@ -9,6 +9,7 @@
 #include "Views3/Screens/Privacy/PrivacyRow3.h"
 #include "Views3/Screens/Privacy/PrivacyScreen3.h"
 #include "Views3/SheetHost3.h"
+#include "support/RingPixels.h"
 #include "support/Screenshots.h"
 #include "support/ShellHarness.h"
 #include "support/TabStops.h"
@@ -16,6 +17,8 @@
 #include "PrivacyScreenFixture.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QTest>
 #include <QVBoxLayout>
 
 namespace
@@ -411,4 +414,21 @@ TEST_F(PrivacyScreenViewTest, TabReadsTheRowsBeforeTheFooterBelowThem)
     EXPECT_EQ(beforeClean.last(), clean);
     for (QWidget* check : checks)
         EXPECT_TRUE(beforeClean.contains(check)) << check->accessibleName().toStdString();
+}
+
+// Tab stopped on the detail sheet's list with no ring to show it.
+TEST_F(PrivacyScreenViewTest, TheDetailSheetsListShowsItsRingWhenFocused)
+{
+    shell.gate->state = FakePrivacyGate::State::granted;
+    open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    finishScan(typical());
+    click(row(chrome)->row());
+    auto* sheet = qobject_cast<PrivacyDetailSheet*>(sheets->currentSheet());
+    ASSERT_TRUE(sheet);
+    auto* list = sheet->findChild<QScrollArea*>(QStringLiteral("sheet-list"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->focusPolicy() & Qt::TabFocus);
+    EXPECT_GT(RingPixels::of(*sheet, *list).pixels, 20);
 }

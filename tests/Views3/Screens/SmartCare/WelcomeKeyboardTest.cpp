@@ -124,3 +124,22 @@ TEST_F(WelcomeKeyboardTest, TabEntersAtTheHerosFirstButtonAndReadsOnRowByRow)
 }
 
 } // namespace
+
+// The window opens on the home's first button, which a finished check replaces with its own:
+// the keyboard was left on a button gone, nowhere to be seen. It stays in the row.
+TEST_F(WelcomeKeyboardTest, AFinishedCheckKeepsTheKeyboardOnTheHomesButtons)
+{
+    open(QSize(1360, 850));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const QList<OV3Button*> before = home()->heroButtons();
+    ASSERT_FALSE(before.isEmpty());
+    before.first()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(before.first()->hasFocus());
+    const QPointer<OV3Button> first = before.first();
+    answerHealthyRun();
+    const QList<OV3Button*> after = home()->heroButtons();
+    ASSERT_FALSE(after.isEmpty());
+    ASSERT_TRUE(first.isNull()) << "the check gives the home buttons of its own";
+    EXPECT_TRUE(after.first()->hasFocus());
+}
