@@ -1,3 +1,4 @@
+#include "CutTexts.h"
 #include "ShownPaint.h"
 
 #include "App/AppState.h"
@@ -382,6 +383,35 @@ TEST_F(StalePaintTest, EveryScreenAsTheServerShowsItAtBothSizes)
             expectNoStalePaint(raw(screen) + suffix);
             keep(QStringLiteral("screen-") + raw(screen) + suffix);
         }
+        window.reset();
+    }
+}
+
+TEST_F(StalePaintTest, EveryScreenShowsItsTextsWholeAtTheSmallestWindowAndTheFirstSize)
+{
+    shell.completeOnboarding();
+    for (QSize size : { kSmallest, QSize(1280, 820) }) {
+        open(size);
+        const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+        for (OV3Screen screen : allScreens) {
+            go(screen);
+            settle();
+            const QStringList cut = CutTexts::in(*window);
+            keep(QStringLiteral("texts-") + raw(screen) + suffix);
+            for (const QString& text : cut)
+                ADD_FAILURE() << raw(screen).toStdString() << suffix.toStdString() << ": "
+                              << text.toStdString();
+        }
+        ErrorReportCenter::shared().setPending(
+            ErrorReportRequest::make(ErrorReportRequest::Source::crash,
+                QStringLiteral("SIGSEGV w wątku głównym"), QStringLiteral("crash")));
+        settle();
+        ASSERT_NE(qobject_cast<BugReportSheet3*>(main().sheets()->currentSheet()), nullptr);
+        keep(QStringLiteral("texts-bug-report") + suffix);
+        for (const QString& text : CutTexts::in(*window))
+            ADD_FAILURE() << "bug-report" << suffix.toStdString() << ": " << text.toStdString();
+        ErrorReportCenter::shared().setPending(std::nullopt);
+        settle();
         window.reset();
     }
 }

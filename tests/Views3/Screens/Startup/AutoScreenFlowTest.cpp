@@ -94,7 +94,7 @@ TEST_F(AutoScreenFlowTest, TheFirstVisitShowsTheLoadingCardThenTheListWithTheNot
     EXPECT_FALSE(shows(QStringLiteral("auto-footer")));
     EXPECT_FALSE(rescan()->isEnabled());
     EXPECT_EQ(subtitle(),
-        QStringLiteral("Sprawdzanie autostartu…. Wyłączenie nie usuwa programu, tylko przestaje "
+        QStringLiteral("Sprawdzanie autostartu… Wyłączenie nie usuwa programu, tylko przestaje "
                        "go uruchamiać z Makiem."));
 
     ASSERT_TRUE(listingEnds(screen->state()));
