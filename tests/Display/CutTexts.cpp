@@ -4,15 +4,16 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QFontMetricsF>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
-#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <QTextDocument>
 
 #include <cmath>
@@ -79,7 +80,8 @@ Need labelNeed(const QLabel& label)
         need.width = std::min<qreal>(room.width(), metrics.horizontalAdvance(plain));
         need.height = height;
         if (height > label.height() + 1)
-            need.cut = QStringLiteral("needs %1 px of height, has %2").arg(height).arg(label.height());
+            need.cut
+                = QStringLiteral("needs %1 px of height, has %2").arg(height).arg(label.height());
         return need;
     }
     qreal widest = 0;
@@ -110,9 +112,8 @@ Need blockNeed(const OV3TextBlock& block)
     if (block.isTruncated() && block.wholeTextTooltip().isEmpty())
         need.cut = QStringLiteral("elided to «%1»").arg(block.lines().join(QLatin1Char(' ')));
     else if (need.height > block.height() + 1)
-        need.cut = QStringLiteral("needs %1 px of height, has %2")
-                       .arg(need.height)
-                       .arg(block.height());
+        need.cut
+            = QStringLiteral("needs %1 px of height, has %2").arg(need.height).arg(block.height());
     return need;
 }
 
@@ -209,7 +210,8 @@ public:
         if (text.trimmed().isEmpty() || skipped.contains(text.simplified()))
             return;
         QPainter* shown = painter();
-        const QRectF run(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+        const QRectF run(
+            at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
         if (run.width() < 1)
             return;
         // A line a scrolled area shows in part at its edge is scrolled, not cut.
@@ -217,20 +219,26 @@ public:
         for (const QRectF& viewport : viewports)
             if (viewport.intersects(onWindow) && !viewport.contains(onWindow))
                 return;
-        if (shown->hasClipping()) {
-            // A pixel and a half of slack for antialiasing and rounding.
-            const QRectF clip = shown->clipBoundingRect().adjusted(-1.5, -1.5, 1.5, 1.5);
-            if (!clip.contains(run)) {
-                const QRectF kept = clip & run;
-                found.append(QStringLiteral("«%1» drawn %2×%3 px, %4×%5 px of it inside its clip")
-                                 .arg(text.simplified().left(90))
-                                 .arg(std::ceil(run.width()))
-                                 .arg(std::ceil(run.height()))
-                                 .arg(std::floor(kept.width()))
-                                 .arg(std::floor(kept.height())));
-                return;
-            }
-        }
+        // A pixel and a half of slack for antialiasing and rounding.
+        const auto outside = [&](const QRectF& clip, const QRectF& drawn, const char* what) {
+            if (clip.adjusted(-1.5, -1.5, 1.5, 1.5).contains(drawn))
+                return false;
+            const QRectF kept = clip & drawn;
+            found.append(QStringLiteral("«%1» drawn %2×%3 px, %4×%5 px of it inside its %6")
+                             .arg(text.simplified().left(90))
+                             .arg(std::ceil(drawn.width()))
+                             .arg(std::ceil(drawn.height()))
+                             .arg(std::floor(kept.width()))
+                             .arg(std::floor(kept.height()))
+                             .arg(QLatin1String(what)));
+            return true;
+        };
+        // The widget being drawn clips what it draws to itself, and a painter to its clip.
+        if (const QRegion own = systemClip();
+            !own.isEmpty() && outside(QRectF(own.boundingRect()), onWindow, "widget"))
+            return;
+        if (shown->hasClipping() && outside(shown->clipBoundingRect(), run, "clip"))
+            return;
         const QString words = text.simplified();
         if (words.endsWith(QChar(0x2026)) && words.contains(u' '))
             found.append(QStringLiteral("«%1» shortened").arg(words.left(90)));

@@ -390,11 +390,32 @@ TEST_F(StalePaintTest, EveryScreenAsTheServerShowsItAtBothSizes)
 TEST_F(StalePaintTest, EveryScreenShowsItsTextsWholeAtTheSmallestWindowAndTheFirstSize)
 {
     shell.completeOnboarding();
-    for (QSize size : { kSmallest, QSize(1280, 820) }) {
+    // A desktop Mac without sensors first, then a laptop with its readings and busy memory.
+    const struct {
+        QSize size;
+        bool laptop;
+    } passes[] = { { kSmallest, false }, { QSize(1280, 820), false }, { kSmallest, true },
+        { QSize(1280, 820), true } };
+    for (const auto& [size, laptop] : passes) {
+        if (laptop)
+            shell.setLaptopReadings();
         open(size);
-        const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+        const QString suffix = QStringLiteral("-%1x%2%3")
+                                   .arg(size.width())
+                                   .arg(size.height())
+                                   .arg(laptop ? QStringLiteral("-laptop") : QString());
         for (OV3Screen screen : allScreens) {
             go(screen);
+            if (laptop && screen == OV3Screen::temps) {
+                // The readings come with the monitor's first sample.
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        auto* memory = main().currentScreen()->findChild<QWidget*>(
+                            QStringLiteral("temps-memory"));
+                        return memory && memory->isVisible();
+                    },
+                    kWaitMs));
+            }
             settle();
             const QStringList cut = CutTexts::in(*window);
             keep(QStringLiteral("texts-") + raw(screen) + suffix);

@@ -274,7 +274,7 @@ QWidget* BatteryScreen3::paramsCard(const BatteryHealthInfo& info)
         OV3Fonts::system(15, QFont::Bold), OV3::Palette::ink(), titles));
     OV3TextBlock* subtitle = text(
         BatteryTexts::paramsSubtitle(info), OV3Fonts::system(12.5), OV3::Palette::ink3(), titles);
-    subtitle->setMaxLines(1);
+    // Beside the badge in a narrow window the capacity and serial number wrap, never cut.
     titlesColumn->addWidget(subtitle);
     headerRow->addWidget(titles, 1);
     headerRow->addSpacing(8);
