@@ -390,6 +390,12 @@ TEST_F(StalePaintTest, EveryScreenAsTheServerShowsItAtBothSizes)
 TEST_F(StalePaintTest, EveryScreenShowsItsTextsWholeAtTheSmallestWindowAndTheFirstSize)
 {
     shell.completeOnboarding();
+    // A long startup list, which lengthens the startup head's subtitle once it is read.
+    for (int i = 0; i < 40; ++i) {
+        const QString label = QStringLiteral("com.example.agent%1").arg(i);
+        mac.userLaunchAgent(label + QStringLiteral(".plist"),
+            { .label = label, .program = QStringLiteral("/bin/true") });
+    }
     // A desktop Mac without sensors first, then a laptop with its readings and busy memory.
     const struct {
         QSize size;
