@@ -1,5 +1,6 @@
 #include "CutTexts.h"
 
+#include "DesignSystem3/Surfaces/OV3InfoBox.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 
 #include <QAbstractButton>
@@ -14,6 +15,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
+#include <QScrollBar>
 #include <QTextDocument>
 
 #include <cmath>
@@ -24,14 +26,15 @@ namespace CutTexts
 namespace
 {
 
-// The part of `widget` left visible by its ancestors, in its own coordinates. A scrolled
-// area's viewport ends the walk: what it scrolls out of view is not cut.
+// The part of `widget` left visible by its ancestors, in its own coordinates.
 QRect visiblePart(const QWidget& widget, const QWidget& window)
 {
     QRect part = widget.rect();
     for (const QWidget* up = widget.parentWidget(); up; up = up->parentWidget()) {
+        // A scrolled area's viewport ends the walk where it can scroll: what lies beyond it
+        // scrolls into view. One that cannot scroll cuts what it does not show.
         if (auto* area = qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
-            area && area->viewport() == up)
+            area && area->viewport() == up && area->verticalScrollBar()->maximum() > 0)
             break;
         part &= QRect(widget.mapFrom(up, QPoint()), up->size());
         if (up == &window)
@@ -143,6 +146,18 @@ void collect(QWidget& window, QStringList& found, QStringList& widgetTexts)
                 if (auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(item);
                     proxy && proxy->widget() && proxy->isVisible())
                     collect(*proxy->widget(), found, widgetTexts);
+        }
+        // A notice box is read whole, its frame included.
+        if (auto* box = qobject_cast<OV3InfoBox*>(widget)) {
+            const QRect shown = visiblePart(*box, window);
+            if (shown != box->rect())
+                found.append(describe(*box, box->objectName())
+                    + QStringLiteral(": %1×%2 of %3×%4 px left visible by what holds it")
+                          .arg(shown.width())
+                          .arg(shown.height())
+                          .arg(box->width())
+                          .arg(box->height()));
+            continue;
         }
         Need need;
         if (auto* label = qobject_cast<QLabel*>(widget))

@@ -274,6 +274,9 @@ TEST_F(BugReportSheetViewTest, InTheSmallestWindowTheFormScrollsOnItsOwnBarAndNo
         const int right = box->mapTo(viewport, QPoint(box->width(), 0)).x();
         EXPECT_LE(right, viewport->width()) << box->objectName().toStdString();
         EXPECT_EQ(box->width(), scroller->widget()->width()) << box->objectName().toStdString();
+        // Laid out whole inside the form it scrolls with, its bottom edge included.
+        const int bottom = box->mapTo(scroller->widget(), QPoint(0, box->height())).y();
+        EXPECT_LE(bottom, scroller->widget()->height()) << box->objectName().toStdString();
     }
     for (const OV3Button* button : sheet()->findChildren<OV3Button*>()) {
         if (!button->isVisible())
