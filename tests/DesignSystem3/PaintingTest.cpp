@@ -325,6 +325,40 @@ TEST(Painting, AShrunkTextFitsTheWidthItWasShrunkFor)
     }
 }
 
+// A cut after a sentence's stop or a comma drops the mark: a stop and an ellipsis read as
+// four dots.
+TEST(Painting, AWordCutDropsTheStopBeforeItsEllipsis)
+{
+    const QFontMetricsF metrics(OV3Fonts::system(12).font);
+    struct Case {
+        const char* text;
+        const char* kept;
+    };
+    const Case cases[] = {
+        { "Przy każdym starcie pobiera polecenia i od razu je wykonuje. Program pomocniczy",
+            "Przy każdym starcie pobiera polecenia i od razu je wykonuje…" },
+        { "Dzienniki, pamięć podręczna i pliki tymczasowe", "Dzienniki…" },
+        { "Sprawdzanie autostartu… Wyłączenie nie usuwa programu", "Sprawdzanie autostartu…" },
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const QString kept = QString::fromUtf8(c.kept);
+        // Wide enough for the words before the mark and the mark itself, not for the next word.
+        const qsizetype mark = kept.size() - 1;
+        const qreal width = metrics.horizontalAdvance(text.left(mark + 1) + QChar(0x2026)) + 1;
+        EXPECT_EQ(OV3Text::elidedAtWord(metrics, text, width), kept) << c.text;
+        // No width leaves a stop or a comma against the ellipsis.
+        for (qreal w = metrics.horizontalAdvance(QStringLiteral("Przy…"));
+             w < metrics.horizontalAdvance(text); w += 3) {
+            const QString cut = OV3Text::elidedAtWord(metrics, text, w);
+            if (cut.size() >= 2 && cut.endsWith(QChar(0x2026))) {
+                EXPECT_FALSE(QStringView(u".,;:\u2026").contains(cut.at(cut.size() - 2)))
+                    << cut.toStdString() << " at " << w;
+            }
+        }
+    }
+}
+
 TEST(Painting, OverflowLayerFollowsItsOwner)
 {
     QWidget parent;

@@ -1,3 +1,4 @@
+#include "CutTexts.h"
 #include "ShownPaint.h"
 
 #include "App/AppState.h"
@@ -403,6 +404,62 @@ TEST_F(StalePaintTest, EveryScreenAsTheServerShowsItAtBothSizes)
             expectNoStalePaint(raw(screen) + suffix);
             keep(QStringLiteral("screen-") + raw(screen) + suffix);
         }
+        window.reset();
+    }
+}
+
+TEST_F(StalePaintTest, EveryScreenShowsItsTextsWholeAtTheSmallestWindowAndTheFirstSize)
+{
+    shell.completeOnboarding();
+    // A long startup list, which lengthens the startup head's subtitle once it is read.
+    for (int i = 0; i < 40; ++i) {
+        const QString label = QStringLiteral("com.example.agent%1").arg(i);
+        mac.userLaunchAgent(label + QStringLiteral(".plist"),
+            { .label = label, .program = QStringLiteral("/bin/true") });
+    }
+    // A desktop Mac without sensors first, then a laptop with its readings and busy memory.
+    const struct {
+        QSize size;
+        bool laptop;
+    } passes[] = { { kSmallest, false }, { QSize(1280, 820), false }, { kSmallest, true },
+        { QSize(1280, 820), true } };
+    for (const auto& [size, laptop] : passes) {
+        if (laptop)
+            shell.setLaptopReadings();
+        open(size);
+        const QString suffix = QStringLiteral("-%1x%2%3")
+                                   .arg(size.width())
+                                   .arg(size.height())
+                                   .arg(laptop ? QStringLiteral("-laptop") : QString());
+        for (OV3Screen screen : allScreens) {
+            go(screen);
+            if (laptop && screen == OV3Screen::temps) {
+                // The readings come with the monitor's first sample.
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        auto* memory = main().currentScreen()->findChild<QWidget*>(
+                            QStringLiteral("temps-memory"));
+                        return memory && memory->isVisible();
+                    },
+                    kWaitMs));
+            }
+            settle();
+            const QStringList cut = CutTexts::in(*window);
+            keep(QStringLiteral("texts-") + raw(screen) + suffix);
+            for (const QString& text : cut)
+                ADD_FAILURE() << raw(screen).toStdString() << suffix.toStdString() << ": "
+                              << text.toStdString();
+        }
+        ErrorReportCenter::shared().setPending(
+            ErrorReportRequest::make(ErrorReportRequest::Source::crash,
+                QStringLiteral("SIGSEGV w wątku głównym"), QStringLiteral("crash")));
+        settle();
+        ASSERT_NE(qobject_cast<BugReportSheet3*>(main().sheets()->currentSheet()), nullptr);
+        keep(QStringLiteral("texts-bug-report") + suffix);
+        for (const QString& text : CutTexts::in(*window))
+            ADD_FAILURE() << "bug-report" << suffix.toStdString() << ": " << text.toStdString();
+        ErrorReportCenter::shared().setPending(std::nullopt);
+        settle();
         window.reset();
     }
 }

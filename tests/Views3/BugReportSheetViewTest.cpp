@@ -1,6 +1,7 @@
 #include "App/AppState.h"
 #include "App/BugReportState.h"
 #include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Controls/OV3ScrollIndicator.h"
 #include "DesignSystem3/Graphics/OV3Icon3D.h"
 #include "DesignSystem3/Painting/OV3Overflow.h"
 #include "DesignSystem3/Surfaces/OV3InfoBox.h"
@@ -251,6 +252,60 @@ TEST_F(BugReportSheetViewTest, EachStateShowsOnlyItsOwnPartsAndCutsNoText)
         EXPECT_TRUE(window->rect().contains(
             shown->geometry().translated(shown->parentWidget()->mapTo(window.get(), QPoint()))));
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// In the smallest window, after a failed send (every button and box shown): the form
+// scrolls on the design system's thin bar, never on the stock one with its arrows; each box
+// keeps the form's whole width inside what shows it; each button keeps the width its label
+// asks for, so no label reaches its button's edge.
+TEST_F(BugReportSheetViewTest, InTheSmallestWindowTheFormScrollsOnItsOwnBarAndNothingIsCut)
+{
+    window->resize(1024, 700);
+    QCoreApplication::processEvents();
+    ASSERT_NE(sheet(), nullptr);
+    QTest::mouseClick(sheet()->sendButton(), Qt::LeftButton);
+    sender.refuse(QStringLiteral("Nie udało się połączyć z serwerem."));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(sheet()->saveButton()->isVisible());
+    auto* scroller = sheet()->findChild<QScrollArea*>(QStringLiteral("bug-report-form-scroller"));
+    ASSERT_NE(scroller, nullptr);
+    ASSERT_GT(scroller->verticalScrollBar()->maximum(), 0) << "the form fits: nothing to check";
+
+    int indicators = 0;
+    for (const QScrollBar* bar : sheet()->findChildren<QScrollBar*>()) {
+        if (!bar->isVisible())
+            continue;
+        EXPECT_NE(qobject_cast<const OV3ScrollIndicator*>(bar), nullptr)
+            << "a stock scroll bar is shown in the sheet";
+        ++indicators;
+    }
+    EXPECT_EQ(indicators, 1);
+
+    const QWidget* viewport = scroller->viewport();
+    for (const OV3InfoBox* box : sheet()->findChildren<OV3InfoBox*>()) {
+        if (!box->isVisible())
+            continue;
+        const int right = box->mapTo(viewport, QPoint(box->width(), 0)).x();
+        EXPECT_LE(right, viewport->width()) << box->objectName().toStdString();
+        EXPECT_EQ(box->width(), scroller->widget()->width()) << box->objectName().toStdString();
+        // Laid out whole inside the form it scrolls with, its bottom edge included.
+        const int bottom = box->mapTo(scroller->widget(), QPoint(0, box->height())).y();
+        EXPECT_LE(bottom, scroller->widget()->height()) << box->objectName().toStdString();
+    }
+    for (const OV3Button* button : sheet()->findChildren<OV3Button*>()) {
+        if (!button->isVisible())
+            continue;
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        const int right = button->mapTo(sheet(), QPoint(button->width(), 0)).x();
+        EXPECT_LE(right, sheet()->width()) << button->text().toStdString();
+    }
+    screenshot(QStringLiteral("sheet-bug-report-failed-scrolled-1024x700"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "DesignSystem3/Painting/OV3Text.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -109,6 +110,20 @@ QSize OV3ScanRing::sizeHint() const
 void OV3ScanRing::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    placeCenter();
+}
+
+bool OV3ScanRing::event(QEvent* event)
+{
+    // What the centre shows changed its size ("9 %" became "21 %"): placed anew, or its
+    // text wraps within the old width and loses its last line.
+    if (event->type() == QEvent::LayoutRequest)
+        placeCenter();
+    return QWidget::event(event);
+}
+
+void OV3ScanRing::placeCenter()
+{
     if (!center_)
         return;
     const QSize hint = center_->sizeHint().boundedTo(size());

@@ -35,8 +35,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    void placeCenter();
     void paintRing(QPainter& painter, const QRectF& body) const;
     void paintPill(QPainter& painter, const QRectF& body) const;
     QSizeF pillSize() const;

@@ -114,19 +114,38 @@ QFont shrunkToFit(const QFont& font, const QString& text, qreal width, qreal min
     return smaller;
 }
 
+namespace
+{
+
+// The words kept before an ellipsis, without the stop or comma that ended the last of them:
+// "wykonuje." and an ellipsis would read as four dots.
+QString keptWords(const QString& text, qsizetype length)
+{
+    QString words = text.left(length).trimmed();
+    while (!words.isEmpty() && QStringView(u".,;:\u2026").contains(words.back()))
+        words.chop(1);
+    return words.trimmed();
+}
+
+} // namespace
+
 QString elidedAtWord(const QFontMetricsF& metrics, const QString& text, qreal width)
 {
     const QString cut = metrics.elidedText(text, Qt::ElideRight, width);
     if (cut == text || !cut.endsWith(QChar(0x2026)))
         return cut;
     const qsizetype kept = cut.size() - 1;
-    if (kept < text.size() && text.at(kept).isSpace())
-        return text.left(kept).trimmed() + QChar(0x2026);
+    if (kept < text.size() && text.at(kept).isSpace()) {
+        const QString words = keptWords(text, kept);
+        if (!words.isEmpty())
+            return words + QChar(0x2026);
+        return cut;
+    }
     // Cut within a word: step back to the space before it.
     if (kept < text.size()) {
         for (qsizetype at = kept; at > 0; --at) {
             if (text.at(at - 1).isSpace()) {
-                const QString words = text.left(at).trimmed();
+                const QString words = keptWords(text, at);
                 if (!words.isEmpty())
                     return words + QChar(0x2026);
                 break;

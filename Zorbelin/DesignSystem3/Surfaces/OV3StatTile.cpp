@@ -70,6 +70,9 @@ OV3TextBlock* makeValue(const QString& text, OV3StatTile::Tone tone)
 {
     auto* value = new OV3TextBlock(text, valueFontFor(tone), valueColorFor(tone));
     value->setMaxLines(2);
+    // A value of two lines in a narrow tile gives way as the title does, rather than losing
+    // the end of a line.
+    value->setMinimumScale(OV3StatTile::kTitleMinimumScale);
     // Two lines are always kept for the value, so the tiles of a row line up.
     const OV3Font font = valueFontFor(tone);
     value->setMinimumHeight(

@@ -112,10 +112,21 @@ void OV3TextBlock::setMinimumScale(qreal scale)
 
 QFont OV3TextBlock::fontAt(qreal width) const
 {
-    if (maxLines_ != 1 || minimumScale_ >= 1)
+    if (minimumScale_ >= 1 || maxLines_ < 1)
         return font_.font;
-    QString line = text_;
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // One line for the whole text, or one for each of its paragraphs: the widest is fitted.
+    const QStringList paragraphs = text_.split(QLatin1Char('\n'));
+    QString line;
+    if (maxLines_ == 1) {
+        line = paragraphs.join(QLatin1Char(' '));
+    } else if (paragraphs.size() == maxLines_) {
+        const QFontMetricsF metrics(font_.font);
+        for (const QString& paragraph : paragraphs)
+            if (metrics.horizontalAdvance(paragraph) > metrics.horizontalAdvance(line))
+                line = paragraph;
+    } else {
+        return font_.font;
+    }
     width = std::max<qreal>(width, 1);
     QFont fitted = OV3Text::shrunkToFit(font_.font, line, width, minimumScale_);
     // Widths do not follow the size exactly (hinting, the fixed letter spacing): the size the
@@ -265,7 +276,8 @@ void OV3TextBlock::paintEvent(QPaintEvent*)
     painter.setPen(color_);
     const QFontMetricsF metrics(wrapped.font);
     // A line set smaller sits in the middle of the full size's line.
-    qreal y = (QFontMetricsF(font_.font).height() - metrics.height()) / 2;
+    const qreal fullLine = QFontMetricsF(font_.font).height();
+    qreal y = (fullLine - metrics.height()) / 2;
     for (const QString& line : wrapped.lines) {
         const qreal x = shownLineX(metrics, line);
         if (selectable_ && anchor_ != cursor_) {
@@ -278,7 +290,7 @@ void OV3TextBlock::paintEvent(QPaintEvent*)
             painter.fillRect(QRectF(left, y, right - left, metrics.height()), highlight);
         }
         painter.drawText(QPointF(x, y + metrics.ascent()), line);
-        y += metrics.height() + lineSpacing_;
+        y += fullLine + lineSpacing_;
     }
 }
 

@@ -33,8 +33,9 @@ public:
     // Where the last line kept under the limit is shortened: at its end (the default), or in
     // its middle, where a name or a path keeps its start and its end.
     void setElideMode(Qt::TextElideMode mode);
-    // For a single line (a limit of one): the text is first made smaller, down to this share
-    // of its size, and only elided beyond that. The line keeps the height of the full size.
+    // For a single line (a limit of one), or a line for each paragraph (as many as the
+    // limit): the text is first made smaller, down to this share of its size, and only elided
+    // beyond that. The lines keep the height of the full size.
     void setMinimumScale(qreal scale);
     void setLineSpacing(qreal extra);
     // Extra space between letters in points.

@@ -290,7 +290,7 @@ QList<WhatsNewRelease> build()
                     "decyzji.",
                     WhatsNewTint::accent),
                 item("list.bullet.rectangle.portrait.fill", "Pełna lista usuwanych plików",
-                    "Przycisk „Pokaż wszystkie pliki” otwiera całą listę - nawet dziesiątki "
+                    "Przycisk „Pokaż listę plików” otwiera całą listę - nawet dziesiątki "
                     "tysięcy pozycji, z wyszukiwarką.",
                     WhatsNewTint::cyan),
                 item("scalemass.fill", "Poprawny rozmiar plików",

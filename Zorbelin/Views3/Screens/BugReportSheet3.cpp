@@ -1,6 +1,7 @@
 #include "Views3/Screens/BugReportSheet3.h"
 
 #include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Controls/OV3ScrollIndicator.h"
 #include "DesignSystem3/Focus/OV3FieldRing.h"
 #include "DesignSystem3/Graphics/OV3Icon3D.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
@@ -47,6 +48,9 @@ public:
         setObjectName(QStringLiteral("bug-report-form-scroller"));
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The sheet's own thin bar stands beside the form (see below): the stock one would
+        // narrow the form and cut what it holds at the right.
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setWidgetResizable(true);
         setWidget(form);
         viewport()->setAutoFillBackground(false);
@@ -82,7 +86,6 @@ BugReportSheet3::BugReportSheet3(const ErrorReportRequest& request, ErrorReportC
     , onClose_(std::move(onClose))
 {
     setObjectName(QStringLiteral("bug-report-sheet"));
-    setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(28, 28, 28, 28);
     column->setSpacing(18);
@@ -164,6 +167,8 @@ BugReportSheet3::BugReportSheet3(const ErrorReportRequest& request, ErrorReportC
     form->addWidget(failure_);
     formScroller_ = new FormScroller(form_);
     column->addWidget(formScroller_, 1);
+    // In the sheet's margin, clear of the form's right edge.
+    new OV3ScrollIndicator(formScroller_, 12, this);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
@@ -184,6 +189,13 @@ BugReportSheet3::BugReportSheet3(const ErrorReportRequest& request, ErrorReportC
     buttons->addWidget(send_);
     buttons->addWidget(close_);
     column->addLayout(buttons);
+    // The row of a failed send holds three buttons; where the system's font sets their
+    // labels wider than the sheet's 560 pt leave room for, the sheet widens to keep each
+    // button as wide as its label asks instead of pressing the label against its edges.
+    const int row = save_->sizeHint().width() + later_->sizeHint().width()
+        + send_->sizeHint().width() + 2 * buttons->spacing();
+    const QMargins margins = column->contentsMargins();
+    setFixedWidth(std::max(kWidth, row + margins.left() + margins.right()));
 
     // Return in the address field sends nothing: only the button sends.
     connect(description_, &QPlainTextEdit::textChanged, this,
@@ -242,5 +254,5 @@ void BugReportSheet3::paintEvent(QPaintEvent*)
 
 QSize BugReportSheet3::sizeHint() const
 {
-    return { kWidth, layout()->totalHeightForWidth(kWidth) };
+    return { width(), layout()->totalHeightForWidth(width()) };
 }

@@ -163,13 +163,21 @@ TEST(TextBlockTest, UnderALimitEachLaterParagraphKeepsALineOfItsOwn)
     }
 }
 
+// A single line, or a line for each of a text's given paragraphs (a tile's two-line value,
+// say), in a narrow space: smaller first, cut only below its floor, each line keeping the
+// full size's height.
 TEST(TextBlockTest, ASingleLineShrinksToItsMinimumBeforeItIsCut)
 {
-    const QString text = QStringLiteral("SPRAWDZONE DZIŚ O 10:00 · DYSK, MIEJSCE, PRYWATNOŚĆ");
-    OV3TextBlock block(text, OV3::Font2::eyebrow(), OV3::Palette::ink2());
-    block.setMaxLines(1);
-    const qreal natural = QFontMetricsF(block.designFont().font).horizontalAdvance(text);
-    const int lineHeight = block.heightForWidth(2000);
+    const struct {
+        QString text;
+        OV3Font font;
+        int lines;
+    } blocks[] = {
+        { QStringLiteral("SPRAWDZONE DZIŚ O 10:00 · DYSK, MIEJSCE, PRYWATNOŚĆ"),
+            OV3::Font2::eyebrow(), 1 },
+        { QStringLiteral("usuń programy, których nie używasz\nznajdź duplikaty"),
+            OV3Fonts::system(13), 2 },
+    };
     const struct {
         qreal scale;
         qreal share;
@@ -180,15 +188,23 @@ TEST(TextBlockTest, ASingleLineShrinksToItsMinimumBeforeItIsCut)
         { 0.8, 0.82, false },
         { 0.8, 0.7, true },
     };
-    for (const auto& c : cases) {
-        block.setMinimumScale(c.scale);
-        const int width = int(natural * c.share);
-        block.resize(width, lineHeight);
-        const QStringList lines = block.linesForWidth(width);
-        ASSERT_EQ(lines.size(), 1);
-        EXPECT_EQ(block.isTruncated(), c.cut) << c.scale << " at " << c.share;
-        EXPECT_EQ(lines.first() == text, !c.cut) << c.scale << " at " << c.share;
-        EXPECT_EQ(block.heightForWidth(width), lineHeight) << "the line keeps its height";
+    for (const auto& b : blocks) {
+        SCOPED_TRACE(b.text.toStdString());
+        OV3TextBlock block(b.text, b.font, OV3::Palette::ink2());
+        block.setMaxLines(b.lines);
+        const QString first = b.text.section(QLatin1Char('\n'), 0, 0);
+        const qreal natural = QFontMetricsF(block.designFont().font).horizontalAdvance(first);
+        const int lineHeight = block.heightForWidth(2000);
+        for (const auto& c : cases) {
+            block.setMinimumScale(c.scale);
+            const int width = int(natural * c.share);
+            block.resize(width, lineHeight);
+            const QStringList lines = block.linesForWidth(width);
+            ASSERT_EQ(lines.size(), b.lines);
+            EXPECT_EQ(block.isTruncated(), c.cut) << c.scale << " at " << c.share;
+            EXPECT_EQ(lines.first() == first, !c.cut) << c.scale << " at " << c.share;
+            EXPECT_EQ(block.heightForWidth(width), lineHeight) << "the line keeps its height";
+        }
     }
 }
 

@@ -203,7 +203,14 @@ QWidget* BatteryScreen3::noBatteryCard()
         OV3Fonts::system(13), OV3::Palette::ink2(), content);
     message->setAlignment(Qt::AlignHCenter);
     message->setMaximumWidth(420);
-    column->addWidget(message, 0, Qt::AlignHCenter);
+    // Centred by stretches beside it rather than by the column's alignment, which would give
+    // the text the height of its widest line and cut its last one.
+    auto* centred = new QWidget(content);
+    auto* centring = bareRow(centred, 0);
+    centring->addStretch(1);
+    centring->addWidget(message, 100);
+    centring->addStretch(1);
+    column->addWidget(centred);
     column->addStretch(1);
     OV3GlassCard* card = ov3Glass(content, kCardRadius, 24);
     card->setParent(mainSlot_->parentWidget());
@@ -267,7 +274,7 @@ QWidget* BatteryScreen3::paramsCard(const BatteryHealthInfo& info)
         OV3Fonts::system(15, QFont::Bold), OV3::Palette::ink(), titles));
     OV3TextBlock* subtitle = text(
         BatteryTexts::paramsSubtitle(info), OV3Fonts::system(12.5), OV3::Palette::ink3(), titles);
-    subtitle->setMaxLines(1);
+    // Beside the badge in a narrow window the capacity and serial number wrap, never cut.
     titlesColumn->addWidget(subtitle);
     headerRow->addWidget(titles, 1);
     headerRow->addSpacing(8);

@@ -171,6 +171,9 @@ QWidget* paramsCard(const DiskHealthInfo& disk, const QLocale& locale)
     QLabel* subtitle = selectable(HealthTexts::paramsSubtitle(disk, locale), OV3Fonts::system(12.5),
         OV3::Palette::ink3(), titles);
     subtitle->setObjectName(QStringLiteral("health-params-subtitle"));
+    // Beside the badge in a narrow window the capacity goes on to a second line, unit and
+    // all, rather than losing its end.
+    subtitle->setWordWrap(true);
     subtitle->setMinimumWidth(1);
     titlesColumn->addWidget(subtitle);
     headerRow->addWidget(titles, 1);

@@ -29,6 +29,7 @@ FanTile::FanTile(QWidget* parent)
     auto* column = new QVBoxLayout;
     column->setSpacing(6);
     auto* head = new QHBoxLayout;
+    head_ = head;
     head->setSpacing(8);
     title_ = OV3Stack::text({}, OV3Fonts::system(14, QFont::Bold), OV3::Palette::ink());
     head->addWidget(title_);
@@ -55,6 +56,23 @@ FanTile::FanTile(QWidget* parent)
     tooltip_ = ovInstantTooltip(this, QStringLiteral("Wentylatory"), {}, 320);
     connect(&progress_, &OV3Transition::changed, this, &FanTile::showMotion);
     setFans({});
+}
+
+void FanTile::resizeEvent(QResizeEvent* event)
+{
+    OV3GlassCard::resizeEvent(event);
+    arrangeHead();
+}
+
+void FanTile::arrangeHead()
+{
+    // Beside the symbol, after the card's padding: the speed goes under the title where the
+    // two do not fit side by side, so neither is cut nor broken within a word.
+    const int room = width() - 2 * 16 - 40 - 12;
+    const int both = title_->sizeHint().width() + head_->spacing() + value_->sizeHint().width();
+    const auto direction = room < both ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (head_->direction() != direction)
+        head_->setDirection(direction);
 }
 
 const OV3Animation& FanTile::motion()
@@ -100,6 +118,7 @@ void FanTile::setFans(const QList<FanReading>& fans)
     fans_ = fans;
     title_->setText(TemperatureScreenRules::fanTitle(fans));
     value_->setText(TemperatureScreenRules::fanValue(fans));
+    arrangeHead();
     tooltip_->setTexts(QStringLiteral("Wentylatory"), TemperatureScreenRules::fanTooltip(fans));
 
     // A change in the middle of another goes on from where the rows are drawn now.

@@ -16,6 +16,8 @@ class QVBoxLayout;
 // and a word on how loud they are, or the sentence of a Mac without fans. A change of the
 // fans moves over 0.6 s: a fan's bar slides to its new share, a fan coming or going fades
 // and opens or folds its row; at once under Reduce Motion.
+class QBoxLayout;
+
 class FanTile : public OV3GlassCard
 {
     Q_OBJECT
@@ -49,7 +51,11 @@ public:
     QString fanlessText() const;
     OVInstantTooltipBinding* tooltip() const { return tooltip_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void arrangeHead();
     // One fan's row, which stays while it fades out after its fan has gone.
     struct Line {
         int index = 0;
@@ -71,6 +77,8 @@ private:
     OV3Transition progress_ { 1 };
     bool shown_ = false;
     OV3TextBlock* title_;
+    // The title and the fastest speed: side by side, or one above the other in a narrow tile.
+    QBoxLayout* head_ = nullptr;
     OV3TextBlock* value_;
     QVBoxLayout* rows_;
     OV3TextBlock* summary_;

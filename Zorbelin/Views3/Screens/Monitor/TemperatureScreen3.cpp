@@ -29,10 +29,14 @@
 #include "Views3/SheetHost3.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -167,6 +171,24 @@ SheetHost3* TemperatureScreen3::sheets() const
     return sheets_.data();
 }
 
+namespace
+{
+
+// The narrowest width that holds a text on two lines: the wider half when it is broken at
+// the space nearest its middle.
+int twoLineWidth(const QString& text, const OV3Font& font)
+{
+    const QFontMetricsF metrics(font.font);
+    qreal best = metrics.horizontalAdvance(text);
+    for (qsizetype at = text.indexOf(u' '); at >= 0; at = text.indexOf(u' ', at + 1))
+        best = std::min(best,
+            std::max(metrics.horizontalAdvance(text.left(at)),
+                metrics.horizontalAdvance(text.mid(at + 1))));
+    return int(std::ceil(best)) + 1;
+}
+
+} // namespace
+
 QWidget* TemperatureScreen3::makeHeader()
 {
     auto* header
@@ -196,7 +218,9 @@ QWidget* TemperatureScreen3::makeHeader()
         = OV3Stack::text(label, OV3Fonts::system(13, QFont::DemiBold), OV3::Palette::ink2());
     switchLabel->setMaxLines(2);
     switchLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    switchLabel->setMinimumWidth(140);
+    // Never narrower than its two lines need, so a small window folds the label rather than
+    // cutting its end.
+    switchLabel->setMinimumWidth(std::max(140, twoLineWidth(label, switchLabel->designFont())));
     switchLayout->addWidget(switchLabel, 1);
     ovInstantTooltip(switchRow, QStringLiteral("Temperatury w pasku menu"),
         QStringLiteral(

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -71,11 +72,11 @@ TemperatureTile::TemperatureTile(const QString& title, const QString& symbol, OV
     layout->setSpacing(0);
 
     auto* header = new QHBoxLayout;
+    header_ = header;
     header->setSpacing(12);
     header->addWidget(new OV3Orb(style, 64, symbol, 0.44, false));
-    header->addWidget(
-        new OV3TextBlock(title, OV3Fonts::system(15, QFont::Bold), OV3::Palette::ink()), 0,
-        Qt::AlignVCenter);
+    titleText_ = new OV3TextBlock(title, OV3Fonts::system(15, QFont::Bold), OV3::Palette::ink());
+    header->addWidget(titleText_, 0, Qt::AlignVCenter);
     header->addStretch(1);
     layout->addLayout(header);
     layout->addSpacing(14);
@@ -284,6 +285,24 @@ void TemperatureTile::drawCursor()
     const double x = double(hoverSample_->date.toMSecsSinceEpoch());
     rule_->replace({ { x, valueAxis_->min() }, { x, valueAxis_->max() } });
     point_->replace({ { x, hoverSample_->value } });
+}
+
+void TemperatureTile::resizeEvent(QResizeEvent* event)
+{
+    OV3GlassCard::resizeEvent(event);
+    // The tiles of a row share its width: where one's title would not fit beside its orb,
+    // every tile of the row puts its title under the orb, so the row keeps one shape.
+    const int room = width() - 2 * 20;
+    int title = titleText_->sizeHint().width();
+    if (parentWidget())
+        for (const TemperatureTile* other :
+            parentWidget()->findChildren<TemperatureTile*>(Qt::FindDirectChildrenOnly))
+            if (!other->isHidden())
+                title = std::max(title, other->titleText_->sizeHint().width());
+    const int both = 64 + header_->spacing() + title;
+    const auto direction = room < both ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (header_->direction() != direction)
+        header_->setDirection(direction);
 }
 
 void TemperatureTile::enterEvent(QEnterEvent* event)

@@ -11,6 +11,7 @@
 #include <optional>
 
 class OV3TextBlock;
+class QBoxLayout;
 class QAreaSeries;
 class QChart;
 class QChartView;
@@ -56,6 +57,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void pointAt(qreal x);
@@ -66,6 +68,10 @@ private:
     void drawCursor();
 
     QString title_;
+    // The orb and the title: side by side, or the title under the orb in a narrow tile, so
+    // the title is never broken within a word.
+    QBoxLayout* header_ = nullptr;
+    OV3TextBlock* titleText_ = nullptr;
     OV3::OrbStyle style_;
     TemperatureService::Kind kind_;
     // Whether a reading has been set, so that the first one is shown whatever it is.

@@ -296,7 +296,7 @@ void SettingsScreenState::undo(const QUuid& id)
 
 QString SettingsScreenState::requirementsDetail()
 {
-    return QStringLiteral("macOS 15 lub nowszy. Jedna wersja dla Maców z Apple Silicon (M1 i "
+    return QStringLiteral("macOS 13 lub nowszy. Jedna wersja dla Maców z Apple Silicon (M1 i "
                           "nowsze) i Intel. Ten Mac: ")
         + AppLogger::machineArchitecture() + QLatin1Char('.');
 }

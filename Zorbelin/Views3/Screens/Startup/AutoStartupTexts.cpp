@@ -63,7 +63,9 @@ QString headTitle(const StartupManager::Items& items, bool scanning)
 
 QString subtitle(const QString& headTitle, bool stateUnknown)
 {
-    QString text = headTitle + QStringLiteral(". ");
+    // A title still under way ends in an ellipsis, which already closes the sentence.
+    QString text = headTitle
+        + (headTitle.endsWith(QChar(0x2026)) ? QStringLiteral(" ") : QStringLiteral(". "));
     if (stateUnknown)
         text += QStringLiteral("Nie udało się odczytać, które pozycje są wyłączone. ");
     return text

@@ -6,6 +6,7 @@
 #include "DesignSystem3/Surfaces/OV3Row.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
+#include "Services/Updates/WhatsNewContent.h"
 #include "Views3/Components/FDABanner.h"
 #include "Views3/Components/JunkConfirmDialog.h"
 #include "Views3/Screens/Junk/FullFileListSheet.h"
@@ -466,4 +467,22 @@ TEST_F(JunkScreenViewTest, NothingFoundReplacesBothCardsEvenWithATrash)
 
     clickNamed("rescan");
     EXPECT_FALSE(visible("nothing-found")) << "hidden while an estimate runs";
+}
+
+TEST_F(JunkScreenViewTest, TheReleaseNotesCallTheFileListButtonWhatItReads)
+{
+    show();
+    auto* button = named<OV3Button>(QStringLiteral("show-file-list"));
+    ASSERT_NE(button, nullptr);
+    const std::optional<WhatsNewRelease> release
+        = WhatsNewContent::release(QStringLiteral("2.1.9"));
+    ASSERT_TRUE(release.has_value());
+    const auto note = std::find_if(release->items.cbegin(), release->items.cend(),
+        [](const WhatsNewItem& item) { return item.detail.contains(QStringLiteral("listę")); });
+    ASSERT_NE(note, release->items.cend());
+    const qsizetype open = note->detail.indexOf(u'„');
+    const qsizetype close = note->detail.indexOf(u'”', open);
+    ASSERT_GE(open, 0);
+    ASSERT_GT(close, open);
+    EXPECT_EQ(note->detail.mid(open + 1, close - open - 1), button->text());
 }

@@ -486,3 +486,38 @@ TEST_F(TemperatureListsTest, TheMemoryListFadesInAndOutAndItsButtonsWorkOnlyWhil
 }
 
 } // namespace
+
+namespace
+{
+
+// The ring's share grows after the card is laid out ("9 %", then "21 %" and "100 %"): the
+// share is shown whole on its one line, never wrapped within the old width with its "%"
+// lost below.
+TEST(MemoryCardRingTest, AShareThatGrowsIsShownWholeInTheRing)
+{
+    MemoryCard card;
+    card.resize(700, 200);
+    constexpr qint64 gigabyte = 1'000'000'000;
+    card.setMemory(MemoryReading { 100 * gigabyte, 9 * gigabyte, 0, 0 });
+    card.show();
+    QCoreApplication::processEvents();
+    const auto shown = [&card] {
+        for (const OV3TextBlock* block : card.findChildren<OV3TextBlock*>())
+            if (block->text() == card.percentText())
+                return block;
+        return static_cast<const OV3TextBlock*>(nullptr);
+    };
+    ASSERT_NE(shown(), nullptr);
+    ASSERT_EQ(shown()->lines(), QStringList { QStringLiteral("9 %") });
+    for (const qint64 used : { 21, 100 }) {
+        card.setMemory(MemoryReading { 100 * gigabyte, used * gigabyte, 0, 0 });
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        const OV3TextBlock* percent = shown();
+        ASSERT_NE(percent, nullptr);
+        EXPECT_EQ(percent->lines(), QStringList { card.percentText() });
+        EXPECT_GE(percent->height(), percent->heightForWidth(percent->width()));
+    }
+}
+
+} // namespace

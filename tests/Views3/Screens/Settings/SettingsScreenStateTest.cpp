@@ -370,7 +370,7 @@ TEST_F(SettingsStateTest, HelpActionsReachTheReportCentreAndTheMail)
             + QStringLiteral(" - pytanie"));
 
     EXPECT_EQ(SettingsScreenState::requirementsDetail(),
-        QStringLiteral("macOS 15 lub nowszy. Jedna wersja dla Maców z Apple Silicon (M1 i nowsze) "
+        QStringLiteral("macOS 13 lub nowszy. Jedna wersja dla Maców z Apple Silicon (M1 i nowsze) "
                        "i Intel. Ten Mac: ")
             + AppLogger::machineArchitecture() + QStringLiteral("."));
     EXPECT_TRUE(SettingsScreenState::footerProductLine().startsWith(

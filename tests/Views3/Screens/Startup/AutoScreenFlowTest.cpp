@@ -94,7 +94,7 @@ TEST_F(AutoScreenFlowTest, TheFirstVisitShowsTheLoadingCardThenTheListWithTheNot
     EXPECT_FALSE(shows(QStringLiteral("auto-footer")));
     EXPECT_FALSE(rescan()->isEnabled());
     EXPECT_EQ(subtitle(),
-        QStringLiteral("Sprawdzanie autostartu…. Wyłączenie nie usuwa programu, tylko przestaje "
+        QStringLiteral("Sprawdzanie autostartu… Wyłączenie nie usuwa programu, tylko przestaje "
                        "go uruchamiać z Makiem."));
 
     ASSERT_TRUE(listingEnds(screen->state()));
@@ -389,3 +389,34 @@ TEST_F(AutoScreenFlowTest, ASwitchAnsweredBeforeTheClickReturnsShowsItsOutcomeAt
         EXPECT_EQ(footer(), c.footer);
     }
 }
+
+namespace
+{
+
+// The head's subtitle grows by a line when the list's count replaces the word of the
+// listing under way; the head grows with it at every width down to the smallest window's.
+TEST_F(AutoScreenFlowTest, TheHeadMakesRoomForASubtitleThatGrowsWhenTheListComes)
+{
+    seedHome();
+    for (int i = 0; i < 30; ++i) {
+        const QString label = QStringLiteral("com.example.agent%1").arg(i);
+        mac.userLaunchAgent(label + QStringLiteral(".plist"),
+            { .label = label, .program = QStringLiteral("/bin/true") });
+    }
+    for (const int width : { 1000, 780, 700, 640 }) {
+        SCOPED_TRACE(width);
+        screen = std::make_unique<AutoScreen3>(services());
+        screen->resize(width, 700);
+        screen->show();
+        settle();
+        ASSERT_TRUE(listingEnds(screen->state()));
+        settle();
+        auto* shown = screen->findChild<OV3TextBlock*>(QStringLiteral("auto-subtitle"));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_GE(shown->height(), shown->heightForWidth(shown->width()))
+            << shown->lines().join(QLatin1Char('|')).toStdString();
+        screen.reset();
+    }
+}
+
+} // namespace

@@ -40,7 +40,7 @@ TEST(AutoStartupTextsTest, TheHeadTitleCountsTheItemsSwitchedOnWithThePolishForm
     }
     EXPECT_EQ(T::headTitle({}, true), QStringLiteral("Sprawdzanie autostartu…"));
     EXPECT_EQ(T::subtitle(T::headTitle({}, true)),
-        QStringLiteral("Sprawdzanie autostartu…. Wyłączenie nie usuwa programu, tylko przestaje "
+        QStringLiteral("Sprawdzanie autostartu… Wyłączenie nie usuwa programu, tylko przestaje "
                        "go uruchamiać z Makiem."));
 
     // Counted from the items as they are now, as the footer is.
