@@ -78,9 +78,9 @@ public:
         column->addSpacing(16);
         column->addStretch(1);
         column->addWidget(new StatLine(card.stat, this));
-        auto* detail = text(card.detail, OV3Fonts::system(13), OV3::Palette::ink2(), this);
-        detail->setMaxLines(2);
-        column->addWidget(detail);
+        // Every line of the detail is shown: the cards of a row grow together to the tallest,
+        // and a narrow window would otherwise cut the privacy card's note mid-sentence.
+        column->addWidget(text(card.detail, OV3Fonts::system(13), OV3::Palette::ink2(), this));
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return layout()->totalHeightForWidth(width); }

@@ -2,6 +2,7 @@
 
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Surfaces/OV3TaskCard.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "SmartCareWindowFixture.h"
 #include "support/Screenshots.h"
 
@@ -80,6 +81,24 @@ TEST_F(ResultsScreenViewTest, CardsRowsAndTheSafeCleanLeadToTheirScreens)
     ASSERT_NE(results()->cleanButton(), nullptr);
     QTest::mouseClick(results()->cleanButton(), Qt::LeftButton);
     EXPECT_EQ(app->screen3(), OV3Screen::junk);
+}
+
+// At the smallest window the cards are narrow: every line of their notes is still shown, the
+// privacy card's long one included.
+TEST_F(ResultsScreenViewTest, TheCardsNotesAreShownWholeInTheSmallestWindow)
+{
+    openResults();
+    answerHealthyRun(false, 2);
+    window->resize(window->minimumSize());
+    settle();
+    int notes = 0;
+    for (QWidget* card : results()->cards())
+        for (const OV3TextBlock* text : card->findChildren<OV3TextBlock*>()) {
+            ++notes;
+            EXPECT_FALSE(text->isTruncated()) << text->text().toStdString();
+        }
+    EXPECT_GE(notes, 6) << "a title and a note on each of the three cards";
+    Screenshots::grab(*window, QStringLiteral("smartcare-results-minimum"));
 }
 
 } // namespace
