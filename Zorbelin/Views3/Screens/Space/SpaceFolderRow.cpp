@@ -29,9 +29,56 @@ constexpr qreal kChevron = 13;
 
 } // namespace
 
-qreal SpaceFolderRow::barFill(double fraction)
+qreal SpaceFolderRow::barFill(double fraction, qreal width)
 {
-    return std::max<qreal>(barWidth * ov3ClampFraction(fraction), 6);
+    return std::max<qreal>(width * ov3ClampFraction(fraction), 6);
+}
+
+namespace
+{
+
+OV3Font rowSizeFont()
+{
+    return OV3Fonts::system(16, QFont::Bold, true);
+}
+
+OV3Font rowPercentFont()
+{
+    return OV3Fonts::system(12.5, QFont::Normal, true);
+}
+
+OV3Font rowTitleFont()
+{
+    return OV3Fonts::system(16, QFont::Bold);
+}
+
+OV3Font rowSubtitleFont()
+{
+    return OV3Fonts::system(13);
+}
+
+} // namespace
+
+SpaceFolderRow::Layout SpaceFolderRow::layout(const QRectF& row) const
+{
+    const qreal midY = row.center().y();
+    const QRectF reveal = revealRect(row);
+    const QString size = OV3::Format::fileSizeFixed(node ? node->sizeBytes() : 0);
+    const qreal sizesWidth = std::max(OV3Text::size(rowSizeFont(), size).width(),
+        OV3Text::size(rowPercentFont(), OV3::Format::percent(fraction)).width());
+    const qreal textLeft = row.left() + kPadX + kIcon + kRowSpacing;
+    const qreal roomBesideWholeBar = reveal.left() - kRowSpacing - barWidth - kRowSpacing
+        - sizesWidth - kRowSpacing - textLeft;
+    const qreal wanted = std::max(QFontMetricsF(rowTitleFont().font).horizontalAdvance(title),
+        QFontMetricsF(rowSubtitleFont().font).horizontalAdvance(subtitle));
+    const qreal bar = std::clamp(barWidth - (wanted - roomBesideWholeBar), narrowestBar, barWidth);
+    Layout layout;
+    layout.bar = QRectF(reveal.left() - kRowSpacing - bar, midY - barHeight / 2, bar, barHeight);
+    const qreal sizesRight = layout.bar.left() - kRowSpacing;
+    layout.sizes = QRectF(sizesRight - sizesWidth, row.top(), sizesWidth, row.height());
+    const qreal textWidth = std::max<qreal>(0, layout.sizes.left() - kRowSpacing - textLeft);
+    layout.texts = QRectF(textLeft, row.top(), textWidth, row.height());
+    return layout;
 }
 
 QRectF SpaceFolderRow::revealRect(const QRectF& row)
@@ -80,28 +127,27 @@ void SpaceFolderRow::paint(QPainter& painter, const QRectF& row, bool hovering) 
             QFont::DemiBold, OV3::Palette::ink());
     }
 
-    const QRectF bar(
-        reveal.left() - kRowSpacing - barWidth, midY - barHeight / 2, barWidth, barHeight);
+    const Layout placed = layout(row);
+    const QRectF& bar = placed.bar;
     painter.setPen(Qt::NoPen);
     painter.setBrush(SpaceScreenStyle::neutralGrey(0.16));
     painter.drawPath(OV3Shapes::capsule(bar));
-    const QRectF fill(bar.left(), bar.top(), barFill(fraction), barHeight);
+    const QRectF fill(bar.left(), bar.top(), barFill(fraction, bar.width()), barHeight);
     QLinearGradient gradient(fill.topLeft(), fill.topRight());
     gradient.setColorAt(0, OV3::Palette::cyan());
     gradient.setColorAt(1, OV3::Palette::blue());
     painter.setBrush(gradient);
     painter.drawPath(OV3Shapes::capsule(fill));
 
-    const OV3Font sizeFont = OV3Fonts::system(16, QFont::Bold, true);
-    const OV3Font percentFont = OV3Fonts::system(12.5, QFont::Normal, true);
+    const OV3Font sizeFont = rowSizeFont();
+    const OV3Font percentFont = rowPercentFont();
     const QString size = OV3::Format::fileSizeFixed(node ? node->sizeBytes() : 0);
     const QString percent = OV3::Format::percent(fraction);
-    const qreal sizesWidth = std::max(
-        OV3Text::size(sizeFont, size).width(), OV3Text::size(percentFont, percent).width());
+    const qreal sizesWidth = placed.sizes.width();
     const qreal sizeLine = OV3Text::lineHeight(sizeFont);
     const qreal percentLine = OV3Text::lineHeight(percentFont);
     const qreal sizesTop = midY - (sizeLine + 3 + percentLine) / 2;
-    const qreal sizesRight = bar.left() - kRowSpacing;
+    const qreal sizesRight = placed.sizes.right();
     painter.setPen(OV3::Palette::ink());
     OV3Text::draw(painter, QRectF(sizesRight - sizesWidth, sizesTop, sizesWidth, sizeLine),
         Qt::AlignRight | Qt::AlignVCenter, sizeFont, size);
@@ -110,10 +156,10 @@ void SpaceFolderRow::paint(QPainter& painter, const QRectF& row, bool hovering) 
         QRectF(sizesRight - sizesWidth, sizesTop + sizeLine + 3, sizesWidth, percentLine),
         Qt::AlignRight | Qt::AlignVCenter, percentFont, percent);
 
-    const OV3Font titleFont = OV3Fonts::system(16, QFont::Bold);
-    const OV3Font subtitleFont = OV3Fonts::system(13);
-    const qreal textLeft = icon.right() + kRowSpacing;
-    const qreal textWidth = std::max<qreal>(0, sizesRight - sizesWidth - kRowSpacing - textLeft);
+    const OV3Font titleFont = rowTitleFont();
+    const OV3Font subtitleFont = rowSubtitleFont();
+    const qreal textLeft = placed.texts.left();
+    const qreal textWidth = placed.texts.width();
     const qreal titleLine = OV3Text::lineHeight(titleFont);
     const qreal subtitleLine = OV3Text::lineHeight(subtitleFont);
     const qreal textTop = midY - (titleLine + 3 + subtitleLine) / 2;

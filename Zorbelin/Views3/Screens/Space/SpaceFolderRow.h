@@ -21,10 +21,22 @@ struct SpaceFolderRow {
     static constexpr qreal barHeight = 8;
     static constexpr qreal revealSide = 30;
 
-    // The width of the gradient in the share bar: a sliver even for nothing, full at most.
-    static qreal barFill(double fraction);
+    // The narrowest the share bar gets when a narrow row gives its room to the texts.
+    static constexpr qreal narrowestBar = 48;
+
+    // The width of the gradient in a share bar of `width`: a sliver even for nothing, full
+    // at most.
+    static qreal barFill(double fraction, qreal width = barWidth);
     // Where the reveal button lies in a row's rectangle.
     static QRectF revealRect(const QRectF& row);
+    // Where the share bar and the texts go in a row: the bar narrows, down to narrowestBar,
+    // while the title or the subtitle would otherwise be shortened.
+    struct Layout {
+        QRectF bar;
+        QRectF sizes;
+        QRectF texts;
+    };
+    Layout layout(const QRectF& row) const;
     QString accessibleLabel() const;
     QString accessibleHint() const;
 
