@@ -323,7 +323,11 @@ void TemperatureScreen3::showReadings()
     memory_->setVisible(m.memory().has_value());
     if (m.memory())
         memory_->setMemory(*m.memory());
-    switch_->update();
+    // Drawn again only when the setting it shows has changed since.
+    if (switchShown_ != m.menuBarTemps()) {
+        switchShown_ = m.menuBarTemps();
+        switch_->update();
+    }
     showLists();
 }
 

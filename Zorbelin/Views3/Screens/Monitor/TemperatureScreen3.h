@@ -116,6 +116,7 @@ private:
     AppListCard* memoryApps_ = nullptr;
     QPointer<OV3ToastCenter> toasts_;
     QPointer<SheetHost3> sheets_;
+    std::optional<bool> switchShown_;
     bool showCPUApps_ = false;
     bool showMemoryApps_ = false;
     // The entries the lists show now, which a row's quit button picks from.
