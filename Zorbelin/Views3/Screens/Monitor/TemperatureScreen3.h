@@ -106,6 +106,8 @@ private:
     OV3Toggle* switch_ = nullptr;
     OV3Button* refresh_ = nullptr;
     OV3InfoBox* notice_ = nullptr;
+    // Where the notice stands in the column.
+    QWidget* noticePlace_ = nullptr;
     QList<TemperatureTile*> tiles_;
     LoadTile* cpuLoad_ = nullptr;
     LoadTile* gpuLoad_ = nullptr;

@@ -1,5 +1,8 @@
 #include "Views3/Screens/Monitor/TemperatureScreen3.h"
 
+#include "DesignSystem3/Surfaces/OV3InfoBox.h"
+#include "DesignSystem3/Surfaces/OV3ScreenHead.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "Foundation/OV3Format.h"
 #include "Views3/Screens/Monitor/LoadTile.h"
 #include "Views3/Screens/Monitor/MemoryCard.h"
@@ -19,7 +22,8 @@
 namespace
 {
 
-// Counts the layout passes asked of any widget of one screen.
+// Counts the layout passes run over any widget of one screen: the requests that reach a
+// widget with a layout.
 class ScreenLayoutRequests : public QObject
 {
 public:
@@ -36,7 +40,7 @@ protected:
     {
         if (event->type() == QEvent::LayoutRequest && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
-            count += widget == screen_ || screen_->isAncestorOf(widget);
+            count += widget->layout() && (widget == screen_ || screen_->isAncestorOf(widget));
         }
         return QObject::eventFilter(watched, event);
     }
@@ -88,5 +92,35 @@ TEST_F(TemperatureScreenTest, NewFiguresOfAPassAreDrawnInPlaceWithoutLayingOutTh
     for (QWidget* widget : s.cpuLoad()->findChildren<QWidget*>())
         widget->updateGeometry();
     finishLayoutPasses();
-    EXPECT_EQ(drawn, Pixels::grab(*s.cpuLoad())) << "what was drawn in place is not what a layout gives";
+    EXPECT_EQ(drawn, Pixels::grab(*s.cpuLoad()))
+        << "what was drawn in place is not what a layout gives";
+}
+
+// On a machine without sensors every pass hides the notice and changes the subtitle while it
+// runs, and brings both back when it ends: the notice's place and the subtitle are drawn
+// again, and the screen is not laid out for either.
+TEST_F(TemperatureScreenTest, APassWithoutSensorsDrawsTheNoticeAndSubtitleWithoutLayingOutTheScreen)
+{
+    TemperatureScreen3& s = show();
+    settle();
+    finishLayoutPasses();
+    ASSERT_FALSE(s.sensorNotice()->isHidden());
+    const QRect notice = s.sensorNotice()->geometry();
+    const QImage shown = Pixels::grab(*s.sensorNotice());
+
+    ScreenLayoutRequests requests(&s);
+    monitor->refresh();
+    ASSERT_TRUE(monitor->isReading());
+    finishLayoutPasses();
+    EXPECT_TRUE(s.sensorNotice()->isHidden());
+    EXPECT_EQ(s.head()->subtitleText()->text(), QStringLiteral("Odczytuję czujniki…"));
+    EXPECT_EQ(requests.count, 0) << "laid out as the pass began";
+
+    settle();
+    finishLayoutPasses();
+    EXPECT_FALSE(s.sensorNotice()->isHidden());
+    EXPECT_EQ(s.head()->subtitleText()->text(), QStringLiteral("Odczyt na żywo z czujników Maca."));
+    EXPECT_EQ(requests.count, 0) << "laid out as the pass ended";
+    EXPECT_EQ(s.sensorNotice()->geometry(), notice);
+    EXPECT_EQ(Pixels::grab(*s.sensorNotice()), shown);
 }
