@@ -84,6 +84,8 @@ void OV3TextBlock::setText(const QString& text)
     // What the layouts were told of the old text: a new text that answers every question
     // they asked the same (a live figure whose digits change, say) is only drawn again, with
     // no layout pass over the screen for it.
+    const bool selected = anchor_ != cursor_;
+    const QRect inkedBefore = inked();
     const std::vector<Wrapped> told = std::move(wrapped_);
     const std::optional<qreal> toldWidth = naturalWidth_;
     const bool toldAll = !forgotten_;
@@ -92,10 +94,35 @@ void OV3TextBlock::setText(const QString& text)
     naturalWidth_.reset();
     forgotten_ = false;
     anchor_ = cursor_ = 0;
-    if (!toldAll || !answersAsBefore(told, toldWidth))
+    if (!toldAll || !answersAsBefore(told, toldWidth)) {
         updateGeometry();
-    update();
+        update();
+    } else if (selected) {
+        update();
+    } else {
+        // Only where the old text or the new one is drawn: a short figure in a wide block
+        // leaves the rest of the block, and what lies under it, as it is.
+        update(inkedBefore.united(inked()));
+    }
     refreshTooltip();
+}
+
+QRect OV3TextBlock::inked() const
+{
+    const Wrapped& wrapped = wrappedAt(width());
+    const QFontMetricsF metrics(wrapped.font);
+    // Glyphs may reach a little beyond their advance (an italic, a kerned pair, the
+    // antialiasing of an edge).
+    const qreal overhang = std::ceil(metrics.height() / 4);
+    qreal y = (QFontMetricsF(font_.font).height() - metrics.height()) / 2;
+    QRectF ink;
+    for (const QString& line : wrapped.lines) {
+        const qreal x = shownLineX(metrics, line);
+        ink |= QRectF(
+            x - overhang, y, metrics.horizontalAdvance(line) + 2 * overhang, metrics.height());
+        y += metrics.height() + lineSpacing_;
+    }
+    return ink.toAlignedRect().intersected(rect());
 }
 
 bool OV3TextBlock::answersAsBefore(

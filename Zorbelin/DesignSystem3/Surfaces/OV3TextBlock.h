@@ -93,6 +93,8 @@ private:
         QFont font;
     };
     const Wrapped& wrappedAt(qreal width) const;
+    // Where the text is drawn at the block's width.
+    QRect inked() const;
     // Whether the text now gives every answer the layouts had of the one before: the heights
     // at the widths they asked, and the natural width when they asked for it.
     bool answersAsBefore(const std::vector<Wrapped>& told, std::optional<qreal> toldWidth) const;

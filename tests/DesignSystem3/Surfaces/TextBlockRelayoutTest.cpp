@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -73,5 +75,66 @@ TEST(OV3TextBlockRelayoutTest, ANewTextAsksForALayoutPassOnlyWhenItNeedsOtherRoo
         const QImage after = Pixels::grab(*block);
         EXPECT_NE(after, before) << c.text.toStdString();
         EXPECT_EQ(after, Pixels::grab(fresh)) << c.text.toStdString();
+    }
+}
+
+namespace
+{
+
+// The region of each painting of a widget.
+struct PaintedRegions : QObject {
+    QList<QRegion> regions;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.append(static_cast<QPaintEvent*>(event)->region());
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+// A new figure in a block wider than its text draws again only where the old text or the
+// new one stands, whatever its alignment, and the block then shows the new text as a block
+// drawn whole would.
+TEST(OV3TextBlockRelayoutTest, ANewTextOfTheSameRoomIsDrawnOnlyWhereTheTextsStand)
+{
+    for (const Qt::Alignment alignment : { Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight }) {
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        auto* block = new OV3TextBlock(QStringLiteral("12 %"), figureFont(), Qt::black);
+        block->setMaxLines(1);
+        block->setAlignment(alignment);
+        block->setMinimumWidth(240);
+        layout->addWidget(block, 0, Qt::AlignLeft);
+        layout->addStretch(1);
+        host.resize(300, 120);
+        host.show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(block->width(), 240);
+
+        PaintedRegions painted;
+        block->installEventFilter(&painted);
+        block->setText(QStringLiteral("21 %"));
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(painted.regions.isEmpty()) << "not drawn again";
+        QRegion region;
+        for (const QRegion& each : painted.regions)
+            region += each;
+        const QRect bounds = region.boundingRect();
+        EXPECT_LT(bounds.width(), block->width() / 2) << int(alignment);
+        const int textWidth
+            = int(QFontMetricsF(figureFont().font).horizontalAdvance(QStringLiteral("21 %")));
+        const int textLeft = alignment == Qt::AlignLeft ? 0
+            : alignment == Qt::AlignRight               ? block->width() - textWidth
+                                                        : (block->width() - textWidth) / 2;
+        EXPECT_TRUE(bounds.contains(QRect(textLeft + 1, 0, textWidth - 2, block->height())))
+            << int(alignment) << " " << bounds.x() << "+" << bounds.width();
+
+        OV3TextBlock fresh(QStringLiteral("21 %"), figureFont(), Qt::black);
+        fresh.setMaxLines(1);
+        fresh.setAlignment(alignment);
+        fresh.resize(block->size());
+        EXPECT_EQ(Pixels::grab(*block), Pixels::grab(fresh)) << int(alignment);
     }
 }
