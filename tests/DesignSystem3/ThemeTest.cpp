@@ -127,3 +127,20 @@ TEST(Theme, FontsAreInterAtTheirPixelSizes)
     EXPECT_EQ(QFontInfo(Font2::path().font).family(), "DejaVu Sans Mono");
     EXPECT_TRUE(QFontInfo(Font2::path().font).fixedPitch());
 }
+
+// A font asked for again is a copy of the one made first, sharing the faces loaded for it, so
+// a paint that asks for its font keeps using what was loaded; other sizes, weights and faces
+// are fonts of their own.
+TEST(Theme, AFontAskedForAgainIsACopyOfTheOneMadeFirst)
+{
+    const QFont body = OV3Fonts::system(12.5, QFont::DemiBold).font;
+    EXPECT_TRUE(OV3Fonts::system(12.5, QFont::DemiBold).font.isCopyOf(body));
+    EXPECT_TRUE(OV3Fonts::system(12.5, QFont::DemiBold, true).font.isCopyOf(body));
+    EXPECT_TRUE(OV3Fonts::monospaced(12).font.isCopyOf(OV3Fonts::monospaced(12).font));
+    for (const QFont& other :
+        { OV3Fonts::system(12.5).font, OV3Fonts::system(13, QFont::DemiBold).font,
+            OV3Fonts::monospaced(12.5, QFont::DemiBold).font }) {
+        EXPECT_FALSE(other.isCopyOf(body)) << other.toString().toStdString();
+        EXPECT_NE(other, body);
+    }
+}

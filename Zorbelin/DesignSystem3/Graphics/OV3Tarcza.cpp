@@ -69,6 +69,17 @@ QSizeF groupSize(qreal r)
     return { 0.86 * r + 2 * groupReach, r + 2 * groupReach };
 }
 
+// The glow's radius as it is drawn, in device pixels. Its gradient fades to nothing at the
+// edge, so a pixel more or less of radius changes no point of it by much more than one level
+// of colour: the breath is drawn in steps of two pixels, which halves its frames at rest
+// without a step the eye can tell.
+constexpr qreal glowStep = 2;
+
+qreal glowRadiusAsSeen(qreal rozmiar, double glowScale, qreal ratio)
+{
+    return glowStep * std::round(ratio * 0.85 * rozmiar * glowScale / glowStep);
+}
+
 } // namespace
 
 OV3Tarcza::OV3Tarcza(StanTarczy stan, qreal rozmiar, QWidget* parent)
@@ -229,9 +240,12 @@ void OV3Tarcza::paintEvent(QPaintEvent*)
     }
     {
         painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        // A soft gradient scaled by a few per cent looks the same sampled as filtered, which
+        // costs several times as much on every frame of the breath.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.translate(c);
-        const qreal scale = f.glowScale / widestGlow;
+        const qreal scale
+            = glowRadiusAsSeen(r, f.glowScale, ratio) / (ratio * 0.85 * r * widestGlow);
         painter.scale(scale, scale);
         const QSizeF glowSize = glow_.deviceIndependentSize();
         painter.drawImage(QPointF(-glowSize.width() / 2, -glowSize.height() / 2), glow_);
@@ -272,8 +286,9 @@ void OV3Tarcza::paintEvent(QPaintEvent*)
         groupLook_ = look;
     }
     const QSizeF size = groupSize(r);
-    painter.drawImage(
-        QPointF(c.x() - size.width() / 2, c.y() - size.height() / 2 + f.lift), group_);
+    // Moved by whole device pixels, as its frames are keyed.
+    const qreal lift = std::round(ratio * f.lift) / ratio;
+    painter.drawImage(QPointF(c.x() - size.width() / 2, c.y() - size.height() / 2 + lift), group_);
 }
 
 QImage OV3Tarcza::renderGroup(const Look& look)
@@ -361,13 +376,14 @@ bool OV3Tarcza::moves() const
 }
 
 // A frame to the precision it is seen at. At rest only the glow's breath and the float move,
-// by a fraction of a pixel per tick, so a tick draws only when the shield has moved, or the
-// glow's edge has grown, by a whole pixel of the screen it is shown on.
+// by a fraction of a pixel per tick, so a tick draws only when the shield has moved by a
+// whole pixel of the screen it is shown on, or the glow's edge by a step of its own; what is
+// painted is the frame at this precision, so a frame between two keys would look the same.
 OV3Tarcza::Frame OV3Tarcza::asSeen(Frame frame) const
 {
     const qreal ratio = devicePixelRatioF();
     frame.lift = std::round(ratio * frame.lift);
-    frame.glowScale = std::round(ratio * 0.85 * rozmiar_ * frame.glowScale);
+    frame.glowScale = glowRadiusAsSeen(rozmiar_, frame.glowScale, ratio);
     if (frame.scanLayers <= 0) {
         frame.arcTurn = 0;
         frame.rippleScale = {};

@@ -23,8 +23,16 @@ OV3Legend::OV3Legend(OV3StorageSegments segments, QWidget* parent)
 
 void OV3Legend::setSegments(OV3StorageSegments segments)
 {
+    if (segments == segments_)
+        return;
+    const QSize before = sizeHint();
     segments_ = std::move(segments);
-    updateGeometry();
+    // A legend whose width its layout ignores (a live reading's, say) asks for a layout pass
+    // only when its height changes.
+    const bool widthRead = sizePolicy().horizontalPolicy() != QSizePolicy::Ignored;
+    const QSize after = sizeHint();
+    if (after.height() != before.height() || (widthRead && after.width() != before.width()))
+        updateGeometry();
     update();
 }
 

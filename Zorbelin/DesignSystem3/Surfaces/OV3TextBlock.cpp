@@ -33,6 +33,7 @@ void OV3TextBlock::changed()
 {
     wrapped_.clear();
     naturalWidth_.reset();
+    forgotten_ = false;
     anchor_ = cursor_ = 0;
     updateGeometry();
     update();
@@ -80,8 +81,76 @@ void OV3TextBlock::setText(const QString& text)
 {
     if (text == text_)
         return;
+    // What the layouts were told of the old text: a new text that answers every question
+    // they asked the same (a live figure whose digits change, say) is only drawn again, with
+    // no layout pass over the screen for it.
+    const bool selected = anchor_ != cursor_;
+    const QRect inkedBefore = inked();
+    const std::vector<Wrapped> told = std::move(wrapped_);
+    const std::optional<qreal> toldWidth = naturalWidth_;
+    const bool toldAll = !forgotten_;
     text_ = text;
-    changed();
+    wrapped_.clear();
+    naturalWidth_.reset();
+    forgotten_ = false;
+    anchor_ = cursor_ = 0;
+    if (!toldAll || !answersAsBefore(told, toldWidth)) {
+        updateGeometry();
+        update();
+    } else if (selected) {
+        update();
+    } else {
+        // Only where the old text or the new one is drawn: a short figure in a wide block
+        // leaves the rest of the block, and what lies under it, as it is.
+        update(inkedBefore.united(inked()));
+    }
+    refreshTooltip();
+}
+
+QRect OV3TextBlock::inked() const
+{
+    const Wrapped& wrapped = wrappedAt(width());
+    const QFontMetricsF metrics(wrapped.font);
+    // Glyphs may reach a little beyond their advance (an italic, a kerned pair, the
+    // antialiasing of an edge).
+    const qreal overhang = std::ceil(metrics.height() / 4);
+    qreal y = (QFontMetricsF(font_.font).height() - metrics.height()) / 2;
+    QRectF ink;
+    for (const QString& line : wrapped.lines) {
+        const qreal x = shownLineX(metrics, line);
+        ink |= QRectF(
+            x - overhang, y, metrics.horizontalAdvance(line) + 2 * overhang, metrics.height());
+        y += metrics.height() + lineSpacing_;
+    }
+    return ink.toAlignedRect().intersected(rect());
+}
+
+bool OV3TextBlock::answersAsBefore(
+    const std::vector<Wrapped>& told, std::optional<qreal> toldWidth) const
+{
+    const auto height
+        = [](const Wrapped& wrapped) { return std::max<qsizetype>(1, wrapped.lines.size()); };
+    for (const Wrapped& before : told) {
+        // The hint's own height was asked at the natural width, which moves with the text;
+        // at that width the block may also have been laid out.
+        if (toldWidth && before.width == int(*toldWidth)) {
+            if (height(wrappedAt(int(naturalWidth()))) != height(before))
+                return false;
+            if (before.width != width())
+                continue;
+        }
+        if (height(wrappedAt(before.width)) != height(before))
+            return false;
+    }
+    // A block laid out sideways as its layout likes has its natural width read by none.
+    // Otherwise the layouts see it held within the block's own least and greatest width,
+    // which may keep room for any figure it shows.
+    if (!toldWidth || sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
+        return true;
+    const auto seen = [&](qreal natural) {
+        return std::clamp(int(natural), minimumWidth(), std::max(minimumWidth(), maximumWidth()));
+    };
+    return seen(naturalWidth()) == seen(*toldWidth);
 }
 
 void OV3TextBlock::setColor(const QColor& color)
@@ -167,9 +236,11 @@ const OV3TextBlock::Wrapped& OV3TextBlock::wrappedAt(qreal width) const
     for (const Wrapped& known : wrapped_)
         if (known.width == width)
             return known;
-    constexpr std::size_t kept = 4;
-    if (wrapped_.size() == kept)
+    constexpr std::size_t kept = 8;
+    if (wrapped_.size() == kept) {
         wrapped_.erase(wrapped_.begin());
+        forgotten_ = true;
+    }
     wrapped_.push_back(wrap(width));
     return wrapped_.back();
 }

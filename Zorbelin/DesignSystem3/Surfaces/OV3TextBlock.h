@@ -94,6 +94,11 @@ private:
         QFont font;
     };
     const Wrapped& wrappedAt(qreal width) const;
+    // Where the text is drawn at the block's width.
+    QRect inked() const;
+    // Whether the text now gives every answer the layouts had of the one before: the heights
+    // at the widths they asked, and the natural width when they asked for it.
+    bool answersAsBefore(const std::vector<Wrapped>& told, std::optional<qreal> toldWidth) const;
     QFont fontAt(qreal width) const;
     Wrapped wrap(qreal width) const;
 
@@ -109,6 +114,9 @@ private:
     // shapes the whole text; the answers are kept until the text or its font changes.
     mutable std::vector<Wrapped> wrapped_;
     mutable std::optional<qreal> naturalWidth_;
+    // An answer was dropped from the ones kept since the text last changed, so what the
+    // layouts were told is no longer all known.
+    mutable bool forgotten_ = false;
     bool wholeTextTooltip_ = false;
     bool selectable_ = false;
     // The selection's two ends as places in the shown line.

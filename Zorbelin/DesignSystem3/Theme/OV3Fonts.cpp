@@ -4,7 +4,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <map>
 #include <mutex>
+#include <tuple>
 
 namespace OV3Fonts
 {
@@ -50,11 +52,20 @@ qreal fontPointsFor(qreal points)
 QFont face(const QString& family, qreal points, QFont::Weight weight)
 {
     registration();
+    // Each font is made once and handed out as copies of it: a copy shares the loaded faces,
+    // which a font made anew for a paint would look up again, and load again once the font
+    // cache has let them go between two passes of a live screen. Font caches are per thread.
+    const qreal size = fontPointsFor(points);
+    thread_local std::map<std::tuple<QString, qreal, int>, QFont> made;
+    const auto key = std::make_tuple(family, size, int(weight));
+    if (const auto found = made.find(key); found != made.end())
+        return found->second;
     QFont font(family);
-    font.setPointSizeF(fontPointsFor(points));
+    font.setPointSizeF(size);
     font.setWeight(weight);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::PreferAntialias);
+    made.emplace(key, font);
     return font;
 }
 

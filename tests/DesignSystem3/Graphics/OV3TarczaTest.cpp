@@ -199,6 +199,26 @@ TEST_F(OV3TarczaTest, AtRestItIsDrawnOnlyWhenItHasVisiblyMoved)
     EXPECT_LT(paints.count, 50) << "drawn at every tick";
 }
 
+// What a shield at rest paints is its frame at the precision the frames are keyed at: over a
+// whole leg of the breath and the float it shows a handful of pictures, one per visible step,
+// so the frame timer's ticks between two steps have nothing new to draw.
+TEST_F(OV3TarczaTest, AtRestItShowsOnePicturePerVisibleStep)
+{
+    auto shield = shown(StanTarczy::czysto);
+    ASSERT_TRUE(shield->loopsStarted());
+    QImage last = Pixels::grab(*shield);
+    int changes = 0;
+    for (int elapsed = 0; elapsed < 2600; elapsed += 20) {
+        time.advance(20);
+        const QImage picture = Pixels::grab(*shield);
+        changes += picture != last;
+        last = picture;
+    }
+    // The float's 6 pixels, and the glow's 11 pixels of radius in steps of two.
+    EXPECT_GE(changes, 6) << "the shield stood still";
+    EXPECT_LE(changes, 14);
+}
+
 // Under Reduce Motion the breath and the float rest, so a shield at rest is not drawn again;
 // while the check runs its arc still turns and is drawn.
 TEST_F(OV3TarczaTest, UnderReduceMotionItIsDrawnOnlyWhileSomethingMoves)

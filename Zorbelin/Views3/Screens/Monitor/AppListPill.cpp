@@ -56,6 +56,9 @@ AppListPill::AppListPill(Look look, QWidget* parent)
 
 void AppListPill::setOpen(bool open)
 {
+    // Every pass of the monitor tells the pill again where its list stands.
+    if (open == open_ && !text_->text().isEmpty())
+        return;
     open_ = open;
     text_->setText(open ? QStringLiteral("Zwiń listę") : QStringLiteral("Pokaż aplikacje"));
     if (glyph_)

@@ -10,6 +10,7 @@
 #include "Views3/Screens/Monitor/LoadChart.h"
 #include "Views3/Screens/Monitor/TemperatureScreenRules.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -32,13 +33,23 @@ LoadTile::LoadTile(const QString& title, const QString& symbol, const QColor& co
     const OV3Font titleFont = OV3Fonts::system(14, QFont::Bold);
     const QString titleText = QStringLiteral("Obciążenie: ") + title.toLower();
     auto* titleBlock = OV3Stack::text(titleText, titleFont, OV3::Palette::ink());
-    value_ = OV3Stack::text({}, OV3Fonts::system(18, QFont::Black, true), OV3::Palette::ink());
+    const OV3Font valueFont = OV3Fonts::system(18, QFont::Black, true);
+    value_ = OV3Stack::text({}, valueFont, OV3::Palette::ink());
     // A percentage never breaks over two lines.
     value_->setMaxLines(1);
+    // The value keeps room for any load, so a new figure at every pass is only drawn again in
+    // its place, with no layout pass over the screen; it stays flush with the tile's edge.
+    qreal widestValue = 0;
+    for (const std::optional<double> load : valueSamples())
+        widestValue = std::max(
+            widestValue, OV3Text::size(valueFont, TemperatureScreenRules::loadValue(load)).width());
+    value_->setMinimumWidth(int(std::ceil(widestValue)) + 1);
     // In a narrow tile the value goes under the title before the title would have to break
     // inside a word beside it.
     auto* head = new QWidget;
-    auto* headRow = new OV3HeadRowLayout(titleBlock, value_, { 8, 0, 2, true }, head);
+    headRow_ = new OV3HeadRowLayout(titleBlock, value_, { 8, 0, 2, true }, head);
+    auto* headRow = headRow_;
+    head->installEventFilter(this);
     qreal widestWord = 0;
     for (const QString& word : titleText.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         widestWord = std::max(widestWord, OV3Text::size(titleFont, word).width());
@@ -71,6 +82,23 @@ LoadTile::LoadTile(const QString& title, const QString& symbol, const QColor& co
     setContent(content);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setLoad(std::nullopt, {});
+}
+
+std::vector<std::optional<double>> LoadTile::valueSamples()
+{
+    std::vector<std::optional<double>> samples { std::nullopt };
+    for (int percent = 0; percent <= 100; ++percent)
+        samples.push_back(percent / 100.0);
+    return samples;
+}
+
+bool LoadTile::eventFilter(QObject* watched, QEvent* event)
+{
+    // Beside the title the value ends at the tile's edge; under it, it starts at the title's.
+    if (event->type() == QEvent::Resize && watched == value_->parentWidget())
+        value_->setAlignment(
+            headRow_->wrapsAt(value_->parentWidget()->width()) ? Qt::AlignLeft : Qt::AlignRight);
+    return MonitorCardButton::eventFilter(watched, event);
 }
 
 void LoadTile::setLoad(std::optional<double> fraction, const QList<TemperatureSample>& history)

@@ -7,8 +7,10 @@
 #include <QList>
 
 #include <optional>
+#include <vector>
 
 class LoadChart;
+class OV3HeadRowLayout;
 class OV3TextBlock;
 
 // One load of the resources screen: its icon, the load in per cent with a word for it, and a
@@ -28,8 +30,15 @@ public:
     QString statusText() const;
     const QList<TemperatureSample>& history() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Every load the value may show, for the room it keeps.
+    static std::vector<std::optional<double>> valueSamples();
+
     QString title_;
+    OV3HeadRowLayout* headRow_;
     OV3TextBlock* value_;
     OV3TextBlock* status_;
     LoadChart* chart_;

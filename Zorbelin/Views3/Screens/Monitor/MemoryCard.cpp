@@ -11,8 +11,13 @@
 #include "Views3/Screens/Monitor/AppListPill.h"
 #include "Views3/Screens/Monitor/TemperatureScreenRules.h"
 
+#include "DesignSystem3/Painting/OV3Text.h"
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 MemoryCard::MemoryCard(QWidget* parent)
     : MonitorCardButton(20, 18, parent)
@@ -26,8 +31,15 @@ MemoryCard::MemoryCard(QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(28);
 
-    percent_ = OV3Stack::text({}, OV3Fonts::system(26, QFont::Black, true), OV3::Palette::ink());
+    const OV3Font percentFont = OV3Fonts::system(26, QFont::Black, true);
+    percent_ = OV3Stack::text({}, percentFont, OV3::Palette::ink());
     percent_->setAlignment(Qt::AlignHCenter);
+    // Room for any share, so that a new one is only drawn again, in the ring's middle.
+    qreal widestPercent = 0;
+    for (int share = 0; share <= 100; ++share)
+        widestPercent = std::max(
+            widestPercent, OV3Text::size(percentFont, OV3::Format::percent(share / 100.0)).width());
+    percent_->setMinimumWidth(int(std::ceil(widestPercent)) + 1);
     auto* word
         = OV3Stack::text(QStringLiteral("zajęte"), OV3Fonts::system(12), OV3::Palette::ink2());
     word->setAlignment(Qt::AlignHCenter);
@@ -44,9 +56,12 @@ MemoryCard::MemoryCard(QWidget* parent)
         QStringLiteral("Pamięć"), OV3Fonts::system(15, QFont::Bold), OV3::Palette::ink()));
     header_ = OV3Stack::text({}, OV3Fonts::system(13), OV3::Palette::ink2());
     warning_ = OV3Stack::text({}, OV3Fonts::system(13, QFont::DemiBold), OV3::Palette::vWarn());
-    head->addWidget(header_);
-    head->addWidget(warning_);
-    head->addStretch(1);
+    // The amounts change at every pass: the line takes the row's free width whatever they
+    // need, so a new reading draws it again without laying out the screen.
+    for (OV3TextBlock* line : { header_, warning_ }) {
+        line->setSizePolicy(QSizePolicy::Ignored, line->sizePolicy().verticalPolicy());
+        head->addWidget(line, 1);
+    }
     head->addSpacing(8);
     pill_ = new AppListPill(AppListPill::withSymbol());
     head->addWidget(pill_, 0, Qt::AlignVCenter);

@@ -7,6 +7,7 @@
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
+#include "DesignSystem3/Painting/OV3Text.h"
 #include "DesignSystem3/Surfaces/OV3InfoBox.h"
 #include "DesignSystem3/Surfaces/OV3ScreenHead.h"
 #include "DesignSystem3/Surfaces/OV3Stack.h"
@@ -37,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -71,6 +73,55 @@ std::optional<double> valueOf(const TemperatureReading& reading, Kind kind)
     return std::nullopt;
 }
 
+// Holds the sensor notice without a layout of its own. On a machine without sensors the
+// notice leaves while every pass runs and comes back when it ends: hidden in the screen's
+// column it would lay out the whole screen twice a tick, where here it only draws its place.
+// The place follows the notice's own size when that changes.
+class NoticePlace : public QWidget
+{
+public:
+    explicit NoticePlace(QWidget* notice)
+        : notice_(notice)
+    {
+        notice_->setParent(this);
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        policy.setHeightForWidth(notice_->hasHeightForWidth());
+        setSizePolicy(policy);
+        hinted_ = hints();
+    }
+
+    QSize sizeHint() const override { return notice_->sizeHint(); }
+    QSize minimumSizeHint() const override { return notice_->minimumSizeHint(); }
+    bool hasHeightForWidth() const override { return notice_->hasHeightForWidth(); }
+    int heightForWidth(int width) const override { return notice_->heightForWidth(width); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        notice_->setGeometry(rect());
+        hinted_ = hints();
+    }
+    bool event(QEvent* event) override
+    {
+        // Asked both when the notice leaves or comes back and when its size changes.
+        if (event->type() == QEvent::LayoutRequest && hints() != hinted_) {
+            hinted_ = hints();
+            updateGeometry();
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    std::pair<QSize, int> hints() const
+    {
+        return { notice_->sizeHint(), notice_->hasHeightForWidth() ? heightForWidth(width()) : 0 };
+    }
+
+    QWidget* notice_;
+    std::pair<QSize, int> hinted_;
+};
+
 } // namespace
 
 TemperatureScreen3::TemperatureScreen3(Services services, QWidget* parent)
@@ -102,7 +153,8 @@ TemperatureScreen3::TemperatureScreen3(Services services, QWidget* parent)
         });
     notice_->setObjectName(QStringLiteral("temps-notice"));
     notice_->setSizePolicy(QSizePolicy::Ignored, notice_->sizePolicy().verticalPolicy());
-    column->addWidget(notice_);
+    noticePlace_ = new NoticePlace(notice_);
+    column->addWidget(noticePlace_);
     column->addWidget(makeSensorTiles());
     column->addWidget(makeLoadCard());
     cpuApps_ = new AppListCard(AppListCard::Kind::cpu, [this](int row) {
@@ -194,7 +246,17 @@ QWidget* TemperatureScreen3::makeHeader()
     auto* header
         = new ScreenHeadRow(QStringLiteral("Analiza"), QStringLiteral("Zasoby"), QString());
     head_ = header->head();
-    head_->subtitleText()->setObjectName(QStringLiteral("temps-subtitle"));
+    OV3TextBlock* subtitle = head_->subtitleText();
+    subtitle->setObjectName(QStringLiteral("temps-subtitle"));
+    // Without a temperature the subtitle changes for every pass and back: it keeps the room
+    // of the longer of the two, so that neither lays out the screen.
+    qreal widest = 0;
+    for (const bool reading : { false, true })
+        widest = std::max(widest,
+            OV3Text::size(subtitle->designFont(),
+                TemperatureScreenRules::subtitle(TemperatureReading {}, reading))
+                .width());
+    subtitle->setMinimumWidth(int(std::ceil(widest)) + 1);
     header->addGap();
 
     auto* group = new QWidget;
@@ -326,11 +388,7 @@ void TemperatureScreen3::showReadings()
     // Every pass on a machine without sensors hides the notice for the moments it runs: its
     // place is kept meanwhile, so that the cards below do not move up and back at every tick.
     const bool keepPlace = !notice && m.unavailable() && m.isReading();
-    QSizePolicy policy = notice_->sizePolicy();
-    if (policy.retainSizeWhenHidden() != keepPlace) {
-        policy.setRetainSizeWhenHidden(keepPlace);
-        notice_->setSizePolicy(policy);
-    }
+    noticePlace_->setVisible(notice || keepPlace);
     notice_->setVisible(notice);
     for (TemperatureTile* tile : tiles_) {
         const Kind kind = kSensors[tiles_.indexOf(tile)].kind;
@@ -347,7 +405,11 @@ void TemperatureScreen3::showReadings()
     memory_->setVisible(m.memory().has_value());
     if (m.memory())
         memory_->setMemory(*m.memory());
-    switch_->update();
+    // Drawn again only when the setting it shows has changed since.
+    if (switchShown_ != m.menuBarTemps()) {
+        switchShown_ = m.menuBarTemps();
+        switch_->update();
+    }
     showLists();
 }
 

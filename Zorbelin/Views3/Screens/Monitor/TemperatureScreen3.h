@@ -106,6 +106,8 @@ private:
     OV3Toggle* switch_ = nullptr;
     OV3Button* refresh_ = nullptr;
     OV3InfoBox* notice_ = nullptr;
+    // Where the notice stands in the column.
+    QWidget* noticePlace_ = nullptr;
     QList<TemperatureTile*> tiles_;
     LoadTile* cpuLoad_ = nullptr;
     LoadTile* gpuLoad_ = nullptr;
@@ -116,6 +118,7 @@ private:
     AppListCard* memoryApps_ = nullptr;
     QPointer<OV3ToastCenter> toasts_;
     QPointer<SheetHost3> sheets_;
+    std::optional<bool> switchShown_;
     bool showCPUApps_ = false;
     bool showMemoryApps_ = false;
     // The entries the lists show now, which a row's quit button picks from.

@@ -1,0 +1,126 @@
+#include "Views3/Screens/Monitor/TemperatureScreen3.h"
+
+#include "DesignSystem3/Surfaces/OV3InfoBox.h"
+#include "DesignSystem3/Surfaces/OV3ScreenHead.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
+#include "Foundation/OV3Format.h"
+#include "Views3/Screens/Monitor/LoadTile.h"
+#include "Views3/Screens/Monitor/MemoryCard.h"
+#include "Views3/Screens/Monitor/TemperatureScreenRules.h"
+
+#include "TemperatureScreenFixture.h"
+
+#include "support/Pixels.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// Counts the layout passes run over any widget of one screen: the requests that reach a
+// widget with a layout.
+class ScreenLayoutRequests : public QObject
+{
+public:
+    explicit ScreenLayoutRequests(QWidget* screen)
+        : screen_(screen)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ScreenLayoutRequests() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            count += widget->layout() && (widget == screen_ || screen_->isAncestorOf(widget));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* screen_;
+};
+
+// Lets every layout pass already asked for run to its end: each level of a layout asks the
+// one above it for its own pass.
+void finishLayoutPasses()
+{
+    for (int level = 0; level < 32; ++level)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+} // namespace
+
+// A pass that brings new loads and a new amount of memory draws the new figures in their
+// places: no layout pass runs over the screen for them, and the load tile painted then is the
+// one a full layout pass would paint.
+TEST_F(TemperatureScreenTest, NewFiguresOfAPassAreDrawnInPlaceWithoutLayingOutTheScreen)
+{
+    // A sensor that answers keeps the notice away and the subtitle as it is.
+    smc->table.addFloat("TC0P", 50);
+    host->setTicks(Platform::CpuTicks { 0, 0, 0, 0 });
+    TemperatureScreen3& s = show();
+    settle();
+    host->setTicks(Platform::CpuTicks { 20, 0, 80, 0 });
+    pass();
+    finishLayoutPasses();
+    ASSERT_EQ(s.cpuLoad()->valueText(), OV3::Format::percent(0.2));
+    const QImage before = Pixels::grab(*s.cpuLoad());
+    const QString memoryBefore = s.memory()->headerText();
+
+    ScreenLayoutRequests requests(&s);
+    host->setTicks(Platform::CpuTicks { 58, 0, 142, 0 });
+    host->setVm(Platform::VmStatistics { (5ll << 30) + (300ll << 20), 0, 1ll << 30, 0 });
+    pass();
+    finishLayoutPasses();
+    EXPECT_NE(s.cpuLoad()->valueText(), OV3::Format::percent(0.2));
+    EXPECT_EQ(s.cpuLoad()->valueText(), TemperatureScreenRules::loadValue(monitor->load().cpu));
+    EXPECT_NE(s.memory()->headerText(), memoryBefore);
+    EXPECT_EQ(s.memory()->headerText(), TemperatureScreenRules::memoryHeader(*monitor->memory()));
+    EXPECT_EQ(requests.count, 0) << "a layout pass for new figures";
+
+    const QImage drawn = Pixels::grab(*s.cpuLoad());
+    EXPECT_NE(drawn, before);
+    for (QWidget* widget : s.cpuLoad()->findChildren<QWidget*>())
+        widget->updateGeometry();
+    finishLayoutPasses();
+    EXPECT_EQ(drawn, Pixels::grab(*s.cpuLoad()))
+        << "what was drawn in place is not what a layout gives";
+}
+
+// On a machine without sensors every pass hides the notice and changes the subtitle while it
+// runs, and brings both back when it ends: the notice's place and the subtitle are drawn
+// again, and the screen is not laid out for either.
+TEST_F(TemperatureScreenTest, APassWithoutSensorsDrawsTheNoticeAndSubtitleWithoutLayingOutTheScreen)
+{
+    TemperatureScreen3& s = show();
+    settle();
+    finishLayoutPasses();
+    ASSERT_FALSE(s.sensorNotice()->isHidden());
+    const QRect notice = s.sensorNotice()->geometry();
+    const QImage shown = Pixels::grab(*s.sensorNotice());
+
+    ScreenLayoutRequests requests(&s);
+    monitor->refresh();
+    ASSERT_TRUE(monitor->isReading());
+    finishLayoutPasses();
+    EXPECT_TRUE(s.sensorNotice()->isHidden());
+    EXPECT_EQ(s.head()->subtitleText()->text(), QStringLiteral("Odczytuję czujniki…"));
+    EXPECT_EQ(requests.count, 0) << "laid out as the pass began";
+
+    settle();
+    finishLayoutPasses();
+    EXPECT_FALSE(s.sensorNotice()->isHidden());
+    EXPECT_EQ(s.head()->subtitleText()->text(), QStringLiteral("Odczyt na żywo z czujników Maca."));
+    EXPECT_EQ(requests.count, 0) << "laid out as the pass ended";
+    EXPECT_EQ(s.sensorNotice()->geometry(), notice);
+    EXPECT_EQ(Pixels::grab(*s.sensorNotice()), shown);
+}
