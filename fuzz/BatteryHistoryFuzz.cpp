@@ -12,6 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         folder, QStringLiteral("battery-history.json"), FuzzSupport::bytes(data, size));
     if (const auto points = BatteryHistoryFile::read(path)) {
         const QList<BatteryPoint> ordered = BatteryHistoryFile::inTimeOrder(*points);
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+        (void)BatteryHistoryFile::within(ordered, now, std::chrono::hours(24 * 30));
         for (const BatteryPoint& point : ordered)
             (void)BatteryPoint::fromJson(point.toJson());
     }

@@ -20,8 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CleanupJournal journal(folder);
         (void)journal.totalReclaimed();
         (void)journal.lastCleanup();
-        for (const CleanupEntry& entry : journal.entries())
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+        for (const CleanupEntry& entry : journal.entries()) {
             (void)entry.toJson();
+            (void)entry.canUndo();
+            (void)CleanupJournal::relativeLabel(entry.date, now);
+        }
         break;
     }
     case 1: {
