@@ -59,5 +59,5 @@ function(zorbelin_compile_in_batches target size)
     target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
     # The files of a batch look like headers to the compiler, which would then warn of every
     # class kept in an anonymous namespace; each file is still compiled once.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()

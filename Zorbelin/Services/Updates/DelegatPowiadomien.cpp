@@ -29,7 +29,7 @@ void DelegatPowiadomien::kliknieto(const Platform::NotificationClick& click)
         return;
     AppLogger::shared().write(QStringLiteral("INFO"), QStringLiteral("powiadomienia"),
         QStringLiteral("kliknięto powiadomienie: ") + PowiadomieniaStanu::rawValue(*rodzaj));
-    onMainThread([this, kind = *rodzaj] {
+    onMainThread([kind = *rodzaj] {
         ApplicationActivation::shared().activate();
         NotificationClickHandler::shared().poKlikniecuStanu(kind);
     });
