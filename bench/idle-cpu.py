@@ -10,7 +10,7 @@ Given --program more than once, the programs take turns, round after round, each
 home, and the table holds each one's median per screen. --cpu pins the program to one core.
 
     bench/idle-cpu.py [--program build/Zorbelin/Zorbelin ...] [--display :64] [--seconds 30]
-                      [--settle 12] [--only welcome,junk] [--rounds 1] [--cpu 3]
+                      [--settle 12] [--only welcome,junk] [--rounds 1] [--cpu 3] [--minimum]
 """
 
 import argparse
@@ -44,6 +44,27 @@ SCREENS = [
     ("settings", "Ustawienia", 799, False),
 ]
 SIDEBAR_X = 120
+
+
+# The same rows in the smallest window (1034x710 with its resize border): the list ends
+# through "Ochrona", so the rows from there on are clicked with the list scrolled to its end,
+# and "Ustawienia" stands higher.
+SCREENS_AT_MINIMUM = [
+    ("welcome", "Mój Mac", 122, False),
+    ("junk", "Niepotrzebne pliki", 185, False),
+    ("dup", "Duplikaty plików", 232, False),
+    ("large", "Największe pliki", 279, False),
+    ("privacy", "Wyczyść ślady", 326, False),
+    ("auto", "Aplikacje przy starcie", 373, False),
+    ("uninstaller", "Usuń aplikacje", 420, False),
+    ("shredder", "Usuń trwale", 467, False),
+    ("maintenance", "Konserwacja", 514, False),
+    ("ochrona", "Ochrona", 340, True),
+    ("space", "Foldery i rozmiary", 402, True),
+    ("health", "Stan dysku", 449, True),
+    ("temps", "Zasoby", 497, True),
+    ("settings", "Ustawienia", 658, False),
+]
 
 
 def write(path: Path, size: int = 0, text: str = "") -> None:
@@ -155,7 +176,8 @@ def measure(pid: int, seconds: float) -> float:
 
 def run_once(program: str, args, only: set, report) -> dict:
     """One pass over the screens with a fresh program on a fresh home: screen -> per cent."""
-    width, height = 1360, 850
+    width, height = (1034, 710) if args.minimum else (1360, 850)
+    screens = SCREENS_AT_MINIMUM if args.minimum else SCREENS
     root = Path(tempfile.mkdtemp(prefix="zorbelin-idle-"))
     home = fake_home(root)
     env = program_env(home, root, args.display)
@@ -171,7 +193,7 @@ def run_once(program: str, args, only: set, report) -> dict:
         subprocess.run(["xdotool", "windowsize", window, str(width), str(height)], env=env,
                        check=True)
         time.sleep(2)
-        for screen, label, y, scrolled in SCREENS:
+        for screen, label, y, scrolled in screens:
             if only and screen not in only:
                 continue
             opened = open_screen(window, env, log, screen, y, scrolled)
@@ -224,6 +246,8 @@ def main() -> int:
     parser.add_argument("--only", default="")
     parser.add_argument("--cpu", type=int, help="the core the program is pinned to")
     parser.add_argument("--keep", action="store_true", help="keep the fake home")
+    parser.add_argument("--minimum", action="store_true",
+                        help="the window at its smallest, 1034x710, instead of 1360x850")
     args = parser.parse_args()
     for tool in ("Xvfb", "openbox", "xdotool"):
         if not shutil.which(tool):
