@@ -69,6 +69,14 @@ std::optional<QList<CleanupEntry>> decode(const QByteArray& data)
     return entries;
 }
 
+// The journal's entries from a file opened as one another program could have placed.
+std::optional<QList<CleanupEntry>> readEntries(int descriptor)
+{
+    const auto bytes
+        = Platform::FileSystem::readRegularFile(descriptor, CleanupInProgress::largestFile);
+    return bytes ? decode(*bytes) : std::nullopt;
+}
+
 } // namespace
 
 CleanupJournal& CleanupJournal::shared()
@@ -102,9 +110,7 @@ void CleanupJournal::load()
         = Platform::FileSystem::openRegularFile(QFile::encodeName(filePath_));
     if (file) {
         stamp_ = stampOf(file.get());
-        if (const auto bytes
-            = Platform::FileSystem::readRegularFile(file.get(), CleanupInProgress::largestFile))
-            decoded = decode(*bytes);
+        decoded = readEntries(file.get());
     }
     if (decoded) {
         entries_ = std::move(*decoded);
@@ -134,10 +140,7 @@ void CleanupJournal::takeInOtherSaves()
     const std::optional<Stamp> now = stampOf(opened.get());
     if (!now || now == stamp_)
         return;
-    const auto bytes
-        = Platform::FileSystem::readRegularFile(opened.get(), CleanupInProgress::largestFile);
-    const std::optional<QList<CleanupEntry>> theirs
-        = bytes ? decode(*bytes) : std::optional<QList<CleanupEntry>>();
+    const std::optional<QList<CleanupEntry>> theirs = readEntries(opened.get());
     if (!theirs) {
         keepAsideBeforeSave_ = true;
         return;
@@ -283,9 +286,7 @@ bool CleanupJournal::save()
     if (!file.commit())
         return false;
     // Read back by name under the lock: the file just written, not another copy's.
-    const Platform::Descriptor written(
-        ::open(QFile::encodeName(filePath_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    stamp_ = stampOf(written.get());
+    stamp_ = stampOf(Platform::FileSystem::openRegularFile(QFile::encodeName(filePath_)).get());
     return true;
 }
 
