@@ -17,28 +17,40 @@ bool isAscii(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
+// A lower-cased filter and what it is told about itself once, not at every path.
+struct Filter {
+    explicit Filter(const QString& lower)
+        : lower(lower)
+        , ascii(isAscii(lower))
+    {
+    }
+    QString lower;
+    bool ascii;
+};
+
 // Lower-casing and the comparison that ignores case agree on ASCII, where the comparison
 // needs no lower-cased copy of the path; elsewhere the path is lower-cased.
-bool pathMatches(const QString& path, const QString& lower)
+bool pathMatches(const QString& path, const Filter& filter)
 {
-    if (isAscii(lower) && isAscii(path))
-        return QStringView(path).contains(QStringView(lower), Qt::CaseInsensitive);
-    return path.toLower().contains(lower);
+    if (filter.ascii && isAscii(path))
+        return QStringView(path).contains(QStringView(filter.lower), Qt::CaseInsensitive);
+    return path.toLower().contains(filter.lower);
 }
 
 // The indexes of the paths in [from, to) that match, or of those among `among` when given.
 std::vector<int> matchingPaths(const QStringList& paths, const QString& lower,
     const std::vector<int>* among, qsizetype from, qsizetype to)
 {
+    const Filter filter(lower);
     std::vector<int> found;
     if (among) {
         for (const int i : *among)
-            if (pathMatches(paths.at(i), lower))
+            if (pathMatches(paths.at(i), filter))
                 found.push_back(i);
         return found;
     }
     for (qsizetype i = from; i < to; ++i)
-        if (pathMatches(paths.at(i), lower))
+        if (pathMatches(paths.at(i), filter))
             found.push_back(int(i));
     return found;
 }
@@ -93,9 +105,10 @@ void FullFileListModel::appendBatch(const QStringList& batch)
         paths_.append(batch);
         endInsertRows();
     } else {
+        const Filter filter(shownLower_);
         std::vector<int> found;
         for (qsizetype i = 0; i < batch.size(); ++i)
-            if (pathMatches(batch.at(i), shownLower_))
+            if (pathMatches(batch.at(i), filter))
                 found.push_back(first + int(i));
         paths_.append(batch);
         if (!found.empty()) {
