@@ -48,23 +48,16 @@ SIDEBAR_X = 120
 
 # The same rows in the smallest window (1034x710 with its resize border): the list ends
 # through "Ochrona", so the rows from there on are clicked with the list scrolled to its end,
-# and "Ustawienia" stands higher.
-SCREENS_AT_MINIMUM = [
-    ("welcome", "Mój Mac", 122, False),
-    ("junk", "Niepotrzebne pliki", 185, False),
-    ("dup", "Duplikaty plików", 232, False),
-    ("large", "Największe pliki", 279, False),
-    ("privacy", "Wyczyść ślady", 326, False),
-    ("auto", "Aplikacje przy starcie", 373, False),
-    ("uninstaller", "Usuń aplikacje", 420, False),
-    ("shredder", "Usuń trwale", 467, False),
-    ("maintenance", "Konserwacja", 514, False),
-    ("ochrona", "Ochrona", 340, True),
-    ("space", "Foldery i rozmiary", 402, True),
-    ("health", "Stan dysku", 449, True),
-    ("temps", "Zasoby", 497, True),
-    ("settings", "Ustawienia", 658, False),
-]
+# and "Ustawienia" stands higher. Only what moves is given: (y, whether scrolled first).
+MOVED_AT_MINIMUM = {
+    "ochrona": (340, True),
+    "space": (402, True),
+    "health": (449, True),
+    "temps": (497, True),
+    "settings": (658, False),
+}
+SCREENS_AT_MINIMUM = [(screen, label) + MOVED_AT_MINIMUM.get(screen, (y, scrolled))
+                      for screen, label, y, scrolled in SCREENS]
 
 
 def write(path: Path, size: int = 0, text: str = "") -> None:
