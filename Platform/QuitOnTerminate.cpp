@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include <fcntl.h>
@@ -66,6 +69,24 @@ void drain(int fd)
     ::_exit(128 + SIGTERM);
 }
 
+// How long a thread has waited for a processor so far, from its schedstat line ("on the
+// processor", "waiting for one", "time slices", in nanoseconds); none when it cannot be read.
+std::optional<std::chrono::nanoseconds> timeQueued(int schedstat)
+{
+    if (schedstat < 0)
+        return std::nullopt;
+    char line[128];
+    const ssize_t length = ::pread(schedstat, line, sizeof line - 1, 0);
+    if (length <= 0)
+        return std::nullopt;
+    const char* const end = line + length;
+    const char* at = std::find(static_cast<const char*>(line), end, ' ');
+    long long queued = 0;
+    if (at == end || std::from_chars(at + 1, end, queued).ec != std::errc())
+        return std::nullopt;
+    return std::chrono::nanoseconds(queued);
+}
+
 } // namespace
 
 struct QuitOnTerminate::Watchdog {
@@ -73,6 +94,8 @@ struct QuitOnTerminate::Watchdog {
     std::condition_variable changed;
     unsigned taken = 0;
     bool stopping = false;
+    // The main thread's schedstat, so the grace counts only the time it could have run.
+    int mainSchedstat = -1;
     std::thread thread;
 
     void run()
@@ -86,12 +109,34 @@ struct QuitOnTerminate::Watchdog {
             std::unique_lock<std::mutex> held(lock);
             if (stopping)
                 return;
-            const bool heard = changed.wait_for(
-                held, grace, [this, asked] { return stopping || taken >= asked; });
+            const bool heard = waitForTakeUp(held, asked);
             if (stopping)
                 return;
             if (!heard)
                 endAsTerminated();
+        }
+    }
+
+    // Whether the event loop takes the signal up within the grace. A loaded machine may keep
+    // the main thread waiting for a processor for seconds: that wait is not counted, so only
+    // a main thread that ran, or slept, through the grace without hearing the signal is cut
+    // off.
+    bool waitForTakeUp(std::unique_lock<std::mutex>& held, unsigned asked)
+    {
+        using namespace std::chrono;
+        const auto tookUp = [this, asked] { return stopping || taken >= asked; };
+        const auto since = steady_clock::now();
+        const std::optional<nanoseconds> queuedBefore = timeQueued(mainSchedstat);
+        for (;;) {
+            nanoseconds counted = steady_clock::now() - since;
+            if (const std::optional<nanoseconds> queued = timeQueued(mainSchedstat);
+                queued && queuedBefore)
+                counted -= std::max(*queued - *queuedBefore, nanoseconds::zero());
+            if (counted >= grace)
+                return tookUp();
+            const nanoseconds step = std::min<nanoseconds>(grace - counted, milliseconds(100));
+            if (changed.wait_for(held, step, tookUp))
+                return true;
         }
     }
 
@@ -113,6 +158,8 @@ struct QuitOnTerminate::Watchdog {
         changed.notify_all();
         wake(watchPipe[1]);
         thread.join();
+        if (mainSchedstat >= 0)
+            ::close(mainSchedstat);
     }
 };
 
@@ -130,6 +177,8 @@ QuitOnTerminate::QuitOnTerminate(WindDown windDown, QObject* parent)
     }
     watchdog_ = std::make_unique<Watchdog>();
     Watchdog* watchdog = watchdog_.get();
+    const std::string schedstat = "/proc/self/task/" + std::to_string(::gettid()) + "/schedstat";
+    watchdog->mainSchedstat = ::open(schedstat.c_str(), O_RDONLY | O_CLOEXEC);
     watchdog->thread = std::thread([watchdog] { watchdog->run(); });
     notifier_ = new QSocketNotifier(wakePipe[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this, watchdog] {

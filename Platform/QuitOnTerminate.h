@@ -16,8 +16,10 @@ class QSocketNotifier;
 //
 // A main thread busy elsewhere would leave the signal unheard for as long as it is busy, so
 // a watchdog thread waits with it: when the event loop has not taken a signal up within
-// `grace`, the process ends as SIGTERM ends it by default. The cleanup journal, written
-// before each change, lets the next start pick up what such an end leaves.
+// `grace` of the main thread's own time, the process ends as SIGTERM ends it by default.
+// The time the main thread spends waiting for a processor on a loaded machine is not
+// counted: a starved thread takes the signal up as soon as it runs, and ends cleanly. The cleanup
+// journal, written before each change, lets the next start pick up what such an end leaves.
 //
 // Work that must not be cut off (a run moving things to the Trash) may be wound down first:
 // `windDown` gets the quit and calls it once that work has ended, while the event loop, and
