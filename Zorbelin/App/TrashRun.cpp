@@ -27,16 +27,16 @@ std::function<void()> afterWindDown;
 } // namespace
 
 std::optional<Platform::TrashResult> TrashRun::Recorder::moveThrough(
-    const QByteArray& nativePath, const TrashMove& trash) const
+    const QByteArray& nativePath, const TrashMove& trash, qint64 counted) const
 {
-    if (stopped() || !record_->aboutToMove(nativePath))
+    if (stopped() || !record_->aboutToMove(nativePath, counted))
         return std::nullopt;
     Platform::TrashResult moved = trash(nativePath);
     if (moved.location && !moved.nativeLocation)
         moved.nativeLocation = QFile::encodeName(*moved.location);
     // A line that could not follow the move stops the run; the announcement finds the item.
     if (moved.nativeLocation)
-        record_->add(nativePath, *moved.nativeLocation);
+        record_->add(nativePath, *moved.nativeLocation, counted);
     return moved;
 }
 

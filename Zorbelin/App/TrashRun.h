@@ -42,8 +42,10 @@ public:
     public:
         // Moves the item through `trash` once what will move is written, and writes where it
         // went: the move's answer; none when the run has stopped, and nothing more may move.
+        // `counted` is what the run's entry counts of the item (the files inside it that the
+        // module counts), kept with it for an entry taken in after the process ended.
         std::optional<Platform::TrashResult> moveThrough(
-            const QByteArray& nativePath, const TrashMove& trash) const;
+            const QByteArray& nativePath, const TrashMove& trash, qint64 counted = 1) const;
         // The same through the application's Trash; where the item lies now, none when it
         // stayed.
         std::optional<QByteArray> move(const QByteArray& nativePath) const;
