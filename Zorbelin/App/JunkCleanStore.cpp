@@ -56,9 +56,8 @@ bool JunkCleanStore::clean(
             TrashRun::Recorder recorder) {
             return clean(
                 targets,
-                [recorder](const QByteArray& item, const SafeTrashCleaner::TrashMove& moveToTrash) {
-                    return recorder.moveThrough(item, moveToTrash);
-                },
+                [recorder](const QByteArray& item, const SafeTrashCleaner::TrashMove& moveToTrash,
+                    qint64 files) { return recorder.moveThrough(item, moveToTrash, files); },
                 onProgress);
         },
         [](const SafeTrashCleanResult& result, const QList<TrashRun::Pair>&) {

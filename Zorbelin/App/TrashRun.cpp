@@ -1,6 +1,7 @@
 #include "App/TrashRun.h"
 
 #include "Foundation/Clock.h"
+#include "Foundation/WorkerPool.h"
 #include "Platform/SystemErrorText.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"
@@ -9,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
 #include <utility>
@@ -25,16 +27,16 @@ std::function<void()> afterWindDown;
 } // namespace
 
 std::optional<Platform::TrashResult> TrashRun::Recorder::moveThrough(
-    const QByteArray& nativePath, const TrashMove& trash) const
+    const QByteArray& nativePath, const TrashMove& trash, qint64 counted) const
 {
-    if (stopped() || !record_->aboutToMove(nativePath))
+    if (stopped() || !record_->aboutToMove(nativePath, counted))
         return std::nullopt;
     Platform::TrashResult moved = trash(nativePath);
     if (moved.location && !moved.nativeLocation)
         moved.nativeLocation = QFile::encodeName(*moved.location);
     // A line that could not follow the move stops the run; the announcement finds the item.
     if (moved.nativeLocation)
-        record_->add(nativePath, *moved.nativeLocation);
+        record_->add(nativePath, *moved.nativeLocation, counted);
     return moved;
 }
 
@@ -42,6 +44,15 @@ std::optional<QByteArray> TrashRun::Recorder::move(const QByteArray& nativePath)
 {
     const auto moved = moveThrough(nativePath, &FileOperations::moveToTrash);
     return moved ? moved->nativeLocation : std::nullopt;
+}
+
+QFuture<bool> TrashRun::Recorder::moveOffMainThread(
+    const QByteArray& nativePath, TrashMove trash) const
+{
+    return QtConcurrent::run(pool_, [recorder = *this, nativePath, trash = std::move(trash)] {
+        const std::optional<Platform::TrashResult> moved = recorder.moveThrough(nativePath, trash);
+        return moved && moved->location.has_value();
+    });
 }
 
 bool TrashRun::Recorder::stopped() const
@@ -98,6 +109,9 @@ TrashRun::Recorder TrashRun::begin()
         folder, QUuid::createUuid(), nowOf(services_.clock), module_);
     if (!services_.journal)
         recorder.record_->keepInMemory();
+    // A move here may wait for a person: never behind the global pool's walks.
+    recorder.pool_
+        = services_.pool ? services_.pool : &WorkerPool::named(QStringLiteral("trash-moves"), {});
     return recorder;
 }
 

@@ -17,6 +17,7 @@
 class AppLogger;
 class CleanupJournal;
 class Clock;
+class QThreadPool;
 
 // One removal run to the Trash, as every screen that moves things there makes it: the
 // moves happen off the main thread, each made by the run's recorder, which writes what will
@@ -41,17 +42,24 @@ public:
     public:
         // Moves the item through `trash` once what will move is written, and writes where it
         // went: the move's answer; none when the run has stopped, and nothing more may move.
+        // `counted` is what the run's entry counts of the item (the files inside it that the
+        // module counts), kept with it for an entry taken in after the process ended.
         std::optional<Platform::TrashResult> moveThrough(
-            const QByteArray& nativePath, const TrashMove& trash) const;
+            const QByteArray& nativePath, const TrashMove& trash, qint64 counted = 1) const;
         // The same through the application's Trash; where the item lies now, none when it
         // stayed.
         std::optional<QByteArray> move(const QByteArray& nativePath) const;
+        // The move through `trash` on the run's pool, for a run led from the main thread whose
+        // way to the Trash may wait (for the administrator's answer): whether the item left
+        // its place, false also when the run had stopped.
+        QFuture<bool> moveOffMainThread(const QByteArray& nativePath, TrashMove trash) const;
         // No move is made any more: the record failed or the process is winding down.
         bool stopped() const;
 
     private:
         friend class TrashRun;
         std::shared_ptr<CleanupInProgress> record_;
+        QThreadPool* pool_ = nullptr;
     };
 
     // What the screen's own result says of the run, read on the main thread when it ends.
@@ -81,6 +89,9 @@ public:
         bool overlapping = false;
         // The entry's date, when the run has finished; the system's when none.
         const Clock* clock = nullptr;
+        // Where the moves made off the main thread for the work run; a pool of the runs' own
+        // when none.
+        QThreadPool* pool = nullptr;
     };
 
     // `module` names the journal entries, `logCategory` the log lines.

@@ -36,15 +36,16 @@ UninstallRemovalStore::UninstallRemovalStore(Services services, QObject* parent)
     : QObject(parent)
     , services_(uninstallServicesWithDefaults(std::move(services)))
     // Neither a journal entry nor a log line of its own: the moves log their failures.
-    , run_(QStringLiteral("uninstall"), QStringLiteral("uninstall"), { services_.logger, nullptr })
+    , run_(QStringLiteral("uninstall"), QStringLiteral("uninstall"),
+          { .logger = services_.logger, .pool = services_.pool })
 {
     connect(&run_, &TrashRun::changed, this, &UninstallRemovalStore::changed);
     if (!services_.workspace)
         services_.workspace = &Platform::workspace();
     if (!services_.clock)
         services_.clock = &Clock::system();
-    if (!services_.recycle)
-        services_.recycle = [](const QByteArray& path) { return FileOperations::recycle(path); };
+    if (!services_.move)
+        services_.move = &FileOperations::moveToTrashOrAsAdministrator;
 }
 
 bool UninstallRemovalStore::remove(QList<PlanItem> plan, QSet<QUuid> alreadyMoved)
@@ -54,7 +55,12 @@ bool UninstallRemovalStore::remove(QList<PlanItem> plan, QSet<QUuid> alreadyMove
     auto ending = std::make_shared<QPromise<RunOutcome>>();
     ending->start();
     QPointer<UninstallRemovalStore> self(this);
-    run_.start<RunOutcome>([ending](TrashRun::Recorder) { return ending->future(); },
+    TrashRun::Recorder recorder;
+    run_.start<RunOutcome>(
+        [ending, &recorder](TrashRun::Recorder given) {
+            recorder = std::move(given);
+            return ending->future();
+        },
         [](const RunOutcome& outcome, const QList<TrashRun::Pair>&) {
             return TrashRun::Tally { outcome.movedBytes, outcome.movedCount, {} };
         },
@@ -70,6 +76,7 @@ bool UninstallRemovalStore::remove(QList<PlanItem> plan, QSet<QUuid> alreadyMove
                 Q_EMIT self->finished(outcome);
         });
     ending_ = std::move(ending);
+    recorder_ = std::move(recorder);
     plan_ = std::move(plan);
     index_ = 0;
     movedBundles_ = std::move(alreadyMoved);
@@ -82,7 +89,7 @@ bool UninstallRemovalStore::remove(QList<PlanItem> plan, QSet<QUuid> alreadyMove
 void UninstallRemovalStore::handleNext()
 {
     // A process told to end stops after the item it was moving.
-    if (index_ >= plan_.size() || TrashRun::windingDown())
+    if (index_ >= plan_.size() || recorder_.stopped())
         return finish();
     current_ = std::make_shared<Current>();
     current_->item = plan_[index_];
@@ -130,7 +137,7 @@ void UninstallRemovalStore::moveLeftover(qsizetype index)
 {
     if (index >= current_->toMove.size())
         return endApp(true);
-    if (TrashRun::windingDown()) {
+    if (recorder_.stopped()) {
         for (qsizetype left = index; left < current_->toMove.size(); ++left)
             current_->outcome.failedLeftovers.insert(current_->toMove[left]->path);
         return endApp(true);
@@ -148,14 +155,16 @@ void UninstallRemovalStore::moveLeftover(qsizetype index)
 }
 
 // The move's answer always comes back as posted work, also when the move ended before the
-// continuation was attached.
+// continuation was attached. A run that stopped meanwhile (the process winding down while
+// the application was quitting) leaves the item where it is.
 void UninstallRemovalStore::whenMoved(const QByteArray& path, std::function<void(bool)> then)
 {
     QPointer<UninstallRemovalStore> self(this);
-    thenOnMainThread(services_.recycle(path), [self, then = std::move(then)](bool moved) {
-        if (self)
-            then(moved);
-    });
+    thenOnMainThread(recorder_.moveOffMainThread(path, services_.move),
+        [self, then = std::move(then)](bool moved) {
+            if (self)
+                then(moved);
+        });
 }
 
 void UninstallRemovalStore::endApp(bool bundleInTrash)
@@ -184,6 +193,7 @@ void UninstallRemovalStore::finish()
 {
     // The run's end comes back posted, with its result, as every removal's does.
     const std::shared_ptr<QPromise<RunOutcome>> ending = std::move(ending_);
+    recorder_ = {};
     ending->addResult(outcome_);
     ending->finish();
 }

@@ -18,6 +18,7 @@
 
 class AppLogger;
 class Clock;
+class QThreadPool;
 
 namespace Platform
 {
@@ -26,7 +27,8 @@ class Workspace;
 
 // The uninstaller's removal run: for each application of its plan in turn it quits the
 // application, moves its bundle to the Trash and then its chosen leftovers, one item at a
-// time. The run belongs to the application, not to the screen that started it: leaving the
+// time, each handed to the run's recorder, which moves nothing once the process winds
+// down. The run belongs to the application, not to the screen that started it: leaving the
 // screen does not stop it, and a screen shown meanwhile sees it under way. It reports each
 // application's outcome and the end through signals. It keeps no journal, so a run ended
 // midway leaves nothing to fold in: what went to the Trash is there under its own name, as
@@ -62,8 +64,11 @@ public:
         Platform::Workspace* workspace = nullptr;
         Clock* clock = nullptr;
         AppLogger* logger = nullptr;
-        // FileOperations::recycle when empty.
-        std::function<QFuture<bool>(const QByteArray&)> recycle;
+        // The way of each item to the Trash, called off the main thread; the application's,
+        // with the administrator's right for what the user may not move, when empty.
+        TrashRun::TrashMove move;
+        // Where the moves run; the removal runs' own pool when none.
+        QThreadPool* pool = nullptr;
     };
 
     explicit UninstallRemovalStore(Services services, QObject* parent = nullptr);
@@ -94,6 +99,8 @@ private:
 
     Services services_;
     TrashRun run_;
+    // The run under way makes every move through it.
+    TrashRun::Recorder recorder_;
     // Fulfilled when the last application is handled: the end of the run's work.
     std::shared_ptr<QPromise<RunOutcome>> ending_;
     QString progress_;

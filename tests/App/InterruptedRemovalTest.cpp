@@ -124,11 +124,16 @@ protected:
         QList<QByteArray> items;
         if (module == "junk") {
             roots = { "Library/Caches", ".npm", "Elsewhere" };
-            for (const char* bundle : { "com.example.a", "com.example.b", "com.example.c" })
+            // Each cache folder is an item of several files, and the entry counts the files
+            // however the run ended.
+            for (const char* bundle : { "com.example.a", "com.example.b", "com.example.c" }) {
                 mac.cacheFile(QString::fromLatin1(bundle), QStringLiteral("data/blob"), 3000);
+                mac.cacheFile(QString::fromLatin1(bundle), QStringLiteral("data/more"), 2000);
+            }
             rawFile(QStringLiteral("Library/Caches"), "\xff\xfe-cache.bin", "not text");
             mac.symlink(QStringLiteral("Library/Caches/link-out"), elsewhere + "/kept.txt");
             mac.file(QStringLiteral("Library/Caches/com.example.d/index"), "index");
+            mac.file(QStringLiteral("Library/Caches/com.example.d/more"), "more");
             for (const char* name : { "content-v2/one", "content-v2/two", "index-v5/three" })
                 mac.file(QStringLiteral(".npm/_cacache/") + QString::fromLatin1(name), name);
             swapped = mac.inHome(QStringLiteral(".npm/_cacache"));
@@ -267,12 +272,17 @@ TEST_P(InterruptedRemovalTest, UndoAfterTheNextStartBringsBackEveryItemTheRunMov
         EXPECT_EQ(after, held) << "the kill ended the run where it was held";
     }
     ASSERT_NO_FATAL_FAILURE(putTheSwapBack());
+    const Tree restored = treeNow();
+    qsizetype filesGone = 0;
+    for (const auto& [path, what] : before)
+        filesGone += path.endsWith('/') || restored.count(path) ? 0 : 1;
 
     CleanupJournal restarted(journalFolder);
     ASSERT_EQ(restarted.entries().size(), 1) << "the interrupted run's moves are in the journal";
     const CleanupEntry entry = restarted.entries().first();
     EXPECT_EQ(entry.module, QString::fromLatin1(module));
-    EXPECT_EQ(entry.count, entry.moved.size());
+    // Counted as a run that finished counts: the files it moved, not the items.
+    EXPECT_EQ(entry.count, filesGone);
     EXPECT_FALSE(entry.undone);
     restarted.undo(entry.id);
 

@@ -58,7 +58,25 @@ struct Announced {
     QByteArray original;
     dev_t device = 0;
     ino_t inode = 0;
+    qint64 counted = 1;
 };
+
+const QLatin1String kCounted("counted");
+
+// What the entry counts of the item: one unless the line says otherwise (a record written
+// before lines said it counts each item once).
+qint64 countedOf(const QJsonObject& line)
+{
+    const QJsonValue counted = line[kCounted];
+    return counted.isDouble() && counted.toDouble() >= 0 ? qint64(counted.toDouble()) : 1;
+}
+
+QJsonObject withCounted(QJsonObject line, qint64 counted)
+{
+    if (counted != 1)
+        line.insert(kCounted, double(counted));
+    return line;
+}
 
 std::optional<Announced> announcedOf(const QJsonObject& line, const CleanupEntry::Moved& moved)
 {
@@ -68,7 +86,7 @@ std::optional<Announced> announcedOf(const QJsonObject& line, const CleanupEntry
     const qulonglong inode = line[QLatin1String("inode")].toString().toULongLong(&inodeRead);
     if (!deviceRead || !inodeRead || !moved.trashed.isEmpty())
         return std::nullopt;
-    return Announced { moved.originalPath(), dev_t(device), ino_t(inode) };
+    return Announced { moved.originalPath(), dev_t(device), ino_t(inode), countedOf(line) };
 }
 
 // The Trash folders an item of this path could have gone to: the home folder's, and its
@@ -120,6 +138,7 @@ std::optional<CleanupEntry> entryOf(const QByteArray& contents)
     // Only the last announcement can have been cut off: moves are made one at a time, and
     // an earlier one without its line did not move.
     std::optional<Announced> pending;
+    qint64 counted = 0;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         // The last line may have been cut short by the end of the process.
         const QJsonObject line = QJsonDocument::fromJson(lines[i]).object();
@@ -134,17 +153,20 @@ std::optional<CleanupEntry> entryOf(const QByteArray& contents)
             continue;
         pending.reset();
         entry->moved.append(*moved);
+        counted += countedOf(line);
     }
     QSet<QByteArray> recorded;
     for (const CleanupEntry::Moved& moved : std::as_const(entry->moved))
         recorded.insert(moved.trashedPath());
     if (pending)
-        if (const auto trashed = foundInTrash(*pending, recorded))
+        if (const auto trashed = foundInTrash(*pending, recorded)) {
             entry->moved.append(CleanupEntry::Moved::fromNative(pending->original, *trashed));
+            counted += pending->counted;
+        }
     for (const CleanupEntry::Moved& moved : std::as_const(entry->moved))
         if (Platform::FileSystem::exists(moved.trashedPath()))
             entry->bytes += FileWalk::measure(moved.trashedPath()).bytes;
-    entry->count = entry->moved.size();
+    entry->count = counted;
     return entry;
 }
 
@@ -231,7 +253,7 @@ bool CleanupInProgress::write(const QByteArray& line)
     return !failed_;
 }
 
-bool CleanupInProgress::aboutToMove(const QByteArray& original)
+bool CleanupInProgress::aboutToMove(const QByteArray& original, qint64 counted)
 {
     struct stat facts {
     };
@@ -240,18 +262,19 @@ bool CleanupInProgress::aboutToMove(const QByteArray& original)
         std::lock_guard guard(lock_);
         return !failed_;
     }
-    QJsonObject line = CleanupEntry::Moved::fromNative(original, {}).toJson();
+    QJsonObject line = withCounted(CleanupEntry::Moved::fromNative(original, {}).toJson(), counted);
     line.insert(QLatin1String("device"), QString::number(facts.st_dev));
     line.insert(QLatin1String("inode"), QString::number(facts.st_ino));
     std::lock_guard guard(lock_);
     return write(lineOf(line));
 }
 
-bool CleanupInProgress::add(const QByteArray& original, const QByteArray& trashed)
+bool CleanupInProgress::add(const QByteArray& original, const QByteArray& trashed, qint64 counted)
 {
     std::lock_guard guard(lock_);
     pairs_.append({ original, trashed });
-    if (!write(lineOf(CleanupEntry::Moved::fromNative(original, trashed).toJson())))
+    if (!write(lineOf(
+            withCounted(CleanupEntry::Moved::fromNative(original, trashed).toJson(), counted))))
         return false;
     if (fd_ >= 0 && ++unsynced_ >= kMovesPerSync) {
         if (::fdatasync(fd_) != 0 && errno != EINVAL)

@@ -50,11 +50,12 @@ public:
     void keepInMemory() { memoryOnly_ = true; }
 
     // The item at this path (as the file system spells it) is about to be moved; false when
-    // that could not be written, and the item must stay.
-    bool aboutToMove(const QByteArray& original);
+    // that could not be written, and the item must stay. `counted` is what the run's entry
+    // counts of it, so an entry taken in counts as the finished run's would.
+    bool aboutToMove(const QByteArray& original, qint64 counted = 1);
     // Both paths as the file system spells them, just after the move; false when that could
     // not be written.
-    bool add(const QByteArray& original, const QByteArray& trashed);
+    bool add(const QByteArray& original, const QByteArray& trashed, qint64 counted = 1);
     // Why the record could not be written (an errno value), once it could not.
     std::optional<int> failure() const;
     QList<Pair> pairs() const;
@@ -67,7 +68,8 @@ public:
         QString file;
     };
     // The runs left unfinished in `folder`, oldest first. Their bytes are what the moved
-    // items take in the Trash now; a run still held by a live process is not among them.
+    // items take in the Trash now, their count what the run counted of each item moved; a
+    // run still held by a live process is not among them.
     static QList<Left> leftIn(const QString& folder);
     // The files' names share this beginning.
     static QString filePrefix();

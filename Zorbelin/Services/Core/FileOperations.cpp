@@ -134,8 +134,9 @@ void logAdmin(const QString& message)
     AppLogger::shared().write(QStringLiteral("INFO"), kCategory, message);
 }
 
-// Moves the item into the home folder's Trash as root and gives it back to the user.
-bool recycleWithAdminPrivileges(const QString& item)
+// Moves the item into the home folder's Trash as root and gives it back to the user: where
+// it lies there, none when it was not moved.
+std::optional<QString> recycleWithAdminPrivileges(const QString& item)
 {
     Platform::ToolPaths& tools = Platform::toolPaths();
     const auto shell = tools.tool(QStringLiteral("/bin/sh"));
@@ -151,7 +152,7 @@ bool recycleWithAdminPrivileges(const QString& item)
         logAdmin(QStringLiteral("Trash (admin) refused: ") + trash.refusal);
     if (!shell || !mv || !mkdir || !rmdir || !chown || trashFolder.isEmpty()) {
         logAdminResult(false, item, -1);
-        return false;
+        return std::nullopt;
     }
     const QFileInfo info(item);
     const QString name = info.fileName();
@@ -169,13 +170,13 @@ bool recycleWithAdminPrivileges(const QString& item)
 
     const AdminRunner::Result result = AdminRunner::run(*shell, arguments, prompt).result();
     if (result.cancelled)
-        return false;
+        return std::nullopt;
     // Only the script's own word and the item found under the name it gave count: an item
     // gone from its place may as well lie half-way.
     const QString finalName = result.standardOutput;
+    const QString landed = trashFolder + u'/' + finalName;
     const bool ok = result.exitCode == 0 && candidates.contains(finalName)
-        && Platform::FileSystem::exists(trashFolder + u'/' + finalName)
-        && !Platform::FileSystem::exists(item);
+        && Platform::FileSystem::exists(landed) && !Platform::FileSystem::exists(item);
     logAdminResult(ok, item, result.exitCode);
     if (result.exitCode == kLeftInHeldFolder)
         logAdmin(QStringLiteral("Trash (admin) could not put back: ") + item
@@ -183,14 +184,16 @@ bool recycleWithAdminPrivileges(const QString& item)
             + QStringLiteral("/item"));
     else if (result.exitCode == kNoFreeName)
         logAdmin(QStringLiteral("Trash (admin) no free name in the Trash for: ") + item);
-    return ok;
+    return ok ? std::optional(landed) : std::nullopt;
 }
 
-bool recycleNow(const QByteArray& path)
+} // namespace
+
+Platform::TrashResult moveToTrashOrAsAdministrator(const QByteArray& path)
 {
-    const Platform::TrashResult moved = moveToTrash(path);
+    Platform::TrashResult moved = moveToTrash(path);
     if (moved.location)
-        return true;
+        return moved;
     const QString shown = QString::fromUtf8(path);
     AppLogger::shared().write(QStringLiteral("INFO"), kCategory,
         QStringLiteral("Trash failed: ") + shown + QStringLiteral(": ") + moved.error);
@@ -199,15 +202,20 @@ bool recycleNow(const QByteArray& path)
     if (!Platform::decodeOutput(path, Platform::OutputDecoding::Reject)) {
         if (wantsAdministrator(Platform::paths().macForm(shown)))
             logAdmin(QStringLiteral("Trash (admin) skipped, name not UTF-8: ") + shown);
-        return false;
+        return moved;
     }
     const auto resolved = standardised(shown);
     // A missing item would pass the "gone from its place" test without anything moved.
     if (!resolved || !Platform::FileSystem::exists(*resolved)
         || !wantsAdministrator(Platform::paths().macForm(*resolved)))
-        return false;
-    return recycleWithAdminPrivileges(*resolved);
+        return moved;
+    if (const std::optional<QString> landed = recycleWithAdminPrivileges(*resolved))
+        return { *landed, {}, QFile::encodeName(*landed) };
+    return moved;
 }
+
+namespace
+{
 
 bool unchanged(const DuplicateFile& file, const std::optional<FileStamp>& stamp)
 {
@@ -342,7 +350,8 @@ QFuture<bool> recycle(const QString& path)
 
 QFuture<bool> recycle(const QByteArray& nativePath)
 {
-    return QtConcurrent::run(&recyclePool(), [nativePath] { return recycleNow(nativePath); });
+    return QtConcurrent::run(&recyclePool(),
+        [nativePath] { return moveToTrashOrAsAdministrator(nativePath).location.has_value(); });
 }
 
 QString timestampedTrashName(const QString& name, const QDateTime& now, int number)

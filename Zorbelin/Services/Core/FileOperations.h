@@ -25,8 +25,12 @@ std::optional<QString> moveToTrashReturningURL(const QString& path);
 // answered in the same form.
 std::optional<QByteArray> moveToTrashReturningURL(const QByteArray& nativePath);
 
-// True when the item is gone from its place. An item in the system's Applications or
-// Library folder that cannot be moved as the user is moved with the administrator right.
+// The move, and for an item in the system's Applications or Library folder that cannot be
+// moved as the user, the same move with the administrator right: where the item lies now,
+// or why it stayed. Waits for the administrator's answer, so never on the main thread.
+Platform::TrashResult moveToTrashOrAsAdministrator(const QByteArray& nativePath);
+
+// True when the item is gone from its place, moved as above on a thread of its own.
 QFuture<bool> recycle(const QString& path);
 // The same by the bytes the file system spells the path with. The administrator's move
 // takes only a name that is valid UTF-8.

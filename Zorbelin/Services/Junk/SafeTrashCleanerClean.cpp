@@ -114,8 +114,10 @@ SafeTrashCleanResult SafeTrashCleaner::cleanBlocking(
             break;
         if (!target.hardDelete) {
             for (const QByteArray& item : entry.items) {
-                const std::optional<Platform::TrashResult> answer
-                    = move ? move(item, environment.moveToTrash) : environment.moveToTrash(item);
+                const qint64 files = entry.unitsIn.value(item);
+                const std::optional<Platform::TrashResult> answer = move
+                    ? move(item, environment.moveToTrash, files)
+                    : environment.moveToTrash(item);
                 // What stays unmoved counts as failed below.
                 if (!answer) {
                     result.stopped = true;
@@ -125,7 +127,6 @@ SafeTrashCleanResult SafeTrashCleaner::cleanBlocking(
                 if (const std::optional<QByteArray>& trashed = moved.nativeLocation) {
                     // Measured where it arrived: what moved, not what the listing saw.
                     result.bytes += FileWalk::measure(*trashed).bytes;
-                    const qint64 files = entry.unitsIn.value(item);
                     result.files += files;
                     result.filesByTrashed.insert(*trashed, files);
                     ++result.removed;

@@ -116,6 +116,31 @@ TEST_F(CleanupInProgressTest, AMoveAnnouncedWhoseLineNeverCameIsFoundInTheTrashB
     EXPECT_EQ(TestFiles::read(QFile::decodeName(other)), "y");
 }
 
+// A run counts the files inside a folder it moves whole: an entry taken in after the
+// process ended counts them as the finished run would have, the item whose own line never
+// came among them, and a line that says nothing counts its item once.
+TEST_F(CleanupInProgressTest, ARunTakenInCountsWhatTheRunCountedOfEachItem)
+{
+    const auto [folder3, folder3Trashed] = moved("Library/Caches/three", "ccc");
+    const auto [single, singleTrashed] = moved("Library/Caches/one", "a");
+    const QByteArray announced = QFile::encodeName(mac.file(QStringLiteral("Movies/five"), "x"));
+    {
+        CleanupInProgress run(folder, QUuid::createUuid(), date, QStringLiteral("junk"));
+        ASSERT_TRUE(run.aboutToMove(folder3, 3));
+        ASSERT_TRUE(run.add(folder3, folder3Trashed, 3));
+        ASSERT_TRUE(run.aboutToMove(single));
+        ASSERT_TRUE(run.add(single, singleTrashed));
+        ASSERT_TRUE(run.aboutToMove(announced, 5));
+        const QByteArray trashed = QFile::encodeName(mac.inHome(QStringLiteral(".Trash/five")));
+        ASSERT_EQ(::rename(announced.constData(), trashed.constData()), 0);
+        // The process ends before the last move's line.
+    }
+    const CleanupJournal journal(folder);
+    ASSERT_EQ(journal.entries().size(), 1);
+    EXPECT_EQ(journal.entries().first().moved.size(), 3);
+    EXPECT_EQ(journal.entries().first().count, 3 + 1 + 5);
+}
+
 TEST_F(CleanupInProgressTest, ARunStillUnderWayOrAlreadyJournaledIsNotTakenIn)
 {
     const auto [path, trashed] = moved("Library/Logs/x.log", "log");

@@ -173,6 +173,30 @@ TEST_F(RecycleTest, ANameTakenInTheTrashGetsATimestampAndNothingIsReplaced)
     EXPECT_EQ(TestFiles::read(homeTrash() + u'/' + stamped), "later");
 }
 
+// A run writes down where each item went: the administrator's move answers with the name
+// the script took in the Trash, a stamped one too, and a refused prompt with the refusal.
+TEST_F(RecycleTest, TheFallbackAnswersWhereTheItemLiesInTheTrash)
+{
+    trash->refuseAll = true;
+    mac.file(QStringLiteral(".Trash/Foo.plist"), "earlier");
+    const QString item = mac.file(QStringLiteral("/Library/Foo.plist"), "later");
+    const Platform::TrashResult moved
+        = FileOperations::moveToTrashOrAsAdministrator(QFile::encodeName(item));
+    ASSERT_TRUE(moved.location);
+    EXPECT_EQ(QFileInfo(*moved.location).path(), QFileInfo(homeTrash()).canonicalFilePath());
+    EXPECT_NE(QFileInfo(*moved.location).fileName(), QStringLiteral("Foo.plist"));
+    EXPECT_EQ(TestFiles::read(*moved.location), "later");
+    EXPECT_EQ(moved.nativeLocation, QFile::encodeName(*moved.location));
+
+    executor->mode = FakePrivilegedExecutor::Mode::Cancel;
+    const QString kept = mac.file(QStringLiteral("/Library/Bar.plist"), "kept");
+    const Platform::TrashResult refused
+        = FileOperations::moveToTrashOrAsAdministrator(QFile::encodeName(kept));
+    EXPECT_FALSE(refused.location);
+    EXPECT_EQ(refused.error, QStringLiteral("Operation not permitted"));
+    EXPECT_EQ(TestFiles::read(kept), "kept");
+}
+
 TEST_F(RecycleTest, TheFallbackNeverUsesATrashThatIsALinkForeignOrOpen)
 {
     trash->refuseAll = true;

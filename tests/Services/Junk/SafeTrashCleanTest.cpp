@@ -18,14 +18,19 @@ class SafeTrashCleanTest : public JunkFixture
 protected:
     std::vector<SafeTrashProgress> progress;
     std::vector<std::pair<QString, QString>> reported;
+    // The files the clean said each item it moved holds, in all.
+    qint64 handedFiles = 0;
 
     SafeTrashCleanResult clean(const std::optional<QSet<QString>>& ids)
     {
         const SafeTrashCleaner built = cleaner();
         return built.cleanBlocking(
             ids,
-            [this](const QByteArray& from, const SafeTrashCleaner::TrashMove& moveToTrash) {
+            [this](const QByteArray& from, const SafeTrashCleaner::TrashMove& moveToTrash,
+                qint64 files) {
                 Platform::TrashResult moved = moveToTrash(from);
+                if (moved.nativeLocation)
+                    handedFiles += files;
                 if (moved.nativeLocation)
                     reported.emplace_back(
                         QFile::decodeName(from), QFile::decodeName(*moved.nativeLocation));
@@ -107,7 +112,11 @@ TEST_F(SafeTrashCleanTest, EachModeMovesWhatItsTableSaysAndReportsEveryPair)
         moves.clear();
         reported.clear();
         progress.clear();
+        handedFiles = 0;
         const SafeTrashCleanResult result = clean(QSet<QString> { id(c.folder, c.mode) });
+        // What the run writes down with each move is what the clean counts of it.
+        EXPECT_EQ(handedFiles, result.files) << c.mode;
+        EXPECT_GE(result.files, c.moved.size()) << c.mode;
         QStringList from;
         qint64 movedBytes = 0;
         for (const auto& [original, trashed] : reported) {

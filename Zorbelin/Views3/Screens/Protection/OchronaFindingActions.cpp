@@ -1,5 +1,6 @@
 // What the protection screen does to a finding once the user has confirmed it: the moves to
-// the Trash, the switching off, and the toasts that report them.
+// the Trash (each handed to the run, which makes it), the switching off, and the toasts that
+// report them.
 
 #include "Views3/Screens/Protection/OchronaScreenState.h"
 
@@ -12,6 +13,7 @@
 #include "Services/Protection/ListaZaufanych.h"
 #include "Services/Protection/RegulyOchrony.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace
@@ -25,6 +27,15 @@ QString gdzieWylaczyc(const StartupItem& item)
         return QStringLiteral("Spróbuj w module Aplikacje przy starcie.");
     return QStringLiteral(
         "Na tym komputerze nie da się go wyłączyć: nie ma tu narzędzia launchctl.");
+}
+
+// The run's work for one confirmed item: its recorder makes the move, off the main thread.
+std::function<QFuture<bool>(TrashRun::Recorder)> przeniesienie(
+    TrashRun::TrashMove doKosza, QByteArray sciezka)
+{
+    return
+        [doKosza = std::move(doKosza), sciezka = std::move(sciezka)](
+            TrashRun::Recorder recorder) { return recorder.moveOffMainThread(sciezka, doKosza); };
 }
 
 } // namespace
@@ -66,9 +77,8 @@ void OchronaScreenState::usunPlik(
     }
     // Moved by its bytes: the name need not be valid UTF-8.
     const QByteArray bajty = RegulyOchrony::sciezkaWlascicielaBajty(trafienie.sciezkaSurowa);
-    akcja.services.kosz->start<bool>([recycle = akcja.services.recycleBajty, bajty](
-                                         TrashRun::Recorder) { return recycle(bajty); },
-        {},
+    akcja.services.kosz->start<bool>(
+        przeniesienie(akcja.services.doKosza, bajty), {},
         [akcja, cel](bool przeniesiono, const TrashRun::Moves&) {
             OchronaScreenState* state = akcja.self;
             if (!przeniesiono || !state)
@@ -209,9 +219,8 @@ void OchronaScreenState::zapytajOProgram(const RozszerzenieSafari& rozszerzenie)
 
 void OchronaScreenState::usunWpis(const Akcja& akcja, const std::shared_ptr<StartupItem>& item)
 {
-    akcja.services.kosz->start<bool>([recycle = akcja.services.recycle, path = item->filePath()](
-                                         TrashRun::Recorder) { return recycle(path); },
-        {},
+    akcja.services.kosz->start<bool>(
+        przeniesienie(akcja.services.doKosza, QFile::encodeName(item->filePath())), {},
         [akcja, item](bool przeniesiono, const TrashRun::Moves&) {
             if (OchronaScreenState* state = akcja.self; przeniesiono && state)
                 state->usunZListy(idAutostartu(*item));
@@ -260,9 +269,8 @@ void OchronaScreenState::usunProgram(const Akcja& akcja, const RozszerzenieSafar
 {
     const QString program = rozszerzenie.programNadrzedny;
     const QString nazwa = nazwaProgramu(program);
-    akcja.services.kosz->start<bool>([recycle = akcja.services.recycle, program](
-                                         TrashRun::Recorder) { return recycle(program); },
-        {},
+    akcja.services.kosz->start<bool>(
+        przeniesienie(akcja.services.doKosza, QFile::encodeName(program)), {},
         [akcja, program](bool przeniesiono, const TrashRun::Moves&) {
             OchronaScreenState* state = akcja.self;
             if (!przeniesiono || !state)

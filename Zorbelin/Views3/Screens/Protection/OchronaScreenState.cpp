@@ -101,11 +101,8 @@ OchronaScreenState::OchronaScreenState(Services services, QObject* parent)
         services_.skanujPliki = [](const Przerwij& przerwij, const Postep& postep) {
             return SkanerRegul::skanuj(std::nullopt, std::nullopt, przerwij, postep);
         };
-    if (!services_.recycle)
-        services_.recycle = [](const QString& path) { return FileOperations::recycle(path); };
-    if (!services_.recycleBajty)
-        services_.recycleBajty
-            = [](const QByteArray& path) { return FileOperations::recycle(path); };
+    if (!services_.doKosza)
+        services_.doKosza = &FileOperations::moveToTrashOrAsAdministrator;
     if (!services_.kosz) {
         // The protection screen keeps no journal, and its moves write no line of their own.
         static TrashRun* const kosz = new TrashRun(

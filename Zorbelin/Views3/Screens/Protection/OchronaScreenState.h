@@ -119,8 +119,10 @@ public:
         std::function<bool()> safariDostepne;
         std::function<bool()> uslugiSieciDostepne;
         std::function<WynikSkanuRegul(const Przerwij&, const Postep&)> skanujPliki;
-        std::function<QFuture<bool>(const QString&)> recycle;
-        std::function<QFuture<bool>(const QByteArray&)> recycleBajty;
+        // The way of a confirmed item to the Trash, by the file system's bytes, which the run
+        // calls off the main thread; the application's, with the administrator's right for
+        // what the user may not move, when empty.
+        TrashRun::TrashMove doKosza;
         // Where the moves to the Trash run, each confirmed finding a run of its own; when
         // none, the one the application's protection screens share.
         TrashRun* kosz = nullptr;

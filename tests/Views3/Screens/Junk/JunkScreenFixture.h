@@ -114,9 +114,12 @@ protected:
         cleans.pop_front();
         for (const auto& [from, to] : moves)
             if (pending->move)
-                pending->move(QFile::encodeName(from), [to](const QByteArray&) {
-                    return Platform::TrashResult { to, {}, QFile::encodeName(to) };
-                });
+                pending->move(
+                    QFile::encodeName(from),
+                    [to](const QByteArray&) {
+                        return Platform::TrashResult { to, {}, QFile::encodeName(to) };
+                    },
+                    1);
         pending->promise.addResult(result);
         pending->promise.finish();
         settle();

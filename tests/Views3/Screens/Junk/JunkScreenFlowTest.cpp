@@ -85,8 +85,8 @@ TEST_F(JunkScreenFlowTest, ACleanWhoseMovesCannotBeWrittenDownStopsAndSaysSo)
             return Platform::TrashResult { to, {}, QFile::encodeName(to) };
         };
     };
-    EXPECT_TRUE(pending->move("/Users/tester/a/x", fakeTrash("/Users/tester/.Trash/x")));
-    EXPECT_FALSE(pending->move("/Users/tester/b/y", fakeTrash("/Users/tester/.Trash/y")))
+    EXPECT_TRUE(pending->move("/Users/tester/a/x", fakeTrash("/Users/tester/.Trash/x"), 1));
+    EXPECT_FALSE(pending->move("/Users/tester/b/y", fakeTrash("/Users/tester/.Trash/y"), 1))
         << "the clean is told to stop";
     EXPECT_EQ(moves, 1) << "nothing moves once what moved could not be written down";
     finishClean({ 1, 1'000'000, 1, 4 });
@@ -324,10 +324,13 @@ TEST_F(JunkScreenFlowTest, AnEngineThatHasAlreadyAnsweredLeavesEachFlowRunningUn
     s.clean = [](QSet<QString> targets, SafeTrashCleaner::MoveCallback move,
                   SafeTrashCleaner::CleanProgressCallback) {
         if (move && !targets.contains(QStringLiteral("trash")))
-            move("/Users/tester/a/x", [](const QByteArray&) {
-                return Platform::TrashResult { QStringLiteral("/Users/tester/.Trash/x"), {},
-                    QByteArray("/Users/tester/.Trash/x") };
-            });
+            move(
+                "/Users/tester/a/x",
+                [](const QByteArray&) {
+                    return Platform::TrashResult { QStringLiteral("/Users/tester/.Trash/x"), {},
+                        QByteArray("/Users/tester/.Trash/x") };
+                },
+                2);
         return QtFuture::makeReadyFuture(SafeTrashCleanResult { 1, 1'500'000, 0, 2 });
     };
     state = std::make_unique<JunkScreenState>(s);

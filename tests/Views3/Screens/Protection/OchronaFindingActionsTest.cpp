@@ -1,7 +1,13 @@
 #include "OchronaScreenFixture.h"
 
+#include "Platform/PrivilegedExecutor.h"
 #include "Views3/Screens/Protection/OchronaWiersze.h"
+#include "support/FakePrivilegedExecutor.h"
+#include "support/FakeTrash.h"
 #include "support/FakeWorkspace.h"
+#include "support/TestFiles.h"
+
+#include <QFileInfo>
 
 using Etap = OchronaScreenState::Etap;
 using StanEtapu = OchronaScreenState::StanEtapu;
@@ -81,7 +87,7 @@ TEST_F(OchronaFindingActionsTest, EachQuestionNamesWhatItActsOn)
     }
     state->potwierdzPytanie();
     settle();
-    EXPECT_EQ(recycledTexts, QStringList({ "/Applications/Blokada.app" }));
+    EXPECT_EQ(recycledBytes, QList<QByteArray>({ "/Applications/Blokada.app" }));
     EXPECT_TRUE(toggles.isEmpty());
 }
 
@@ -165,7 +171,7 @@ TEST_P(OchronaEntryRemovalTest, TrashesTheEntryElseSwitchesItOff)
         toggleResults = { StartupToggleResult { *c.toggled, {} } };
     state->zapytajOWpis(item);
     confirm();
-    EXPECT_EQ(recycledTexts, QStringList({ "/Library/LaunchAgents/com.x.plist" }));
+    EXPECT_EQ(recycledBytes, QList<QByteArray>({ "/Library/LaunchAgents/com.x.plist" }));
     EXPECT_EQ(toggles.size(), c.trashed ? 0 : 1);
     if (!toggles.isEmpty()) {
         EXPECT_FALSE(toggles[0].second);
@@ -206,7 +212,7 @@ TEST_P(OchronaSwitchOffTest, SwitchesOffAndSaysSoUnlessCancelled)
     toggleResults = { StartupToggleResult { c.result, {} } };
     state->zapytajOWylaczenie(item);
     confirm();
-    EXPECT_TRUE(recycledTexts.isEmpty());
+    EXPECT_TRUE(recycledBytes.isEmpty());
     ASSERT_EQ(toggles.size(), 1);
     EXPECT_EQ(
         toggles[0], std::make_pair(QStringLiteral("/Library/LaunchAgents/com.x.plist"), false));
@@ -279,14 +285,12 @@ TEST_F(OchronaFindingActionsTest, TwoMovesAnsweredOutOfOrderEachTakeTheirOwnHit)
     confirm();
     state->zapytajOPlik(state->trafieniaPlikow()[1]);
     confirm();
-    ASSERT_EQ(heldMoves.size(), 2u);
-    heldMoves[1]->addResult(true);
-    heldMoves[1]->finish();
-    settle();
+    waitForHeldMoves(2);
+    answerHeld(mac.home() + "/b.dmg", true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return trafienia().size() == 2; }, 60'000));
     EXPECT_EQ(trafienia(), QStringList({ mac.home() + "/a.dmg", mac.home() + "/c.dmg" }));
-    heldMoves[0]->addResult(true);
-    heldMoves[0]->finish();
-    settle();
+    answerHeld(mac.home() + "/a.dmg", true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return trafienia().size() == 1; }, 60'000));
     EXPECT_EQ(trafienia(), QStringList({ mac.home() + "/c.dmg" }));
     EXPECT_EQ(state->stan(Etap::pliki), StanEtapu::gotowe(1));
     EXPECT_EQ(toastLines(),
@@ -367,4 +371,64 @@ TEST_F(OchronaFindingActionsTest, OpensAnInstalledBrowserOnTheExtensionsPageOnly
     const QList<std::pair<QString, QString>> expected { { "chrome://extensions/?id=abc",
         "/Applications/Google Chrome.app" } };
     EXPECT_EQ(workspace->openedInApplication(), expected);
+}
+
+// The moves are the run's: once the process is told to end, the file moving finishes and
+// the confirmed ones after it are not asked to move.
+TEST_F(OchronaFindingActionsTest, AProcessToldToEndMovesNoFileAfterTheOneUnderWay)
+{
+    const auto windDownDuringTheFirst = [this] {
+        const QString a = mac.home() + "/a.dmg";
+        const QString b = mac.home() + "/b.dmg";
+        wynikSkanu = dostepnyWynik({ hit(a), hit(b) });
+        run();
+        holdMoves = true;
+        state->potwierdzPytanie();
+        settle();
+        const bool heldOne = QTest::qWaitFor(
+            [&] {
+                const std::lock_guard lock(movesGuard);
+                return heldMoves.size() == 1;
+            },
+            60'000);
+        bool ended = false;
+        TrashRun::windDownThen([&ended] { ended = true; });
+        answerHeld(a, true);
+        const bool endedInTime = QTest::qWaitFor([&ended] { return ended; }, 60'000);
+        settle();
+        const std::lock_guard lock(movesGuard);
+        const bool asExpected = heldOne && endedInTime
+            && recycledBytes == QList<QByteArray> { QFile::encodeName(a) }
+            && trafienia() == QStringList { b };
+        std::exit(asExpected ? 0 : 1);
+    };
+    // Winding down is for the whole process: it is tried in a process of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(windDownDuringTheFirst(), ::testing::ExitedWithCode(0), "");
+}
+
+// The run's way to the Trash keeps the administrator's: a system application the user may
+// not move is moved with that right, through the real script.
+TEST_F(OchronaFindingActionsTest, ASystemApplicationTheUserMayNotMoveGoesWithTheAdministrator)
+{
+    auto trash = std::make_shared<FakeTrash>();
+    const Platform::ScopedSeam<Platform::Trash> trashSeam(trash);
+    auto executor = std::make_shared<FakePrivilegedExecutor>(mac.root());
+    const Platform::ScopedSeam<Platform::PrivilegedExecutor> executorSeam(executor);
+    OchronaScreenState::Services s = services();
+    s.doKosza = {};
+    state = std::make_unique<OchronaScreenState>(s);
+    mac.file(QStringLiteral("/Applications/X.app/Contents/MacOS/x"), "x");
+    const QString bundle = mac.system(QStringLiteral("/Applications/X.app"));
+    trash->refused.insert(bundle);
+    wynikSkanu = dostepnyWynik({ hit(bundle + "/Contents/MacOS/x") });
+    run();
+    state->potwierdzPytanie();
+    settle();
+    EXPECT_EQ(trash->requests(), QStringList { bundle });
+    EXPECT_EQ(executor->calls().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(bundle));
+    EXPECT_EQ(TestFiles::read(mac.inHome(QStringLiteral(".Trash/X.app/Contents/MacOS/x"))), "x");
+    EXPECT_TRUE(trafienia().isEmpty());
+    EXPECT_EQ(toastLines(), QStringList({ "Przeniesiono do Kosza / X.app" }));
 }

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -68,13 +69,17 @@ protected:
     QHash<QString, QString> programs;
 
     // Moves and switches: answered at once with the result of the list's front (true and
-    // success when it is empty), recorded in order.
+    // success when it is empty), recorded in order. The moves are made by the run, on a pool
+    // of the test's; each takes the guard while it reads or writes these.
+    std::mutex movesGuard;
     QList<QByteArray> recycledBytes;
-    QStringList recycledTexts;
     QList<bool> recycleResults;
-    // Moves by bytes wait for the test instead, oldest first.
+    // Moves wait for the test instead, each until answerHeld() names it.
     bool holdMoves = false;
-    std::deque<std::shared_ptr<QPromise<bool>>> heldMoves;
+    std::deque<std::pair<QByteArray, std::shared_ptr<QPromise<bool>>>> heldMoves;
+    QThreadPool movesPool;
+    TrashRun kosz { QStringLiteral("protection"), QStringLiteral("protection"),
+        { .overlapping = true, .pool = &movesPool } };
     QList<std::pair<QString, bool>> toggles;
     QList<StartupToggleResult> toggleResults;
 
@@ -83,6 +88,7 @@ protected:
     void SetUp() override
     {
         pool.setMaxThreadCount(2);
+        movesPool.setMaxThreadCount(2);
         owners = std::make_unique<StartupOwnerResolver>(*mac.paths());
         state = std::make_unique<OchronaScreenState>(services());
     }
@@ -90,6 +96,7 @@ protected:
     {
         state.reset();
         pool.waitForDone();
+        movesPool.waitForDone();
         QCoreApplication::processEvents();
     }
 
@@ -115,22 +122,31 @@ protected:
             ++skanow;
             return skan ? skan(przerwij, postep) : wynikSkanu;
         };
-        s.recycle = [this](const QString& path) {
-            recycledTexts.append(path);
-            return QtFuture::makeReadyFuture(
-                recycleResults.isEmpty() ? true : recycleResults.takeFirst());
-        };
-        s.recycleBajty = [this](const QByteArray& path) {
-            recycledBytes.append(path);
-            if (holdMoves) {
-                auto promise = std::make_shared<QPromise<bool>>();
-                promise->start();
-                heldMoves.push_back(promise);
-                return promise->future();
+        s.doKosza = [this](const QByteArray& path) -> Platform::TrashResult {
+            std::optional<QFuture<bool>> held;
+            bool moved = true;
+            {
+                const std::lock_guard lock(movesGuard);
+                recycledBytes.append(path);
+                if (holdMoves) {
+                    auto promise = std::make_shared<QPromise<bool>>();
+                    promise->start();
+                    heldMoves.emplace_back(path, promise);
+                    held = promise->future();
+                } else if (!recycleResults.isEmpty()) {
+                    moved = recycleResults.takeFirst();
+                }
             }
-            return QtFuture::makeReadyFuture(
-                recycleResults.isEmpty() ? true : recycleResults.takeFirst());
+            if (held) {
+                held->waitForFinished();
+                moved = held->result();
+            }
+            if (!moved)
+                return { std::nullopt, QStringLiteral("Operation not permitted") };
+            const QByteArray trashed = "/Trash/" + path.mid(path.lastIndexOf('/') + 1);
+            return { QString::fromUtf8(trashed), {}, trashed };
         };
+        s.kosz = &kosz;
         s.toggle = [this](const StartupItem& item, bool enable) {
             toggles.append({ item.filePath(), enable });
             return QtFuture::makeReadyFuture(toggleResults.isEmpty()
@@ -210,13 +226,36 @@ protected:
             ocena(punkty) };
     }
 
-    // Lets the checkers answer and their answers arrive, with no listing left waiting.
+    // Lets the checkers and the moves answer and their answers arrive, with no listing left
+    // waiting; a move the test holds goes on waiting.
     void settle()
     {
         for (int i = 0; i < 12; ++i) {
             pool.waitForDone();
+            if (!holdMoves)
+                movesPool.waitForDone();
             QCoreApplication::processEvents();
         }
+    }
+    // Until this many moves wait for the test.
+    void waitForHeldMoves(std::size_t count)
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const std::lock_guard lock(movesGuard);
+                return heldMoves.size() >= count;
+            },
+            60'000));
+    }
+    // The held move of this item ends as `moved` says.
+    void answerHeld(const QString& path, bool moved)
+    {
+        const std::lock_guard lock(movesGuard);
+        const auto held = std::ranges::find(heldMoves, QFile::encodeName(path),
+            &std::pair<QByteArray, std::shared_ptr<QPromise<bool>>>::first);
+        ASSERT_NE(held, heldMoves.end()) << path.toStdString();
+        held->second->addResult(moved);
+        held->second->finish();
     }
     // `thenSettle` false for a run whose scan waits for the test.
     void finishListing(Items items, bool thenSettle = true)

@@ -430,7 +430,6 @@ TEST_F(OchronaScreenStateTest, ConfirmingMovesEveryBundleByItsBytesOneAfterAnoth
     EXPECT_EQ(recycledBytes,
         QList<QByteArray>({ QFile::encodeName(mac.system("/Applications/X.app")), odd,
             QFile::encodeName(mac.home() + "/Downloads/a.dmg") }));
-    EXPECT_TRUE(recycledTexts.isEmpty());
     QStringList left;
     for (const TrafienieRegul& t : state->trafieniaPlikow())
         left << t.sciezka;

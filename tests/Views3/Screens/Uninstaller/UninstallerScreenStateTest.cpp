@@ -11,6 +11,7 @@
 #include "Foundation/ByteCountText.h"
 #include "Platform/PrivilegedExecutor.h"
 #include "Services/Core/AppLogger.h"
+#include "Services/Core/FileOperations.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,6 +22,9 @@
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <future>
 
 #include <sys/stat.h>
 
@@ -72,10 +76,11 @@ protected:
     QList<InstalledAppPtr> installed;
     QHash<QUuid, QList<AppLeftoverPtr>> leftoversOf;
 
-    std::unique_ptr<UninstallerScreenState> makeState()
+    std::unique_ptr<UninstallerScreenState> makeState() { return makeState(store); }
+    std::unique_ptr<UninstallerScreenState> makeState(UninstallRemovalStore& removal)
     {
         UninstallerScreenState::Services services;
-        services.removal = &store;
+        services.removal = &removal;
         services.logger = &logger;
         services.pool = &pool;
         services.scanApps = [this] { return installed; };
@@ -320,3 +325,90 @@ TEST_F(UninstallerStateTest, AProcessToldToEndStopsTheRunAfterTheApplicationItIs
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(windDownDuringTheFirst(), ::testing::ExitedWithCode(0), "");
 }
+
+struct UninstallWindDownCase {
+    const char* name;
+    // The move (0 the bundle, 1 the first leftover) the process is told to end during; none
+    // while the application is still being quit, before any move.
+    std::optional<qsizetype> heldMove;
+};
+
+class UninstallerWindDownTest : public UninstallerStateTest,
+                                public ::testing::WithParamInterface<UninstallWindDownCase>
+{
+};
+
+// Every move is the run's: once the process is told to end, the item moving finishes and
+// nothing else is asked to move, neither the rest of that application nor the next one.
+TEST_P(UninstallerWindDownTest, NothingMovesAfterTheItemUnderWayWhenTheProcessIsToldToEnd)
+{
+    const UninstallWindDownCase c = GetParam();
+    const auto windDownMidway = [this, &c] {
+        const InstalledAppPtr notes
+            = app("Notes", bundle(QStringLiteral("/Applications/Notes.app")), 4096);
+        const InstalledAppPtr mail
+            = app("Mail", bundle(QStringLiteral("/Applications/Mail.app")), 4096);
+        leftoversOf[notes->id] = { leftover(inLibrary("Caches/pl.example.notes/c"), 300),
+            leftover(inLibrary("Logs/Notes/l"), 200) };
+        installed = { notes, mail };
+        if (!c.heldMove) {
+            // Quitting waits for the application, which ignores the first request.
+            workspace.running = { { notes->bundleID, 77, notes->path, 5 } };
+            workspace.ignoresTerminate = { 77 };
+        }
+        std::mutex guard;
+        QList<QByteArray> asked;
+        std::promise<void> reached;
+        std::promise<void> release;
+        const std::shared_future<void> released = release.get_future().share();
+        UninstallRemovalStore holding { { &workspace, &clock, &logger, [&](const QByteArray& path) {
+                                             qsizetype index = 0;
+                                             {
+                                                 const std::lock_guard lock(guard);
+                                                 asked.append(path);
+                                                 index = asked.size() - 1;
+                                             }
+                                             if (index == c.heldMove) {
+                                                 reached.set_value();
+                                                 released.wait();
+                                             }
+                                             return FileOperations::moveToTrashOrAsAdministrator(
+                                                 path);
+                                         } } };
+        auto state = makeState(holding);
+        tickAndLoad(*state, notes);
+        tickAndLoad(*state, mail);
+        state->performUninstall();
+        const std::future<void> atTheMove = reached.get_future();
+        if (c.heldMove)
+            settle(*state, [&] {
+                return atTheMove.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            });
+        else if (state->uninstallProgress() != QStringLiteral("Zamykam Notes…"))
+            std::exit(2);
+        bool ended = false;
+        TrashRun::windDownThen([&ended] { ended = true; });
+        release.set_value();
+        settle(*state, [&ended] { return ended; });
+
+        const QList<QByteArray> items { notes->path, leftoversOf[notes->id][0]->path,
+            leftoversOf[notes->id][1]->path, mail->path };
+        const qsizetype moves = c.heldMove ? *c.heldMove + 1 : 0;
+        const std::lock_guard lock(guard);
+        bool asExpected = asked == items.first(moves);
+        for (qsizetype i = 0; i < items.size(); ++i)
+            asExpected = asExpected && present(items[i]) == (i >= moves);
+        if (!asExpected)
+            for (const QByteArray& path : std::as_const(asked))
+                std::fprintf(stderr, "moved: %s\n", path.constData());
+        std::exit(asExpected ? 0 : 1);
+    };
+    // Winding down is for the whole process: each case runs in a process of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(windDownMidway(), ::testing::ExitedWithCode(0), "") << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, UninstallerWindDownTest,
+    ::testing::Values(UninstallWindDownCase { "while the application quits", std::nullopt },
+        UninstallWindDownCase { "while its bundle moves", 0 },
+        UninstallWindDownCase { "while its first leftover moves", 1 }));
