@@ -45,30 +45,47 @@ Descriptor openBelow(int folder, QByteArrayView relative)
     return Platform::FileSystem::openFolderBelow(folder, relative);
 }
 
+long FolderListing::append(int folder)
+{
+    alignas(LinuxDirent64) std::array<char, 32 * 1024> buffer;
+    const long got = ::syscall(SYS_getdents64, folder, buffer.data(), buffer.size());
+    for (long at = 0; at < got;) {
+        const auto* entry = reinterpret_cast<const LinuxDirent64*>(buffer.data() + at);
+        at += entry->d_reclen;
+        if (isDotOrDotDot(entry->d_name))
+            continue;
+        const std::size_t length = std::strlen(entry->d_name);
+        entries_.push_back(
+            { quint32(names_.size()), quint16(length), static_cast<unsigned char>(entry->d_type) });
+        names_.insert(names_.end(), entry->d_name, entry->d_name + length + 1);
+    }
+    return got;
+}
+
 bool FolderListing::read(int folder)
+{
+    return readFrom(folder, false);
+}
+
+bool FolderListing::readBatch(int folder)
+{
+    return readFrom(folder, true);
+}
+
+bool FolderListing::readFrom(int folder, bool oneBatch)
 {
     names_.clear();
     entries_.clear();
-    alignas(LinuxDirent64) std::array<char, 32 * 1024> buffer;
     for (;;) {
-        const long got = ::syscall(SYS_getdents64, folder, buffer.data(), buffer.size());
+        const long got = append(folder);
         if (got < 0) {
             names_.clear();
             entries_.clear();
             return false;
         }
-        if (got == 0)
+        // A read may give only "." and "..", which are left out.
+        if (got == 0 || (oneBatch && !entries_.empty()))
             return true;
-        for (long at = 0; at < got;) {
-            const auto* entry = reinterpret_cast<const LinuxDirent64*>(buffer.data() + at);
-            at += entry->d_reclen;
-            if (isDotOrDotDot(entry->d_name))
-                continue;
-            const std::size_t length = std::strlen(entry->d_name);
-            entries_.push_back({ quint32(names_.size()), quint16(length),
-                static_cast<unsigned char>(entry->d_type) });
-            names_.insert(names_.end(), entry->d_name, entry->d_name + length + 1);
-        }
     }
 }
 

@@ -39,6 +39,12 @@ public:
     // stands (the start, for one just opened). False when the folder cannot be read (the
     // entries are then empty).
     bool read(int folder);
+    // Replaces the entries with the next few hundred of the open folder (what one read of the
+    // file system gives), for a caller that takes a folder batch by batch into a store of its
+    // own, so that a folder of a million entries is never held whole beside it. Empty once
+    // the folder is read to its end; false when it cannot be read (the entries are then
+    // empty).
+    bool readBatch(int folder);
     // The entries [from, to) alone, in their order.
     FolderListing part(qsizetype from, qsizetype to) const;
 
@@ -61,6 +67,10 @@ public:
     qsizetype nameOffset(qsizetype index) const { return entries_[std::size_t(index)].offset; }
 
 private:
+    // Appends what one read of the folder gives: the bytes read, 0 at its end, -1 on failure.
+    long append(int folder);
+    bool readFrom(int folder, bool oneBatch);
+
     // Eight bytes an entry: a folder of a million entries holds its names and little more.
     struct Entry {
         quint32 offset;

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Compares the disk-tree walk with gdu and du, end to end on a warm cache.
 
-    bench/compare-walk.py [--walker PATH] [--tree DIR] [--entries N] [--runs R] [ROOT ...]
+    bench/compare-walk.py [--walker PATH] [--tree DIR] [--entries N] [--shape S] [--runs R] [ROOT ...]
 
-Generates a tree of about --entries entries (1,000,000 by default) in --tree unless it is
-there already, then times each tool on that tree and on every ROOT (/usr by default): one
-warm-up run each, then R interleaved runs (at least 5), reporting the median wall time of
-whole processes and the engine's time as a ratio of each peer's. Totals are checked
+Generates a tree of about --entries entries (1,000,000 by default) of --shape ("mixed",
+"wide:K" or "deep", as generate-tree.py makes them) in --tree unless it is there already,
+then times each tool on that tree and on every ROOT (/usr by default): one warm-up run each,
+then R interleaved runs (at least 5), reporting the median wall time of whole processes and
+the engine's time as a ratio of each peer's. Totals are checked
 against `find ROOT -type f -printf '%b\\n'` summed × 512, which counts a file at each of
 its hard-link paths and no folder blocks, as the engine does (du and gdu count a
 hard-linked file once and add folder blocks, so they differ). Memory per node is the
@@ -49,12 +50,12 @@ def find_bytes(root):
     return 512 * sum(int(line) for line in output.split() if line)
 
 
-def ensure_tree(tree, entries):
+def ensure_tree(tree, entries, shape):
     marker = os.path.join(tree, ".generated")
     if os.path.exists(marker):
         return
     subprocess.run([sys.executable, os.path.join(HERE, "generate-tree.py"), os.path.join(tree, "data"),
-                    str(entries)], check=True, stdout=subprocess.DEVNULL)
+                    str(entries), shape], check=True, stdout=subprocess.DEVNULL)
     open(marker, "w").close()
 
 
@@ -92,12 +93,13 @@ def main():
     parser.add_argument("--walker", default=os.path.join(HERE, "..", "build", "bench", "DiskWalkBench"))
     parser.add_argument("--tree", default="/tmp/zorbelin-walk-tree")
     parser.add_argument("--entries", type=int, default=1_000_000)
+    parser.add_argument("--shape", default="mixed")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("roots", nargs="*", default=["/usr"])
     arguments = parser.parse_args()
     if arguments.runs < 5:
         parser.error("the median needs at least 5 runs")
-    ensure_tree(arguments.tree, arguments.entries)
+    ensure_tree(arguments.tree, arguments.entries, arguments.shape)
     print(f"load average before: {os.getloadavg()[0]:.2f} {os.getloadavg()[1]:.2f} {os.getloadavg()[2]:.2f}"
           f" on {os.cpu_count()} cores")
     for root in [os.path.join(arguments.tree, "data")] + arguments.roots:

@@ -63,7 +63,16 @@ private:
     friend class FileTree;
     FileNode() = default;
 
-    enum Flag : quint16 { Directory = 1, HasChildren = 2, HasDate = 4, Duplicate = 8 };
+    // GrownList: the children list was made by addChild, with room for the next power of two
+    // of children (four at least); any other list holds exactly its children. Implied, not
+    // stored, so that a node of a scanned tree takes 48 bytes.
+    enum Flag : quint16 {
+        Directory = 1,
+        HasChildren = 2,
+        HasDate = 4,
+        Duplicate = 8,
+        GrownList = 16
+    };
 
     FileNode* parent_ = nullptr;
     FileNode** children_ = nullptr;
@@ -75,7 +84,6 @@ private:
         FileTree* tree;
     } extra_ { 0 };
     quint32 childCount_ = 0;
-    quint32 childCapacity_ = 0;
     quint16 nameLength_ = 0;
     quint16 flags_ = 0;
 };

@@ -1,12 +1,15 @@
 #include "Models/FileTree.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace
 {
 constexpr qsizetype blockSize = 1 << 20;
-}
+// A node is most of what a scanned tree costs beyond its names.
+static_assert(sizeof(FileNode) <= 48);
+} // namespace
 
 std::shared_ptr<FileNode> FileTree::create(const QByteArray& path)
 {
@@ -38,6 +41,13 @@ std::shared_ptr<FileNode> FileTree::holder(const FileNode* node)
 void* FileTree::allocate(qsizetype bytes, qsizetype alignment)
 {
     std::lock_guard lock(arenaMutex_);
+    // A large piece (a wide folder's children list) gets a block of its own, so the rest of
+    // the current block still serves the pieces after it.
+    if (bytes > blockSize / 4) {
+        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes));
+        arenaBytes_ += bytes;
+        return blocks_.back().get();
+    }
     auto padding = [&] {
         const auto misalignment = reinterpret_cast<quintptr>(cursor_) % alignment;
         return misalignment ? alignment - static_cast<qsizetype>(misalignment) : qsizetype(0);
@@ -60,6 +70,23 @@ qsizetype FileTree::arenaBytes() const
 {
     std::lock_guard lock(arenaMutex_);
     return arenaBytes_;
+}
+
+FileTree::Entries FileTree::allocateNodes(quint32 count, qsizetype nameBytes)
+{
+    const qsizetype nodeBytes = sizeof(FileNode) * count;
+    auto* base = static_cast<std::byte*>(allocate(nodeBytes + nameBytes, alignof(FileNode)));
+    Entries entries;
+    entries.nodes = reinterpret_cast<FileNode*>(base);
+    for (quint32 i = 0; i < count; ++i)
+        new (entries.nodes + i) FileNode;
+    entries.names = reinterpret_cast<char*>(base + nodeBytes);
+    return entries;
+}
+
+FileNode** FileTree::allocateList(quint32 count)
+{
+    return static_cast<FileNode**>(allocate(sizeof(FileNode*) * count, alignof(FileNode*)));
 }
 
 FileTree::Entries FileTree::allocateEntries(quint32 count, qsizetype nameBytes)
@@ -112,7 +139,7 @@ void FileTree::attachChildren(FileNode* folder, FileNode** order, quint32 count)
     folder->flags_ |= FileNode::HasChildren;
     folder->children_ = order;
     folder->childCount_ = count;
-    folder->childCapacity_ = count;
+    folder->flags_ &= ~FileNode::GrownList;
 }
 
 FileNode* FileTree::addChild(FileNode* folder, QByteArrayView name, bool isDirectory)
@@ -121,13 +148,16 @@ FileNode* FileTree::addChild(FileNode* folder, QByteArrayView name, bool isDirec
     std::memcpy(entry.names, name.data(), name.size());
     initEntry(entry.nodes, folder, entry.names, static_cast<quint16>(name.size()), isDirectory);
     ensureChildrenList(folder);
-    if (folder->childCount_ == folder->childCapacity_) {
-        const quint32 capacity = std::max<quint32>(4, folder->childCapacity_ * 2);
+    const quint32 count = folder->childCount_;
+    const quint32 room
+        = folder->flags_ & FileNode::GrownList ? std::bit_ceil(std::max<quint32>(4, count)) : count;
+    if (count == room) {
+        const quint32 capacity = std::bit_ceil(std::max<quint32>(4, count + 1));
         auto** grown
             = static_cast<FileNode**>(allocate(sizeof(FileNode*) * capacity, alignof(FileNode*)));
-        std::copy_n(folder->children_, folder->childCount_, grown);
+        std::copy_n(folder->children_, count, grown);
         folder->children_ = grown;
-        folder->childCapacity_ = capacity;
+        folder->flags_ |= FileNode::GrownList;
     }
     folder->children_[folder->childCount_++] = entry.nodes;
     return entry.nodes;

@@ -37,6 +37,10 @@ public:
     };
     // One lock for a whole folder: its nodes, its children list and its names.
     Entries allocateEntries(quint32 count, qsizetype nameBytes);
+    // Nodes and names alone (order is null), for a folder taken in batches; its children
+    // list comes last, once the batches are counted.
+    Entries allocateNodes(quint32 count, qsizetype nameBytes);
+    FileNode** allocateList(quint32 count);
     // name must already lie in the arena (Entries::names); a folder gets an empty list.
     static void initEntry(
         FileNode* node, FileNode* parent, const char* name, quint16 length, bool isDirectory);

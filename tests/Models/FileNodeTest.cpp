@@ -97,6 +97,37 @@ TEST(FileNodeTest, DateStringIsLocalDayOrDash)
     EXPECT_EQ(file->dateString(), QStringLiteral("2024-04-01"));
 }
 
+TEST(FileNodeTest, ChildrenAddedOneByOneAfterAListAttachedWholeAreAllKeptInOrder)
+{
+    // A list attached whole has no room to spare; one grown by hand doubles its room.
+    for (const quint32 attached : { 0u, 1u, 4u, 5u, 9u }) {
+        auto root = FileTree::create(QStringLiteral("/p"));
+        FileTree& tree = root->tree();
+        QStringList wanted;
+        if (attached) {
+            FileTree::Entries made = tree.allocateEntries(attached, attached);
+            for (quint32 i = 0; i < attached; ++i) {
+                made.names[i] = char('a' + i);
+                FileTree::initEntry(made.nodes + i, root.get(), made.names + i, 1, false);
+                made.order[i] = made.nodes + i;
+                wanted << QString(QChar(u'a' + i));
+            }
+            FileTree::attachChildren(root.get(), made.order, attached);
+        }
+        for (int i = 0; i < 40; ++i) {
+            const QByteArray name = "added" + QByteArray::number(i);
+            addFile(tree, root.get(), name.constData(), i);
+            wanted << QString::fromLatin1(name);
+        }
+        QStringList names;
+        for (const FileNode* child : root->children()) {
+            EXPECT_EQ(child->parent(), root.get());
+            names << child->name();
+        }
+        EXPECT_EQ(names, wanted) << attached << " attached";
+    }
+}
+
 TEST(FileNodeTest, SortIsLargestFirstAndStable)
 {
     auto root = FileTree::create(QStringLiteral("/p"));

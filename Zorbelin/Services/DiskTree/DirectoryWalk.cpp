@@ -203,6 +203,73 @@ void DirectoryScanner::Walk::logSkipped(const QByteArray& path, int error)
         + u')');
 }
 
+bool DirectoryScanner::Walk::addBatch(
+    FolderTask* task, int fd, Scratch& scratch, DiskWalk::FolderContents& contents)
+{
+    // Each entry goes from the listing straight into the tree: an unknown type is settled by
+    // a status call that also measures it, a link is left out, a file is measured.
+    const Platform::FileSystem::FolderListing& listing = scratch.listing;
+    const std::vector<char>& names = listing.nameBuffer();
+    quint32 room = 0;
+    for (qsizetype i = 0; i < listing.size(); ++i)
+        room += listing.type(i) == DT_LNK ? 0 : 1;
+    if (room == 0)
+        return true;
+    FileTree::Entries made
+        = rootHolder->tree().allocateNodes(room, static_cast<qsizetype>(names.size()));
+    std::memcpy(made.names, names.data(), names.size());
+    quint32 used = 0;
+    bool stopped = false;
+    for (qsizetype i = 0; i < listing.size(); ++i) {
+        const unsigned char type = listing.type(i);
+        if (type == DT_LNK)
+            continue;
+        if ((contents.count & 63) == 0 && contents.count && shouldStop()) {
+            stopped = true;
+            break;
+        }
+        const char* listed = listing.cName(i);
+        const auto length = static_cast<quint16>(listing.name(i).size());
+        struct stat status;
+        bool measured = false;
+        bool isDirectory = type == DT_DIR;
+        if (type != DT_DIR) {
+            if (::fstatat(fd, listed, &status, AT_SYMLINK_NOFOLLOW) == 0) {
+                if (S_ISLNK(status.st_mode))
+                    continue;
+                isDirectory = S_ISDIR(status.st_mode);
+                measured = !isDirectory;
+            } else if (isDenial(errno)) {
+                scratch.refused.push_back(childPath(*task, listed, length));
+            }
+        }
+        FileNode* node = made.nodes + used++;
+        ++contents.count;
+        const char* name = made.names + listing.nameOffset(i);
+        FileTree::initEntry(node, task->node, name, length, isDirectory);
+        if (isDirectory) {
+            auto* child = new FolderTask;
+            child->node = node;
+            child->parent = task;
+            setPath(*child, childPath(*task, name, length).toStdString());
+            child->nameOffset = child->pathLength - length;
+            child->depth = task->depth + 1;
+            contents.folders.push_back(child);
+            continue;
+        }
+        if (!measured)
+            continue;
+        const qint64 size = allocatedBytes(status);
+        FileTree::setMeasurement(node, size, modificationNs(status));
+        contents.bytes += size;
+        ++contents.files;
+        contents.lastMeasured = node;
+    }
+    if (used)
+        scratch.batches.push_back({ made.nodes, used });
+    return !stopped;
+}
+
 void DirectoryScanner::Walk::process(FolderTask* task, Scratch& scratch)
 {
     const QByteArray path
@@ -217,14 +284,30 @@ void DirectoryScanner::Walk::process(FolderTask* task, Scratch& scratch)
     semaphore->acquire();
     int fd = openFolder(*task, scratch.cursor);
     int error = fd < 0 ? errno : 0;
-    if (fd >= 0 && !scratch.listing.read(fd)) {
-        error = errno;
-        ::close(fd);
-        fd = -1;
+    task->parentDir.reset();
+    DiskWalk::FolderContents contents;
+    scratch.batches.clear();
+    scratch.refused.clear();
+    if (fd >= 0) {
+        // Read to its end, or as far as the walk went before it was stopped.
+        bool read = false;
+        while (!read) {
+            if (!scratch.listing.readBatch(fd)) {
+                error = errno;
+                break;
+            }
+            read = scratch.listing.isEmpty() || !addBatch(task, fd, scratch, contents);
+        }
+        if (!read) {
+            ::close(fd);
+            fd = -1;
+        }
     }
     semaphore->release();
-    task->parentDir.reset();
     if (fd < 0) {
+        // A folder that could not be read whole counts for nothing, as one never opened.
+        for (FolderTask* child : contents.folders)
+            delete child;
         if (PermissionDenial::isPermissionError(DomainError::posix(error)))
             countDenial(path);
         else
@@ -233,73 +316,20 @@ void DirectoryScanner::Walk::process(FolderTask* task, Scratch& scratch)
         return;
     }
     counter->addFolder();
+    for (const QByteArray& refused : scratch.refused)
+        countDenial(refused);
     task->listed = true;
+    counter->addFiles(contents.files, contents.bytes);
 
-    // Each entry goes from the listing straight into the tree: an unknown type is settled by
-    // a status call that also measures it, a link is left out, a file is measured.
-    const Platform::FileSystem::FolderListing& listing = scratch.listing;
-    const std::vector<char>& names = listing.nameBuffer();
-    quint32 room = 0;
-    for (qsizetype i = 0; i < listing.size(); ++i)
-        room += listing.type(i) == DT_LNK ? 0 : 1;
-    FileTree& tree = rootHolder->tree();
-    FileTree::Entries made = tree.allocateEntries(room, static_cast<qsizetype>(names.size()));
-    std::memcpy(made.names, names.data(), names.size());
-
-    std::vector<FolderTask*> folders;
-    qint64 bytes = 0;
-    int files = 0;
-    qsizetype lastMeasured = -1;
-    quint32 count = 0;
-    semaphore->acquire();
-    for (qsizetype i = 0; i < listing.size(); ++i) {
-        const unsigned char type = listing.type(i);
-        if (type == DT_LNK)
-            continue;
-        if ((count & 63) == 0 && count && shouldStop())
-            break;
-        const char* listed = listing.cName(i);
-        const auto length = static_cast<quint16>(listing.name(i).size());
-        struct stat status;
-        bool measured = false;
-        bool isDirectory = type == DT_DIR;
-        if (type != DT_DIR) {
-            if (::fstatat(fd, listed, &status, AT_SYMLINK_NOFOLLOW) == 0) {
-                if (S_ISLNK(status.st_mode))
-                    continue;
-                isDirectory = S_ISDIR(status.st_mode);
-                measured = !isDirectory;
-            } else if (isDenial(errno)) {
-                countDenial(childPath(*task, listed, length));
-            }
-        }
-        FileNode* node = made.nodes + count;
-        const char* name = made.names + listing.nameOffset(i);
-        FileTree::initEntry(node, task->node, name, length, isDirectory);
-        made.order[count++] = node;
-        if (isDirectory) {
-            auto* child = new FolderTask;
-            child->node = node;
-            child->parent = task;
-            setPath(*child, childPath(*task, name, length).toStdString());
-            child->nameOffset = child->pathLength - length;
-            child->depth = task->depth + 1;
-            folders.push_back(child);
-            continue;
-        }
-        if (!measured)
-            continue;
-        const qint64 size = allocatedBytes(status);
-        FileTree::setMeasurement(node, size, modificationNs(status));
-        bytes += size;
-        ++files;
-        lastMeasured = i;
+    FileNode** order = contents.count ? rootHolder->tree().allocateList(contents.count) : nullptr;
+    FileNode** next = order;
+    for (const DiskWalk::Batch& batch : scratch.batches) {
+        for (quint32 i = 0; i < batch.count; ++i)
+            *next++ = batch.nodes + i;
     }
-    semaphore->release();
-    counter->addFiles(files, bytes);
-
+    std::vector<FolderTask*>& folders = contents.folders;
     task->pending.fetch_add(static_cast<int>(folders.size()));
-    push({ Event::Listed, count, task->node, made.order, bytes });
+    push({ Event::Listed, contents.count, task->node, order, contents.bytes });
     struct stat own;
     if (!folders.empty() && ::fstat(fd, &own) == 0) {
         task->identified = true;
@@ -321,16 +351,15 @@ void DirectoryScanner::Walk::process(FolderTask* task, Scratch& scratch)
     scratch.cursor.depth = task->depth;
     enqueue(folders);
 
-    if (lastMeasured >= 0 && onProgress && throttle->shouldReport()) {
+    if (const FileNode* last = contents.lastMeasured;
+        last && onProgress && throttle->shouldReport()) {
         onProgress({ counter->files(), counter->bytes(),
-            QString::fromUtf8(childPath(*task, listing.cName(lastMeasured),
-                static_cast<quint16>(listing.name(lastMeasured).size()))),
+            QString::fromUtf8(childPath(
+                *task, last->nameBytes().data(), static_cast<quint16>(last->nameBytes().size()))),
             counter->folders() });
     }
     if (task->parent)
         std::string().swap(task->path);
-    if (listing.size() > DiskWalk::wideFolderEntries)
-        scratch.listing = {};
     finishTask(task);
 }
 

@@ -29,10 +29,6 @@
 namespace DiskWalk
 {
 
-// A worker's listing of a folder of more entries than this is given back once the folder is
-// done, so a few wide folders do not hold their peak until the walk ends.
-inline constexpr qsizetype wideFolderEntries = 16384;
-
 // The last folder a worker listed, kept open: the next folder it takes up is most often
 // a child of it, or near it, so it is reached from here in a step or two, however deep.
 // The path and depth mean something only while the folder is held.
@@ -42,8 +38,30 @@ struct Cursor {
     int depth = 0;
 };
 
+// Nodes made from one batch of a folder's listing, in listing order.
+struct Batch {
+    FileNode* nodes;
+    quint32 count;
+};
+
+struct FolderTask;
+
+// What the batches of one folder add up to so far.
+struct FolderContents {
+    std::vector<FolderTask*> folders;
+    qint64 bytes = 0;
+    int files = 0;
+    quint32 count = 0;
+    const FileNode* lastMeasured = nullptr;
+};
+
+// A folder is listed a batch at a time, each batch going into the tree before the next is
+// read, so a wide folder's names stand once (in the tree), not twice while it is listed.
 struct Scratch {
     Platform::FileSystem::FolderListing listing;
+    std::vector<Batch> batches;
+    // Children refused a status call, counted once the whole folder is read.
+    std::vector<QByteArray> refused;
     Cursor cursor;
 };
 
@@ -122,6 +140,9 @@ public:
 private:
     void workerLoop();
     void process(DiskWalk::FolderTask* task, DiskWalk::Scratch& scratch);
+    // Makes nodes of the batch in scratch.listing; false when the walk stops.
+    bool addBatch(DiskWalk::FolderTask* task, int fd, DiskWalk::Scratch& scratch,
+        DiskWalk::FolderContents& contents);
     int openFolder(const DiskWalk::FolderTask& task, DiskWalk::Cursor& cursor);
     void finishTask(DiskWalk::FolderTask* task);
     void push(const DiskWalk::Event& event);

@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
@@ -245,6 +247,114 @@ protected:
     std::shared_ptr<CancellationToken> token = std::make_shared<CancellationToken>();
 };
 
+// One folder of so many entries with long names that it is read in many batches: files of
+// several sizes, a name in three with bytes that are not UTF-8, subfolders each holding a
+// file, and links, which a walk leaves out. Made and removed through its descriptor, as a
+// name that is not UTF-8 has no QString.
+class WideFolder
+{
+public:
+    struct Entry {
+        QByteArray name;
+        qint64 bytes = 0;
+        bool folder = false;
+        bool operator==(const Entry&) const = default;
+    };
+
+    // Without data, every file is empty.
+    WideFolder(const QString& path, int entries, std::size_t nameLength, bool withData = true)
+        : path_(QFile::encodeName(path))
+    {
+        const int folder = ::open(path_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        EXPECT_GE(folder, 0) << std::strerror(errno);
+        for (int i = 0; i < entries; ++i) {
+            std::string name = std::to_string(i);
+            if (i % 3 == 0)
+                name += "\xff\xfe";
+            name.resize(nameLength, 'n');
+            if (i % 13 == 5) {
+                EXPECT_EQ(::symlinkat("elsewhere", folder, name.c_str()), 0);
+            } else if (i % 50 == 7) {
+                EXPECT_EQ(::mkdirat(folder, name.c_str(), 0755), 0);
+                const int below = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY);
+                write(below, "f", withData ? 100 * i + 1 : 0);
+                ::close(below);
+            } else {
+                write(folder, name.c_str(), withData && i % 7 == 0 ? 40 * i + 1 : 0);
+            }
+        }
+        ::close(folder);
+    }
+    ~WideFolder()
+    {
+        const int folder = ::open(path_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (const auto& [entry, link] : read()) {
+            if (entry.folder) {
+                const int below = ::openat(folder, entry.name.constData(), O_RDONLY | O_DIRECTORY);
+                ::unlinkat(below, "f", 0);
+                ::close(below);
+            }
+            ::unlinkat(folder, entry.name.constData(), entry.folder ? AT_REMOVEDIR : 0);
+        }
+        ::close(folder);
+    }
+    WideFolder(const WideFolder&) = delete;
+    WideFolder& operator=(const WideFolder&) = delete;
+
+    // Every entry but the links in the order the folder lists them, each folder measured by
+    // its one file; read without the scanner.
+    std::vector<Entry> entries() const
+    {
+        std::vector<Entry> kept;
+        for (const auto& [entry, link] : read()) {
+            if (!link)
+                kept.push_back(entry);
+        }
+        return kept;
+    }
+
+private:
+    static void write(int folder, const char* name, int size)
+    {
+        const int fd = ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        const std::string bytes(std::size_t(size), 'w');
+        if (size) {
+            EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        }
+        ::close(fd);
+    }
+
+    // Each entry, and whether it is a link.
+    std::vector<std::pair<Entry, bool>> read() const
+    {
+        std::vector<std::pair<Entry, bool>> all;
+        const int folder = ::open(path_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* listing = ::fdopendir(::dup(folder));
+        while (const dirent* found = listing ? ::readdir(listing) : nullptr) {
+            if (std::strcmp(found->d_name, ".") == 0 || std::strcmp(found->d_name, "..") == 0)
+                continue;
+            struct stat status {
+            };
+            EXPECT_EQ(::fstatat(folder, found->d_name, &status, AT_SYMLINK_NOFOLLOW), 0);
+            Entry entry { found->d_name, qint64(status.st_blocks) * 512, S_ISDIR(status.st_mode) };
+            if (entry.folder) {
+                const int below = ::openat(folder, found->d_name, O_RDONLY | O_DIRECTORY);
+                EXPECT_EQ(::fstatat(below, "f", &status, AT_SYMLINK_NOFOLLOW), 0);
+                entry.bytes = qint64(status.st_blocks) * 512;
+                ::close(below);
+            }
+            all.emplace_back(entry, S_ISLNK(status.st_mode));
+        }
+        if (listing)
+            ::closedir(listing);
+        ::close(folder);
+        return all;
+    }
+
+    QByteArray path_;
+};
+
 } // namespace
 
 TEST_F(DirectoryScannerTest, MeasuresAllocatedSizesRollsThemUpAndSkipsLinks)
@@ -312,6 +422,38 @@ TEST_F(DirectoryScannerTest, EqualSizesKeepTheListingOrder)
     for (const FileNode* node : result.root->children())
         order << node->name();
     EXPECT_EQ(order, listing);
+}
+
+TEST_F(DirectoryScannerTest, AFolderReadInManyBatchesKeepsEveryEntryItsSizeAndTheListingOrder)
+{
+    // About 600 KB of names: some twenty reads of the folder.
+    const QString top = mac.folder(QStringLiteral("/wide"));
+    const WideFolder wide(top, 3000, 200);
+    std::vector<WideFolder::Entry> expected = wide.entries();
+    std::stable_sort(expected.begin(), expected.end(),
+        [](const auto& a, const auto& b) { return a.bytes > b.bytes; });
+    qint64 total = 0;
+    int folders = 1;
+    for (const WideFolder::Entry& entry : expected) {
+        total += entry.bytes;
+        folders += entry.folder;
+    }
+
+    DirectoryScanner scanner(token, { 3, 16 });
+    const ScanResult result = runScan(scanner, FileTree::create(top));
+    std::vector<WideFolder::Entry> walked;
+    for (const FileNode* node : result.root->children())
+        walked.push_back(
+            { node->nameBytes().toByteArray(), node->sizeBytes(), node->isDirectory() });
+
+    ASSERT_EQ(walked.size(), expected.size());
+    EXPECT_TRUE(walked == expected);
+    EXPECT_EQ(result.root->sizeBytes(), total);
+    // Each subfolder holds one file.
+    EXPECT_EQ(scanner.counter().files(), qint64(expected.size()));
+    EXPECT_EQ(scanner.counter().bytes(), total);
+    EXPECT_EQ(scanner.counter().folders(), folders);
+    expectConsistent(result.root.get(), true);
 }
 
 TEST_F(DirectoryScannerTest, UnreadableOrUnlistableRootsGiveAnEmptyTree)
@@ -681,6 +823,39 @@ TEST_F(DirectoryScannerTest, AChainThousandsOfLevelsDeepHoldsOnePathNotOneALevel
     EXPECT_EQ(figures[4], QByteArray::number(levels));
     EXPECT_EQ(figures[5], "1");
     EXPECT_LT(figures[6].toLongLong(), 64 * 1024) << "KiB of resident memory the walk added";
+}
+
+TEST_F(DirectoryScannerTest, AWideFolderHoldsItsNamesOnceWhileItIsRead)
+{
+    // 5 MB of names: held a second time beside the tree while the folder is read, they
+    // would show in the peak.
+    const int entries = 20000;
+    const std::size_t nameLength = 255;
+    const QString top = mac.folder(QStringLiteral("/very-wide"));
+    const WideFolder wide(top, entries, nameLength, false);
+    const std::size_t expected = wide.entries().size();
+
+    const auto output = ForkedChild::run(
+        [] {
+            QFile clear(QStringLiteral("/proc/self/clear_refs"));
+            return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+        },
+        [&] {
+            const qint64 before = residentPeakKiB();
+            DirectoryScanner scanner(std::make_shared<CancellationToken>(), { 1, 16 });
+            const ScanResult result = scanner.scanBlocking(top);
+            const qint64 grown = residentPeakKiB() - before;
+            return QByteArray::number(qsizetype(result.root->children().size())) + ' '
+                + QByteArray::number(grown) + ' '
+                + QByteArray::number(result.root->tree().arenaBytes() / 1024);
+        });
+    ASSERT_TRUE(output.has_value());
+    const QList<QByteArray> figures = output->split(' ');
+    ASSERT_EQ(figures.size(), 3);
+    EXPECT_EQ(figures[0], QByteArray::number(qsizetype(expected)));
+    const qint64 beyondTree = figures[1].toLongLong() - figures[2].toLongLong();
+    EXPECT_LT(beyondTree, qint64(entries * nameLength / 2 / 1024))
+        << "KiB the walk held beyond its tree, which holds " << figures[2].toStdString() << " KiB";
 }
 
 TEST_F(DirectoryScannerTest, CountsRefusalsByKindForAnUnprivilegedUser)

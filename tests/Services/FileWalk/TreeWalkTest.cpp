@@ -99,6 +99,44 @@ TEST_F(TreeWalkTest, NamesAreTheFileSystemsOwnBytesWhateverTheyDecodeTo)
         QSet<QByteArray>(std::begin(names), std::end(names)));
 }
 
+TEST_F(TreeWalkTest, AFolderReadInBatchesGivesItsWholeListingInItsOrder)
+{
+    // Names of 200 bytes: one read of the folder gives some hundred and fifty of them.
+    for (int i = 0; i < 1500; ++i)
+        file("wide/" + QByteArray::number(i).leftJustified(200, i % 2 ? 'n' : '\xff'), 0);
+    file("wide/folder/inner", 1);
+    const auto namesAndTypes = [](const FolderListing& listing, QList<QByteArray>& into) {
+        for (qsizetype i = 0; i < listing.size(); ++i)
+            into << listing.name(i).toByteArray() + '/' + QByteArray::number(listing.type(i));
+    };
+    FolderListing whole;
+    ASSERT_TRUE(whole.read(openFolder(at("wide"), RootLink::refuse).get()));
+    QList<QByteArray> wanted;
+    namesAndTypes(whole, wanted);
+
+    const Descriptor folder = openFolder(at("wide"), RootLink::refuse);
+    FolderListing batch;
+    QList<QByteArray> read;
+    int batches = 0;
+    for (;;) {
+        ASSERT_TRUE(batch.readBatch(folder.get()));
+        if (batch.isEmpty())
+            break;
+        ++batches;
+        namesAndTypes(batch, read);
+    }
+    EXPECT_EQ(read, wanted);
+    EXPECT_EQ(read.size(), 1501);
+    EXPECT_GT(batches, 5);
+    // Past its end a folder stays empty; what is not a folder cannot be read.
+    EXPECT_TRUE(batch.readBatch(folder.get()));
+    EXPECT_TRUE(batch.isEmpty());
+    const Descriptor plain(::open(at("wide/folder/inner").constData(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(batch.readBatch(plain.get()));
+    EXPECT_TRUE(batch.isEmpty());
+}
+
 TEST_F(TreeWalkTest, ALinkIsVisitedAsItselfAndARootLinkIsOpenedOnlyWhenAsked)
 {
     file("outside/secret", 100);
