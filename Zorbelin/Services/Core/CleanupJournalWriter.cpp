@@ -181,11 +181,19 @@ CleanupJournalWriter::Written CleanupJournalWriter::writeNow(Job job)
         written.failure = failureNow();
         return written;
     }
-    const QByteArray data = encoded(entries);
+    // The form QJsonDocument gives the whole array, which every version reads, written an
+    // entry at a time: a buffer of the whole journal (tens of megabytes) is mapped anew for
+    // each write on this thread, and filling its fresh pages cost more than the writing.
+    const QList<QByteArray> parts = encoded(entries);
+    const auto put = [&file](const QByteArray& bytes) { return file.write(bytes) == bytes.size(); };
+    errno = 0;
+    bool whole = put(QByteArrayLiteral("["));
+    for (qsizetype i = 0; whole && i < parts.size(); ++i)
+        whole = (i == 0 || put(QByteArrayLiteral(","))) && put(parts.at(i));
+    whole = whole && put(QByteArrayLiteral("]"));
     // A write that failed in the buffer (a full disk) would otherwise still be committed, as
     // an empty journal in place of the whole one.
-    errno = 0;
-    if (file.write(data) != data.size() || !file.flush()) {
+    if (!whole || !file.flush()) {
         written.failure = failureNow();
         file.cancelWriting();
         file.commit();
@@ -250,11 +258,10 @@ void CleanupJournalWriter::takeInOtherSaves(
         keepNewest(entries, CleanupJournal::maxEntries);
 }
 
-QByteArray CleanupJournalWriter::encoded(const QList<CleanupEntry>& entries)
+QList<QByteArray> CleanupJournalWriter::encoded(const QList<CleanupEntry>& entries)
 {
     QList<QByteArray> parts;
     parts.reserve(entries.size());
-    qsizetype total = 2;
     QHash<QUuid, Encoded> kept;
     for (const CleanupEntry& entry : entries) {
         const auto cached = encoded_.constFind(entry.id);
@@ -267,20 +274,9 @@ QByteArray CleanupJournalWriter::encoded(const QList<CleanupEntry>& entries)
             && cached->entry.moved.constData() == entry.moved.constData();
         QByteArray json
             = same ? cached->json : QJsonDocument(entry.toJson()).toJson(QJsonDocument::Compact);
-        total += json.size() + 1;
         parts.append(json);
         kept.insert(entry.id, Encoded { entry, std::move(json) });
     }
     encoded_ = std::move(kept);
-    // The form QJsonDocument gives the whole array, which every version reads.
-    QByteArray text;
-    text.reserve(total);
-    text += '[';
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            text += ',';
-        text += parts.at(i);
-    }
-    text += ']';
-    return text;
+    return parts;
 }

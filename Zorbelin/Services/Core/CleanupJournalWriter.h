@@ -92,8 +92,8 @@ private:
     // Adds to `entries` what other copies saved, and what earlier writes took in that the
     // journal has not added yet.
     void takeInOtherSaves(QList<CleanupEntry>& entries, const Job& job, Written& written);
-    // The file's text, each entry encoded once and again only when it changes.
-    QByteArray encoded(const QList<CleanupEntry>& entries);
+    // Each entry's text in the file, encoded once and again only when it changes.
+    QList<QByteArray> encoded(const QList<CleanupEntry>& entries);
 
     const QString filePath_;
 
