@@ -1,6 +1,8 @@
-// What one append costs the thread that makes it (the main thread in the application) once
-// the cleanup journal is full: 200 entries of 1,000 moved items each, about 19 MB on disk.
-// Each iteration appends one more such entry, so the oldest goes, as in a long-used copy.
+// What one append costs once the cleanup journal is full: 200 entries of 1,000 moved items
+// each, about 25 MB on disk. Each iteration appends one more such entry, so the oldest goes,
+// as in a long-used copy. The time reported is the main thread's share of an append (the
+// call, which hands the list to the journal's writer); "onDiskMs" is the time until the
+// entry is in the file, and "mainCpuMs" the main thread's CPU time in the call.
 #include "Models/CleanupEntry.h"
 #include "Services/Core/CleanupJournal.h"
 
@@ -14,6 +16,10 @@
 #include <QUuid>
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <optional>
 
 namespace
 {
@@ -56,17 +62,40 @@ void BM_AppendToFullJournal(benchmark::State& state)
         state.SkipWithError("the journal was not read back");
         return;
     }
+    using Clock = std::chrono::steady_clock;
+    double onDisk = 0;
+    double mainCpu = 0;
+    bool allSaved = true;
     for (auto _ : state) {
-        state.PauseTiming();
         const CleanupEntry next = entryOfItems(serial++);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(journal.append(next));
+        std::optional<Clock::time_point> saved;
+        timespec cpuBefore {};
+        timespec cpuAfter {};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuBefore);
+        const Clock::time_point began = Clock::now();
+        journal.append(next, [&saved, &allSaved](std::optional<int> failure) {
+            saved = Clock::now();
+            allSaved = allSaved && !failure;
+        });
+        const Clock::time_point returned = Clock::now();
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuAfter);
+        journal.waitForSaves();
+        state.SetIterationTime(std::chrono::duration<double>(returned - began).count());
+        onDisk += std::chrono::duration<double, std::milli>(saved.value_or(began) - began).count();
+        mainCpu += double(cpuAfter.tv_sec - cpuBefore.tv_sec) * 1e3
+            + double(cpuAfter.tv_nsec - cpuBefore.tv_nsec) / 1e6;
     }
+    if (!allSaved) {
+        state.SkipWithError("an append was not saved");
+        return;
+    }
+    state.counters["onDiskMs"] = onDisk / double(state.iterations());
+    state.counters["mainCpuMs"] = mainCpu / double(state.iterations());
     const CleanupJournal settled(dir.path());
     state.counters["entries"] = double(settled.entries().size());
     state.counters["fileMB"] = double(QFileInfo(journal.filePath()).size()) / 1e6;
 }
-BENCHMARK(BM_AppendToFullJournal)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_AppendToFullJournal)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 } // namespace
 

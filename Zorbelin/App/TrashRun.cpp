@@ -64,8 +64,7 @@ void TrashRun::windDownThen(std::function<void()> then)
 {
     processWindingDown.store(true);
     if (liveRuns == 0) {
-        if (then)
-            then();
+        CleanupJournal::thenWhenSaved(std::move(then));
         return;
     }
     afterWindDown = std::move(then);
@@ -80,7 +79,7 @@ void TrashRun::runEnded()
 {
     if (--liveRuns > 0 || !processWindingDown.load() || !afterWindDown)
         return;
-    std::exchange(afterWindDown, {})();
+    CleanupJournal::thenWhenSaved(std::exchange(afterWindDown, {}));
 }
 
 QDateTime TrashRun::nowOf(const Clock* clock)
@@ -126,25 +125,39 @@ TrashRun::Sinks TrashRun::sinks() const
     return { services_.logger, services_.journal, logCategory_, services_.clock };
 }
 
-TrashRun::Moves TrashRun::finish(
-    const Sinks& sinks, CleanupInProgress& record, const QList<Pair>& pairs, const Tally& tally)
+void TrashRun::finish(const Sinks& sinks, const std::shared_ptr<CleanupInProgress>& record,
+    const QList<Pair>& pairs, const Tally& tally, std::function<void(const Moves&)> then)
 {
     if (sinks.logger)
         for (const QString& line : tally.logLines)
             sinks.logger->write(QStringLiteral("INFO"), sinks.category, line);
     Moves moves;
     moves.pairs = pairs;
-    if (const std::optional<int> failure = record.failure()) {
+    if (const std::optional<int> failure = record->failure()) {
         moves.notRecorded = Platform::systemErrorText(*failure);
         if (sinks.logger)
             sinks.logger->write(QStringLiteral("ERROR"), sinks.category,
                 QStringLiteral("cleanup record failed, run stopped: ")
                     + Platform::systemErrorLogText(*failure));
     }
-    if (sinks.journal)
-        moves.entry
-            = sinks.journal->appendFinished(record, tally.bytes, tally.count, nowOf(sinks.clock));
-    else
-        record.discard();
-    return moves;
+    if (!sinks.journal) {
+        record->discard();
+        then(moves);
+        return;
+    }
+    sinks.journal->appendFinished(record, tally.bytes, tally.count, nowOf(sinks.clock),
+        [moves, sinks, then = std::move(then)](const CleanupJournal::Finished& finished) mutable {
+            moves.entry = finished.entry;
+            // The entry stays in the list and its record beside it, for the next start; the
+            // screen says the clean could not be written down for an undo.
+            if (finished.notSaved) {
+                if (!moves.notRecorded)
+                    moves.notRecorded = Platform::systemErrorText(*finished.notSaved);
+                if (sinks.logger)
+                    sinks.logger->write(QStringLiteral("ERROR"), sinks.category,
+                        QStringLiteral("cleanup journal not saved: ")
+                            + Platform::systemErrorLogText(*finished.notSaved));
+            }
+            then(moves);
+        });
 }

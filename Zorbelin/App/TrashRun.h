@@ -99,8 +99,8 @@ public:
 
     bool running() const { return running_ > 0; }
     // The process is ending: every run stops after the item it is moving and writes its
-    // entry, and then `then` is called on the main thread (at once when none runs). Runs
-    // started after it move nothing.
+    // entry, and once every journal's saves have reached the disk `then` is called on the
+    // main thread (at once when nothing runs or saves). Runs started after it move nothing.
     static void windDownThen(std::function<void()> then);
     // Whether the process has begun winding down.
     static bool windingDown();
@@ -125,15 +125,19 @@ public:
         thenOnMainThread(std::move(future),
             [self, sinks = sinks(), recorder, tally, settle, done](Result result) {
                 const QList<Pair> pairs = recorder.record_->pairs();
-                const Moves moves = finish(
-                    sinks, *recorder.record_, pairs, tally ? tally(result, pairs) : Tally {});
-                if (settle)
-                    settle(result, moves);
-                if (self)
-                    self->end();
-                if (done)
-                    done(result, moves);
-                runEnded();
+                const Tally counted = tally ? tally(result, pairs) : Tally {};
+                // The run ends once its entry is on disk, or could not be written.
+                auto kept = std::make_shared<const Result>(std::move(result));
+                finish(sinks, recorder.record_, pairs, counted,
+                    [self, kept, settle, done](const Moves& moves) {
+                        if (settle)
+                            settle(*kept, moves);
+                        if (self)
+                            self->end();
+                        if (done)
+                            done(*kept, moves);
+                        runEnded();
+                    });
             });
         return true;
     }
@@ -156,8 +160,10 @@ private:
     static void runEnded();
     static QDateTime nowOf(const Clock* clock);
     Sinks sinks() const;
-    static Moves finish(const Sinks& sinks, CleanupInProgress& record, const QList<Pair>& pairs,
-        const Tally& tally);
+    // Writes the run's log lines and its entry, and hands `then` what the run did on the main
+    // thread once the entry is saved (at once for a module that keeps no journal).
+    static void finish(const Sinks& sinks, const std::shared_ptr<CleanupInProgress>& record,
+        const QList<Pair>& pairs, const Tally& tally, std::function<void(const Moves&)> then);
 
     QString module_;
     QString logCategory_;

@@ -359,46 +359,65 @@ TEST_F(InterruptedRunTest, TwoNamesOfOneFileKilledBeforeTheSecondsRecordComeBack
 
 TEST_F(InterruptedRunTest, AJunkCleanOnAFullDiskStopsWhereItsRecordEndedAndSaysWhy)
 {
-    roots = { "Library/Caches" };
-    for (int i = 0; i < 60; ++i)
-        mac.cacheFile(QStringLiteral("com.example.bundle%1").arg(i, 2, 10, QLatin1Char('0')),
-            QStringLiteral("data/blob"), 100);
-    before = treeNow();
-    // The journal's folder on a volume of its own with two pages left: room for the record
-    // of some of the moves, not of all.
-    const QString kept = mac.folder(QStringLiteral("kept-journal"));
-    QDir().mkpath(journalFolder);
-    const QString script = QStringLiteral(
-        "keep=$1; shift; journal=$3; "
-        "mount -t tmpfs -o size=256k tmpfs \"$journal\" || exit 90; "
-        "dd if=/dev/zero of=\"$journal/.fill\" bs=4096 2>/dev/null; "
-        "truncate -s -8192 \"$journal/.fill\" || exit 91; "
-        "\"$@\"; status=$?; rm -f \"$journal/.fill\"; cp -a \"$journal/.\" \"$keep/\"; "
-        "exit $status");
-    QProcess process;
-    ASSERT_NO_FATAL_FAILURE(startHelper(process, "junk", QStringLiteral("100000"), {},
-        { QStringLiteral("unshare"), QStringLiteral("-m"), QStringLiteral("sh"),
-            QStringLiteral("-c"), script, QStringLiteral("sh"), kept }));
-    const QByteArray output = allOutput(process);
-    ASSERT_EQ(process.state(), QProcess::NotRunning) << "the clean ended by itself";
-    const QByteArray errors = process.readAllStandardError();
-    if (process.exitCode() == 90 || errors.startsWith("unshare:"))
-        GTEST_SKIP() << "no private mount namespace here: " << errors.toStdString();
-    ASSERT_EQ(process.exitCode(), 0) << errors.toStdString();
-    EXPECT_TRUE(output.contains("not recorded: Na dysku zabrakło miejsca."))
-        << output.toStdString();
+    // The journal's folder on a volume of its own with a page or two left: room for the
+    // record of some of the moves, not of all; or for the record of all, not for the journal.
+    struct Case {
+        const char* what;
+        int bundles;
+        int pagesLeft;
+        bool allMove;
+    };
+    for (const Case c : { Case { "the record runs out", 60, 2, false },
+             Case { "the journal runs out", 4, 1, true } }) {
+        SCOPED_TRACE(c.what);
+        // The Trash is empty after each case's undo.
+        QDir(journalFolder).removeRecursively();
+        QDir(mac.inHome(QStringLiteral("Library/Caches"))).removeRecursively();
+        QDir(mac.inHome(QStringLiteral("kept-journal"))).removeRecursively();
+        roots = { "Library/Caches" };
+        for (int i = 0; i < c.bundles; ++i)
+            mac.cacheFile(QStringLiteral("com.example.bundle%1").arg(i, 2, 10, QLatin1Char('0')),
+                QStringLiteral("data/blob"), 100);
+        before = treeNow();
+        const QString kept = mac.folder(QStringLiteral("kept-journal"));
+        QDir().mkpath(journalFolder);
+        const QString script = QStringLiteral(
+            "keep=$1; shift; journal=$3; "
+            "mount -t tmpfs -o size=256k tmpfs \"$journal\" || exit 90; "
+            "dd if=/dev/zero of=\"$journal/.fill\" bs=4096 2>/dev/null; "
+            "truncate -s -%1 \"$journal/.fill\" || exit 91; "
+            "\"$@\"; status=$?; rm -f \"$journal/.fill\"; cp -a \"$journal/.\" \"$keep/\"; "
+            "exit $status")
+                                   .arg(c.pagesLeft * 4096);
+        QProcess process;
+        ASSERT_NO_FATAL_FAILURE(startHelper(process, "junk", QStringLiteral("100000"), {},
+            { QStringLiteral("unshare"), QStringLiteral("-m"), QStringLiteral("sh"),
+                QStringLiteral("-c"), script, QStringLiteral("sh"), kept }));
+        const QByteArray output = allOutput(process);
+        ASSERT_EQ(process.state(), QProcess::NotRunning) << "the clean ended by itself";
+        const QByteArray errors = process.readAllStandardError();
+        if (process.exitCode() == 90 || errors.startsWith("unshare:"))
+            GTEST_SKIP() << "no private mount namespace here: " << errors.toStdString();
+        ASSERT_EQ(process.exitCode(), 0) << errors.toStdString();
+        EXPECT_TRUE(output.contains("not recorded: Na dysku zabrakło miejsca."))
+            << output.toStdString();
 
-    const qsizetype inTrash = trashNow(trash()).size();
-    EXPECT_GT(inTrash, 0) << "what could be recorded moved";
-    EXPECT_LT(inTrash, 60) << "the clean stopped once its record could not be written";
+        const qsizetype inTrash = trashNow(trash()).size();
+        EXPECT_GT(inTrash, 0) << "what could be recorded moved";
+        if (c.allMove)
+            EXPECT_EQ(inTrash, c.bundles) << "every move was recorded";
+        else
+            EXPECT_LT(inTrash, c.bundles)
+                << "the clean stopped once its record could not be written";
 
-    CleanupJournal restarted(kept);
-    ASSERT_EQ(restarted.entries().size(), 1) << "what was recorded became the entry";
-    const CleanupEntry entry = restarted.entries().first();
-    EXPECT_EQ(entry.moved.size(), inTrash);
-    restarted.undo(entry.id);
-    EXPECT_EQ(treeNow(), before);
-    EXPECT_TRUE(trashNow(trash()).isEmpty()) << "nothing moved without its record";
+        CleanupJournal restarted(kept);
+        ASSERT_EQ(restarted.entries().size(), 1) << "what was recorded became the entry";
+        const CleanupEntry entry = restarted.entries().first();
+        EXPECT_EQ(entry.moved.size(), inTrash);
+        restarted.undo(entry.id);
+        EXPECT_EQ(treeNow(), before);
+        EXPECT_TRUE(trashNow(trash()).isEmpty()) << "nothing moved without its record";
+    }
 }
 
 } // namespace

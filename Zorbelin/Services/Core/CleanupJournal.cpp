@@ -11,18 +11,16 @@
 #include "Platform/SystemErrorText.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupInProgress.h"
-#include "Services/Core/UnreadableFile.h"
+#include "Services/Core/CleanupJournalWriter.h"
 #include "Services/FileWalk/RawPath.h"
 #include "Services/FileWalk/TreeMeasure.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLocale>
 #include <QPointer>
-#include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -30,15 +28,10 @@
 #include <limits>
 
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
-
-// Beside the journal, held by a save for as long as it reads and writes the file.
-const QString kLockSuffix = QStringLiteral(".lock");
 
 QString undoMarkPrefix()
 {
@@ -54,28 +47,9 @@ QString defaultFolder()
     return QDir(support).filePath(QStringLiteral("Orvelune"));
 }
 
-std::optional<QList<CleanupEntry>> decode(const QByteArray& data)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(data);
-    if (!document.isArray())
-        return std::nullopt;
-    QList<CleanupEntry> entries;
-    for (const QJsonValue& value : document.array()) {
-        auto entry = CleanupEntry::fromJson(value);
-        if (!entry)
-            return std::nullopt;
-        entries.append(std::move(*entry));
-    }
-    return entries;
-}
-
-// The journal's entries from a file opened as one another program could have placed.
-std::optional<QList<CleanupEntry>> readEntries(int descriptor)
-{
-    const auto bytes
-        = Platform::FileSystem::readRegularFile(descriptor, CleanupInProgress::largestFile);
-    return bytes ? decode(*bytes) : std::nullopt;
-}
+// Main thread only: the journals with a save not yet answered, and who waits for none.
+int journalsSaving = 0;
+QList<std::function<void()>> whenNoneSaves;
 
 } // namespace
 
@@ -91,9 +65,26 @@ CleanupJournal::CleanupJournal(const std::optional<QString>& directory, QObject*
     const QString folder = directory.value_or(defaultFolder());
     QDir().mkpath(folder);
     filePath_ = QDir(folder).filePath(QStringLiteral("cleanup-journal.json"));
+    writer_ = std::make_unique<CleanupJournalWriter>(filePath_);
+    // The writer goes before this object, waited for: it tells an object that still lives.
+    writer_->onWritten([this] {
+        QMetaObject::invokeMethod(this, &CleanupJournal::takeWritten, Qt::QueuedConnection);
+    });
     load();
     takeInLeftRuns();
     finishInterruptedUndos();
+    // What the start took in from ended runs and undos is on disk, and their records gone,
+    // before the journal is used: like the load, a wait made once, and only after a kill.
+    waitForSaves();
+    // A save under way at quit still reaches the disk.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &CleanupJournal::waitForSaves);
+}
+
+CleanupJournal::~CleanupJournal()
+{
+    waitForSaves();
+    writer_.reset();
 }
 
 QString CleanupJournal::folder() const
@@ -108,96 +99,11 @@ void CleanupJournal::load()
     std::optional<QList<CleanupEntry>> decoded;
     const Platform::Descriptor file
         = Platform::FileSystem::openRegularFile(QFile::encodeName(filePath_));
-    if (file) {
-        stamp_ = stampOf(file.get());
-        decoded = readEntries(file.get());
-    }
-    if (decoded) {
+    if (file)
+        decoded = CleanupJournalWriter::readEntries(file.get());
+    if (decoded)
         entries_ = std::move(*decoded);
-        for (const CleanupEntry& entry : std::as_const(entries_))
-            known_.insert(entry.id);
-    } else {
-        keepAsideBeforeSave_ = true;
-    }
-}
-
-std::optional<CleanupJournal::Stamp> CleanupJournal::stampOf(int descriptor)
-{
-    struct stat facts {
-    };
-    if (descriptor < 0 || ::fstat(descriptor, &facts) != 0)
-        return std::nullopt;
-    return Stamp { facts.st_dev, facts.st_ino, qint64(facts.st_size),
-        qint64(facts.st_ctim.tv_sec) * 1'000'000'000 + facts.st_ctim.tv_nsec };
-}
-
-void CleanupJournal::takeInOtherSaves()
-{
-    for (const CleanupEntry& entry : std::as_const(entries_))
-        known_.insert(entry.id);
-    const Platform::Descriptor opened
-        = Platform::FileSystem::openRegularFile(QFile::encodeName(filePath_));
-    const std::optional<Stamp> now = stampOf(opened.get());
-    if (!now || now == stamp_)
-        return;
-    const std::optional<QList<CleanupEntry>> theirs = readEntries(opened.get());
-    if (!theirs) {
-        keepAsideBeforeSave_ = true;
-        return;
-    }
-    bool added = false;
-    for (const CleanupEntry& their : *theirs) {
-        const auto ours = std::ranges::find(entries_, their.id, &CleanupEntry::id);
-        if (ours != entries_.end()) {
-            // Undone by the other copy: the items are back, whatever this one believed.
-            if (their.undone && !ours->undone)
-                ours->undone = true;
-        } else if (!known_.contains(their.id)) {
-            entries_.append(their);
-            known_.insert(their.id);
-            added = true;
-        }
-    }
-    if (added) {
-        std::ranges::stable_sort(entries_, {}, &CleanupEntry::date);
-        if (entries_.size() > maxEntries)
-            entries_.remove(0, entries_.size() - maxEntries);
-    }
-}
-
-QByteArray CleanupJournal::encoded()
-{
-    QList<QByteArray> parts;
-    parts.reserve(entries_.size());
-    qsizetype total = 2;
-    QHash<QUuid, Encoded> kept;
-    for (const CleanupEntry& entry : std::as_const(entries_)) {
-        const auto cached = encoded_.constFind(entry.id);
-        // The items are shared with the cached copy until either changes: the same list
-        // means the same items.
-        const bool same = cached != encoded_.cend() && cached->entry.date == entry.date
-            && cached->entry.module == entry.module && cached->entry.bytes == entry.bytes
-            && cached->entry.count == entry.count && cached->entry.undone == entry.undone
-            && cached->entry.moved.size() == entry.moved.size()
-            && cached->entry.moved.constData() == entry.moved.constData();
-        QByteArray json
-            = same ? cached->json : QJsonDocument(entry.toJson()).toJson(QJsonDocument::Compact);
-        total += json.size() + 1;
-        parts.append(json);
-        kept.insert(entry.id, Encoded { entry, std::move(json) });
-    }
-    encoded_ = std::move(kept);
-    // The form QJsonDocument gives the whole array, which every version reads.
-    QByteArray text;
-    text.reserve(total);
-    text += '[';
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            text += ',';
-        text += parts.at(i);
-    }
-    text += ']';
-    return text;
+    writer_->startFrom(file.get(), entries_, !decoded);
 }
 
 void CleanupJournal::takeInLeftRuns()
@@ -221,73 +127,136 @@ void CleanupJournal::takeInLeftRuns()
     }
     if (entries_.size() > maxEntries)
         entries_.remove(0, entries_.size() - maxEntries);
-    // A record goes only once what it holds is in the file.
-    if (added && !save())
+    const auto removeRecords = [left] {
+        for (const CleanupInProgress::Left& run : left)
+            QFile::remove(run.file);
+    };
+    if (!added) {
+        removeRecords();
         return;
-    for (const CleanupInProgress::Left& run : left)
-        QFile::remove(run.file);
+    }
+    // A record goes only once what it holds is in the file.
+    save([removeRecords](std::optional<int> failure) {
+        if (!failure)
+            removeRecords();
+    });
 }
 
-bool CleanupJournal::append(const CleanupEntry& entry)
+void CleanupJournal::append(const CleanupEntry& entry, Saved saved)
 {
     entries_.append(entry);
     if (entries_.size() > maxEntries)
         entries_.remove(0, entries_.size() - maxEntries);
-    const bool saved = save();
+    save(std::move(saved));
     Q_EMIT entriesChanged();
-    return saved;
 }
 
-std::optional<CleanupEntry> CleanupJournal::appendFinished(
-    CleanupInProgress& run, qint64 bytes, qint64 count, const QDateTime& finished)
+void CleanupJournal::appendFinished(const std::shared_ptr<CleanupInProgress>& run, qint64 bytes,
+    qint64 count, const QDateTime& finished, std::function<void(const Finished&)> done)
 {
-    const QList<CleanupInProgress::Pair> pairs = run.pairs();
+    const QList<CleanupInProgress::Pair> pairs = run->pairs();
     if (pairs.isEmpty() && count < 1) {
-        run.discard();
-        return std::nullopt;
+        run->discard();
+        if (done)
+            done({});
+        return;
     }
     CleanupEntry entry;
-    entry.id = run.id();
+    entry.id = run->id();
     entry.date = finished.isValid() ? finished : QDateTime::currentDateTimeUtc();
-    entry.module = run.module();
+    entry.module = run->module();
     entry.bytes = bytes;
     for (const CleanupInProgress::Pair& pair : pairs)
         entry.moved.append(CleanupEntry::Moved::fromNative(pair.original, pair.trashed));
     entry.count = count;
-    // Not saved: the record stays, and the next start takes it in.
-    if (append(entry))
-        run.discard();
-    return entry;
+    append(entry, [run, entry, done = std::move(done)](std::optional<int> failure) {
+        // Not saved: the record stays, and the next start takes it in.
+        if (!failure)
+            run->discard();
+        if (done)
+            done({ entry, failure });
+    });
 }
 
-bool CleanupJournal::save()
+void CleanupJournal::save(Saved saved)
 {
-    // Saves of all copies take turns: each reads what the last one wrote and replaces it
-    // with both. Without a lock (a folder that takes no new file) the write fails as well.
-    const Platform::Descriptor lock(::open(QFile::encodeName(filePath_ + kLockSuffix).constData(),
-        O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (lock) {
-        while (::flock(lock.get(), LOCK_EX) != 0 && errno == EINTR) { }
+    if (!saving_) {
+        saving_ = true;
+        ++journalsSaving;
     }
-    takeInOtherSaves();
-    if (keepAsideBeforeSave_ && UnreadableFile::keepAside(filePath_))
-        keepAsideBeforeSave_ = false;
-    QSaveFile file(filePath_);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray data = encoded();
-    // A write that failed in the buffer (a full disk) would otherwise still be committed, as
-    // an empty journal in place of the whole one.
-    if (file.write(data) != data.size() || !file.flush()) {
-        file.cancelWriting();
-        file.commit();
-        return false;
+    const quint64 serial = ++asked_;
+    if (saved)
+        waiting_.append({ serial, std::move(saved) });
+    // The list is shared with the writer, and copied only when this one changes next.
+    writer_->write(serial, entries_, answered_);
+}
+
+void CleanupJournal::waitForSaves()
+{
+    writer_->waitUntilIdle();
+    takeWritten();
+}
+
+void CleanupJournal::thenWhenSaved(std::function<void()> then)
+{
+    if (!then)
+        return;
+    if (journalsSaving == 0)
+        then();
+    else
+        whenNoneSaves.append(std::move(then));
+}
+
+void CleanupJournal::holdSavesWith(std::function<void()> hold)
+{
+    writer_->holdBeforeWriting(std::move(hold));
+}
+
+void CleanupJournal::takeWritten()
+{
+    const QList<CleanupJournalWriter::Written> written = writer_->takeWritten();
+    if (written.isEmpty())
+        return;
+    for (const CleanupJournalWriter::Written& one : written) {
+        addTakenIn(one.takenIn, one.undoneElsewhere);
+        answered_ = std::max(answered_, one.serial);
+        // A save answered may ask for the next; those are answered by a later write.
+        QList<Saved> told;
+        while (!waiting_.isEmpty() && waiting_.first().first <= one.serial)
+            told.append(waiting_.takeFirst().second);
+        for (const Saved& tell : told)
+            tell(one.failure);
     }
-    if (!file.commit())
-        return false;
-    // Read back by name under the lock: the file just written, not another copy's.
-    stamp_ = stampOf(Platform::FileSystem::openRegularFile(QFile::encodeName(filePath_)).get());
-    return true;
+    if (answered_ != asked_ || !saving_)
+        return;
+    saving_ = false;
+    if (--journalsSaving == 0)
+        for (const std::function<void()>& then : std::exchange(whenNoneSaves, {}))
+            then();
+}
+
+void CleanupJournal::addTakenIn(const QList<CleanupEntry>& taken, const QList<QUuid>& undone)
+{
+    bool changed = false;
+    for (const QUuid& id : undone)
+        if (const auto ours = std::ranges::find(entries_, id, &CleanupEntry::id);
+            ours != entries_.end() && !ours->undone) {
+            ours->undone = true;
+            changed = true;
+        }
+    bool added = false;
+    for (const CleanupEntry& their : taken)
+        if (std::ranges::find(entries_, their.id, &CleanupEntry::id) == entries_.end()) {
+            entries_.append(their);
+            added = true;
+        }
+    if (added) {
+        std::ranges::stable_sort(entries_, {}, &CleanupEntry::date);
+        if (entries_.size() > maxEntries)
+            entries_.remove(0, entries_.size() - maxEntries);
+    }
+    if (changed || added)
+        Q_EMIT entriesChanged();
 }
 
 CleanupJournal::UndoPass CleanupJournal::stillInTrash(const QList<CleanupEntry::Moved>& moved)
@@ -426,8 +395,10 @@ void CleanupJournal::markUndone(const QUuid& id, const UndoPass& pass)
     else
         undoProblems_.insert(id, pass.problem);
     // The mark goes only once the undo's end is in the file.
-    if (save())
-        QFile::remove(undoMarkOf(id));
+    save([mark = undoMarkOf(id)](std::optional<int> failure) {
+        if (!failure)
+            QFile::remove(mark);
+    });
     Q_EMIT entriesChanged();
     const QString shownId = id.toString(QUuid::WithoutBraces).toUpper();
     AppLogger::shared().write(QStringLiteral("INFO"), QStringLiteral("trash"),

@@ -10,18 +10,20 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
-
-#include <sys/types.h>
 
 // The journal of junk, duplicate and large-file cleanups, kept in cleanup-journal.json in
 // the per-user data folder and saved at every change. A main-thread object: appends, undo
-// and the views' reads all happen there. Two copies of the program may share the file: a
-// save holds the lock file beside it and first takes in what another copy saved since, so
-// no entry of either is lost. A run that moves things records them beside it as
-// it goes (CleanupInProgress); what a run ended by a kill or a quit left there becomes its
+// and the views' reads all happen there; the file is written on a thread of its own
+// (CleanupJournalWriter), saves in the order they were asked for, and whoever must know that
+// a change is on disk is told on the main thread once it is. Two copies of the program may
+// share the file: a save holds the lock file beside it and first takes in what another copy
+// saved since, so no entry of either is lost. A run that moves things records them beside it
+// as it goes (CleanupInProgress); what a run ended by a kill or a quit left there becomes its
 // entry when the journal is next loaded.
 class CleanupInProgress;
+class CleanupJournalWriter;
 
 class CleanupJournal : public QObject
 {
@@ -35,6 +37,8 @@ public:
     // A journal in `directory`; without one, in the per-user data folder. Loads the file.
     explicit CleanupJournal(
         const std::optional<QString>& directory = std::nullopt, QObject* parent = nullptr);
+    // Once its saves have ended.
+    ~CleanupJournal() override;
 
     // Oldest first. A file from an older version may hold more than maxEntries; they are
     // kept until the next append.
@@ -44,17 +48,37 @@ public:
     // The folder the journal and the records of runs under way lie in.
     QString folder() const;
 
-    // Adds the entry, keeps the newest maxEntries, saves; false when the file could not be
-    // written (the entry stays in the list).
-    bool append(const CleanupEntry& entry);
+    // How a save ended, on the main thread: none once the list is in the file, else why it
+    // is not (an errno value); the list in memory stays as it is either way.
+    using Saved = std::function<void(std::optional<int> failure)>;
+
+    // Adds the entry, keeps the newest maxEntries, saves.
+    void append(const CleanupEntry& entry, Saved saved = {});
     // The run's entry, made from what it recorded as it went, whose record goes once the
-    // entry is saved. An entry is written only when something moved. Its date is when the
-    // run finished: `finished`, now when that is not given.
-    std::optional<CleanupEntry> appendFinished(
-        CleanupInProgress& run, qint64 bytes, qint64 count, const QDateTime& finished = {});
+    // entry is saved; a failed save keeps the record, so the next start takes it in. An
+    // entry is written only when something moved. Its date is when the run finished:
+    // `finished`, now when that is not given. `done` is called on the main thread once the
+    // entry is in the file or could not be written, at once when there is none.
+    struct Finished {
+        std::optional<CleanupEntry> entry;
+        // Why the entry is not in the file (an errno value).
+        std::optional<int> notSaved;
+    };
+    void appendFinished(const std::shared_ptr<CleanupInProgress>& run, qint64 bytes, qint64 count,
+        const QDateTime& finished, std::function<void(const Finished&)> done);
     // Writes the whole list atomically, with the entries and undos another copy saved since
-    // taken in first; a failure leaves the file as it was.
-    bool save();
+    // taken in first (they reach the list before `saved` is called); a failure leaves the file
+    // as it was. Returns at once.
+    void save(Saved saved = {});
+    // Blocks until every save asked for has ended and has been answered: at quit, and for
+    // whoever reads the file next.
+    void waitForSaves();
+    // Calls `then` on the main thread once no journal of the process has a save under way,
+    // at once when none has.
+    static void thenWhenSaved(std::function<void()> then);
+    // Called on the writing thread once a save holds the lock, before it writes: lets a test
+    // hold a save at that moment.
+    void holdSavesWith(std::function<void()> hold);
     // Moves the entry's items back from the Trash where their old place is free. The entry is
     // undone once nothing it recorded is left in the Trash; otherwise it keeps only what is
     // left there (its count and bytes with it), so it can be undone again once the cause is
@@ -109,36 +133,19 @@ private:
     // Trash, and read undone when nothing is.
     void finishInterruptedUndos();
 
-    // The file as this journal last read or wrote it; another identity means another copy
-    // has saved since.
-    struct Stamp {
-        dev_t device = 0;
-        ino_t inode = 0;
-        qint64 size = 0;
-        qint64 changed = 0;
-        bool operator==(const Stamp&) const = default;
-    };
-    static std::optional<Stamp> stampOf(int descriptor);
-    void takeInOtherSaves();
-    // The file's text, each entry encoded once and again only when it changes: a full
-    // journal is tens of megabytes, and each append saves it whole.
-    QByteArray encoded();
-
-    struct Encoded {
-        CleanupEntry entry;
-        QByteArray json;
-    };
+    // Answers the saves whose writes have ended, in order: what the write took in from
+    // another copy joins the list first.
+    void takeWritten();
+    void addTakenIn(const QList<CleanupEntry>& taken, const QList<QUuid>& undone);
 
     QString filePath_;
     QList<CleanupEntry> entries_;
-    std::optional<Stamp> stamp_;
-    // Every entry this journal has held: one it dropped as the oldest is not taken back in
-    // from another copy's save.
-    QSet<QUuid> known_;
-    QHash<QUuid, Encoded> encoded_;
-    // A file was there that could not be read: it is kept aside before the first save
-    // replaces it, so nothing the user might still need is lost.
-    bool keepAsideBeforeSave_ = false;
+    std::unique_ptr<CleanupJournalWriter> writer_;
+    // The serial of the last save asked for, and of the last one answered.
+    quint64 asked_ = 0;
+    quint64 answered_ = 0;
+    bool saving_ = false;
+    QList<std::pair<quint64, Saved>> waiting_;
     QSet<QUuid> undoing_;
     QHash<QUuid, QString> undoProblems_;
 };

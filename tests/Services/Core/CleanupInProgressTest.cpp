@@ -3,6 +3,7 @@
 #include "Platform/Paths.h"
 #include "Platform/Seam.h"
 #include "Services/Core/CleanupJournal.h"
+#include "support/JournalSaves.h"
 #include "support/MacHomeBuilder.h"
 #include "support/TestFiles.h"
 
@@ -144,14 +145,15 @@ TEST_F(CleanupInProgressTest, ARunTakenInCountsWhatTheRunCountedOfEachItem)
 TEST_F(CleanupInProgressTest, ARunStillUnderWayOrAlreadyJournaledIsNotTakenIn)
 {
     const auto [path, trashed] = moved("Library/Logs/x.log", "log");
-    CleanupInProgress live(folder, QUuid::createUuid(), date, QStringLiteral("junk"));
-    live.add(path, trashed);
+    const auto live
+        = std::make_shared<CleanupInProgress>(folder, QUuid::createUuid(), date, "junk");
+    live->add(path, trashed);
     EXPECT_TRUE(CleanupJournal(folder).entries().isEmpty()) << "its own end writes its entry";
     EXPECT_EQ(records().size(), 1);
 
     // Saved, and ended before its record went: the entry is there once.
     CleanupJournal journal(folder);
-    const auto entry = journal.appendFinished(live, 3, 1);
+    const auto entry = finishSaved(journal, live, 3, 1).entry;
     ASSERT_TRUE(entry);
     EXPECT_TRUE(records().isEmpty());
     const QUuid id = QUuid::createUuid();
@@ -160,7 +162,7 @@ TEST_F(CleanupInProgressTest, ARunStillUnderWayOrAlreadyJournaledIsNotTakenIn)
         ended.add(path, trashed);
         CleanupEntry same = *entry;
         same.id = id;
-        journal.append(same);
+        EXPECT_TRUE(appendSaved(journal, same));
     }
     EXPECT_EQ(CleanupJournal(folder).entries().size(), 2);
     EXPECT_TRUE(records().isEmpty());
@@ -169,17 +171,20 @@ TEST_F(CleanupInProgressTest, ARunStillUnderWayOrAlreadyJournaledIsNotTakenIn)
 TEST_F(CleanupInProgressTest, AFinishedRunWritesOneEntryOnlyWhenSomethingMoved)
 {
     CleanupJournal journal(folder);
-    CleanupInProgress nothing(folder, QUuid::createUuid(), date, QStringLiteral("dup"));
-    EXPECT_FALSE(journal.appendFinished(nothing, 0, 0));
+    const auto nothing
+        = std::make_shared<CleanupInProgress>(folder, QUuid::createUuid(), date, "dup");
+    EXPECT_FALSE(finishSaved(journal, nothing, 0, 0).entry);
     EXPECT_TRUE(journal.entries().isEmpty());
     EXPECT_TRUE(records().isEmpty()) << "a run that moved nothing leaves no file";
 
     const auto [path, trashed] = moved("Documents/copy.txt", "copy");
-    CleanupInProgress one(folder, QUuid::createUuid(), date, QStringLiteral("dup"));
-    one.add(path, trashed);
-    const auto entry = journal.appendFinished(one, 4, 1);
+    const auto one = std::make_shared<CleanupInProgress>(folder, QUuid::createUuid(), date, "dup");
+    one->add(path, trashed);
+    const CleanupJournal::Finished finished = finishSaved(journal, one, 4, 1);
+    const auto& entry = finished.entry;
     ASSERT_TRUE(entry);
-    EXPECT_EQ(entry->id, one.id());
+    EXPECT_FALSE(finished.notSaved);
+    EXPECT_EQ(entry->id, one->id());
     EXPECT_EQ(entry->bytes, 4);
     EXPECT_EQ(entry->count, 1);
     EXPECT_EQ(entry->moved, QList { CleanupEntry::Moved::fromNative(path, trashed) });

@@ -4,6 +4,8 @@
 #include "Platform/Seam.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupInProgress.h"
+#include "support/ForkedChild.h"
+#include "support/JournalSaves.h"
 #include "support/MacHomeBuilder.h"
 #include "support/TestFiles.h"
 #include "support/UnwrittenFifo.h"
@@ -22,9 +24,13 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <vector>
 
+#include <csignal>
+
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,6 +81,7 @@ TEST_F(CleanupJournalTest, WritesExactlyTheSevenMembersWithDatesSince2001)
     journal.append({ QUuid::createUuid(), QDateTime(QDate(2025, 3, 5), QTime(8, 5), Qt::UTC),
         "large", 9'000'000'000, {}, 0, false });
 
+    journal.waitForSaves();
     const QByteArray data = TestFiles::read(journalFile());
     EXPECT_FALSE(data.contains('\n') || data.contains(": ")) << "written compactly";
     const QJsonArray array = QJsonDocument::fromJson(data).array();
@@ -189,6 +196,7 @@ TEST_F(CleanupJournalTest, UnreadableFileIsKeptAsidePrivatelyBeforeTheFirstSave)
         journal.append(entry(10, QDateTime::currentDateTimeUtc()));
         journal.append(entry(20, QDateTime::currentDateTimeUtc()));
 
+        journal.waitForSaves();
         EXPECT_EQ(TestFiles::read(run.kept), run.garbage);
         EXPECT_EQ(TestFiles::permissions(run.kept), 0600);
         EXPECT_FALSE(QFile::exists(run.next)) << "only the first save keeps a copy";
@@ -217,6 +225,7 @@ TEST_F(CleanupJournalTest, KeepsTheNewest200OnAppendButAllEntriesReadFromAnOlder
     ASSERT_EQ(journal.entries().size(), CleanupJournal::maxEntries);
     EXPECT_EQ(journal.entries().front(), written[6]);
     EXPECT_EQ(journal.entries().back(), newest);
+    journal.waitForSaves();
     EXPECT_EQ(CleanupJournal(mac.dataFolder()).entries(), journal.entries());
 
     journal.append(entry(1000, QDateTime::currentDateTimeUtc()));
@@ -251,6 +260,7 @@ TEST_F(CleanupJournalTest, UndoMovesItemsBackRecreatingMissingFolders)
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(journal.entries()[0].undone);
     EXPECT_FALSE(journal.entries()[0].canUndo());
+    journal.waitForSaves();
     EXPECT_TRUE(CleanupJournal(mac.dataFolder()).entries()[0].undone) << "undo is saved";
 
     AppLogger::shared().flush();
@@ -391,6 +401,7 @@ TEST_F(CleanupJournalTest, UndoOfAnEmptiedTrashStillMarksTheEntryUndoneOnce)
     EXPECT_EQ(journal.undo(cleanup.id), 0);
     EXPECT_TRUE(journal.entries()[0].undone);
     EXPECT_FALSE(journal.entries()[0].canUndo());
+    journal.waitForSaves();
     EXPECT_TRUE(CleanupJournal(mac.dataFolder()).entries()[0].undone);
 
     // Neither a second undo nor an unknown identifier changes anything.
@@ -539,6 +550,7 @@ TEST_F(CleanupJournalTest, AnUndoInTheBackgroundReadsAsRunningAtOnceAndRunsOnlyO
     for (const CleanupEntry::Moved& item : moved)
         EXPECT_TRUE(QFileInfo::exists(item.original)) << item.original.toStdString();
     EXPECT_TRUE(journal.entries()[0].undone);
+    journal.waitForSaves();
     EXPECT_TRUE(CleanupJournal(mac.dataFolder()).entries()[0].undone) << "undo is saved";
     EXPECT_EQ(changed.count(), 2);
     EXPECT_FALSE(journal.undoInBackground(cleanup.id, done)) << "an undone entry stays undone";
@@ -554,7 +566,7 @@ TEST_F(CleanupJournalTest, TwoCopiesSharingTheFileLoseNoEntryOfEither)
     const QDateTime start = warsaw(2025, 3, 5);
     CleanupJournal mine(mac.dataFolder());
     const CleanupEntry first = entry(1, start);
-    ASSERT_TRUE(mine.append(first));
+    ASSERT_TRUE(appendSaved(mine, first));
     const CleanupEntry theirs = entry(2, start.addSecs(20));
     int loaded[2];
     int go[2];
@@ -566,7 +578,7 @@ TEST_F(CleanupJournalTest, TwoCopiesSharingTheFileLoseNoEntryOfEither)
         char signal = 'l';
         bool ok = copy.entries().size() == 1 && ::write(loaded[1], &signal, 1) == 1
             && ::read(go[0], &signal, 1) == 1;
-        ok = ok && copy.append(theirs);
+        ok = ok && appendSaved(copy, theirs);
         ::_exit(ok ? 0 : 1);
     }
     ASSERT_GT(other, 0);
@@ -575,7 +587,7 @@ TEST_F(CleanupJournalTest, TwoCopiesSharingTheFileLoseNoEntryOfEither)
     char signal = 0;
     ASSERT_EQ(::read(loaded[0], &signal, 1), 1);
     const CleanupEntry second = entry(3, start.addSecs(10));
-    EXPECT_TRUE(mine.append(second));
+    EXPECT_TRUE(appendSaved(mine, second));
     ASSERT_EQ(::write(go[1], &signal, 1), 1);
     int status = 0;
     ASSERT_EQ(::waitpid(other, &status, 0), other);
@@ -585,7 +597,7 @@ TEST_F(CleanupJournalTest, TwoCopiesSharingTheFileLoseNoEntryOfEither)
 
     // This copy's next save keeps the other's entry, in the order of their dates.
     const CleanupEntry third = entry(4, start.addSecs(30));
-    EXPECT_TRUE(mine.append(third));
+    EXPECT_TRUE(appendSaved(mine, third));
     const QList<CleanupEntry> expected { first, second, theirs, third };
     EXPECT_EQ(mine.entries(), expected);
     EXPECT_EQ(CleanupJournal(mac.dataFolder()).entries(), expected);
@@ -607,7 +619,7 @@ TEST_F(CleanupJournalTest, AFifoInPlaceOfTheJournalOrARunsRecordIsNotWaitedFor)
     EXPECT_FALSE(recordFifo.wasWaitedOn());
 
     // The FIFO is kept aside like any unreadable journal, and the journal is written anew.
-    EXPECT_TRUE(journal.append(entry(10, QDateTime::currentDateTimeUtc())));
+    EXPECT_TRUE(appendSaved(journal, entry(10, QDateTime::currentDateTimeUtc())));
     EXPECT_TRUE(QFileInfo(journalFile()).isFile());
     EXPECT_EQ(CleanupJournal(mac.dataFolder()).entries(), journal.entries());
 }
@@ -639,6 +651,7 @@ TEST_F(CleanupJournalTest, AnUndoThatLeftItemsInTheTrashKeepsThemUndoableAndSays
     EXPECT_EQ(now.bytes, TestFiles::occupied(blocked.trashed) + TestFiles::occupied(taken.trashed));
     EXPECT_EQ(journal.undoProblem(cleanup.id),
         "Folder w drodze został zamieniony na dowiązanie, więc nic nie zostało tam przeniesione.");
+    journal.waitForSaves();
     EXPECT_EQ(CleanupJournal(mac.dataFolder()).entries()[0], now) << "as saved";
 
     // The causes gone, the undo is still there to be made.
@@ -651,3 +664,143 @@ TEST_F(CleanupJournalTest, AnUndoThatLeftItemsInTheTrashKeepsThemUndoableAndSays
     EXPECT_TRUE(journal.entries()[0].undone);
     EXPECT_TRUE(journal.undoProblem(cleanup.id).isEmpty());
 }
+
+namespace
+{
+
+QStringList runRecords(const QString& folder)
+{
+    return QDir(folder).entryList({ CleanupInProgress::filePrefix() + u'*' }, QDir::Files);
+}
+
+// The file is written off the main thread: while the write is held, the main thread has the
+// entry, its views have heard of it, and the run's record stays until the entry is on disk.
+TEST_F(CleanupJournalTest, AnAppendHeldOnItsWayToDiskLeavesTheMainThreadGoingAndTheRecordInPlace)
+{
+    const QString folder = mac.dataFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const CleanupEntry::Moved item = trashed("Library/Caches/app/cache.db");
+    CleanupJournal journal(folder);
+    HeldSave held(journal);
+    QSignalSpy changed(&journal, &CleanupJournal::entriesChanged);
+    const auto run = std::make_shared<CleanupInProgress>(
+        folder, QUuid::createUuid(), QDateTime::currentDateTimeUtc(), QStringLiteral("junk"));
+    ASSERT_TRUE(run->add(item.originalPath(), item.trashedPath()));
+    ASSERT_EQ(runRecords(folder).size(), 1);
+
+    std::optional<CleanupJournal::Finished> finished;
+    journal.appendFinished(
+        run, 4, 1, {}, [&finished](const CleanupJournal::Finished& f) { finished = f; });
+    held.waitUntilHeld();
+    ASSERT_EQ(journal.entries().size(), 1);
+    EXPECT_EQ(journal.entries()[0].id, run->id());
+    EXPECT_EQ(changed.count(), 1) << "the views hear of the entry before it is on disk";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(finished) << "the run is not told before its entry is on disk";
+    EXPECT_EQ(runRecords(folder).size(), 1) << "nor does its record go";
+    EXPECT_FALSE(QFile::exists(journalFile()));
+
+    held.letGo();
+    ASSERT_TRUE(QTest::qWaitFor([&finished] { return finished.has_value(); }, 60'000));
+    ASSERT_TRUE(finished->entry);
+    EXPECT_EQ(finished->entry->moved, QList { item });
+    EXPECT_FALSE(finished->notSaved);
+    EXPECT_TRUE(runRecords(folder).isEmpty()) << "the record goes once the entry is on disk";
+    EXPECT_EQ(CleanupJournal(folder).entries(), journal.entries());
+}
+
+// Saves asked for while one is written wait for it, and are written as one, the newest.
+TEST_F(CleanupJournalTest, SavesAskedForDuringAWriteEndAfterItInTheirOrder)
+{
+    CleanupJournal journal(mac.dataFolder());
+    HeldSave held(journal);
+    const QDateTime start = warsaw(2025, 3, 5);
+    const QList<CleanupEntry> appended { entry(1, start), entry(2, start.addSecs(10)),
+        entry(3, start.addSecs(20)) };
+    std::vector<std::pair<qint64, bool>> told;
+    const auto tell = [&told](qint64 which) {
+        return [&told, which](std::optional<int> failure) { told.push_back({ which, !failure }); };
+    };
+    journal.append(appended[0], tell(1));
+    held.waitUntilHeld();
+    journal.append(appended[1], tell(2));
+    journal.append(appended[2], tell(3));
+    held.letGo();
+
+    ASSERT_TRUE(QTest::qWaitFor([&told] { return told.size() == 3; }, 60'000));
+    const std::vector<std::pair<qint64, bool>> inOrder { { 1, true }, { 2, true }, { 3, true } };
+    EXPECT_EQ(told, inOrder);
+    EXPECT_EQ(held.writes(), 2) << "the two asked for meanwhile were written once, together";
+    EXPECT_EQ(CleanupJournal(mac.dataFolder()).entries(), appended);
+}
+
+// A write that fails (files may grow no further, as on a full disk) is told to the run; the
+// entry stays in the list and its record beside the journal, and the next start takes it in.
+TEST_F(CleanupJournalTest, ASaveThatCannotBeWrittenIsToldAndTheNextStartTakesTheRunIn)
+{
+    const QString folder = mac.dataFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const CleanupEntry::Moved item = trashed("Library/Caches/app/cache.db");
+    const QUuid id = QUuid::createUuid();
+    const auto told = ForkedChild::run([] { return true; },
+        [&folder, &item, &id] {
+            CleanupJournal journal(folder);
+            const auto run = std::make_shared<CleanupInProgress>(
+                folder, id, QDateTime::currentDateTimeUtc(), QStringLiteral("junk"));
+            if (!run->add(item.originalPath(), item.trashedPath()))
+                return QByteArray("no record");
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit none { 0, 0 };
+            if (::setrlimit(RLIMIT_FSIZE, &none) != 0)
+                return QByteArray("no limit");
+            const CleanupJournal::Finished finished = finishSaved(journal, run, 4, 1);
+            const bool kept = finished.entry && finished.entry->id == id
+                && journal.entries().size() == 1 && journal.entries()[0].id == id
+                && runRecords(folder).size() == 1;
+            return QByteArray::number(finished.notSaved.value_or(0)) + (kept ? " kept" : " lost");
+        });
+    ASSERT_TRUE(told);
+    EXPECT_EQ(*told, QByteArray::number(EFBIG) + " kept")
+        << "the failure is told, and the entry and its record kept";
+    EXPECT_FALSE(QFile::exists(journalFile()));
+
+    CleanupJournal restarted(folder);
+    ASSERT_EQ(restarted.entries().size(), 1);
+    EXPECT_EQ(restarted.entries()[0].id, id);
+    EXPECT_EQ(restarted.entries()[0].moved, QList { item });
+    EXPECT_TRUE(runRecords(folder).isEmpty());
+}
+
+// An undo's end is told at once; its mark stays beside the journal until that end is on
+// disk, and a quit waits for it.
+TEST_F(CleanupJournalTest, AnUndoIsToldAtOnceWhileItsSaveIsHeldAndAQuitWaitsForThatSave)
+{
+    Platform::ScopedSeam<Platform::Paths> paths { mac.paths() };
+    const CleanupEntry::Moved item = trashed("Library/Caches/app/cache.db", "cache");
+    CleanupJournal journal(mac.dataFolder());
+    const CleanupEntry cleanup = entry(10, QDateTime::currentDateTimeUtc(), { item });
+    ASSERT_TRUE(appendSaved(journal, cleanup));
+    HeldSave held(journal);
+    const QString mark = mac.dataFolder() + "/cleanup-journal.undoing-"
+        + cleanup.id.toString(QUuid::WithoutBraces).toUpper();
+
+    std::optional<QList<CleanupEntry::Moved>> back;
+    ASSERT_TRUE(journal.undoInBackground(
+        cleanup.id, [&back](const QList<CleanupEntry::Moved>& restored) { back = restored; }));
+    ASSERT_TRUE(QTest::qWaitFor([&back] { return back.has_value(); }, 60'000));
+    held.waitUntilHeld();
+    EXPECT_EQ(*back, QList { item });
+    EXPECT_TRUE(journal.entries()[0].undone);
+    EXPECT_TRUE(QFile::exists(mark)) << "the undo's end is not on disk yet";
+    bool quitGoesOn = false;
+    CleanupJournal::thenWhenSaved([&quitGoesOn] { quitGoesOn = true; });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(quitGoesOn) << "a quit waits for the save under way";
+
+    held.letGo();
+    ASSERT_TRUE(QTest::qWaitFor([&quitGoesOn] { return quitGoesOn; }, 60'000));
+    EXPECT_FALSE(QFile::exists(mark));
+    EXPECT_TRUE(CleanupJournal(mac.dataFolder()).entries()[0].undone);
+}
+
+} // namespace

@@ -162,7 +162,8 @@ TEST_F(JunkScreenEndToEndTest, LeavingTheScreenDuringACleanStillFinishesIt)
     state->clean();
     state.reset();
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !journal.entries().isEmpty(); }, kWaitMs));
+    // Told once the entry is on disk.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(toasts.current()); }, kWaitMs));
     EXPECT_FALSE(QFileInfo::exists(cache));
     EXPECT_EQ(journal.entries().front().moved.size(), 1);
     ASSERT_TRUE(toasts.current());

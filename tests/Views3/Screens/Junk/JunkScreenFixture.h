@@ -123,6 +123,9 @@ protected:
         pending->promise.addResult(result);
         pending->promise.finish();
         settle();
+        // The run ends once its entry is on disk.
+        journal.waitForSaves();
+        settle();
     }
 
     // The first estimate of the screen, answered with `result`.

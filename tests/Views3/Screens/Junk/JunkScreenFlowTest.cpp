@@ -349,6 +349,9 @@ TEST_F(JunkScreenFlowTest, AnEngineThatHasAlreadyAnsweredLeavesEachFlowRunningUn
     EXPECT_TRUE(journal.entries().isEmpty());
     EXPECT_EQ(estimated, 1);
     settle();
+    // The run ends once its entry is on disk.
+    journal.waitForSaves();
+    settle();
     EXPECT_FALSE(state->cleaning());
     EXPECT_FALSE(state->scanning());
     EXPECT_EQ(estimated, 2) << "the clean re-estimates";
