@@ -4,6 +4,7 @@
 #include "DesignSystem3/Measures/OV3StorageBar.h"
 #include "DesignSystem3/Painting/OV3Text.h"
 #include "DesignSystem3/Theme/OV3.h"
+#include "support/LayoutRequests.h"
 #include "support/WidgetStage.h"
 
 #include <QVBoxLayout>
@@ -160,16 +161,6 @@ TEST(Legend, AnItemPerSegmentInARowThatDoesNotWrap)
 
 namespace
 {
-
-// Counts the layout passes asked of a widget.
-struct LayoutRequests : QObject {
-    int count = 0;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        count += event->type() == QEvent::LayoutRequest;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 OV3StorageSegments memoryLike(const QString& free)
 {
