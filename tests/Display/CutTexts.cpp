@@ -249,6 +249,9 @@ public:
             return true;
         };
         // The widget being drawn clips what it draws to itself, and a painter to its clip.
+        if (const auto* widget = dynamic_cast<const QWidget*>(shown->device());
+            widget && outside(QRectF(widget->rect()), shown->transform().mapRect(run), "widget"))
+            return;
         if (const QRegion own = systemClip();
             !own.isEmpty() && outside(QRectF(own.boundingRect()), onWindow, "widget"))
             return;

@@ -424,8 +424,13 @@ TEST_F(StalePaintTest, EveryScreenShowsItsTextsWholeAtTheSmallestWindowAndTheFir
     } passes[] = { { kSmallest, false }, { QSize(1280, 820), false }, { kSmallest, true },
         { QSize(1280, 820), true } };
     for (const auto& [size, laptop] : passes) {
-        if (laptop)
+        if (laptop) {
             shell.setLaptopReadings();
+            // Memory figures of the widest shape: every amount with as many digits as it has
+            // in practice, which makes the legend longest.
+            shell.host->setVm(
+                Platform::VmStatistics { 10'000'000'000, 0, 2'300'000'000, 1'000'000'000 });
+        }
         open(size);
         const QString suffix = QStringLiteral("-%1x%2%3")
                                    .arg(size.width())
@@ -444,8 +449,19 @@ TEST_F(StalePaintTest, EveryScreenShowsItsTextsWholeAtTheSmallestWindowAndTheFir
                     kWaitMs));
             }
             settle();
-            const QStringList cut = CutTexts::in(*window);
+            QStringList cut = CutTexts::in(*window);
             keep(QStringLiteral("texts-") + raw(screen) + suffix);
+            if (screen == OV3Screen::temps) {
+                // What a view draws itself is judged where it is shown: the memory card's
+                // legend lies below the fold.
+                for (QScrollArea* area : main().currentScreen()->findChildren<QScrollArea*>())
+                    if (area->isVisible())
+                        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+                settle();
+                cut += CutTexts::in(*window);
+                cut.removeDuplicates();
+                keep(QStringLiteral("texts-") + raw(screen) + suffix + QStringLiteral("-scrolled"));
+            }
             for (const QString& text : cut)
                 ADD_FAILURE() << raw(screen).toStdString() << suffix.toStdString() << ": "
                               << text.toStdString();

@@ -12,6 +12,7 @@ namespace
 constexpr qreal itemSpacing = 18;
 constexpr qreal swatchSpacing = 7;
 constexpr qreal swatch = 10;
+constexpr qreal rowSpacing = 6;
 } // namespace
 
 OV3Legend::OV3Legend(OV3StorageSegments segments, QWidget* parent)
@@ -26,14 +27,71 @@ void OV3Legend::setSegments(OV3StorageSegments segments)
     if (segments == segments_)
         return;
     const QSize before = sizeHint();
+    const QList<qreal> roomsBefore = rooms();
     segments_ = std::move(segments);
-    // A legend whose width its layout ignores (a live reading's, say) asks for a layout pass
-    // only when its height changes.
-    const bool widthRead = sizePolicy().horizontalPolicy() != QSizePolicy::Ignored;
+    // A legend whose width its layout ignores asks for a layout pass only when its rows may
+    // change: when its height or the shape of an amount does.
     const QSize after = sizeHint();
-    if (after.height() != before.height() || (widthRead && after.width() != before.width()))
+    if (after.height() != before.height()
+        || (widthIgnored() ? rooms() != roomsBefore : after != before))
         updateGeometry();
     update();
+}
+
+bool OV3Legend::widthIgnored() const
+{
+    return sizePolicy().horizontalPolicy() == QSizePolicy::Ignored;
+}
+
+QList<qreal> OV3Legend::rooms() const
+{
+    QChar widest = u'0';
+    if (widthIgnored()) {
+        qreal most = 0;
+        for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+            if (const qreal width = OV3Text::size(font(), QString(QChar(digit))).width();
+                width > most) {
+                most = width;
+                widest = QChar(digit);
+            }
+    }
+    QList<qreal> result;
+    for (const auto& segment : segments_) {
+        QString text = itemText(segment);
+        if (widthIgnored())
+            for (QChar& c : text)
+                if (c.isDigit())
+                    c = widest;
+        result << swatch + swatchSpacing + OV3Text::size(font(), text).width();
+    }
+    return result;
+}
+
+QList<QList<int>> OV3Legend::rowsAt(int width) const
+{
+    const QList<qreal> room = rooms();
+    QList<QList<int>> rows;
+    qreal x = 0;
+    for (int i = 0; i < room.size(); ++i) {
+        if (rows.isEmpty() || x + itemSpacing + room[i] > width) {
+            rows.append(QList<int> {});
+            x = -itemSpacing;
+        }
+        rows.last() << i;
+        x += itemSpacing + room[i];
+    }
+    return rows;
+}
+
+bool OV3Legend::hasHeightForWidth() const
+{
+    return true;
+}
+
+int OV3Legend::heightForWidth(int width) const
+{
+    const qsizetype rows = std::max<qsizetype>(1, rowsAt(width).size());
+    return int(rows) * sizeHint().height() + int(qCeil(rowSpacing * qreal(rows - 1)));
 }
 
 OV3Font OV3Legend::font()
@@ -64,19 +122,27 @@ void OV3Legend::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal centreY = height() / 2.0;
-    qreal x = 0;
-    for (const auto& segment : segments_) {
-        painter.fillPath(
-            OV3Shapes::continuousRect(QRectF(x, centreY - swatch / 2, swatch, swatch), 3),
-            segment.color);
-        x += swatch + swatchSpacing;
-        const QString text = itemText(segment);
-        const QSizeF size = OV3Text::size(font(), text);
-        painter.setPen(OV3::Palette::ink2());
-        OV3Text::draw(painter,
-            QRectF(x, centreY - size.height() / 2, size.width() + 1, size.height()),
-            Qt::AlignLeft | Qt::AlignVCenter, font(), text);
-        x += size.width() + itemSpacing;
+    const QList<QList<int>> rows = rowsAt(width());
+    const qreal rowHeight = sizeHint().height();
+    const qreal total = rowHeight * qreal(rows.size()) + rowSpacing * qreal(rows.size() - 1);
+    qreal top = std::max<qreal>(0, (height() - total) / 2);
+    for (const QList<int>& row : rows) {
+        const qreal centreY = top + rowHeight / 2;
+        qreal x = 0;
+        for (const int index : row) {
+            const OV3StorageSegment& segment = segments_.at(index);
+            painter.fillPath(
+                OV3Shapes::continuousRect(QRectF(x, centreY - swatch / 2, swatch, swatch), 3),
+                segment.color);
+            x += swatch + swatchSpacing;
+            const QString text = itemText(segment);
+            const QSizeF size = OV3Text::size(font(), text);
+            painter.setPen(OV3::Palette::ink2());
+            OV3Text::draw(painter,
+                QRectF(x, centreY - size.height() / 2, size.width() + 1, size.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, font(), text);
+            x += size.width() + itemSpacing;
+        }
+        top += rowHeight + rowSpacing;
     }
 }

@@ -5,8 +5,10 @@
 
 #include <QWidget>
 
-// The key to a storage bar: one swatch with name and amount per segment, in one row that
-// never wraps; every segment gets an item, whatever its share.
+// The key to a storage bar: one swatch with name and amount per segment, every segment an
+// item whatever its share. Its width is what one row of its items needs; a legend whose width
+// its layout ignores (a live reading's, say) is given less and wraps whole items onto further
+// rows instead of cutting one.
 class OV3Legend : public QWidget
 {
     Q_OBJECT
@@ -20,10 +22,18 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+    // The rows of the items, as segment indexes, at a width.
+    QList<QList<int>> rowsAt(int width) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool widthIgnored() const;
+    // What each item may need for figures of its amount's shape: wrapping decided by these
+    // changes only when an amount gains a digit or another unit, not with every reading.
+    QList<qreal> rooms() const;
     OV3StorageSegments segments_;
 };

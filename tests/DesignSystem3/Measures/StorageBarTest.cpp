@@ -4,8 +4,10 @@
 #include "DesignSystem3/Measures/OV3StorageBar.h"
 #include "DesignSystem3/Painting/OV3Text.h"
 #include "DesignSystem3/Theme/OV3.h"
+#include "support/LayoutRequests.h"
 #include "support/WidgetStage.h"
 
+#include <QVBoxLayout>
 #include <QtMath>
 
 #include <gtest/gtest.h>
@@ -155,6 +157,52 @@ TEST(Legend, AnItemPerSegmentInARowThatDoesNotWrap)
         EXPECT_EQ(shot.pixelColor(int(x) + 5, middle - 7), WidgetStage::background());
         x += 10 + 7 + OV3Text::size(OV3Legend::font(), OV3Legend::itemText(s)).width() + 18;
     }
+}
+
+namespace
+{
+
+OV3StorageSegments memoryLike(const QString& free)
+{
+    return { { 0.4, red, QStringLiteral("Aplikacje"), QStringLiteral("10,74 GB") },
+        { 0.1, green, QStringLiteral("System"), QStringLiteral("2,30 GB") },
+        { 0.05, blue, QStringLiteral("Spakowana"), QStringLiteral("980 MB") },
+        { 0.45, Qt::magenta, QStringLiteral("Wolna"), free } };
+}
+
+} // namespace
+
+TEST(Legend, AWidthItsLayoutIgnoresWrapsWholeItemsOntoANewRowAndAFigureOfTheSameShapeKeepsThem)
+{
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* legend = new OV3Legend(memoryLike(QStringLiteral("20,03 GB")));
+    legend->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    column->addWidget(legend);
+    column->addStretch(1);
+    const int oneRow = legend->sizeHint().height();
+    host.resize(legend->sizeHint().width() - 40, 200);
+    host.show();
+    QCoreApplication::processEvents();
+
+    // The last item goes whole to a second row, its swatch at the leading edge.
+    ASSERT_EQ(legend->height(), legend->heightForWidth(legend->width()));
+    EXPECT_GT(legend->height(), oneRow);
+    const QImage shot = legend->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(5, legend->height() - oneRow / 2), QColor(Qt::magenta));
+    EXPECT_NE(shot.pixelColor(5, oneRow / 2), QColor(Qt::magenta));
+
+    // Other digits of the same shape are only drawn again; a figure with a digit more may
+    // need another row, so the layout hears of it.
+    LayoutRequests requests;
+    host.installEventFilter(&requests);
+    legend->setSegments(memoryLike(QStringLiteral("19,87 GB")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requests.count, 0);
+    legend->setSegments(memoryLike(QStringLiteral("119,87 GB")));
+    QCoreApplication::processEvents();
+    EXPECT_GT(requests.count, 0);
 }
 
 TEST(SizeLabel, RightAlignedAtLeast74WideWithAnOptionalSecondLine)

@@ -1,6 +1,7 @@
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Fonts.h"
 
+#include "support/LayoutRequests.h"
 #include "support/Pixels.h"
 
 #include <QCoreApplication>
@@ -14,16 +15,6 @@
 
 namespace
 {
-
-// Counts the layout passes asked of a widget.
-struct LayoutRequests : QObject {
-    int count = 0;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        count += event->type() == QEvent::LayoutRequest;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 OV3Font figureFont()
 {

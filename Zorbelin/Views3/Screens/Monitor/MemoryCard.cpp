@@ -69,7 +69,7 @@ MemoryCard::MemoryCard(QWidget* parent)
     bar_ = new OV3StorageBar({}, 18);
     column->addWidget(bar_);
     legend_ = new OV3Legend({});
-    // The legend's one line must not widen the screen: a narrow window cuts it instead.
+    // The legend must not widen the screen: a narrow window wraps its items instead.
     legend_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(legend_);
     column->addStretch(1);

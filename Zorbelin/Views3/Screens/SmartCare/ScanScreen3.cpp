@@ -70,6 +70,59 @@ private:
     ScanPulses* pulses_;
 };
 
+// The ring beside the phase list where the width holds both, else the list under the ring:
+// the screen scrolls down, never sideways, so a narrow window must not cut the list.
+class ScanMainRow : public QWidget
+{
+public:
+    ScanMainRow(QWidget* left, QWidget* list, QWidget* parent)
+        : QWidget(parent)
+        , left_(left)
+        , list_(list)
+        , row_(new QBoxLayout(QBoxLayout::LeftToRight, this))
+    {
+        row_->setContentsMargins(44, 20, 44, 20);
+        row_->setSpacing(kBeside);
+        row_->addWidget(left, 1, Qt::AlignVCenter);
+        row_->addWidget(list, 0, Qt::AlignVCenter);
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        const QMargins margins = row_->contentsMargins();
+        return { std::max(least(left_), least(list_)) + margins.left() + margins.right(),
+            QWidget::minimumSizeHint().height() };
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        const QMargins margins = row_->contentsMargins();
+        const bool stacked
+            = width() < margins.left() + least(left_) + kBeside + least(list_) + margins.right();
+        if (stacked == (row_->direction() == QBoxLayout::TopToBottom))
+            return;
+        row_->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        row_->setSpacing(stacked ? kUnder : kBeside);
+        const Qt::Alignment centred = stacked ? Qt::AlignHCenter : Qt::AlignVCenter;
+        row_->setAlignment(left_, centred);
+        row_->setAlignment(list_, centred);
+    }
+
+private:
+    static constexpr int kBeside = 40;
+    static constexpr int kUnder = 28;
+    static int least(const QWidget* widget)
+    {
+        return std::max(widget->minimumWidth(), widget->minimumSizeHint().width());
+    }
+
+    QWidget* left_;
+    QWidget* list_;
+    QBoxLayout* row_;
+};
+
 } // namespace
 
 ScanScreen3::ScanScreen3(Environment environment, QWidget* parent)
@@ -82,12 +135,6 @@ ScanScreen3::ScanScreen3(Environment environment, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(page);
 
-    auto* mainRow = new QWidget(page->content());
-    auto* row = new QHBoxLayout(mainRow);
-    row->setContentsMargins(44, 20, 44, 20);
-    row->setSpacing(40);
-    row->addWidget(makeLeft(), 1, Qt::AlignVCenter);
-
     auto* listBody = new QWidget;
     listBody->setAccessibleName(QStringLiteral("Fazy skanowania"));
     list_ = new QVBoxLayout(listBody);
@@ -95,8 +142,8 @@ ScanScreen3::ScanScreen3(Environment environment, QWidget* parent)
     list_->setSpacing(0);
     auto* card = ov3Glass(listBody, 20);
     card->setFixedWidth(380);
-    row->addWidget(card, 0, Qt::AlignVCenter);
-    page->column()->addWidget(mainRow, 1);
+    card->setObjectName(QStringLiteral("scan-phases"));
+    page->column()->addWidget(new ScanMainRow(makeLeft(), card, page->content()), 1);
 
     stop_ = new OV3Button(
         QStringLiteral("Zatrzymaj"), std::nullopt, OV3ButtonStyleKind::ghostSmall(), false,

@@ -74,6 +74,9 @@ AutoStartupRow::AutoStartupRow(AutoRowState& state, StartupOwnerResolver& owners
     endRow->addWidget(spinnerFrame_, 0, Qt::AlignVCenter);
 
     row_ = new OV3Row(item.displayName(), T::detailText(item), state.rowDividerShown(), icon, end);
+    // The screen asks the user to read what is said under the name before switching an item
+    // off, a finding's warning first: in a narrow window it takes the lines it needs.
+    row_->detailText()->setMaxLines(0);
     column->addWidget(row_);
 
     noticeSlot_ = new QWidget;

@@ -127,3 +127,28 @@ TEST_F(ScanScreenViewTest, OpenedWithResultsGoesStraightOnAndWithoutAnyStartsARu
 }
 
 } // namespace
+
+TEST_F(ScanScreenViewTest, ThePhaseListStandsBesideTheRingWhereTheWidthHoldsBothAndUnderItElse)
+{
+    const struct {
+        QSize window;
+        bool beside;
+    } cases[] = { { QSize(1360, 850), true }, { QSize(1024, 700), false } };
+    for (const auto& [size, beside] : cases) {
+        open(size);
+        go(OV3Screen::scan);
+        ASSERT_NE(scan(), nullptr);
+        settle();
+        auto* list = scan()->findChild<QWidget*>(QStringLiteral("scan-phases"));
+        ASSERT_NE(list, nullptr);
+        const QRect ring(scan()->ring()->mapTo(scan(), QPoint()), scan()->ring()->size());
+        const QRect phases(list->mapTo(scan(), QPoint()), list->size());
+        // The screen scrolls down: only its sides may cut.
+        EXPECT_TRUE(phases.left() >= 0 && phases.right() < scan()->width())
+            << size.width() << ": the list at " << phases.x() << ".." << phases.right()
+            << " in a screen " << scan()->width() << " wide";
+        EXPECT_EQ(phases.left() > ring.right(), beside) << size.width();
+        EXPECT_EQ(phases.top() > ring.bottom(), !beside) << size.width();
+        window.reset();
+    }
+}

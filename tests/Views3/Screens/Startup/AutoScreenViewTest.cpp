@@ -2,6 +2,8 @@
 #include "DesignSystem3/Controls/OV3Toggle.h"
 #include "DesignSystem3/Graphics/OV3ObjectIcon.h"
 #include "DesignSystem3/Graphics/OV3ScanProgress.h"
+#include "DesignSystem3/Surfaces/OV3Row.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Views3/Components/ScreenPage.h"
 #include "Views3/Screens/Startup/AutoScreen3.h"
@@ -128,6 +130,27 @@ TEST_F(AutoScreenViewTest, TheListShowsOwnersVerdictsSwitchesAndAnOpenNotice)
     EXPECT_EQ(daemon->noticeDivider()->mapTo(daemon, QPoint()).y(),
         box->mapTo(daemon, QPoint()).y() + box->height() + 12);
     snap(QStringLiteral("list"));
+}
+
+TEST_F(AutoScreenViewTest, InTheSmallestWindowEveryDescriptionIsShownWhole)
+{
+    seedHome();
+    open(services());
+    ASSERT_TRUE(listingEnds(screen->state()));
+    // The screen's width beside the sidebar in the smallest window.
+    screen->resize(754, 640);
+    settle();
+    const QList<AutoStartupRow*> rows = screen->rows();
+    ASSERT_FALSE(rows.isEmpty());
+    int longer = 0;
+    for (AutoStartupRow* row : rows) {
+        const OV3TextBlock* detail = row->findChild<OV3Row*>()->detailText();
+        ASSERT_NE(detail, nullptr);
+        EXPECT_FALSE(detail->isTruncated()) << detail->text().toStdString();
+        EXPECT_GE(detail->height(), detail->heightForWidth(detail->width()));
+        longer += detail->lines().size() > 2;
+    }
+    EXPECT_GE(longer, 1) << "a description longer than the two lines of a plain row";
 }
 
 TEST_F(AutoScreenViewTest, NothingFoundShowsTheEmptyStateBox)
