@@ -10,8 +10,10 @@ copy (it measures the folder as the screen does when it is queued, then removes 
 du -s followed by rm -rf on the other, in alternating order. The shredder reports how long
 its measure and its removal took; the measure is set against du -s and the removal against
 rm -rf, which like the removal finds the tree just walked. The median of R runs (at least 5)
-is reported for each, with the shredder's whole time over rm's. Both copies must be gone
-afterwards, and the shredder's figure must be what du -s counted. Never part of the test run.
+is reported for each, with the shredder's whole time over rm's, the median of the run-by-run
+ratios and the CPU time of each process (the removal may use two threads). Both copies must be
+gone afterwards, and the shredder's figure must be what du -s counted. Never part of the test
+run.
 """
 import argparse
 import os

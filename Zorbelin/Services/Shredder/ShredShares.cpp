@@ -33,15 +33,15 @@ ShredShares::~ShredShares()
 void ShredShares::updateWanted()
 {
     const bool someoneIdle = idle_ > 0 || !started_;
-    wanted_.store(
-        someoneIdle && !offered_ && live_ < liveShareLimit && !stopping_, std::memory_order_relaxed);
+    wanted_.store(someoneIdle && offered_.empty() && live_ < liveShareLimit && !stopping_,
+        std::memory_order_relaxed);
 }
 
 void ShredShares::give(std::shared_ptr<ShredShare> share)
 {
     {
         const std::lock_guard lock(mutex_);
-        offered_ = std::move(share);
+        offered_.push_back(std::move(share));
         ++live_;
         if (!started_) {
             started_ = true;
@@ -58,8 +58,8 @@ void ShredShares::give(std::shared_ptr<ShredShare> share)
 
 void ShredShares::runOffered(std::unique_lock<std::mutex>& lock)
 {
-    const std::shared_ptr<ShredShare> taken = std::move(offered_);
-    offered_.reset();
+    const std::shared_ptr<ShredShare> taken = std::move(offered_.front());
+    offered_.pop_front();
     updateWanted();
     lock.unlock();
     work_(*taken);
@@ -74,7 +74,7 @@ void ShredShares::await(const std::shared_ptr<ShredShare>& share)
 {
     std::unique_lock lock(mutex_);
     while (!share->done) {
-        if (offered_) {
+        if (!offered_.empty()) {
             runOffered(lock);
             continue;
         }
@@ -90,7 +90,7 @@ void ShredShares::helperLoop()
 {
     std::unique_lock lock(mutex_);
     for (;;) {
-        if (offered_) {
+        if (!offered_.empty()) {
             runOffered(lock);
             continue;
         }

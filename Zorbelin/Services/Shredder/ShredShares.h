@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -59,7 +60,8 @@ private:
     std::mutex mutex_;
     std::mutex names_;
     std::condition_variable changed_;
-    std::shared_ptr<ShredShare> offered_;
+    // Given and not yet taken: one at most, but a hint read late never loses a share.
+    std::deque<std::shared_ptr<ShredShare>> offered_;
     int idle_ = 0;
     // Shares given and not yet done: each may hold a stack of open folders.
     int live_ = 0;
