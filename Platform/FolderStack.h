@@ -55,6 +55,8 @@ public:
     bool pop();
 
     Level& top() { return levels_[std::size_t(depth_ - 1)]; }
+    // The level at `depth` (1 is the root), below the top or the top itself.
+    Level& at(int depth) { return levels_[std::size_t(depth - 1)]; }
     int descriptorOf(const Level& level) const
     {
         return &level == &levels_.front() ? root_ : level.fd.get();

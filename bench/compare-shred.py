@@ -10,11 +10,14 @@ copy (it measures the folder as the screen does when it is queued, then removes 
 du -s followed by rm -rf on the other, in alternating order. The shredder reports how long
 its measure and its removal took; the measure is set against du -s and the removal against
 rm -rf, which like the removal finds the tree just walked. The median of R runs (at least 5)
-is reported for each, with the shredder's whole time over rm's. Both copies must be gone
-afterwards, and the shredder's figure must be what du -s counted. Never part of the test run.
+is reported for each, with the shredder's whole time over rm's, the median of the run-by-run
+ratios and the CPU time of each process (the removal may use two threads). Both copies must be
+gone afterwards, and the shredder's figure must be what du -s counted. Never part of the test
+run.
 """
 import argparse
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -42,10 +45,22 @@ def ensure_tree(tree, folders, files):
     open(marker, "w").close()
 
 
+def children_cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
+CPU = {}
+
+
 def timed(command):
+    """Wall seconds, exit code and output of one process; its CPU seconds go to CPU[command[0]]."""
+    cpu = children_cpu()
     start = time.perf_counter()
     result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=False)
-    return time.perf_counter() - start, result.returncode, result.stdout.decode()
+    seconds = time.perf_counter() - start
+    CPU.setdefault(os.path.basename(command[0]), []).append(children_cpu() - cpu)
+    return seconds, result.returncode, result.stdout.decode()
 
 
 def folder_bytes(root):
@@ -113,6 +128,10 @@ def main():
             print(f"  the shredder freed {freed.get('shredder')} where du -s counted files of "
                   f"{freed.get('du', 0) - folder_blocks}")
     median = {name: statistics.median(values) for name, values in times.items() if values}
+
+    def paired(ours, peer):
+        return statistics.median(a / b for a, b in zip(times[ours], times[peer]))
+
     print(f"== {arguments.files} files in {arguments.folders} folders, {arguments.runs} runs")
     print(f"  shredder median {median['shredder']:8.3f} s")
     print(f"  rm -rf   median {median['rm']:8.3f} s   shredder/rm = {median['shredder'] / median['rm']:.2f}")
@@ -120,6 +139,12 @@ def main():
           f"   measure/du = {median['measure'] / median['du']:.2f}")
     print(f"  removal  median {median['removal']:8.3f} s   rm -rf   {median['rm']:8.3f} s"
           f"   removal/rm = {median['removal'] / median['rm']:.2f}")
+    print(f"  run by run: shredder/rm {paired('shredder', 'rm'):.2f}, measure/du {paired('measure', 'du'):.2f},"
+          f" removal/rm {paired('removal', 'rm'):.2f}")
+    shredder_cpu = statistics.median(CPU[os.path.basename(arguments.shredder)])
+    peer_cpu = statistics.median(a + b for a, b in zip(CPU["du"], CPU["rm"]))
+    print(f"  CPU median: shredder {shredder_cpu:.3f} s, du -s + rm -rf {peer_cpu:.3f} s"
+          f" (rm -rf alone {statistics.median(CPU['rm']):.3f} s)")
     return 1 if failures else 0
 
 

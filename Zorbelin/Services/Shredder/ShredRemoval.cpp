@@ -2,8 +2,13 @@
 
 #include "Services/FileWalk/EntryFacts.h"
 #include "Services/FileWalk/FolderStack.h"
+#include "Services/Shredder/ShredShares.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include <dirent.h>
 
@@ -39,8 +44,9 @@ bool isExpected(const FileWalk::EntryFacts& facts, const ShredIdentity& expected
 class TreeRun
 {
 public:
-    explicit TreeRun(dev_t device)
+    TreeRun(dev_t device, ShredShares& shares)
         : device_(device)
+        , shares_(shares)
     {
     }
 
@@ -50,11 +56,14 @@ public:
     bool unlinkEntry(
         int folder, const char* name, const FileWalk::EntryFacts& facts, bool chosen = false)
     {
-        if (::unlinkat(folder, name, 0) != 0)
-            return failed(errno);
-        if ((chosen || !facts.isSymlink) && facts.linkCount <= 1)
-            removal.bytesFreed += facts.allocatedSize;
-        return true;
+        if (facts.linkCount > 1) {
+            // The other worker may be at another name of the file: look again under the
+            // lock, so whichever removes its last name counts it.
+            const std::lock_guard lock(shares_.namesLock());
+            const FileWalk::EntryFacts now = FileWalk::factsAt(folder, name);
+            return now.readable ? unlinkLooked(folder, name, now, chosen) : failed(errno);
+        }
+        return unlinkLooked(folder, name, facts, chosen);
     }
 
     bool failed(int error)
@@ -67,19 +76,71 @@ public:
     // Removes the folder the stack's second level holds, depth first.
     void emptyAndRemove(int parent, FileWalk::FolderStack& stack)
     {
+        const bool emptied = empty(stack, 2);
+        const QByteArray emptiedName = stack.top().name;
+        stack.pop();
+        removal.gone = emptied
+            && (::unlinkat(parent, emptiedName.constData(), AT_REMOVEDIR) == 0 || failed(errno));
+    }
+
+    // Removes what a share holds (its folder stays its giver's).
+    void removeShare(ShredShare& share)
+    {
+        FileWalk::FolderStack stack(16);
+        if (!stack.pushRoot(share.folder.get(), 0, false)) {
+            failed(errno);
+        } else {
+            stack.top().listing = std::move(share.entries);
+            listed(stack);
+            removal.gone = empty(stack, 1);
+        }
+        share.removal = removal;
+    }
+
+    // Pushes a folder of the tree.
+    bool enter(FileWalk::FolderStack& stack, const char* name, const FileWalk::EntryFacts& facts)
+    {
+        if (!stack.push(name, facts.device, facts.inode, 0))
+            return false;
+        listed(stack);
+        return true;
+    }
+
+    Removal removal;
+
+private:
+    // What was handed over from each level of the stack, and where its last entry that may
+    // be a folder lies (a share is given only with one in it, so the two workers remove
+    // files of different folders).
+    struct Given {
+        std::vector<std::shared_ptr<ShredShare>> shares;
+        qsizetype lastFolder = -1;
+    };
+
+    bool unlinkLooked(int folder, const char* name, const FileWalk::EntryFacts& facts, bool chosen)
+    {
+        if (::unlinkat(folder, name, 0) != 0)
+            return failed(errno);
+        if ((chosen || !facts.isSymlink) && facts.linkCount <= 1)
+            removal.bytesFreed += facts.allocatedSize;
+        return true;
+    }
+
+    // Goes through the stack until its level `floor` has been gone through, the folders above
+    // it removed depth first; whether all of that level went. The level stays on the stack.
+    bool empty(FileWalk::FolderStack& stack, int floor)
+    {
         for (;;) {
             FileWalk::FolderStack::Level& level = stack.top();
             if (level.lost || level.next >= level.listing.size()) {
+                collect(stack.depth(), level);
                 const bool emptied = !level.lost && !level.failed;
+                if (stack.depth() == floor)
+                    return emptied;
                 const QByteArray emptiedName = level.name;
-                if (stack.depth() == 2) {
-                    stack.pop();
-                    removal.gone = emptied
-                        && (::unlinkat(parent, emptiedName.constData(), AT_REMOVEDIR) == 0
-                            || failed(errno));
-                    return;
-                }
-                if (!stack.pop()) {
+                const bool reached = stack.pop();
+                offerFrom_ = std::min(offerFrom_, stack.depth());
+                if (!reached) {
                     failed(ESTALE);
                     continue;
                 }
@@ -90,6 +151,8 @@ public:
                     stack.top().failed = true;
                 continue;
             }
+            if (shares_.wanted())
+                offer(stack);
             const qsizetype index = level.next++;
             const int at = stack.descriptorOf(level);
             const char* entry = level.listing.cName(index);
@@ -109,16 +172,78 @@ public:
         }
     }
 
-    // Pushes a folder of the tree.
-    bool enter(FileWalk::FolderStack& stack, const char* name, const FileWalk::EntryFacts& facts)
+    // Notes where the top level's folders end, for handing part of it over.
+    void listed(FileWalk::FolderStack& stack)
     {
-        return stack.push(name, facts.device, facts.inode, 0);
+        const int depth = stack.depth();
+        if (given_.size() < std::size_t(depth))
+            given_.resize(std::size_t(depth));
+        given_[std::size_t(depth - 1)].lastFolder = lastFolderOf(stack.top().listing, 0);
+        offerFrom_ = std::min(offerFrom_, depth);
     }
 
-    Removal removal;
+    static qsizetype lastFolderOf(const FileWalk::FolderListing& listing, qsizetype from)
+    {
+        for (qsizetype i = listing.size() - 1; i >= from; --i)
+            if (listing.type(i) == DT_DIR || listing.type(i) == DT_UNKNOWN)
+                return i;
+        return -1;
+    }
 
-private:
+    // Hands the later half of the shallowest level that still holds a folder after its next
+    // entry to the other worker: the largest piece of work there is.
+    void offer(FileWalk::FolderStack& stack)
+    {
+        const int top = std::min(stack.depth(), int(given_.size()));
+        for (int depth = offerFrom_; depth <= top; ++depth) {
+            FileWalk::FolderStack::Level& level = stack.at(depth);
+            Given& given = given_[std::size_t(depth - 1)];
+            const int fd = stack.descriptorOf(level);
+            if (level.lost || given.lastFolder <= level.next || fd < 0) {
+                // Levels only lose entries until they are left, so one passed over stays
+                // passed over (one whose descriptor was given up is looked at again on return).
+                if (depth == offerFrom_)
+                    ++offerFrom_;
+                continue;
+            }
+            const qsizetype size = level.listing.size();
+            const qsizetype half = level.next + (size - level.next) / 2;
+            const qsizetype from = std::clamp(half, level.next + 1, given.lastFolder);
+            auto share = std::make_shared<ShredShare>();
+            share->folder = Platform::Descriptor(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+            if (!share->folder)
+                return;
+            share->entries = level.listing.part(from, size);
+            level.listing = level.listing.part(level.next, from);
+            level.next = 0;
+            given.lastFolder = lastFolderOf(level.listing, 0);
+            given.shares.push_back(share);
+            shares_.give(std::move(share));
+            return;
+        }
+    }
+
+    // Waits for what the level handed over and takes in what it did.
+    void collect(int depth, FileWalk::FolderStack::Level& level)
+    {
+        if (given_.size() < std::size_t(depth))
+            return;
+        Given& given = given_[std::size_t(depth - 1)];
+        for (const std::shared_ptr<ShredShare>& share : given.shares) {
+            shares_.await(share);
+            removal.bytesFreed += share->removal.bytesFreed;
+            if (!share->removal.gone) {
+                failed(share->removal.error);
+                level.failed = true;
+            }
+        }
+        given.shares.clear();
+    }
+
     dev_t device_;
+    ShredShares& shares_;
+    std::vector<Given> given_;
+    int offerFrom_ = 1;
 };
 
 } // namespace
@@ -126,9 +251,12 @@ private:
 Removal removeMeasured(int parent, const char* name, const ShredIdentity& expected)
 {
     const FileWalk::EntryFacts facts = FileWalk::factsAt(parent, name);
-    TreeRun run(facts.device);
+    const int lookError = errno;
+    ShredShares shares([device = facts.device, &shares](
+                           ShredShare& share) { TreeRun(device, shares).removeShare(share); });
+    TreeRun run(facts.device, shares);
     if (!facts.readable) {
-        run.failed(errno);
+        run.failed(lookError);
         return run.removal;
     }
     if (!isExpected(facts, expected)) {

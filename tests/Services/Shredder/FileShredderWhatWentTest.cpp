@@ -200,4 +200,62 @@ TEST_F(FileShredderWhatWentTest, AFileCountsOnceAndNotAtAllWhileANameStaysOutsid
     EXPECT_FALSE(exists("linked.bin"));
 }
 
+// Trees wide enough for the removal's second worker to take part: each item is reported once,
+// in order, and the figure is what went, however the work was split.
+TEST_F(FileShredderWhatWentTest, ItemsSplitBetweenTwoWorkersAreReportedOnceInOrderWithWhatWent)
+{
+    // Many folders of files, with names of one file in folders far apart in the listing (so
+    // in pieces the two workers take), a link out of the tree, a deep chain and a lone file.
+    qint64 wide = 0;
+    for (int f = 0; f < 24; ++f)
+        for (int s = 0; s < 3; ++s)
+            for (int i = 0; i < 6; ++i) {
+                const QByteArray name = "wide/d" + QByteArray::number(f) + "/s"
+                    + QByteArray::number(s) + "/f" + QByteArray::number(i);
+                file(name, 1000 + 4096 * i);
+                wide += allocated(name);
+            }
+    for (int f = 0; f < 12; ++f) {
+        const QByteArray first = "wide/d" + QByteArray::number(f) + "/pair";
+        const QByteArray other = "wide/d" + QByteArray::number(23 - f) + "/pair-other";
+        file(first, 8192);
+        hardLink(first, other);
+        wide += allocated(first);
+    }
+    file("outside.bin", 4096);
+    link(at("outside.bin"), "wide/d5/out");
+    QByteArray chain = "deep";
+    qint64 deep = 0;
+    for (int level = 0; level < 90; ++level) {
+        chain += "/n" + QByteArray::number(level);
+        file(chain + "/f", 2000);
+        file(chain + "/g", 0);
+        deep += allocated(chain + "/f");
+    }
+    file("lone.bin", 12000);
+    const std::vector<ShredTarget> items
+        = { measured("wide"), measured("lone.bin"), measured("deep") };
+    ASSERT_EQ(items[0].size, wide);
+    ASSERT_EQ(items[2].size, deep);
+
+    std::vector<ShredProgress> progress;
+    FileShredder::RunOptions options;
+    options.logger = &logger;
+    const FileShredder::Result result = FileShredder::shred(
+        items, [&](const ShredProgress& p) { progress.push_back(p); }, options);
+
+    const qint64 lone = items[1].size;
+    EXPECT_EQ(result, (FileShredder::Result { 3, wide + lone + deep, {} }));
+    const std::vector<ShredProgress> expected = {
+        { 1, 3, QString::fromUtf8(at("wide")), wide },
+        { 2, 3, QString::fromUtf8(at("lone.bin")), wide + lone },
+        { 3, 3, QString::fromUtf8(at("deep")), wide + lone + deep },
+    };
+    EXPECT_EQ(progress, expected);
+    EXPECT_FALSE(exists("wide"));
+    EXPECT_FALSE(exists("deep"));
+    EXPECT_FALSE(exists("lone.bin"));
+    EXPECT_TRUE(exists("outside.bin"));
+}
+
 } // namespace
