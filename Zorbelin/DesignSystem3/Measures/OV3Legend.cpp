@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <algorithm>
+
 namespace
 {
 constexpr qreal itemSpacing = 18;
@@ -25,8 +27,16 @@ void OV3Legend::setSegments(OV3StorageSegments segments)
 {
     if (segments == segments_)
         return;
+    // The legend shows no share: new shares with the same names, sizes and colours are not
+    // drawn again.
+    const bool drawnAlike
+        = std::ranges::equal(segments, segments_, [](const auto& a, const auto& b) {
+              return a.color == b.color && a.label == b.label && a.amount == b.amount;
+          });
     const QSize before = sizeHint();
     segments_ = std::move(segments);
+    if (drawnAlike)
+        return;
     // A legend whose width its layout ignores (a live reading's, say) asks for a layout pass
     // only when its height changes.
     const bool widthRead = sizePolicy().horizontalPolicy() != QSizePolicy::Ignored;
