@@ -132,7 +132,8 @@ Sidebar3::Sidebar3(
         [this](QPainter& painter, const QRectF& body) { paintPanel(painter, body); });
     connect(&width_, &OV3Transition::changed, this, [this] { setFixedWidth(currentWidth()); });
     connect(&app_, &AppState::screenChanged, this, &Sidebar3::refreshHighlight);
-    connect(&app_.spaceScan().state(), &ScanState::changed, disk_, qOverload<>(&QWidget::update));
+    connect(
+        &app_.spaceScan().state(), &ScanState::changed, disk_, &SidebarDiskWidget3::showFigures);
     refreshHighlight();
 }
 

@@ -17,6 +17,9 @@
 #include <QPainterPath>
 #include <QtMath>
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 
@@ -34,6 +37,7 @@ SidebarDiskWidget3::SidebarDiskWidget3(AppState& app, QWidget* parent)
         QStringLiteral("Kliknij, aby zobaczyć, które foldery zajmują najwięcej miejsca."), 320);
     setAccessibleDescription(QStringLiteral("Pokazuje foldery i rozmiary"));
     setFixedHeight(boxHeight() + 6);
+    showFigures();
 }
 
 namespace
@@ -72,6 +76,38 @@ void SidebarDiskWidget3::setCollapsed(bool collapsed)
 {
     collapsed_ = collapsed;
     setFixedHeight(boxHeight() + 6);
+    shown_ = shown();
+    update();
+}
+
+double SidebarDiskWidget3::trackWidth() const
+{
+    return width() - 4 - 2 * (collapsed_ ? 8 : 11);
+}
+
+SidebarDiskWidget3::Shown SidebarDiskWidget3::shown() const
+{
+    const ScanState& scan = app_.spaceScan().state();
+    const double ratio = ShellRules::usageRatio(scan.diskTotal(), scan.diskFree());
+    const double filled = std::min(trackWidth(), ShellRules::usageBarWidth(ratio, trackWidth()));
+    return { figuresText(), std::llround(filled * devicePixelRatioF()),
+        int(ShellRules::usageBand(ratio)) };
+}
+
+void SidebarDiskWidget3::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Drawn whole at the new size anyway.
+    shown_ = shown();
+}
+
+void SidebarDiskWidget3::showFigures()
+{
+    const Shown now = shown();
+    if (now == shown_)
+        return;
+    shown_ = now;
+    setAccessibleName(QStringLiteral("Dysk Macintosh HD, ") + std::get<QString>(now));
     update();
 }
 
@@ -104,7 +140,6 @@ void SidebarDiskWidget3::mouseReleaseEvent(QMouseEvent* event)
 
 void SidebarDiskWidget3::paintEvent(QPaintEvent*)
 {
-    setAccessibleName(QStringLiteral("Dysk Macintosh HD, ") + figuresText());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(2, 0, width() - 4, boxHeight());
@@ -114,7 +149,7 @@ void SidebarDiskWidget3::paintEvent(QPaintEvent*)
         painter.drawPath(OV3Shapes::continuousRect(OV3Shapes::insetForStroke(box, 1), 11.5));
     }
     const double inset = collapsed_ ? 8 : 11;
-    const double trackWidth = box.width() - 2 * inset;
+    const double trackWidth = this->trackWidth();
     const double titleHeight = OV3Text::lineHeight(diskTitleFont());
     const double barY = collapsed_ ? 9 : 10 + titleHeight + 7;
     const QRectF track(box.left() + inset, barY, trackWidth, 6);

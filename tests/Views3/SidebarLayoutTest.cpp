@@ -1,6 +1,11 @@
+#include "App/SpaceScanStore.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
+#include "Models/ScanState.h"
 #include "SidebarFixture.h"
+#include "Views3/SidebarDiskWidget3.h"
+
 #include "Views3/Screens/ScreenCatalog.h"
+#include "support/PaintCounter.h"
 
 #include <QCoreApplication>
 #include <QScrollArea>
@@ -139,3 +144,35 @@ TEST_F(SidebarLayoutTest, EntriesAndTheDiskWidgetCarryTheirHoverHelp)
 }
 
 } // namespace
+
+// The disk is read every few seconds and its free bytes move all the time: the box is drawn
+// again only when its figures, its bar or the bar's colour change.
+TEST_F(SidebarLayoutTest, TheDiskBoxDrawsAgainOnlyWhenWhatItShowsChanges)
+{
+    constexpr qint64 gb = 1'000'000'000;
+    ScanState& scan = app->spaceScan().state();
+    scan.setDiskFigures(500 * gb, 200 * gb, 300 * gb);
+    showAt(930);
+    SidebarDiskWidget3* disk = sidebar.diskWidget();
+    const QString shown = disk->accessibleName();
+    const struct {
+        const char* name;
+        qint64 free;
+        bool drawn;
+    } cases[] = {
+        { "a few bytes freed", 300 * gb + 4096, false },
+        { "a few megabytes taken", 300 * gb - 3'000'000, false },
+        { "ten gigabytes freed", 310 * gb, true },
+    };
+    for (const auto& c : cases) {
+        PaintCounter paints;
+        paints.watch(disk);
+        scan.setDiskFigures(500 * gb, 500 * gb - c.free, c.free);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(paints.count > 0, c.drawn) << c.name;
+        EXPECT_EQ(disk->accessibleName() != shown, c.drawn) << c.name;
+        EXPECT_EQ(
+            disk->accessibleName(), QStringLiteral("Dysk Macintosh HD, ") + disk->figuresText())
+            << c.name;
+    }
+}

@@ -14,6 +14,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace
@@ -23,6 +24,7 @@ constexpr qreal pillPaddingV = 5;
 constexpr qreal pillPaddingH = 14;
 constexpr qreal pillShadowRadius = 9;
 constexpr qreal pillShadowDrop = 3;
+constexpr qint64 jumpPixels = 2;
 
 OV3Font pillFont()
 {
@@ -62,7 +64,7 @@ OV3ScanRing::OV3ScanRing(double progress, qreal size, qreal lineWidth, QList<QCo
 qint64 OV3ScanRing::seen(double progress) const
 {
     const qreal radius = (size_ - lineWidth_) / 2;
-    return std::llround(progress * 2 * std::numbers::pi * radius * devicePixelRatioF());
+    return std::llround(progress * 2 * std::numbers::pi * radius * pixelRatio_);
 }
 
 QColor OV3ScanRing::trackColor()
@@ -75,6 +77,7 @@ void OV3ScanRing::setProgress(double progress)
     const bool pillChanged
         = showsPill_ && OV3RingValues::pillText(progress) != OV3RingValues::pillText(progress_);
     progress_ = progress;
+    pixelRatio_ = devicePixelRatioF();
     if (pillChanged)
         overflow_->update();
     ov3SetAccessibleValue(this, OV3RingValues::spokenValue(progress_), true);
@@ -82,10 +85,14 @@ void OV3ScanRing::setProgress(double progress)
     if (target == shown_.target())
         return;
     // A live reading moves by less than a pixel most of the time: the ring then stays as
-    // drawn, with no motion started for it.
-    if (!shown_.isRunning() && seen(target) == seen(painted_)) {
+    // drawn, with no motion started for it. A move of a pixel or two is drawn at once: its
+    // motion would show no step between, only wake at every frame to find none.
+    const qint64 pixels = std::abs(seen(target) - seen(painted_));
+    if (!shown_.isRunning() && pixels <= jumpPixels) {
         const QSignalBlocker quiet(shown_);
         shown_.jumpTo(target);
+        if (pixels > 0)
+            overflow_->update();
         return;
     }
     shown_.change(target, OV3Motion::ring());

@@ -56,5 +56,8 @@ private:
     OV3Transition shown_;
     // What the last frame drew.
     mutable double painted_ = 0;
+    // The screen's pixels per point, read as a change begins rather than at every frame of
+    // its motion: asking the widget walks up to its window's screen.
+    qreal pixelRatio_ = 1;
     OV3Overflow* overflow_;
 };

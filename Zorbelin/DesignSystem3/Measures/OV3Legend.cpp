@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <algorithm>
+
 namespace
 {
 constexpr qreal itemSpacing = 18;
@@ -26,6 +28,16 @@ void OV3Legend::setSegments(OV3StorageSegments segments)
 {
     if (segments == segments_)
         return;
+    // The legend shows no share: new shares with the same names, sizes and colours are not
+    // drawn again.
+    const bool drawnAlike
+        = std::ranges::equal(segments, segments_, [](const auto& a, const auto& b) {
+              return a.color == b.color && a.label == b.label && a.amount == b.amount;
+          });
+    if (drawnAlike) {
+        segments_ = std::move(segments);
+        return;
+    }
     const QSize before = sizeHint();
     const QList<qreal> roomsBefore = rooms();
     segments_ = std::move(segments);

@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 constexpr qreal cornerRadius = 9;
@@ -21,10 +24,40 @@ OV3StorageBar::OV3StorageBar(OV3StorageSegments segments, qreal height, QWidget*
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+QList<qint64> OV3StorageBar::edges(const OV3StorageSegments& segments) const
+{
+    const qreal ratio = devicePixelRatioF();
+    QList<qint64> edges;
+    qreal x = 0;
+    for (const OV3StorageSegment& segment : segments) {
+        x += width() * ov3ClampFraction(segment.fraction);
+        edges.append(std::llround(x * ratio));
+    }
+    return edges;
+}
+
 void OV3StorageBar::setSegments(OV3StorageSegments segments)
 {
+    const bool sameColours = std::ranges::equal(
+        segments, segments_, [](const auto& a, const auto& b) { return a.color == b.color; });
+    const QList<qint64> before = edges(segments_);
     segments_ = std::move(segments);
-    update();
+    if (!sameColours) {
+        update();
+        return;
+    }
+    // A live reading moves its edges by a few pixels at most: only the strips between where
+    // an edge stood and where it stands now are drawn again, with the separator beside it
+    // and the edge's antialiasing.
+    const QList<qint64> after = edges(segments_);
+    const qreal ratio = devicePixelRatioF();
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        if (after[i] == before[i])
+            continue;
+        const qreal from = std::min(before[i], after[i]) / ratio;
+        const qreal to = std::max(before[i], after[i]) / ratio;
+        update(QRectF(from - 1, 0, to - from + separatorWidth + 2, height()).toAlignedRect());
+    }
 }
 
 QSize OV3StorageBar::sizeHint() const

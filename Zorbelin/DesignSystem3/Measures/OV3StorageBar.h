@@ -22,6 +22,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Where each segment ends, in device pixels: the precision the bar is seen at.
+    QList<qint64> edges(const OV3StorageSegments& segments) const;
+
     OV3StorageSegments segments_;
     qreal height_;
 };

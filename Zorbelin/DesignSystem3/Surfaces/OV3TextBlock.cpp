@@ -85,7 +85,10 @@ void OV3TextBlock::setText(const QString& text)
     // they asked the same (a live figure whose digits change, say) is only drawn again, with
     // no layout pass over the screen for it.
     const bool selected = anchor_ != cursor_;
-    const QRect inkedBefore = inked();
+    // A hidden block draws nothing: where its text stood is not worked out for it (a warning
+    // kept in step with the plain text beside it, say).
+    const bool drawn = isVisible();
+    const QRect inkedBefore = drawn ? inked() : QRect();
     const std::vector<Wrapped> told = std::move(wrapped_);
     const std::optional<qreal> toldWidth = naturalWidth_;
     const bool toldAll = !forgotten_;
@@ -99,7 +102,7 @@ void OV3TextBlock::setText(const QString& text)
         update();
     } else if (selected) {
         update();
-    } else {
+    } else if (drawn) {
         // Only where the old text or the new one is drawn: a short figure in a wide block
         // leaves the rest of the block, and what lies under it, as it is.
         update(inkedBefore.united(inked()));

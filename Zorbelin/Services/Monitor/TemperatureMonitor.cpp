@@ -164,16 +164,28 @@ void TemperatureMonitor::tick()
     ++tickCount_;
     syncStatusItem();
     if (screenSubscribers_ >= 1 || panelVisible_)
-        refresh();
+        startPass(true);
     else if (menuBarTemps() && tickCount_ % 3 == 0)
-        refresh();
+        startPass(true);
 }
 
 void TemperatureMonitor::refresh()
 {
-    if (isReading_)
+    startPass(false);
+}
+
+void TemperatureMonitor::startPass(bool routine)
+{
+    if (isReading_) {
+        // Somebody now waits for the pass the tick began.
+        if (!routine && routinePass_) {
+            routinePass_ = false;
+            Q_EMIT readingChanged();
+        }
         return;
+    }
     isReading_ = true;
+    routinePass_ = routine;
     Q_EMIT readingChanged();
     const std::optional<double> previousDisk = reading_.disk ? reading_.disk : diskFallback_;
     QPointer<TemperatureMonitor> self(this);
@@ -262,6 +274,7 @@ void TemperatureMonitor::publish(const Sample& sample)
 
     unavailable_ = !reading_.cpu && !reading_.gpu && !reading_.disk && !reading_.battery;
     isReading_ = false;
+    routinePass_ = false;
     Q_EMIT readingChanged();
     updateStatusItem();
 

@@ -71,6 +71,9 @@ public:
 
     const TemperatureReading& reading() const { return reading_; }
     bool isReading() const { return isReading_; }
+    // The running pass is the tick's own, which nobody has asked for since it began: a view
+    // may leave its "reading" look off for it until it has run long enough to be seen.
+    bool isRoutinePass() const { return isReading_ && routinePass_; }
     // The last pass found no temperature at all.
     bool unavailable() const { return unavailable_; }
     const std::optional<MemoryReading>& memory() const { return memory_; }
@@ -121,7 +124,7 @@ public:
     // Quits an application of the processor list when it may be quit, then measures anew.
     void quitCPUApp(const ProcessCPUEntry& entry);
 
-    // Starts one pass; dropped, not queued, while one runs.
+    // Starts one pass; dropped, not queued, while one runs (which then counts as asked for).
     void refresh();
     void tick();
     // Shows, updates or removes the menu-bar temperatures by the user's setting, and logs
@@ -151,6 +154,7 @@ private:
     ListsWanted nextLists();
     // A running pass's question to the main thread; none wanted once the monitor is gone.
     static ListsWanted askForLists(const std::shared_ptr<PassState>& state);
+    void startPass(bool routine);
     void publish(const Sample& sample);
     void record(TemperatureService::Kind kind, std::optional<double> value, const QDateTime& at);
     void startDiskFallback();
@@ -165,6 +169,7 @@ private:
 
     TemperatureReading reading_;
     bool isReading_ = false;
+    bool routinePass_ = false;
     bool unavailable_ = false;
     std::optional<MemoryReading> memory_;
     std::optional<BatteryHealthInfo> batteryInfo_;

@@ -30,6 +30,17 @@ protected:
         made->setClock(time.clock());
         return made;
     }
+    // A ring at a half on a shown window of its own.
+    OV3ScanRing* shownInto(QWidget& window)
+    {
+        auto* made = new OV3ScanRing(0.5, 100, 10, threeColours, false, nullptr, &window);
+        made->setClock(time.clock());
+        window.resize(140, 140);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        return made;
+    }
 
     std::shared_ptr<FakeAccessibility> accessibility = std::make_shared<FakeAccessibility>();
     Platform::ScopedSeam<Platform::Accessibility> seam { accessibility };
@@ -150,12 +161,7 @@ TEST_F(OV3ScanRingTest, PillSitsOnTheLowerEdgeOnlyWhenAsked)
 TEST_F(OV3ScanRingTest, AChangeThatMovesTheArcByLessThanAPixelIsNeitherMovedNorDrawn)
 {
     QWidget window;
-    auto* made = new OV3ScanRing(0.5, 100, 10, threeColours, false, nullptr, &window);
-    made->setClock(time.clock());
-    window.resize(140, 140);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QCoreApplication::processEvents();
+    auto* made = shownInto(window);
     PaintCounter paints;
     paints.watch(&window);
 
@@ -182,4 +188,27 @@ TEST_F(OV3ScanRingTest, AChangeThatMovesTheArcByLessThanAPixelIsNeitherMovedNorD
     time.advance(500);
     EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }));
     EXPECT_DOUBLE_EQ(made->drawnProgress(), 0.8);
+}
+
+// A move of a pixel or two along the stroke is drawn at once, with no motion waking at every
+// frame for it; a longer one still eases to its place.
+TEST_F(OV3ScanRingTest, AMoveOfAPixelOrTwoIsDrawnAtOnceAndALongerOneEases)
+{
+    QWidget window;
+    auto* made = shownInto(window);
+    PaintCounter paints;
+    paints.watch(made);
+
+    // The stroke's circle is 90 points across: 2 px are 2 / (90 π) of it.
+    const double twoPixels = 2 / (90 * std::numbers::pi * made->devicePixelRatioF());
+    made->setProgress(0.5 + twoPixels * 0.99);
+    EXPECT_DOUBLE_EQ(made->drawnProgress(), 0.5 + twoPixels * 0.99) << "taken at once";
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_GT(paints.count, 0) << "drawn where it now ends";
+
+    made->setProgress(0.6);
+    EXPECT_LT(made->drawnProgress(), 0.6) << "eased to";
+    time.advance(2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return made->drawnProgress() == 0.6; }));
 }

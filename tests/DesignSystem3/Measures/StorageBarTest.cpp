@@ -7,6 +7,9 @@
 #include "support/LayoutRequests.h"
 #include "support/WidgetStage.h"
 
+#include <QCoreApplication>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -37,6 +40,22 @@ BarShot shoot(OV3StorageSegments segments)
     stage.place(new OV3StorageBar(std::move(segments), 16), { 40, 40 }, 200);
     return { stage.shot() };
 }
+
+// Everything a widget was asked to paint since it was last cleared.
+class PaintedRegion : public QObject
+{
+public:
+    explicit PaintedRegion(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 QColor separatorOver(const QColor& color)
 {
@@ -103,6 +122,47 @@ TEST(StorageBar, EmptyBarIsARoundedOutlineOfItsHeight)
     EXPECT_EQ(shot.pixelColor(140, 48), WidgetStage::background());
     // Rounded: the corner pixel stays clear.
     EXPECT_EQ(shot.pixelColor(40, 40), WidgetStage::background());
+}
+
+// A live reading moves the bar's edges by a few pixels at most: only the strip an edge moved
+// over is drawn again, nothing when no edge moved by a pixel, the whole bar for new colours.
+TEST(StorageBar, NewSharesDrawOnlyWhereAnEdgeMoved)
+{
+    // Edges at 100 and 140 of 200 to begin with; `moved` are the spans the edges crossed.
+    const struct {
+        const char* name;
+        OV3StorageSegments segments;
+        QList<QRect> moved;
+    } cases[] = {
+        { "less than a pixel", { segment(0.501, red), segment(0.2, green) }, {} },
+        { "the first edge 10 pt on, the second kept", { segment(0.55, red), segment(0.15, green) },
+            { { 100, 0, 10, 16 } } },
+        { "both edges 4 pt back", { segment(0.53, red), segment(0.15, green) },
+            { { 106, 0, 4, 16 }, { 136, 0, 4, 16 } } },
+        { "another colour", { segment(0.53, blue), segment(0.15, green) }, { { 0, 0, 200, 16 } } },
+    };
+    WidgetStage stage({ 300, 100 });
+    auto* bar = stage.place(
+        new OV3StorageBar({ segment(0.5, red), segment(0.2, green) }, 16), { 40, 40 }, 200);
+    QCoreApplication::processEvents();
+    PaintedRegion painted(bar);
+    for (const auto& c : cases) {
+        painted.region = {};
+        bar->setSegments(c.segments);
+        QCoreApplication::processEvents();
+        QRegion moved;
+        QRegion near;
+        for (const QRect& span : c.moved) {
+            moved += span;
+            // The separator beside an edge and the edge's antialiasing.
+            near += span.adjusted(-3, 0, 3, 0);
+        }
+        EXPECT_TRUE(moved.subtracted(painted.region).isEmpty()) << c.name << ": too little drawn";
+        EXPECT_TRUE(painted.region.subtracted(near).isEmpty())
+            << c.name << ": drawn over " << painted.region.boundingRect().x() << "+"
+            << painted.region.boundingRect().width();
+    }
+    EXPECT_EQ(bar->segments(), cases[3].segments);
 }
 
 TEST(Meter, TrackAndAGradientFillFromA2ToA1)
@@ -203,6 +263,26 @@ TEST(Legend, AWidthItsLayoutIgnoresWrapsWholeItemsOntoANewRowAndAFigureOfTheSame
     legend->setSegments(memoryLike(QStringLiteral("119,87 GB")));
     QCoreApplication::processEvents();
     EXPECT_GT(requests.count, 0);
+}
+
+// The legend shows no shares: new shares under the same names, sizes and colours draw
+// nothing, a new size draws the legend again.
+TEST(Legend, DrawsAgainOnlyForWhatItShows)
+{
+    WidgetStage stage({ 600, 120 });
+    auto* legend = stage.place(
+        new OV3Legend({ segment(0.5, red), segment(0.2, green, QStringLiteral("Inne")) }));
+    QCoreApplication::processEvents();
+    PaintedRegion painted(legend);
+    legend->setSegments({ segment(0.6, red), segment(0.1, green, QStringLiteral("Inne")) });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(painted.region.isEmpty());
+
+    OV3StorageSegments resized { segment(0.6, red), segment(0.1, green, QStringLiteral("Inne")) };
+    resized[1].amount = QStringLiteral("1,2 GB");
+    legend->setSegments(resized);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(painted.region.isEmpty());
 }
 
 TEST(SizeLabel, RightAlignedAtLeast74WideWithAnOptionalSecondLine)

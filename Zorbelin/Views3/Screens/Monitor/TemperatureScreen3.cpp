@@ -4,6 +4,7 @@
 #include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Controls/OV3Toggle.h"
 #include "DesignSystem3/Focus/OV3TabChain.h"
+#include "DesignSystem3/Graphics/OV3ScanRing.h"
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
@@ -74,8 +75,8 @@ std::optional<double> valueOf(const TemperatureReading& reading, Kind kind)
 }
 
 // Holds the sensor notice without a layout of its own. On a machine without sensors the
-// notice leaves while every pass runs and comes back when it ends: hidden in the screen's
-// column it would lay out the whole screen twice a tick, where here it only draws its place.
+// notice leaves while a pass the screen shows runs and comes back when it ends: hidden in the
+// screen's column it would lay out the whole screen twice, where here it only draws its place.
 // The place follows the notice's own size when that changes.
 class NoticePlace : public QWidget
 {
@@ -128,6 +129,7 @@ TemperatureScreen3::TemperatureScreen3(Services services, QWidget* parent)
     : QWidget(parent)
     , monitor_(services.monitor)
     , hasBattery_(std::move(services.hasBattery))
+    , clock_(services.clock ? services.clock : &Clock::system())
     , toasts_(services.toasts)
     , sheets_(services.sheets)
 {
@@ -193,9 +195,9 @@ TemperatureScreen3::TemperatureScreen3(Services services, QWidget* parent)
     if (monitor_) {
         connect(
             monitor_, &TemperatureMonitor::readingChanged, this, &TemperatureScreen3::showReadings);
-        // The status item's own menu may switch the setting off.
-        connect(monitor_, &TemperatureMonitor::statusItemSynced, switch_,
-            qOverload<>(&QWidget::update));
+        // The status item's own menu may switch the setting off; every tick syncs the item.
+        connect(
+            monitor_, &TemperatureMonitor::statusItemSynced, this, &TemperatureScreen3::showSwitch);
     }
     if (!sheets_)
         sheets_ = new SheetHost3(this);
@@ -214,7 +216,7 @@ QWidget* TemperatureScreen3::make(const ScreenContext& context, QWidget* parent)
 {
     return new TemperatureScreen3(
         { &context.app.monitor(), [] { return BatteryHealthService::hasBattery(); },
-            &context.toasts, &context.sheets },
+            &context.toasts, &context.sheets, &context.app.clock() },
         parent);
 }
 
@@ -382,12 +384,13 @@ void TemperatureScreen3::showReadings()
         return;
     const TemperatureMonitor& m = *monitor_;
     const TemperatureReading& reading = m.reading();
-    head_->subtitleText()->setText(TemperatureScreenRules::subtitle(reading, m.isReading()));
-    refresh_->setEnabled(!m.isReading());
-    const bool notice = TemperatureScreenRules::showsSensorNotice(m.unavailable(), m.isReading());
-    // Every pass on a machine without sensors hides the notice for the moments it runs: its
-    // place is kept meanwhile, so that the cards below do not move up and back at every tick.
-    const bool keepPlace = !notice && m.unavailable() && m.isReading();
+    const bool reads = showsReading();
+    head_->subtitleText()->setText(TemperatureScreenRules::subtitle(reading, reads));
+    refresh_->setEnabled(!reads);
+    const bool notice = TemperatureScreenRules::showsSensorNotice(m.unavailable(), reads);
+    // A pass seen to run on a machine without sensors hides the notice while it runs: its
+    // place is kept meanwhile, so that the cards below do not move up and back.
+    const bool keepPlace = !notice && m.unavailable() && reads;
     noticePlace_->setVisible(notice || keepPlace);
     notice_->setVisible(notice);
     for (TemperatureTile* tile : tiles_) {
@@ -396,7 +399,9 @@ void TemperatureScreen3::showReadings()
         tile->setReading(valueOf(reading, kind),
             found == m.history().end() ? QList<TemperatureSample>() : found->second);
     }
-    tiles_.last()->setVisible(hasBattery_ && hasBattery_());
+    // Asked as the readings come, not as a pass begins: the answer lists the power supplies.
+    if (!m.isReading())
+        tiles_.last()->setVisible(hasBattery_ && hasBattery_());
     cpuLoad_->setLoad(m.load().cpu, m.loadHistory().value(QStringLiteral("cpu")));
     gpuLoad_->setLoad(m.load().gpu, m.loadHistory().value(QStringLiteral("gpu")));
     // Empty fans speak of a fanless Mac only where the controller counted them.
@@ -405,12 +410,34 @@ void TemperatureScreen3::showReadings()
     memory_->setVisible(m.memory().has_value());
     if (m.memory())
         memory_->setMemory(*m.memory());
+    showSwitch();
+    showLists();
+}
+
+bool TemperatureScreen3::showsReading()
+{
+    const TemperatureMonitor& m = *monitor_;
+    if (!m.isReading() || !m.isRoutinePass()) {
+        readingUnseen_.reset();
+        readingShown_ = m.isReading();
+    } else if (!readingShown_ && !readingUnseen_) {
+        // Most of the tick's passes end long before anybody could see them begin: one that
+        // brings what the last one brought then changes nothing on the screen.
+        readingUnseen_ = clock_->start(readingUnseenFor, false, [this] {
+            readingShown_ = true;
+            showReadings();
+        });
+    }
+    return readingShown_;
+}
+
+void TemperatureScreen3::showSwitch()
+{
     // Drawn again only when the setting it shows has changed since.
-    if (switchShown_ != m.menuBarTemps()) {
-        switchShown_ = m.menuBarTemps();
+    if (monitor_ && switchShown_ != monitor_->menuBarTemps()) {
+        switchShown_ = monitor_->menuBarTemps();
         switch_->update();
     }
-    showLists();
 }
 
 void TemperatureScreen3::toggleCPUApps()
@@ -490,6 +517,7 @@ void TemperatureScreen3::setMotionClock(const OV3Transition::Clock& clock)
     for (TemperatureTile* tile : tiles_)
         tile->setMotionClock(clock);
     fans_->setMotionClock(clock);
+    memory_->ring()->setClock(clock);
     memoryFade_.setClock(clock);
 }
 

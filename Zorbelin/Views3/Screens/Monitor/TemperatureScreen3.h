@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesignSystem3/Motion/OV3Transition.h"
+#include "Foundation/Clock.h"
 #include "Models/ProcessEntries.h"
 #include "Views3/Components/ConfirmationSlot.h"
 
@@ -46,7 +47,12 @@ public:
         OV3ToastCenter* toasts = nullptr;
         // Shows the quit confirmations; without one the screen lays its own over itself.
         SheetHost3* sheets = nullptr;
+        // Times how long the tick's pass runs unseen; the system clock when none is given.
+        Clock* clock = nullptr;
     };
+
+    // How long the tick's own pass may run before the screen shows that it reads.
+    static constexpr std::chrono::milliseconds readingUnseenFor { 500 };
 
     explicit TemperatureScreen3(Services services, QWidget* parent = nullptr);
     ~TemperatureScreen3() override;
@@ -76,8 +82,8 @@ public:
     // How far the memory list is faded in: 0 while closed, 1 once open.
     qreal memoryAppsOpacity() const;
 
-    // For tests: the screen's motion (the tiles' digits, the fans, the memory list's fade)
-    // measured on another clock.
+    // For tests: the screen's motion (the tiles' digits, the fans, the memory ring, the memory
+    // list's fade) measured on another clock.
     void setMotionClock(const OV3Transition::Clock& clock);
 
 protected:
@@ -91,6 +97,10 @@ private:
     void subscribe();
     void unsubscribe();
     void showReadings();
+    // Whether the screen shows a pass as running: at once for one asked for, after
+    // readingUnseenFor for the tick's own.
+    bool showsReading();
+    void showSwitch();
     void toggleCPUApps();
     void toggleMemoryApps();
     void showLists();
@@ -100,6 +110,9 @@ private:
 
     QPointer<TemperatureMonitor> monitor_;
     std::function<bool()> hasBattery_;
+    Clock* clock_;
+    bool readingShown_ = false;
+    std::unique_ptr<Clock::Timer> readingUnseen_;
     bool subscribed_ = false;
     ScreenPage* page_ = nullptr;
     OV3ScreenHead* head_ = nullptr;

@@ -1,5 +1,6 @@
 #include "Views3/Screens/Monitor/TemperatureScreen3.h"
 
+#include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Surfaces/OV3InfoBox.h"
 #include "DesignSystem3/Surfaces/OV3ScreenHead.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
@@ -10,6 +11,7 @@
 
 #include "TemperatureScreenFixture.h"
 
+#include "support/PaintCounter.h"
 #include "support/Pixels.h"
 
 #include <QApplication>
@@ -18,6 +20,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -55,6 +59,15 @@ void finishLayoutPasses()
 {
     for (int level = 0; level < 32; ++level)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+// Lets the fake clock's tick run its pass up to the moment the pass asks the main thread which
+// lists to read: the pass then waits there until events are processed, so it is still running
+// whatever the machine's speed.
+void startTheTicksPass(FakeClock& clock)
+{
+    clock.advance(std::chrono::seconds(2));
+    QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
 }
 
 } // namespace
@@ -96,8 +109,8 @@ TEST_F(TemperatureScreenTest, NewFiguresOfAPassAreDrawnInPlaceWithoutLayingOutTh
         << "what was drawn in place is not what a layout gives";
 }
 
-// On a machine without sensors every pass hides the notice and changes the subtitle while it
-// runs, and brings both back when it ends: the notice's place and the subtitle are drawn
+// On a machine without sensors every pass asked for hides the notice and changes the subtitle
+// while it runs, and brings both back when it ends: the notice's place and the subtitle are drawn
 // again, and the screen is not laid out for either.
 TEST_F(TemperatureScreenTest, APassWithoutSensorsDrawsTheNoticeAndSubtitleWithoutLayingOutTheScreen)
 {
@@ -123,4 +136,72 @@ TEST_F(TemperatureScreenTest, APassWithoutSensorsDrawsTheNoticeAndSubtitleWithou
     EXPECT_EQ(requests.count, 0) << "laid out as the pass ended";
     EXPECT_EQ(s.sensorNotice()->geometry(), notice);
     EXPECT_EQ(Pixels::grab(*s.sensorNotice()), shown);
+}
+
+// The tick's pass on a machine without sensors brings what the last one brought: the screen
+// neither hides the notice nor changes the subtitle or the button for the moments it runs, and
+// draws nothing and lays out nothing for it.
+TEST_F(TemperatureScreenTest, ATicksPassThatBringsWhatTheLastBroughtDrawsNothing)
+{
+    TemperatureScreen3& s = show();
+    settle();
+    // The first figures' motions end.
+    animate(5000);
+    finishLayoutPasses();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(s.sensorNotice()->isHidden());
+    const QString subtitle = s.head()->subtitleText()->text();
+
+    PaintCounter paints;
+    paints.watch(&s);
+    ScreenLayoutRequests requests(&s);
+    startTheTicksPass(clock);
+    ASSERT_TRUE(monitor->isReading());
+    ASSERT_TRUE(monitor->isRoutinePass());
+    EXPECT_FALSE(s.sensorNotice()->isHidden());
+    EXPECT_EQ(s.head()->subtitleText()->text(), subtitle);
+    EXPECT_TRUE(s.refreshButton()->isEnabled());
+    settle();
+    finishLayoutPasses();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(s.sensorNotice()->isHidden());
+    EXPECT_EQ(paints.count, 0) << "drawn for a pass that changed nothing";
+    EXPECT_EQ(requests.count, 0);
+}
+
+// The tick's pass shows that it reads once it has run for long enough to be seen, and at once
+// when somebody asks for a pass meanwhile.
+TEST_F(TemperatureScreenTest, ATicksPassShowsThatItReadsOnceItRunsLongOrIsAskedFor)
+{
+    const struct {
+        const char* name;
+        std::function<void(TemperatureScreen3&)> meanwhile;
+    } cases[] = {
+        { "it runs long",
+            [this](TemperatureScreen3& s) {
+                clock.advance(TemperatureScreen3::readingUnseenFor - std::chrono::milliseconds(1));
+                EXPECT_FALSE(s.sensorNotice()->isHidden()) << "shown as reading too early";
+                clock.advance(std::chrono::milliseconds(1));
+            } },
+        { "the refresh button is pressed",
+            [](TemperatureScreen3& s) { s.refreshButton()->click(); } },
+        { "the notice's retry is pressed",
+            [](TemperatureScreen3& s) { s.sensorNotice()->actionButton()->click(); } },
+    };
+    TemperatureScreen3& s = show();
+    settle();
+    for (const auto& c : cases) {
+        startTheTicksPass(clock);
+        ASSERT_TRUE(monitor->isRoutinePass()) << c.name;
+        ASSERT_FALSE(s.sensorNotice()->isHidden()) << c.name;
+        c.meanwhile(s);
+        ASSERT_TRUE(monitor->isReading()) << c.name;
+        EXPECT_TRUE(s.sensorNotice()->isHidden()) << c.name;
+        EXPECT_EQ(s.head()->subtitleText()->text(), QStringLiteral("Odczytuję czujniki…"))
+            << c.name;
+        EXPECT_FALSE(s.refreshButton()->isEnabled()) << c.name;
+        settle();
+        EXPECT_FALSE(s.sensorNotice()->isHidden()) << c.name;
+        EXPECT_TRUE(s.refreshButton()->isEnabled()) << c.name;
+    }
 }

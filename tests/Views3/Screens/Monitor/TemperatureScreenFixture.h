@@ -37,7 +37,7 @@ protected:
     {
         if (!screen)
             screen = std::make_unique<TemperatureScreen3>(TemperatureScreen3::Services {
-                monitor.get(), [this] { return battery; }, &toasts });
+                monitor.get(), [this] { return battery; }, &toasts, nullptr, &clock });
         screen->setMotionClock([this] { return motionNow; });
         screen->resize(1100, 800);
         screen->show();

@@ -206,7 +206,7 @@ TEST_F(TemperatureScreenTest, APassOnAMachineWithoutSensorsLeavesTheCardsWhereTh
     const QRect tile = s.sensorTiles()[0]->geometry();
     const QRect memory = s.memory()->geometry();
 
-    // The tick's pass hides the notice while it runs, and keeps its place.
+    // A pass asked for hides the notice while it runs, and keeps its place.
     monitor->refresh();
     ASSERT_TRUE(monitor->isReading());
     EXPECT_TRUE(s.sensorNotice()->isHidden());
