@@ -51,7 +51,12 @@ public:
         icon_.show();
     }
 
-    void setToolTip(const QString& text) override { icon_.setToolTip(text); }
+    // Asked at every reading; the tray host is told only of a text that changed.
+    void setToolTip(const QString& text) override
+    {
+        if (icon_.toolTip() != text)
+            icon_.setToolTip(text);
+    }
 
     void setMenu(const QList<StatusMenuEntry>& entries) override
     {
