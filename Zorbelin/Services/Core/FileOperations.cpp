@@ -1,6 +1,5 @@
 #include "Services/Core/FileOperations.h"
 
-#include "Foundation/WorkerPool.h"
 #include "Platform/FileSystem.h"
 
 #include "Platform/Paths.h"
@@ -16,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cstring>
@@ -30,12 +28,6 @@ namespace
 {
 
 const QString kCategory = QStringLiteral("Uninstaller");
-
-// recycle() waits for the administrator runner, which works on a pool of its own.
-QThreadPool& recyclePool()
-{
-    return WorkerPool::named(QStringLiteral("recycle"), { .maxThreads = 2 });
-}
 
 // The path with "..", "." and every link of its parent folders resolved; the item itself
 // is kept as it is, so a link is moved rather than what it points to.
@@ -341,17 +333,6 @@ std::optional<QByteArray> moveToTrashReturningURL(const QByteArray& nativePath)
     if (!result.location)
         return std::nullopt;
     return result.nativeLocation ? *result.nativeLocation : QFile::encodeName(*result.location);
-}
-
-QFuture<bool> recycle(const QString& path)
-{
-    return recycle(QFile::encodeName(path));
-}
-
-QFuture<bool> recycle(const QByteArray& nativePath)
-{
-    return QtConcurrent::run(&recyclePool(),
-        [nativePath] { return moveToTrashOrAsAdministrator(nativePath).location.has_value(); });
 }
 
 QString timestampedTrashName(const QString& name, const QDateTime& now, int number)

@@ -3,7 +3,6 @@
 #include "Models/DuplicateGroup.h"
 #include "Platform/Trash.h"
 
-#include <QFuture>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -27,14 +26,9 @@ std::optional<QByteArray> moveToTrashReturningURL(const QByteArray& nativePath);
 
 // The move, and for an item in the system's Applications or Library folder that cannot be
 // moved as the user, the same move with the administrator right: where the item lies now,
-// or why it stayed. Waits for the administrator's answer, so never on the main thread.
+// or why it stayed. Waits for the administrator's answer, so never on the main thread. The
+// administrator's move takes only a name that is valid UTF-8.
 Platform::TrashResult moveToTrashOrAsAdministrator(const QByteArray& nativePath);
-
-// True when the item is gone from its place, moved as above on a thread of its own.
-QFuture<bool> recycle(const QString& path);
-// The same by the bytes the file system spells the path with. The administrator's move
-// takes only a name that is valid UTF-8.
-QFuture<bool> recycle(const QByteArray& nativePath);
 
 struct DuplicateDeletion {
     int count = 0;

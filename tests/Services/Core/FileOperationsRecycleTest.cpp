@@ -8,9 +8,11 @@
 #include "support/UnfitFolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <gtest/gtest.h>
 
@@ -39,7 +41,14 @@ protected:
 
     QString homeTrash() const { return mac.inHome(QStringLiteral(".Trash")); }
 
-    bool recycle(const QString& path) { return FileOperations::recycle(path).result(); }
+    // Off the main thread, as the removal runs make it.
+    static bool recycle(const QByteArray& nativePath)
+    {
+        return QtConcurrent::run([nativePath] {
+            return FileOperations::moveToTrashOrAsAdministrator(nativePath).location.has_value();
+        }).result();
+    }
+    static bool recycle(const QString& path) { return recycle(QFile::encodeName(path)); }
 
     QString log()
     {
@@ -508,14 +517,14 @@ TEST_F(RecycleTest, ANameThatIsNotUtf8MovesByItsBytesButNeverAsAdministrator)
     const QString decoyed
         = mac.file(QFile::decodeName(refused).mid(mac.root().size()) + "/Contents/x", "decoy");
 
-    EXPECT_TRUE(FileOperations::recycle(moved).result());
+    EXPECT_TRUE(recycle(moved));
     EXPECT_EQ(trash->nativeRequests().first(), moved);
     struct stat st {
     };
     EXPECT_NE(::lstat(moved.constData(), &st), 0);
 
     // The script would be handed another name than the one on disk.
-    EXPECT_FALSE(FileOperations::recycle(refused).result());
+    EXPECT_FALSE(recycle(refused));
     EXPECT_EQ(::lstat(refused.constData(), &st), 0);
     EXPECT_TRUE(executor->calls().isEmpty());
     EXPECT_EQ(TestFiles::read(decoyed), "decoy");
