@@ -250,11 +250,8 @@ void CleanupJournal::addTakenIn(const QList<CleanupEntry>& taken, const QList<QU
             entries_.append(their);
             added = true;
         }
-    if (added) {
-        std::ranges::stable_sort(entries_, {}, &CleanupEntry::date);
-        if (entries_.size() > maxEntries)
-            entries_.remove(0, entries_.size() - maxEntries);
-    }
+    if (added)
+        CleanupJournalWriter::keepNewest(entries_);
     if (changed || added)
         Q_EMIT entriesChanged();
 }

@@ -46,13 +46,6 @@ int failureNow()
     return errno != 0 ? errno : EIO;
 }
 
-void keepNewest(QList<CleanupEntry>& entries, qsizetype most)
-{
-    std::ranges::stable_sort(entries, {}, &CleanupEntry::date);
-    if (entries.size() > most)
-        entries.remove(0, entries.size() - most);
-}
-
 } // namespace
 
 CleanupJournalWriter::CleanupJournalWriter(QString filePath)
@@ -69,6 +62,13 @@ CleanupJournalWriter::~CleanupJournalWriter()
     wake_.notify_all();
     if (thread_.joinable())
         thread_.join();
+}
+
+void CleanupJournalWriter::keepNewest(QList<CleanupEntry>& entries)
+{
+    std::ranges::stable_sort(entries, {}, &CleanupEntry::date);
+    if (entries.size() > CleanupJournal::maxEntries)
+        entries.remove(0, entries.size() - CleanupJournal::maxEntries);
 }
 
 std::optional<QList<CleanupEntry>> CleanupJournalWriter::readEntries(int descriptor)
@@ -255,7 +255,7 @@ void CleanupJournalWriter::takeInOtherSaves(
         }
     }
     if (added)
-        keepNewest(entries, CleanupJournal::maxEntries);
+        keepNewest(entries);
 }
 
 QList<QByteArray> CleanupJournalWriter::encoded(const QList<CleanupEntry>& entries)

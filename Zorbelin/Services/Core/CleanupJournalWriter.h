@@ -50,6 +50,10 @@ public:
     // placed; none when it cannot be read or decoded.
     static std::optional<QList<CleanupEntry>> readEntries(int descriptor);
 
+    // In date order, the oldest dropped beyond the journal's most: entries taken in from
+    // another copy's save go among the others by their date.
+    static void keepNewest(QList<CleanupEntry>& entries);
+
     // What the journal read at its start: the file's identity, the entries it held, and
     // whether a file was there that could not be read (it is kept aside before the first
     // write replaces it). Before the first write.
@@ -57,7 +61,7 @@ public:
 
     // Hands over a list to write. `serial` grows with each call; `answered` is the serial of
     // the last answer the journal has added to its list, so this list holds what came with
-    // it. `written` is called on the writing thread once a write ends.
+    // it. Whoever `onWritten` names is told on the writing thread once the write ends.
     void write(quint64 serial, QList<CleanupEntry> entries, quint64 answered);
     // The answers of the writes that ended, in order, each given once.
     QList<Written> takeWritten();
