@@ -91,16 +91,12 @@ FileNode** FileTree::allocateList(quint32 count)
 
 FileTree::Entries FileTree::allocateEntries(quint32 count, qsizetype nameBytes)
 {
-    const qsizetype nodeBytes = sizeof(FileNode) * count;
+    // The order list stands between the nodes and the names, aligned as the nodes end.
+    static_assert(sizeof(FileNode) % alignof(FileNode*) == 0);
     const qsizetype orderBytes = sizeof(FileNode*) * count;
-    auto* base
-        = static_cast<std::byte*>(allocate(nodeBytes + orderBytes + nameBytes, alignof(FileNode)));
-    Entries entries;
-    entries.nodes = reinterpret_cast<FileNode*>(base);
-    for (quint32 i = 0; i < count; ++i)
-        new (entries.nodes + i) FileNode;
-    entries.order = reinterpret_cast<FileNode**>(base + nodeBytes);
-    entries.names = reinterpret_cast<char*>(base + nodeBytes + orderBytes);
+    Entries entries = allocateNodes(count, orderBytes + nameBytes);
+    entries.order = reinterpret_cast<FileNode**>(entries.names);
+    entries.names += orderBytes;
     return entries;
 }
 
@@ -144,7 +140,7 @@ void FileTree::attachChildren(FileNode* folder, FileNode** order, quint32 count)
 
 FileNode* FileTree::addChild(FileNode* folder, QByteArrayView name, bool isDirectory)
 {
-    Entries entry = allocateEntries(1, name.size());
+    Entries entry = allocateNodes(1, name.size());
     std::memcpy(entry.names, name.data(), name.size());
     initEntry(entry.nodes, folder, entry.names, static_cast<quint16>(name.size()), isDirectory);
     ensureChildrenList(folder);
