@@ -110,8 +110,8 @@ public:
 
 private:
     // What was handed over from each level of the stack, and where its last entry that may
-    // be a folder lies (a share is given only with one in it, so the two workers remove
-    // files of different folders).
+    // be a folder lies: a share is given only with one in it, so the other worker soon has a
+    // folder of its own to go into, and the two mostly remove files of different folders.
     struct Given {
         std::vector<std::shared_ptr<ShredShare>> shares;
         qsizetype lastFolder = -1;
@@ -178,13 +178,13 @@ private:
         const int depth = stack.depth();
         if (given_.size() < std::size_t(depth))
             given_.resize(std::size_t(depth));
-        given_[std::size_t(depth - 1)].lastFolder = lastFolderOf(stack.top().listing, 0);
+        given_[std::size_t(depth - 1)].lastFolder = lastFolderOf(stack.top().listing);
         offerFrom_ = std::min(offerFrom_, depth);
     }
 
-    static qsizetype lastFolderOf(const FileWalk::FolderListing& listing, qsizetype from)
+    static qsizetype lastFolderOf(const FileWalk::FolderListing& listing)
     {
-        for (qsizetype i = listing.size() - 1; i >= from; --i)
+        for (qsizetype i = listing.size() - 1; i >= 0; --i)
             if (listing.type(i) == DT_DIR || listing.type(i) == DT_UNKNOWN)
                 return i;
         return -1;
@@ -216,7 +216,7 @@ private:
             share->entries = level.listing.part(from, size);
             level.listing = level.listing.part(level.next, from);
             level.next = 0;
-            given.lastFolder = lastFolderOf(level.listing, 0);
+            given.lastFolder = lastFolderOf(level.listing);
             given.shares.push_back(share);
             shares_.give(std::move(share));
             return;
