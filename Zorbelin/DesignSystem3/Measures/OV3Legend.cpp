@@ -26,8 +26,6 @@ OV3Legend::OV3Legend(OV3StorageSegments segments, QWidget* parent)
 
 void OV3Legend::setSegments(OV3StorageSegments segments)
 {
-    if (segments == segments_)
-        return;
     // The legend shows no share: new shares with the same names, sizes and colours are not
     // drawn again.
     const bool drawnAlike

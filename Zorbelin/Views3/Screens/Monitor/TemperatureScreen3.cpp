@@ -201,6 +201,9 @@ TemperatureScreen3::TemperatureScreen3(Services services, QWidget* parent)
     }
     if (!sheets_)
         sheets_ = new SheetHost3(this);
+    // Passes set it only as their readings come: a screen made while one runs must not show
+    // a battery the Mac has not got until that pass ends.
+    tiles_.last()->setVisible(hasBattery_ && hasBattery_());
     showReadings();
 }
 
@@ -417,7 +420,7 @@ void TemperatureScreen3::showReadings()
 bool TemperatureScreen3::showsReading()
 {
     const TemperatureMonitor& m = *monitor_;
-    if (!m.isReading() || !m.isRoutinePass()) {
+    if (!m.isRoutinePass()) {
         readingUnseen_.reset();
         readingShown_ = m.isReading();
     } else if (!readingShown_ && !readingUnseen_) {

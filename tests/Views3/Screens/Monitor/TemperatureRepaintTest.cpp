@@ -205,3 +205,17 @@ TEST_F(TemperatureScreenTest, ATicksPassShowsThatItReadsOnceItRunsLongOrIsAskedF
         EXPECT_TRUE(s.refreshButton()->isEnabled()) << c.name;
     }
 }
+
+// The battery tile is set as a pass's readings come; a screen made while a pass runs on a Mac
+// without a battery must not show one until that pass ends.
+TEST_F(TemperatureScreenTest, AScreenMadeWhileAPassRunsShowsNoBatteryTheMacHasNot)
+{
+    show();
+    settle();
+    startTheTicksPass(clock);
+    ASSERT_TRUE(monitor->isReading());
+    screen.reset();
+    show();
+    EXPECT_EQ(visibleTiles(), 3);
+    EXPECT_TRUE(screen->sensorTiles()[3]->isHidden());
+}
