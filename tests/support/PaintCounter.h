@@ -4,6 +4,8 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTest>
 #include <QWidget>
 
@@ -28,6 +30,29 @@ protected:
     {
         if (event->type() == QEvent::Paint)
             ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The region of each painting of one widget, in order.
+class PaintedRegions : public QObject
+{
+public:
+    explicit PaintedRegions(QWidget* widget) { widget->installEventFilter(this); }
+    QList<QRegion> regions;
+    QRegion united() const
+    {
+        QRegion all;
+        for (const QRegion& each : regions)
+            all += each;
+        return all;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.append(static_cast<QPaintEvent*>(event)->region());
         return QObject::eventFilter(watched, event);
     }
 };

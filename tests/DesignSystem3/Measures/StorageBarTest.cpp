@@ -5,6 +5,7 @@
 #include "DesignSystem3/Painting/OV3Text.h"
 #include "DesignSystem3/Theme/OV3.h"
 #include "support/LayoutRequests.h"
+#include "support/PaintCounter.h"
 #include "support/WidgetStage.h"
 
 #include <QCoreApplication>
@@ -42,21 +43,6 @@ BarShot shoot(OV3StorageSegments segments)
 }
 
 // Everything a widget was asked to paint since it was last cleared.
-class PaintedRegion : public QObject
-{
-public:
-    explicit PaintedRegion(QWidget* widget) { widget->installEventFilter(this); }
-    QRegion region;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            region += static_cast<QPaintEvent*>(event)->region();
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 QColor separatorOver(const QColor& color)
 {
     return overBackground(OV3::rgb(255, 255, 255, 0.144), color);
@@ -145,9 +131,9 @@ TEST(StorageBar, NewSharesDrawOnlyWhereAnEdgeMoved)
     auto* bar = stage.place(
         new OV3StorageBar({ segment(0.5, red), segment(0.2, green) }, 16), { 40, 40 }, 200);
     QCoreApplication::processEvents();
-    PaintedRegion painted(bar);
+    PaintedRegions painted(bar);
     for (const auto& c : cases) {
-        painted.region = {};
+        painted.regions.clear();
         bar->setSegments(c.segments);
         QCoreApplication::processEvents();
         QRegion moved;
@@ -157,10 +143,11 @@ TEST(StorageBar, NewSharesDrawOnlyWhereAnEdgeMoved)
             // The separator beside an edge and the edge's antialiasing.
             near += span.adjusted(-3, 0, 3, 0);
         }
-        EXPECT_TRUE(moved.subtracted(painted.region).isEmpty()) << c.name << ": too little drawn";
-        EXPECT_TRUE(painted.region.subtracted(near).isEmpty())
-            << c.name << ": drawn over " << painted.region.boundingRect().x() << "+"
-            << painted.region.boundingRect().width();
+        const QRegion drawn = painted.united();
+        EXPECT_TRUE(moved.subtracted(drawn).isEmpty()) << c.name << ": too little drawn";
+        EXPECT_TRUE(drawn.subtracted(near).isEmpty())
+            << c.name << ": drawn over " << drawn.boundingRect().x() << "+"
+            << drawn.boundingRect().width();
     }
     EXPECT_EQ(bar->segments(), cases[3].segments);
 }
@@ -273,16 +260,16 @@ TEST(Legend, DrawsAgainOnlyForWhatItShows)
     auto* legend = stage.place(
         new OV3Legend({ segment(0.5, red), segment(0.2, green, QStringLiteral("Inne")) }));
     QCoreApplication::processEvents();
-    PaintedRegion painted(legend);
+    PaintedRegions painted(legend);
     legend->setSegments({ segment(0.6, red), segment(0.1, green, QStringLiteral("Inne")) });
     QCoreApplication::processEvents();
-    EXPECT_TRUE(painted.region.isEmpty());
+    EXPECT_TRUE(painted.united().isEmpty());
 
     OV3StorageSegments resized { segment(0.6, red), segment(0.1, green, QStringLiteral("Inne")) };
     resized[1].amount = QStringLiteral("1,2 GB");
     legend->setSegments(resized);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(painted.region.isEmpty());
+    EXPECT_FALSE(painted.united().isEmpty());
 }
 
 TEST(SizeLabel, RightAlignedAtLeast74WideWithAnOptionalSecondLine)

@@ -2,6 +2,7 @@
 #include "DesignSystem3/Theme/OV3Fonts.h"
 
 #include "support/LayoutRequests.h"
+#include "support/PaintCounter.h"
 #include "support/Pixels.h"
 
 #include <QCoreApplication>
@@ -69,22 +70,6 @@ TEST(OV3TextBlockRelayoutTest, ANewTextAsksForALayoutPassOnlyWhenItNeedsOtherRoo
     }
 }
 
-namespace
-{
-
-// The region of each painting of a widget.
-struct PaintedRegions : QObject {
-    QList<QRegion> regions;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            regions.append(static_cast<QPaintEvent*>(event)->region());
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-} // namespace
-
 // A new figure in a block wider than its text draws again only where the old text or the
 // new one stands, whatever its alignment, and the block then shows the new text as a block
 // drawn whole would.
@@ -104,8 +89,7 @@ TEST(OV3TextBlockRelayoutTest, ANewTextOfTheSameRoomIsDrawnOnlyWhereTheTextsStan
         QCoreApplication::processEvents();
         ASSERT_EQ(block->width(), 240);
 
-        PaintedRegions painted;
-        block->installEventFilter(&painted);
+        PaintedRegions painted(block);
         block->setText(QStringLiteral("21 %"));
         QCoreApplication::processEvents();
         ASSERT_FALSE(painted.regions.isEmpty()) << "not drawn again";
