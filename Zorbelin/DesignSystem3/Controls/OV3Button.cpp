@@ -44,8 +44,8 @@ OV3Button::OV3Button(const QString& title, std::optional<QString> systemImage,
     setSizePolicy(fullWidth ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (action)
         connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
-    connect(&hover_, &OV3Transition::changed, overflow_, &OV3Overflow::update);
-    connect(press_, &OV3CtaPressStyle::changed, overflow_, &OV3Overflow::update);
+    connect(&hover_, &OV3Transition::changed, overflow_, qOverload<>(&OV3Overflow::update));
+    connect(press_, &OV3CtaPressStyle::changed, overflow_, qOverload<>(&OV3Overflow::update));
 }
 
 void OV3Button::setClock(const OV3Transition::Clock& clock)

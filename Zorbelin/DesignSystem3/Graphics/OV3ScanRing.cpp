@@ -57,7 +57,7 @@ OV3ScanRing::OV3ScanRing(double progress, qreal size, qreal lineWidth, QList<QCo
     // A step of the motion that moves the arc by less than a pixel is not drawn.
     connect(&shown_, &OV3Transition::changed, this, [this] {
         if (seen(shown_.value()) != seen(painted_))
-            overflow_->update();
+            overflow_->update(arcChange(painted_, shown_.value()));
     });
 }
 
@@ -65,6 +65,31 @@ qint64 OV3ScanRing::seen(double progress) const
 {
     const qreal radius = (size_ - lineWidth_) / 2;
     return std::llround(progress * 2 * std::numbers::pi * radius * pixelRatio_);
+}
+
+QRect OV3ScanRing::arcChange(double from, double to) const
+{
+    const QRectF circle = OV3Shapes::insetForStroke(QRectF(rect()), lineWidth_);
+    const double low = OV3RingValues::drawn(std::min(from, to));
+    const double high = OV3RingValues::drawn(std::max(from, to));
+    // The arc between the two ends, as points close enough that the circle bulges less than a
+    // tenth of a pixel between them; the round caps and the antialiasing reach beyond it.
+    const int steps = std::max(1, int(std::ceil((high - low) * 64)));
+    const qreal radius = circle.width() / 2;
+    qreal left = circle.right(), right = circle.left(), top = circle.bottom(),
+          bottom = circle.top();
+    for (int i = 0; i <= steps; ++i) {
+        const double angle = 2 * std::numbers::pi * (low + (high - low) * i / steps);
+        const qreal x = circle.center().x() + radius * std::sin(angle);
+        const qreal y = circle.center().y() - radius * std::cos(angle);
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    const qreal reach = lineWidth_ / 2 + 2;
+    const QRectF box = QRectF(QPointF(left, top), QPointF(right, bottom));
+    return box.adjusted(-reach, -reach, reach, reach).toAlignedRect();
 }
 
 QColor OV3ScanRing::trackColor()
@@ -92,7 +117,7 @@ void OV3ScanRing::setProgress(double progress)
         const QSignalBlocker quiet(shown_);
         shown_.jumpTo(target);
         if (pixels > 0)
-            overflow_->update();
+            overflow_->update(arcChange(painted_, target));
         return;
     }
     shown_.change(target, OV3Motion::ring());

@@ -46,6 +46,9 @@ private:
     // Where the arc of progress ends, in device pixels along the circle: the precision it is
     // seen at.
     qint64 seen(double progress) const;
+    // Where the ring is drawn anew when its arc moves between the two values: round the part
+    // of the circle between its ends, so the rest, and what lies under it, stays as drawn.
+    QRect arcChange(double from, double to) const;
 
     double progress_;
     qreal size_;

@@ -103,6 +103,13 @@ void OV3Overflow::update()
         layer_->update();
 }
 
+void OV3Overflow::update(const QRect& rect)
+{
+    owner_->update(rect);
+    if (layer_)
+        layer_->update(rect.translated(margins_.left(), margins_.top()));
+}
+
 void OV3Overflow::setMargins(QMargins margins)
 {
     margins_ = margins;

@@ -28,6 +28,8 @@ public:
     bool isActive() const { return !layer_.isNull(); }
     // Repaints the component wherever it is painted.
     void update();
+    // Repaints the part of the component at rect, in the owner's coordinates.
+    void update(const QRect& rect);
     void setMargins(QMargins margins);
     // Where the layer lives: by default the owner's parent, which cuts the component off at
     // its own edges. A component placed at the edge of a tight container (a tile at a grid's

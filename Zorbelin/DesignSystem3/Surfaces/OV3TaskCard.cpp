@@ -54,8 +54,8 @@ OV3TaskCard::OV3TaskCard(std::function<void()> action, QWidget* content, qreal m
         [this](QPainter& painter, const QRectF& body) { paintCard(painter, body); });
     if (action_)
         connect(this, &QAbstractButton::clicked, this, [this] { action_(); });
-    connect(&hover_, &OV3Transition::changed, overflow_, &OV3Overflow::update);
-    connect(press_, &OV3CtaPressStyle::changed, overflow_, &OV3Overflow::update);
+    connect(&hover_, &OV3Transition::changed, overflow_, qOverload<>(&OV3Overflow::update));
+    connect(press_, &OV3CtaPressStyle::changed, overflow_, qOverload<>(&OV3Overflow::update));
 }
 
 void OV3TaskCard::setClock(const OV3Transition::Clock& clock)

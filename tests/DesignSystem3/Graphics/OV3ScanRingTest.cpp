@@ -1,5 +1,6 @@
 #include "DesignSystem3/Graphics/OV3ScanRing.h"
 #include "DesignSystem3/Painting/OV3Accessible.h"
+#include "DesignSystem3/Painting/OV3Overflow.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "support/FakeAccessibility.h"
 #include "support/ManualMsClock.h"
@@ -54,6 +55,16 @@ QColor onRing(const QImage& image, double turns)
     const double angle = turns * 2 * std::numbers::pi;
     return Pixels::at(
         image, int(50 + radius * std::sin(angle)), int(50 - radius * std::cos(angle)));
+}
+
+// How far apart two pixels are as they cover what lies under them: the largest difference of
+// a premultiplied component, 0…255.
+int shadeApart(QRgb a, QRgb b)
+{
+    const QRgb p = qPremultiply(a);
+    const QRgb q = qPremultiply(b);
+    return std::max({ std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+        std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q)) });
 }
 
 } // namespace
@@ -211,4 +222,57 @@ TEST_F(OV3ScanRingTest, AMoveOfAPixelOrTwoIsDrawnAtOnceAndALongerOneEases)
     EXPECT_LT(made->drawnProgress(), 0.6) << "eased to";
     time.advance(2000);
     EXPECT_TRUE(QTest::qWaitFor([&] { return made->drawnProgress() == 0.6; }));
+}
+
+// A move of the arc draws the ring again only round the part of the circle between its old end
+// and its new one: every pixel that differs between the two rings is drawn, most of the ring is
+// not (the curve of a longer or shorter arc may shift an edge pixel by a few shades elsewhere,
+// which no eye tells), whether the move grows the arc or shrinks it, is drawn at once or eases, or
+// takes the arc to nothing or to the whole circle.
+TEST_F(OV3ScanRingTest, AMoveOfTheArcDrawsAgainOnlyRoundWhereItsEndMoved)
+{
+    const struct {
+        double from;
+        double to;
+    } moves[] = { { 0.5, 0.505 }, { 0.5, 0.495 }, { 0.30, 0.36 }, { 0.86, 0.80 }, { 0.01, 0 },
+        { 0.99, 1 } };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(testing::Message() << move.from << " to " << move.to);
+        QWidget window;
+        auto* made = new OV3ScanRing(move.from, 100, 10, threeColours, false, nullptr, &window);
+        made->setClock(time.clock());
+        window.resize(140, 140);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        auto* overflow = made->findChild<OV3Overflow*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(overflow && overflow->layer());
+        PaintedRegions painted(overflow->layer());
+
+        made->setProgress(move.to);
+        time.advance(2000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !painted.regions.isEmpty(); }));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(made->drawnProgress(), move.to);
+
+        const QImage before = Pixels::grab(*ring(move.from));
+        const QImage after = Pixels::grab(*ring(move.to));
+        const QRegion drawn = painted.united();
+        int differing = 0;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x) {
+                const int apart = shadeApart(before.pixel(x, y), after.pixel(x, y));
+                if (apart > 32) {
+                    ++differing;
+                    EXPECT_TRUE(drawn.contains(QPoint(x, y)))
+                        << "left as it was at " << x << "," << y;
+                }
+            }
+        EXPECT_GT(differing, 0);
+        qint64 area = 0;
+        for (const QRect& rect : drawn)
+            area += qint64(rect.width()) * rect.height();
+        EXPECT_LT(area, 100 * 100 / 3) << "most of the ring drawn again";
+    }
 }
