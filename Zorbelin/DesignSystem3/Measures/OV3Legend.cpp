@@ -4,6 +4,7 @@
 #include "DesignSystem3/Painting/OV3Text.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QtMath>
 
@@ -15,6 +16,46 @@ constexpr qreal itemSpacing = 18;
 constexpr qreal swatchSpacing = 7;
 constexpr qreal swatch = 10;
 constexpr qreal rowSpacing = 6;
+// A size is written with up to two fraction digits and drops those that are zeros.
+constexpr int fractionDigits = 2;
+
+bool isGroupSeparator(QChar c)
+{
+    return c == u' ' || c == QChar(0x00a0) || c == QChar(0x202f);
+}
+
+// The text with every figure of one shape whatever its digits: each digit the widest, and
+// every figure with the fraction a size may have after the wider decimal point, so "4 GB" and
+// "4,1 GB" take the room of "4,10 GB".
+QString figureShape(const QString& text, QChar widest, QChar point)
+{
+    QString shape;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (!text.at(i).isDigit()) {
+            shape += text.at(i++);
+            continue;
+        }
+        // The whole part, with its group separators.
+        while (i < text.size()
+            && (text.at(i).isDigit()
+                || (isGroupSeparator(text.at(i)) && i + 1 < text.size()
+                    && text.at(i + 1).isDigit()))) {
+            shape += text.at(i).isDigit() ? widest : text.at(i);
+            ++i;
+        }
+        if (i + 1 < text.size() && (text.at(i) == u',' || text.at(i) == u'.')
+            && text.at(i + 1).isDigit()) {
+            ++i;
+            while (i < text.size() && text.at(i).isDigit())
+                ++i;
+        }
+        shape += point;
+        shape += QString(fractionDigits, widest);
+    }
+    return shape;
+}
+
 } // namespace
 
 OV3Legend::OV3Legend(OV3StorageSegments segments, QWidget* parent)
@@ -22,30 +63,45 @@ OV3Legend::OV3Legend(OV3StorageSegments segments, QWidget* parent)
     , segments_(std::move(segments))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    measure();
 }
 
 void OV3Legend::setSegments(OV3StorageSegments segments)
 {
     // The legend shows no share: new shares with the same names, sizes and colours are not
     // drawn again.
-    const bool drawnAlike
-        = std::ranges::equal(segments, segments_, [](const auto& a, const auto& b) {
-              return a.color == b.color && a.label == b.label && a.amount == b.amount;
-          });
-    if (drawnAlike) {
+    const auto drawnAlike = [](const OV3StorageSegment& a, const OV3StorageSegment& b) {
+        return a.color == b.color && a.label == b.label && a.amount == b.amount;
+    };
+    if (std::ranges::equal(segments, segments_, drawnAlike)) {
         segments_ = std::move(segments);
         return;
     }
     const QSize before = sizeHint();
     const QList<qreal> roomsBefore = rooms();
+    const QList<QRectF> placesBefore = placesAt(width());
+    const OV3StorageSegments segmentsBefore = segments_;
     segments_ = std::move(segments);
+    measure();
     // A legend whose width its layout ignores asks for a layout pass only when its rows may
     // change: when its height or the shape of an amount does.
     const QSize after = sizeHint();
     if (after.height() != before.height()
         || (widthIgnored() ? rooms() != roomsBefore : after != before))
         updateGeometry();
-    update();
+    // Only the items that changed or moved are drawn again.
+    const QList<QRectF> places = placesAt(width());
+    if (places.size() != placesBefore.size()) {
+        update();
+        return;
+    }
+    QRectF changed;
+    for (qsizetype i = 0; i < places.size(); ++i)
+        if (places[i] != placesBefore[i] || !drawnAlike(segments_[i], segmentsBefore[i]))
+            changed |= places[i] | placesBefore[i];
+    // Glyphs may reach a little beyond their advance.
+    const qreal overhang = std::ceil(lineHeight_ / 4);
+    update(changed.adjusted(-overhang, 0, overhang, 0).toAlignedRect());
 }
 
 bool OV3Legend::widthIgnored() const
@@ -53,28 +109,37 @@ bool OV3Legend::widthIgnored() const
     return sizePolicy().horizontalPolicy() == QSizePolicy::Ignored;
 }
 
-QList<qreal> OV3Legend::rooms() const
+void OV3Legend::measure()
 {
-    QChar widest = u'0';
-    if (widthIgnored()) {
-        qreal most = 0;
+    lineHeight_ = OV3Text::lineHeight(font());
+    if (widestDigit_.isNull()) {
+        qreal most = -1;
         for (char16_t digit = u'0'; digit <= u'9'; ++digit)
             if (const qreal width = OV3Text::size(font(), QString(QChar(digit))).width();
                 width > most) {
                 most = width;
-                widest = QChar(digit);
+                widestDigit_ = QChar(digit);
             }
+        widerPoint_ = OV3Text::size(font(), QStringLiteral(",")).width()
+                >= OV3Text::size(font(), QStringLiteral(".")).width()
+            ? u','
+            : u'.';
     }
-    QList<qreal> result;
+    textWidths_.clear();
+    shapeWidths_.clear();
     for (const auto& segment : segments_) {
-        QString text = itemText(segment);
-        if (widthIgnored())
-            for (QChar& c : text)
-                if (c.isDigit())
-                    c = widest;
-        result << swatch + swatchSpacing + OV3Text::size(font(), text).width();
+        const QString text = itemText(segment);
+        textWidths_ << OV3Text::size(font(), text).width();
+        shapeWidths_ << OV3Text::size(font(), figureShape(text, widestDigit_, widerPoint_)).width();
     }
-    return result;
+}
+
+QList<qreal> OV3Legend::rooms() const
+{
+    QList<qreal> rooms;
+    for (const qreal text : widthIgnored() ? shapeWidths_ : textWidths_)
+        rooms << swatch + swatchSpacing + text;
+    return rooms;
 }
 
 QList<QList<int>> OV3Legend::rowsAt(int width) const
@@ -91,6 +156,25 @@ QList<QList<int>> OV3Legend::rowsAt(int width) const
         x += itemSpacing + room[i];
     }
     return rows;
+}
+
+QList<QRectF> OV3Legend::placesAt(int width) const
+{
+    const QList<QList<int>> rows = rowsAt(width);
+    const qreal rowHeight = sizeHint().height();
+    const qreal total = rowHeight * qreal(rows.size()) + rowSpacing * qreal(rows.size() - 1);
+    qreal top = std::max<qreal>(0, (height() - total) / 2);
+    QList<QRectF> places(segments_.size());
+    for (const QList<int>& row : rows) {
+        qreal x = 0;
+        for (const int index : row) {
+            const qreal itemWidth = swatch + swatchSpacing + textWidths_[index];
+            places[index] = QRectF(x, top, itemWidth + 1, rowHeight);
+            x += itemWidth + itemSpacing;
+        }
+        top += rowHeight + rowSpacing;
+    }
+    return places;
 }
 
 bool OV3Legend::hasHeightForWidth() const
@@ -118,41 +202,33 @@ QSize OV3Legend::sizeHint() const
 {
     qreal width = 0;
     qreal height = 0;
-    for (const auto& segment : segments_) {
-        const QSizeF text = OV3Text::size(font(), itemText(segment));
-        width += swatch + swatchSpacing + text.width();
-        height = std::max({ height, swatch, text.height() });
+    for (const qreal text : textWidths_) {
+        width += swatch + swatchSpacing + text;
+        height = std::max({ height, swatch, lineHeight_ });
     }
-    if (segments_.size() > 1)
-        width += itemSpacing * qreal(segments_.size() - 1);
+    if (textWidths_.size() > 1)
+        width += itemSpacing * qreal(textWidths_.size() - 1);
     return { qCeil(width), qCeil(height) };
 }
 
-void OV3Legend::paintEvent(QPaintEvent*)
+void OV3Legend::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QList<QList<int>> rows = rowsAt(width());
-    const qreal rowHeight = sizeHint().height();
-    const qreal total = rowHeight * qreal(rows.size()) + rowSpacing * qreal(rows.size() - 1);
-    qreal top = std::max<qreal>(0, (height() - total) / 2);
-    for (const QList<int>& row : rows) {
-        const qreal centreY = top + rowHeight / 2;
-        qreal x = 0;
-        for (const int index : row) {
-            const OV3StorageSegment& segment = segments_.at(index);
-            painter.fillPath(
-                OV3Shapes::continuousRect(QRectF(x, centreY - swatch / 2, swatch, swatch), 3),
-                segment.color);
-            x += swatch + swatchSpacing;
-            const QString text = itemText(segment);
-            const QSizeF size = OV3Text::size(font(), text);
-            painter.setPen(OV3::Palette::ink2());
-            OV3Text::draw(painter,
-                QRectF(x, centreY - size.height() / 2, size.width() + 1, size.height()),
-                Qt::AlignLeft | Qt::AlignVCenter, font(), text);
-            x += size.width() + itemSpacing;
-        }
-        top += rowHeight + rowSpacing;
+    const QList<QRectF> places = placesAt(width());
+    for (qsizetype index = 0; index < places.size(); ++index) {
+        const QRectF& place = places[index];
+        if (!event->rect().intersects(place.toAlignedRect().adjusted(-4, 0, 4, 0)))
+            continue;
+        const OV3StorageSegment& segment = segments_.at(index);
+        const qreal centreY = place.center().y();
+        painter.fillPath(OV3Shapes::continuousRect(
+                             QRectF(place.left(), centreY - swatch / 2, swatch, swatch), 3),
+            segment.color);
+        const qreal x = place.left() + swatch + swatchSpacing;
+        painter.setPen(OV3::Palette::ink2());
+        OV3Text::draw(painter,
+            QRectF(x, centreY - lineHeight_ / 2, textWidths_[index] + 1, lineHeight_),
+            Qt::AlignLeft | Qt::AlignVCenter, font(), itemText(segment));
     }
 }

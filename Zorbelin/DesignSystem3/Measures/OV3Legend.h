@@ -32,8 +32,20 @@ protected:
 
 private:
     bool widthIgnored() const;
-    // What each item may need for figures of its amount's shape: wrapping decided by these
-    // changes only when an amount gains a digit or another unit, not with every reading.
+    // Measures the items once for every question and painting until the next segments.
+    void measure();
+    // Where each item (swatch and text) stands at a width, by segment.
+    QList<QRectF> placesAt(int width) const;
+
+    // What each item needs: wrapping decided for a width the layout ignores counts what its
+    // text would need for any figures of its amount's shape, so it changes only when an
+    // amount gains a digit or another unit, not with every reading.
     QList<qreal> rooms() const;
+
     OV3StorageSegments segments_;
+    QList<qreal> textWidths_;
+    QList<qreal> shapeWidths_;
+    qreal lineHeight_ = 0;
+    QChar widestDigit_;
+    QChar widerPoint_;
 };

@@ -240,13 +240,16 @@ TEST(Legend, AWidthItsLayoutIgnoresWrapsWholeItemsOntoANewRowAndAFigureOfTheSame
     EXPECT_EQ(shot.pixelColor(5, legend->height() - oneRow / 2), QColor(Qt::magenta));
     EXPECT_NE(shot.pixelColor(5, oneRow / 2), QColor(Qt::magenta));
 
-    // Other digits of the same shape are only drawn again; a figure with a digit more may
-    // need another row, so the layout hears of it.
+    // Other digits of the same shape are only drawn again, and so is a figure that dropped the
+    // zeros of its fraction; a figure with a digit more may need another row, so the layout
+    // hears of it.
     LayoutRequests requests;
     host.installEventFilter(&requests);
-    legend->setSegments(memoryLike(QStringLiteral("19,87 GB")));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(requests.count, 0);
+    for (const char* free : { "19,87 GB", "19,9 GB", "20 GB", "20,05 GB" }) {
+        legend->setSegments(memoryLike(QString::fromUtf8(free)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(requests.count, 0) << free;
+    }
     legend->setSegments(memoryLike(QStringLiteral("119,87 GB")));
     QCoreApplication::processEvents();
     EXPECT_GT(requests.count, 0);
@@ -265,11 +268,17 @@ TEST(Legend, DrawsAgainOnlyForWhatItShows)
     QCoreApplication::processEvents();
     EXPECT_TRUE(painted.united().isEmpty());
 
+    // Only the item whose size changed: the one before it stays as drawn.
     OV3StorageSegments resized { segment(0.6, red), segment(0.1, green, QStringLiteral("Inne")) };
     resized[1].amount = QStringLiteral("1,2 GB");
     legend->setSegments(resized);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(painted.united().isEmpty());
+    const int middle = legend->height() / 2;
+    const int second = qCeil(
+        10 + 7 + OV3Text::size(OV3Legend::font(), OV3Legend::itemText(resized[0])).width() + 18);
+    EXPECT_FALSE(painted.united().contains(QPoint(5, middle)));
+    EXPECT_TRUE(painted.united().contains(QPoint(second + 5, middle)));
+    EXPECT_TRUE(painted.united().contains(QPoint(legend->sizeHint().width() - 2, middle)));
 }
 
 TEST(SizeLabel, RightAlignedAtLeast74WideWithAnOptionalSecondLine)
