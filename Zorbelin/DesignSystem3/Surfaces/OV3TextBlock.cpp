@@ -119,10 +119,9 @@ QRect OV3TextBlock::inked() const
     const qreal overhang = std::ceil(metrics.height() / 4);
     qreal y = (QFontMetricsF(font_.font).height() - metrics.height()) / 2;
     QRectF ink;
-    for (const QString& line : wrapped.lines) {
-        const qreal x = shownLineX(metrics, line);
-        ink |= QRectF(
-            x - overhang, y, metrics.horizontalAdvance(line) + 2 * overhang, metrics.height());
+    for (qsizetype i = 0; i < wrapped.lines.size(); ++i) {
+        const qreal advance = wrapped.advance(i);
+        ink |= QRectF(shownLineX(advance) - overhang, y, advance + 2 * overhang, metrics.height());
         y += metrics.height() + lineSpacing_;
     }
     return ink.toAlignedRect().intersected(rect());
@@ -133,16 +132,22 @@ bool OV3TextBlock::answersAsBefore(
 {
     const auto height
         = [](const Wrapped& wrapped) { return std::max<qsizetype>(1, wrapped.lines.size()); };
+    // A text of one line that fits the width stands on one line there: a live figure is not
+    // wrapped again at every width the layouts asked to learn that.
+    const bool oneParagraph = !text_.contains(QLatin1Char('\n'));
+    const auto heightAt = [&](qreal width) {
+        return oneParagraph && naturalWidth() <= width ? 1 : height(wrappedAt(width));
+    };
     for (const Wrapped& before : told) {
         // The hint's own height was asked at the natural width, which moves with the text;
         // at that width the block may also have been laid out.
         if (toldWidth && before.width == int(*toldWidth)) {
-            if (height(wrappedAt(int(naturalWidth()))) != height(before))
+            if (heightAt(int(naturalWidth())) != height(before))
                 return false;
             if (before.width != width())
                 continue;
         }
-        if (height(wrappedAt(before.width)) != height(before))
+        if (heightAt(before.width) != height(before))
             return false;
     }
     // A block laid out sideways as its layout likes has its natural width read by none.
@@ -258,7 +263,7 @@ QString OV3TextBlock::elided(const QFontMetricsF& metrics, const QString& text, 
 
 OV3TextBlock::Wrapped OV3TextBlock::wrap(qreal width) const
 {
-    Wrapped wrapped { width, {}, false, fontAt(width) };
+    Wrapped wrapped { width, {}, false, fontAt(width), {} };
     QStringList& result = wrapped.lines;
     const QFont& font = wrapped.font;
     const QFontMetricsF metrics(font);
@@ -352,8 +357,9 @@ void OV3TextBlock::paintEvent(QPaintEvent*)
     // A line set smaller sits in the middle of the full size's line.
     const qreal fullLine = QFontMetricsF(font_.font).height();
     qreal y = (fullLine - metrics.height()) / 2;
-    for (const QString& line : wrapped.lines) {
-        const qreal x = shownLineX(metrics, line);
+    for (qsizetype i = 0; i < wrapped.lines.size(); ++i) {
+        const QString& line = wrapped.lines.at(i);
+        const qreal x = shownLineX(wrapped.advance(i));
         if (selectable_ && anchor_ != cursor_) {
             const qsizetype from = std::min(anchor_, cursor_);
             const qsizetype to = std::min(std::max(anchor_, cursor_), line.size());
@@ -368,11 +374,22 @@ void OV3TextBlock::paintEvent(QPaintEvent*)
     }
 }
 
-qreal OV3TextBlock::shownLineX(const QFontMetricsF& metrics, const QString& line) const
+qreal OV3TextBlock::Wrapped::advance(qsizetype line) const
+{
+    if (advances.size() != lines.size()) {
+        const QFontMetricsF metrics(font);
+        advances.clear();
+        for (const QString& each : lines)
+            advances << metrics.horizontalAdvance(each);
+    }
+    return advances.at(line);
+}
+
+qreal OV3TextBlock::shownLineX(qreal advance) const
 {
     if (!(alignment_ & (Qt::AlignHCenter | Qt::AlignRight)))
         return 0;
-    const qreal spare = width() - metrics.horizontalAdvance(line);
+    const qreal spare = width() - advance;
     return alignment_ & Qt::AlignHCenter ? spare / 2 : spare;
 }
 
@@ -398,7 +415,7 @@ qsizetype OV3TextBlock::shownIndexAt(qreal x) const
 {
     const QString line = shownLine();
     const QFontMetricsF metrics(wrappedAt(width()).font);
-    const qreal start = shownLineX(metrics, line);
+    const qreal start = shownLineX(metrics.horizontalAdvance(line));
     qsizetype best = 0;
     qreal bestDistance = std::abs(x - start);
     for (qsizetype i = 1; i <= line.size(); ++i) {

@@ -78,7 +78,8 @@ private:
     void refreshTooltip();
     QString shownLine() const;
     void selectAll();
-    qreal shownLineX(const QFontMetricsF& metrics, const QString& line) const;
+    // Where a line of the advance starts at the block's width.
+    qreal shownLineX(qreal advance) const;
     // The place between two characters of the shown line nearest to `x`.
     qsizetype shownIndexAt(qreal x) const;
     // A place in the shown line as a place in the whole text.
@@ -92,6 +93,10 @@ private:
         bool cut = false;
         // The font the lines are set in: the design font, or smaller on a single line.
         QFont font;
+        // Each line's advance, measured once a line is drawn or its place asked for: a live
+        // figure is otherwise shaped again for every question.
+        mutable QList<qreal> advances;
+        qreal advance(qsizetype line) const;
     };
     const Wrapped& wrappedAt(qreal width) const;
     // Where the text is drawn at the block's width.
