@@ -40,13 +40,12 @@ void LoadChart::paintEvent(QPaintEvent*)
         const double y = area.bottom() - area.height() * std::clamp(sample.value, 0.0, 100.0) / 100;
         points.append({ x, y });
     }
-    const QList<QPointF> curve = MonotoneCurve::densified(points);
-    QPainterPath line(curve.first());
-    for (qsizetype i = 1; i < curve.size(); ++i)
-        line.lineTo(curve[i]);
+    // Drawn again at every pass, as the history moves along: the cubic pieces cost the painter
+    // far less than the same curve cut into straight lines.
+    const QPainterPath line = MonotoneCurve::path(points);
     QPainterPath fill = line;
-    fill.lineTo(curve.last().x(), area.bottom());
-    fill.lineTo(curve.first().x(), area.bottom());
+    fill.lineTo(points.last().x(), area.bottom());
+    fill.lineTo(points.first().x(), area.bottom());
     fill.closeSubpath();
 
     QPainter painter(this);

@@ -2,14 +2,13 @@
 
 #include <cmath>
 
-namespace MonotoneCurve
+namespace
 {
 
-QList<QPointF> densified(const QList<QPointF>& points, int steps)
+// The curve's slope at each sample (at least two).
+QList<double> tangentsAt(const QList<QPointF>& points)
 {
     const qsizetype n = points.size();
-    if (n < 2 || steps < 2)
-        return points;
     QList<double> slopes(n - 1, 0);
     for (qsizetype k = 0; k + 1 < n; ++k) {
         const double width = points[k + 1].x() - points[k].x();
@@ -36,7 +35,20 @@ QList<QPointF> densified(const QList<QPointF>& points, int steps)
             tangents[k + 1] = scale * b * slopes[k];
         }
     }
+    return tangents;
+}
 
+} // namespace
+
+namespace MonotoneCurve
+{
+
+QList<QPointF> densified(const QList<QPointF>& points, int steps)
+{
+    const qsizetype n = points.size();
+    if (n < 2 || steps < 2)
+        return points;
+    const QList<double> tangents = tangentsAt(points);
     QList<QPointF> curve;
     curve.reserve((n - 1) * steps + 1);
     curve.append(points[0]);
@@ -56,6 +68,28 @@ QList<QPointF> densified(const QList<QPointF>& points, int steps)
             }
         }
         curve.append(to);
+    }
+    return curve;
+}
+
+QPainterPath path(const QList<QPointF>& points)
+{
+    if (points.isEmpty())
+        return {};
+    QPainterPath curve(points.first());
+    if (points.size() < 2)
+        return curve;
+    const QList<double> tangents = tangentsAt(points);
+    for (qsizetype k = 0; k + 1 < points.size(); ++k) {
+        const QPointF& from = points[k];
+        const QPointF& to = points[k + 1];
+        const double third = (to.x() - from.x()) / 3;
+        // The Hermite piece of the two tangents, as its cubic Bézier.
+        if (third > 0)
+            curve.cubicTo(from + QPointF(third, third * tangents[k]),
+                to - QPointF(third, third * tangents[k + 1]), to);
+        else
+            curve.lineTo(to);
     }
     return curve;
 }

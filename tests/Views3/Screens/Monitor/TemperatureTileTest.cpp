@@ -108,6 +108,49 @@ TEST(MonotoneCurveTest, PassesThroughTheSamplesAndNeverOvershootsThem)
     }
 }
 
+// The path a painter draws is the same curve: each gap one cubic piece whose points at every
+// step are the densified points; a gap of no width is a straight line.
+TEST(MonotoneCurveTest, ThePathIsTheSameCurveInOneCubicPiecePerGap)
+{
+    const QList<QList<QPointF>> series = {
+        { { 0, 40 }, { 1, 41 }, { 2, 60 }, { 3, 61 } },
+        { { 0, 40 }, { 1, 80 }, { 2, 40 } },
+        { { 0, 40 }, { 2, 45 }, { 2, 50 }, { 7, 42 } },
+    };
+    for (const auto& points : series) {
+        const QList<QPointF> curve = MonotoneCurve::densified(points, 8);
+        const QPainterPath path = MonotoneCurve::path(points);
+        qsizetype element = 1;
+        qsizetype along = 0;
+        for (qsizetype k = 0; k + 1 < points.size(); ++k) {
+            if (points[k + 1].x() == points[k].x()) {
+                ASSERT_TRUE(path.elementAt(element).isLineTo());
+                EXPECT_EQ(QPointF(path.elementAt(element)), points[k + 1]);
+                ++element;
+                ++along;
+                continue;
+            }
+            ASSERT_TRUE(path.elementAt(element).isCurveTo());
+            const QPointF p0 = curve[along];
+            const QPointF c1 = path.elementAt(element);
+            const QPointF c2 = path.elementAt(element + 1);
+            const QPointF p1 = path.elementAt(element + 2);
+            EXPECT_EQ(p1, points[k + 1]);
+            for (int i = 1; i < 8; ++i) {
+                const double t = i / 8.0;
+                const double u = 1 - t;
+                const QPointF at
+                    = u * u * u * p0 + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * p1;
+                EXPECT_NEAR(at.x(), curve[along + i].x(), 1e-9);
+                EXPECT_NEAR(at.y(), curve[along + i].y(), 1e-9);
+            }
+            element += 3;
+            along += 8;
+        }
+        EXPECT_EQ(element, path.elementCount());
+    }
+}
+
 class TemperatureTileTest : public testing::Test
 {
 protected:
