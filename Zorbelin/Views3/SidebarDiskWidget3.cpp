@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -101,14 +102,38 @@ void SidebarDiskWidget3::resizeEvent(QResizeEvent* event)
     shown_ = shown();
 }
 
+QRectF SidebarDiskWidget3::trackRect() const
+{
+    const double inset = collapsed_ ? 8 : 11;
+    const double barY = collapsed_ ? 9 : 10 + OV3Text::lineHeight(diskTitleFont()) + 7;
+    return { 2 + inset, barY, trackWidth(), 6 };
+}
+
+QRectF SidebarDiskWidget3::figuresRect() const
+{
+    const QRectF track = trackRect();
+    return { track.left(), track.bottom() + 7, track.width(),
+        OV3Text::lineHeight(diskFiguresFont()) };
+}
+
 void SidebarDiskWidget3::showFigures()
 {
     const Shown now = shown();
     if (now == shown_)
         return;
-    shown_ = now;
+    const std::optional<Shown> before = std::exchange(shown_, now);
     setAccessibleName(QStringLiteral("Dysk Macintosh HD, ") + std::get<QString>(now));
-    update();
+    if (!before) {
+        update();
+        return;
+    }
+    // Only the line or the bar that changed; the box and the title stay as drawn.
+    QRectF changed;
+    if (std::get<QString>(*before) != std::get<QString>(now) && !collapsed_)
+        changed |= figuresRect().adjusted(-2, -1, 2, 1);
+    if (std::get<1>(*before) != std::get<1>(now) || std::get<2>(*before) != std::get<2>(now))
+        changed |= trackRect().adjusted(-1, -1, 1, 1);
+    update(changed.toAlignedRect());
 }
 
 QString SidebarDiskWidget3::figuresText() const
@@ -148,11 +173,9 @@ void SidebarDiskWidget3::paintEvent(QPaintEvent*)
         painter.setPen(QPen(OV3::Palette::lineGlass(), 1));
         painter.drawPath(OV3Shapes::continuousRect(OV3Shapes::insetForStroke(box, 1), 11.5));
     }
-    const double inset = collapsed_ ? 8 : 11;
-    const double trackWidth = this->trackWidth();
+    const QRectF track = trackRect();
+    const double trackWidth = track.width();
     const double titleHeight = OV3Text::lineHeight(diskTitleFont());
-    const double barY = collapsed_ ? 9 : 10 + titleHeight + 7;
-    const QRectF track(box.left() + inset, barY, trackWidth, 6);
     painter.fillPath(OV3Shapes::capsule(track), kTrack);
     const ScanState& scan = app_.spaceScan().state();
     const double ratio = ShellRules::usageRatio(scan.diskTotal(), scan.diskFree());
@@ -172,8 +195,7 @@ void SidebarDiskWidget3::paintEvent(QPaintEvent*)
     OV3Text::draw(painter, QRectF(track.left(), 10, trackWidth, titleHeight),
         Qt::AlignLeft | Qt::AlignVCenter, diskTitleFont(), QStringLiteral("Macintosh HD"));
     painter.setPen(OV3::Palette::ink2());
-    const QRectF figures(
-        track.left(), track.bottom() + 7, trackWidth, OV3Text::lineHeight(diskFiguresFont()));
+    const QRectF figures = figuresRect();
     const QString text = figuresText();
     OV3Font fitted = diskFiguresFont();
     fitted.font = OV3Text::shrunkToFit(fitted.font, text, trackWidth, 0.85);

@@ -32,6 +32,8 @@ protected:
 private:
     int boxHeight() const;
     double trackWidth() const;
+    QRectF trackRect() const;
+    QRectF figuresRect() const;
     // The figures' text, the bar's filled width in device pixels and its colour band.
     using Shown = std::tuple<QString, qint64, int>;
     Shown shown() const;

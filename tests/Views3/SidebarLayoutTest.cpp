@@ -146,7 +146,7 @@ TEST_F(SidebarLayoutTest, EntriesAndTheDiskWidgetCarryTheirHoverHelp)
 } // namespace
 
 // The disk is read every few seconds and its free bytes move all the time: the box is drawn
-// again only when its figures, its bar or the bar's colour change.
+// again only when its figures, its bar or the bar's colour change, and then only there.
 TEST_F(SidebarLayoutTest, TheDiskBoxDrawsAgainOnlyWhenWhatItShowsChanges)
 {
     constexpr qint64 gb = 1'000'000'000;
@@ -167,9 +167,12 @@ TEST_F(SidebarLayoutTest, TheDiskBoxDrawsAgainOnlyWhenWhatItShowsChanges)
     for (const auto& c : cases) {
         PaintCounter paints;
         paints.watch(disk);
+        PaintedRegions painted(disk);
         scan.setDiskFigures(500 * gb, 500 * gb - c.free, c.free);
         QCoreApplication::processEvents();
         EXPECT_EQ(paints.count > 0, c.drawn) << c.name;
+        // The title over the bar shows the same whatever the figures.
+        EXPECT_FALSE(painted.united().intersects(QRect(0, 11, disk->width(), 3))) << c.name;
         EXPECT_EQ(disk->accessibleName() != shown, c.drawn) << c.name;
         EXPECT_EQ(
             disk->accessibleName(), QStringLiteral("Dysk Macintosh HD, ") + disk->figuresText())
