@@ -2,6 +2,8 @@
 
 #include "Platform/FileSystem.h"
 
+#include <QFile>
+
 #include <array>
 #include <cstring>
 
@@ -123,6 +125,20 @@ std::optional<QList<QByteArray>> listNames(
     if (!folder)
         return std::nullopt;
     return listNames(folder.get(), includeHidden);
+}
+
+QStringList sortedNames(const QString& path, QByteArrayView prefix)
+{
+    QStringList names;
+    const Descriptor folder = openFolder(QFile::encodeName(path), RootLink::follow);
+    FolderListing listing;
+    if (!folder || !listing.read(folder.get()))
+        return names;
+    for (qsizetype i = 0; i < listing.size(); ++i)
+        if (listing.name(i).startsWith(prefix))
+            names << QFile::decodeName(listing.name(i).toByteArray());
+    names.sort();
+    return names;
 }
 
 } // namespace Platform::FileSystem

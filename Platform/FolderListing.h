@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -89,5 +90,10 @@ private:
 std::optional<QList<QByteArray>> listNames(int folder, bool includeHidden);
 std::optional<QList<QByteArray>> listNames(
     const QByteArray& path, RootLink link, bool includeHidden);
+
+// The names in the folder at path that begin with prefix, sorted. For the kernel's folders
+// (/sys, /proc) read at every pass of the monitor: nothing but the names is read, where a
+// QDir listing would look at every entry too. Empty when the folder cannot be read.
+QStringList sortedNames(const QString& path, QByteArrayView prefix = {});
 
 } // namespace Platform::FileSystem

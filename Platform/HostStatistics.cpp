@@ -1,5 +1,7 @@
 #include "Platform/HostStatistics.h"
 
+#include "Platform/FolderListing.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -47,8 +49,7 @@ quint64 zramUsed(const QString& blockRoot)
 {
     quint64 used = 0;
     const QDir block(blockRoot);
-    for (const QString& name : block.entryList(
-             { QStringLiteral("zram*") }, QDir::Dirs | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QString& name : FileSystem::sortedNames(blockRoot, "zram")) {
         const auto stat = readAll(block.filePath(name + QStringLiteral("/mm_stat")));
         if (!stat)
             continue;

@@ -1,5 +1,7 @@
 #include "Platform/PowerSources.h"
 
+#include "Platform/FolderListing.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -51,8 +53,7 @@ QList<Supply> readSupplies(const QString& root)
 {
     QList<Supply> supplies;
     const QDir folder(root);
-    const QStringList names
-        = folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    const QStringList names = FileSystem::sortedNames(root);
     for (const QString& name : names) {
         Supply supply;
         supply.type = readTrimmed(folder.filePath(name + QStringLiteral("/type")));

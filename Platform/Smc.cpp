@@ -1,5 +1,7 @@
 #include "Platform/Smc.h"
 
+#include "Platform/FolderListing.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -55,8 +57,7 @@ std::optional<double> readSensorNumber(const QString& path)
 // The entries of a sysfs class folder ("hwmon0", "hwmon10", "hwmon2") in number order.
 QStringList numbered(const QString& root, const QString& stem)
 {
-    const QStringList names = QDir(root).entryList(
-        { stem + QLatin1Char('*') }, QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList names = FileSystem::sortedNames(root, stem.toUtf8());
     QList<std::pair<int, QString>> order;
     for (const QString& name : names) {
         bool ok = false;

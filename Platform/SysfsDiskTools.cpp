@@ -1,4 +1,5 @@
 #include "Platform/DiskTools.h"
+#include "Platform/FolderListing.h"
 #include "Platform/PropertyList.h"
 
 #include <QDir>
@@ -153,10 +154,7 @@ std::optional<BlockDisk> readDisk(const QString& sysRoot, const QString& name)
 QList<BlockDisk> readDisks(const QString& sysRoot)
 {
     QList<BlockDisk> disks;
-    const QStringList names
-        = QDir(sysRoot + QStringLiteral("/block"))
-              .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
-    for (const QString& name : names)
+    for (const QString& name : FileSystem::sortedNames(sysRoot + QStringLiteral("/block")))
         if (auto disk = readDisk(sysRoot, name))
             disks.append(*disk);
     return disks;
