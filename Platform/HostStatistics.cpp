@@ -25,21 +25,26 @@ std::optional<QByteArray> readAll(const QString& path)
     return file.readAll();
 }
 
-// "AnonPages:  123456 kB" lines as bytes by name.
-QHash<QByteArray, quint64> meminfo(const QByteArray& text)
+// "AnonPages:  123456 kB" lines as bytes by name. Read at every pass of the monitor: the lines
+// are looked at in place, without a copy of each.
+QHash<QByteArray, quint64> meminfo(QByteArrayView text)
 {
     QHash<QByteArray, quint64> values;
-    for (const QByteArray& line : text.split('\n')) {
+    while (!text.isEmpty()) {
+        const qsizetype end = text.indexOf('\n');
+        const QByteArrayView line = end < 0 ? text : text.first(end);
+        text = end < 0 ? QByteArrayView() : text.sliced(end + 1);
         const qsizetype colon = line.indexOf(':');
         if (colon <= 0)
             continue;
-        const QList<QByteArray> fields = line.mid(colon + 1).simplified().split(' ');
+        const QByteArrayView rest = line.sliced(colon + 1).trimmed();
+        const qsizetype space = rest.indexOf(' ');
         bool ok = false;
-        const quint64 number = fields.value(0).toULongLong(&ok);
+        const quint64 number = (space < 0 ? rest : rest.first(space)).toULongLong(&ok);
         if (!ok)
             continue;
-        const quint64 unit = fields.value(1) == "kB" ? 1024 : 1;
-        values.insert(line.left(colon), number * unit);
+        const bool kilobytes = space >= 0 && rest.sliced(space).trimmed() == "kB";
+        values.insert(line.first(colon).toByteArray(), number * (kilobytes ? 1024 : 1));
     }
     return values;
 }

@@ -144,8 +144,7 @@ std::optional<BlockDisk> readDisk(const QString& sysRoot, const QString& name)
     }
     }
 
-    const QStringList children = QDir(disk.folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& child : children)
+    for (const QString& child : FileSystem::sortedNames(disk.folder))
         if (QFileInfo::exists(disk.folder + u'/' + child + QStringLiteral("/partition")))
             disk.partitions.append(child);
     return disk;
