@@ -3,6 +3,7 @@
 #include "DesignSystem3/Measures/OV3StorageSegment.h"
 #include "DesignSystem3/Theme/OV3Fonts.h"
 
+#include <QStringList>
 #include <QWidget>
 
 // The key to a storage bar: one swatch with name and amount per segment, every segment an
@@ -43,6 +44,9 @@ private:
     QList<qreal> rooms() const;
 
     OV3StorageSegments segments_;
+    // Each item's text and the shape of its figures, as measured.
+    QStringList texts_;
+    QStringList shapes_;
     QList<qreal> textWidths_;
     QList<qreal> shapeWidths_;
     qreal lineHeight_ = 0;
