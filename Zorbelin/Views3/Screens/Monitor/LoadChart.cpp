@@ -49,11 +49,13 @@ void LoadChart::paintEvent(QPaintEvent*)
     fill.closeSubpath();
 
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient gradient(area.topLeft(), area.bottomLeft());
     gradient.setColorAt(0, OV3::withOpacity(color_, 0.28));
     gradient.setColorAt(1, OV3::withOpacity(color_, 0));
+    // The area's only slanted edge lies under the line, which is smoothed: filled without
+    // smoothing it looks the same and costs the painter a fraction of it.
     painter.fillPath(fill, gradient);
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(color_, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(line);
 }
