@@ -132,11 +132,14 @@ bool OV3TextBlock::answersAsBefore(
 {
     const auto height
         = [](const Wrapped& wrapped) { return std::max<qsizetype>(1, wrapped.lines.size()); };
-    // A text of one line that fits the width stands on one line there: a live figure is not
-    // wrapped again at every width the layouts asked to learn that.
+    // A block of one line at most, or a text of one line that fits the width, stands on one
+    // line there: a live figure is not wrapped again at every width the layouts asked (their
+    // least, down to none) to learn that.
     const bool oneParagraph = !text_.contains(QLatin1Char('\n'));
     const auto heightAt = [&](qreal width) {
-        return oneParagraph && naturalWidth() <= width ? 1 : height(wrappedAt(width));
+        return maxLines_ == 1 || (oneParagraph && naturalWidth() <= width)
+            ? 1
+            : height(wrappedAt(width));
     };
     for (const Wrapped& before : told) {
         // The hint's own height was asked at the natural width, which moves with the text;

@@ -57,8 +57,10 @@ MemoryCard::MemoryCard(QWidget* parent)
     header_ = OV3Stack::text({}, OV3Fonts::system(13), OV3::Palette::ink2());
     warning_ = OV3Stack::text({}, OV3Fonts::system(13, QFont::DemiBold), OV3::Palette::vWarn());
     // The amounts change at every pass: the line takes the row's free width whatever they
-    // need, so a new reading draws it again without laying out the screen.
+    // need, and stays one line, so a new reading draws it again without laying out the
+    // screen or wrapping it at every width a layout asks about.
     for (OV3TextBlock* line : { header_, warning_ }) {
+        line->setMaxLines(1);
         line->setSizePolicy(QSizePolicy::Ignored, line->sizePolicy().verticalPolicy());
         head->addWidget(line, 1);
     }
