@@ -17,9 +17,13 @@ is measured is the sampling and the item's upkeep. The aim is at most 1 %.
 Given --program more than once, the programs take turns, round after round, and the medians
 are printed.
 
+--busy runs bench/busy-machine.py beside them on the given core, so that the memory and disk
+figures change at every pass, as on a machine in use; an idle machine's figures mostly stay,
+and the screen then has little to draw again.
+
     bench/monitor-cpu.py [--program build/Zorbelin/Zorbelin ...] [--display :65]
                          [--seconds 60] [--settle 12] [--rounds 1] [--cpu 3]
-                         [--screen | --menubar | --off]
+                         [--busy CORE] [--screen | --menubar | --off]
 """
 
 import importlib.util
@@ -99,11 +103,26 @@ def main() -> int:
     modes.add_argument("--menubar", dest="mode", action="store_const", const="menubar")
     modes.add_argument("--off", dest="mode", action="store_const", const="off",
                        help="nothing watched: what the program costs without the monitor")
+    parser.add_argument("--busy", type=int, metavar="CORE",
+                        help="the core bench/busy-machine.py runs on beside the programs")
     parser.set_defaults(mode="screen")
     args = parser.parse_args()
     programs = args.program or ["build/Zorbelin/Zorbelin"]
+    busy = None
+    if args.busy is not None:
+        busy = subprocess.Popen(["taskset", "-c", str(args.busy), sys.executable,
+                                 str(HERE / "busy-machine.py"), "--seconds", "100000"])
+        time.sleep(3)
+    try:
+        return measure_all(args, programs)
+    finally:
+        if busy:
+            shared.stop([busy])
 
+
+def measure_all(args, programs) -> int:
     shares = {program: [] for program in programs}
+    ratios = {program: [] for program in programs}
     peers = []
     for round_ in range(args.rounds):
         for program in programs:
@@ -114,6 +133,8 @@ def main() -> int:
             shares[program].append(share)
             if peer is not None:
                 peers.append(peer)
+                if peer > 0:
+                    ratios[program].append(share / peer)
             peer_text = "" if peer is None else f", top -b -d 2: {peer:.2f} %"
             print(f"round {round_ + 1}: {program}: {share:.2f} %{peer_text}", flush=True)
 
@@ -128,6 +149,9 @@ def main() -> int:
         worst = max(worst, median)
         print(f"monitor, {what}: {program}: median {median:.2f} % of one core over "
               f"{args.seconds:.0f} s, {args.rounds} round(s)", flush=True)
+        if ratios[program]:
+            print(f"  against top -b -d 2 of the same rounds: median "
+                  f"{statistics.median(ratios[program]):.2f}x", flush=True)
     if peers:
         print(f"peer top -b -d 2: median {statistics.median(peers):.2f} %")
     print(f"aim: {'under' if args.mode == 'screen' else 'at most'} {aim:.0f} %")
