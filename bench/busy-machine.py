@@ -9,6 +9,8 @@ and free memory and the free disk space change at every pass of the monitor.
 import argparse
 import os
 import random
+import signal
+import sys
 import time
 from pathlib import Path
 
@@ -24,6 +26,8 @@ def main() -> None:
     parser.add_argument("--seconds", type=float, default=600)
     parser.add_argument("--folder", default="/tmp")
     args = parser.parse_args()
+    # The bench ends it with SIGTERM: the file it writes goes with it.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     end = time.time() + args.seconds
     held = bytearray(3 << 30)
     touch(held)
