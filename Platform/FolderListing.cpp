@@ -130,13 +130,10 @@ std::optional<QList<QByteArray>> listNames(
 QStringList sortedNames(const QString& path, QByteArrayView prefix)
 {
     QStringList names;
-    const Descriptor folder = openFolder(QFile::encodeName(path), RootLink::follow);
-    FolderListing listing;
-    if (!folder || !listing.read(folder.get()))
-        return names;
-    for (qsizetype i = 0; i < listing.size(); ++i)
-        if (listing.name(i).startsWith(prefix))
-            names << QFile::decodeName(listing.name(i).toByteArray());
+    for (const QByteArray& name :
+        listNames(QFile::encodeName(path), RootLink::follow, true).value_or(QList<QByteArray> {}))
+        if (name.startsWith(prefix))
+            names << QFile::decodeName(name);
     names.sort();
     return names;
 }
