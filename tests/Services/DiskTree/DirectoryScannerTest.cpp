@@ -782,6 +782,14 @@ qint64 residentPeakKiB()
     return -1;
 }
 
+// Sets the peak back to what the process holds now, so that from here on it counts only what
+// the walk adds.
+bool resetResidentPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
 TEST_F(DirectoryScannerTest, AChainThousandsOfLevelsDeepHoldsOnePathNotOneALevel)
 {
     // Every level is waiting for the one below it until the bottom is walked; a whole path
@@ -790,27 +798,21 @@ TEST_F(DirectoryScannerTest, AChainThousandsOfLevelsDeepHoldsOnePathNotOneALevel
     const QString top = mac.folder(QStringLiteral("/very-deep"));
     const BareChain chain(top, levels);
 
-    const auto output = ForkedChild::run(
-        [] {
-            // From here on the peak counts only what the walk holds.
-            QFile clear(QStringLiteral("/proc/self/clear_refs"));
-            return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-        },
-        [&] {
-            const qint64 before = residentPeakKiB();
-            DirectoryScanner scanner(std::make_shared<CancellationToken>(), { 2, 16 });
-            const ScanResult result = scanner.scanBlocking(top);
-            const qint64 grown = residentPeakKiB() - before;
-            int depth = 0;
-            const FileNode* deepest = result.root.get();
-            while (const FileNode* below = child(deepest, "d")) {
-                deepest = below;
-                ++depth;
-            }
-            return DeepChain::tallyOf(result.root.get()).text() + ' ' + QByteArray::number(depth)
-                + ' ' + QByteArray::number(qsizetype(deepest->children().size())) + ' '
-                + QByteArray::number(grown);
-        });
+    const auto output = ForkedChild::run(resetResidentPeak, [&] {
+        const qint64 before = residentPeakKiB();
+        DirectoryScanner scanner(std::make_shared<CancellationToken>(), { 2, 16 });
+        const ScanResult result = scanner.scanBlocking(top);
+        const qint64 grown = residentPeakKiB() - before;
+        int depth = 0;
+        const FileNode* deepest = result.root.get();
+        while (const FileNode* below = child(deepest, "d")) {
+            deepest = below;
+            ++depth;
+        }
+        return DeepChain::tallyOf(result.root.get()).text() + ' ' + QByteArray::number(depth) + ' '
+            + QByteArray::number(qsizetype(deepest->children().size())) + ' '
+            + QByteArray::number(grown);
+    });
     ASSERT_TRUE(output.has_value());
     const QList<QByteArray> figures = output->split(' ');
     ASSERT_EQ(figures.size(), 7);
@@ -835,20 +837,15 @@ TEST_F(DirectoryScannerTest, AWideFolderHoldsItsNamesOnceWhileItIsRead)
     const WideFolder wide(top, entries, nameLength, false);
     const std::size_t expected = wide.entries().size();
 
-    const auto output = ForkedChild::run(
-        [] {
-            QFile clear(QStringLiteral("/proc/self/clear_refs"));
-            return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-        },
-        [&] {
-            const qint64 before = residentPeakKiB();
-            DirectoryScanner scanner(std::make_shared<CancellationToken>(), { 1, 16 });
-            const ScanResult result = scanner.scanBlocking(top);
-            const qint64 grown = residentPeakKiB() - before;
-            return QByteArray::number(qsizetype(result.root->children().size())) + ' '
-                + QByteArray::number(grown) + ' '
-                + QByteArray::number(result.root->tree().arenaBytes() / 1024);
-        });
+    const auto output = ForkedChild::run(resetResidentPeak, [&] {
+        const qint64 before = residentPeakKiB();
+        DirectoryScanner scanner(std::make_shared<CancellationToken>(), { 1, 16 });
+        const ScanResult result = scanner.scanBlocking(top);
+        const qint64 grown = residentPeakKiB() - before;
+        return QByteArray::number(qsizetype(result.root->children().size())) + ' '
+            + QByteArray::number(grown) + ' '
+            + QByteArray::number(result.root->tree().arenaBytes() / 1024);
+    });
     ASSERT_TRUE(output.has_value());
     const QList<QByteArray> figures = output->split(' ');
     ASSERT_EQ(figures.size(), 3);
