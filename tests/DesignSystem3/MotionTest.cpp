@@ -124,6 +124,41 @@ TEST(Motion, TransitionFollowsItsClockAndReduceMotion)
     EXPECT_GE(changes, 3);
 }
 
+// While moving, the next frame comes at the first 16 ms beat where the value has moved by the
+// step from where it is, or at the motion's end; without a step at every beat; none at rest.
+TEST(Motion, ATransitionWakesOnlyOnceItsValueHasMovedByItsStep)
+{
+    ManualClock time;
+    OV3Transition transition(0);
+    transition.setClock(time.clock());
+    EXPECT_EQ(transition.nextFrameIn(), 0) << "at rest";
+
+    const struct {
+        qreal step;
+        qint64 elapsed;
+        qint64 next;
+    } cases[] = {
+        { 0, 0, 16 },
+        { 0, 20, 12 },
+        // Linear over 500 ms: 0.1 is reached at 50 ms, on the beat of 64.
+        { 0.1, 0, 64 },
+        { 0.1, 70, 58 },
+        { 0.25, 0, 128 },
+        // Nothing more to move by the step before the end: the last frame is the end.
+        { 0.25, 400, 100 },
+        { 2, 0, 500 },
+    };
+    for (const auto& c : cases) {
+        transition.jumpTo(0);
+        transition.setStep(c.step);
+        transition.animateTo(1, OV3Motion::ring());
+        *time.now += c.elapsed;
+        EXPECT_EQ(transition.nextFrameIn(), c.next) << c.step << " after " << c.elapsed;
+    }
+    *time.now += 500;
+    EXPECT_EQ(transition.nextFrameIn(), 0) << "ended";
+}
+
 namespace
 {
 

@@ -120,6 +120,10 @@ void OV3ScanRing::setProgress(double progress)
             overflow_->update(arcChange(painted_, target));
         return;
     }
+    // The arc's end moves a pixel in this much progress: the motion wakes for each pixel
+    // rather than at every frame, which on a small ring mostly finds none.
+    const qreal perimeter = std::numbers::pi * (size_ - lineWidth_) * pixelRatio_;
+    shown_.setStep(perimeter > 1 ? 1 / perimeter : 0);
     shown_.change(target, OV3Motion::ring());
 }
 

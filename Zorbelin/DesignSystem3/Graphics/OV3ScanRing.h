@@ -29,6 +29,8 @@ public:
     void setClock(OV3Transition::Clock clock);
 
     QSize sizeHint() const override;
+    // Milliseconds until the arc's motion next draws; 0 at rest.
+    qint64 nextFrameIn() const { return shown_.nextFrameIn(); }
     // The track colour, fixed whatever the theme.
     static QColor trackColor();
 

@@ -31,6 +31,12 @@ public:
     void jumpTo(qreal target);
     // Jumps when the user has asked to reduce motion (read now), animates otherwise.
     void change(qreal target, const OV3Animation& animation);
+    // The least change of the value that shows (a pixel along a ring's arc, say): while
+    // moving, a frame comes only once the value has moved that far, or at the end. 0, the
+    // default, gives a frame every 16 ms.
+    void setStep(qreal step);
+    // Milliseconds from now to the next frame while moving; 0 at rest.
+    qint64 nextFrameIn() const;
 
 Q_SIGNALS:
     // Emitted on every frame while moving and once on every jump.
@@ -38,6 +44,7 @@ Q_SIGNALS:
 
 private:
     void tick();
+    qreal valueAt(qint64 elapsed) const;
 
     Clock clock_;
     QTimer frames_;
@@ -45,4 +52,5 @@ private:
     qreal to_ = 0;
     qint64 start_ = 0;
     OV3Animation animation_;
+    qreal step_ = 0;
 };

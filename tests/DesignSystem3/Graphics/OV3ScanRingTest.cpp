@@ -222,6 +222,17 @@ TEST_F(OV3ScanRingTest, AMoveOfAPixelOrTwoIsDrawnAtOnceAndALongerOneEases)
     EXPECT_LT(made->drawnProgress(), 0.6) << "eased to";
     time.advance(2000);
     EXPECT_TRUE(QTest::qWaitFor([&] { return made->drawnProgress() == 0.6; }));
+
+    // Six pixels over the motion's half second: it wakes once the end has moved a pixel, at
+    // the 16 ms beat after 83 ms, and not at every beat between.
+    const double onePixel = twoPixels / 2;
+    made->setProgress(0.6 + 6 * onePixel);
+    EXPECT_EQ(made->nextFrameIn(), 96);
+    time.advance(96);
+    EXPECT_NEAR(made->drawnProgress(), 0.6 + 96.0 / 500 * 6 * onePixel, 1e-12);
+    time.advance(2000);
+    EXPECT_DOUBLE_EQ(made->drawnProgress(), 0.6 + 6 * onePixel);
+    EXPECT_EQ(made->nextFrameIn(), 0) << "at rest";
 }
 
 // A move of the arc draws the ring again only round the part of the circle between its old end
