@@ -33,6 +33,7 @@ void OV3TextBlock::changed()
 {
     wrapped_.clear();
     naturalWidth_.reset();
+    naturalAdvance_.reset();
     forgotten_ = false;
     anchor_ = cursor_ = 0;
     updateGeometry();
@@ -95,6 +96,7 @@ void OV3TextBlock::setText(const QString& text)
     text_ = text;
     wrapped_.clear();
     naturalWidth_.reset();
+    naturalAdvance_.reset();
     forgotten_ = false;
     anchor_ = cursor_ = 0;
     if (!toldAll || !answersAsBefore(told, toldWidth)) {
@@ -266,6 +268,12 @@ QString OV3TextBlock::elided(const QFontMetricsF& metrics, const QString& text, 
 
 OV3TextBlock::Wrapped OV3TextBlock::wrap(qreal width) const
 {
+    // A text of one line that fits, in the design font, stands on its line as it is: a live
+    // figure is not laid out again to learn that, nor measured again for where it stands.
+    const bool designFont = minimumScale_ >= 1 || maxLines_ < 1;
+    if (designFont && !text_.contains(QLatin1Char('\n')) && naturalWidth() <= width
+        && (text_.isEmpty() || (!text_.front().isSpace() && !text_.back().isSpace())))
+        return { width, { text_ }, false, font_.font, { *naturalAdvance_ } };
     Wrapped wrapped { width, {}, false, fontAt(width), {} };
     QStringList& result = wrapped.lines;
     const QFont& font = wrapped.font;
@@ -332,6 +340,7 @@ qreal OV3TextBlock::naturalWidth() const
     qreal widest = 0;
     for (const QString& paragraph : text_.split(QLatin1Char('\n')))
         widest = std::max(widest, metrics.horizontalAdvance(paragraph));
+    naturalAdvance_ = widest;
     naturalWidth_ = std::ceil(widest) + 1;
     return *naturalWidth_;
 }

@@ -119,6 +119,8 @@ private:
     // shapes the whole text; the answers are kept until the text or its font changes.
     mutable std::vector<Wrapped> wrapped_;
     mutable std::optional<qreal> naturalWidth_;
+    // The widest paragraph's own advance, which naturalWidth_ rounds up.
+    mutable std::optional<qreal> naturalAdvance_;
     // An answer was dropped from the ones kept since the text last changed, so what the
     // layouts were told is no longer all known.
     mutable bool forgotten_ = false;
