@@ -44,6 +44,14 @@ void blit(QPainter& painter, QPointF topLeft, const QImage& picture)
     painter.restore();
 }
 
+void appendToKey(QString& key, std::initializer_list<double> values)
+{
+    key.reserve(key.size() + 1 + qsizetype(values.size() * sizeof(double) / sizeof(QChar)));
+    key.append(QLatin1Char('|'));
+    for (const double value : values)
+        key.append(reinterpret_cast<const QChar*>(&value), sizeof(double) / sizeof(QChar));
+}
+
 void drawCached(QPainter& painter, const QRectF& area, const QString& look,
     const std::function<void(QPainter&)>& paint)
 {
@@ -58,13 +66,8 @@ void drawCached(QPainter& painter, const QRectF& area, const QString& look,
     // Where the area starts inside its first pixel, in sixteenths: finer than that no eye
     // tells a shadow or an edge apart.
     const QPoint part = ((at - whole) * 16).toPoint();
-    const QString key = QStringLiteral("%1|%2x%3|%4|%5,%6")
-                            .arg(look)
-                            .arg(area.width())
-                            .arg(area.height())
-                            .arg(scale)
-                            .arg(part.x())
-                            .arg(part.y());
+    QString key = look;
+    appendToKey(key, { area.width(), area.height(), scale, double(part.x()), double(part.y()) });
     // Bounded by bytes: a window resized makes a picture per size on its way.
     static QCache<QString, QImage> cache(48 * 1024);
     const QImage* picture = cache.object(key);

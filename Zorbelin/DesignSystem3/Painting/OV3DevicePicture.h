@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class QPainter;
 
@@ -32,5 +33,8 @@ void blit(QPainter& painter, QPointF topLeft, const QImage& picture);
 // names everything paint draws except where: the same look elsewhere shares the picture.
 void drawCached(QPainter& painter, const QRectF& area, const QString& look,
     const std::function<void(QPainter&)>& paint);
+// Adds the values to a look's name as their own bits: as exact as the numbers, and built at
+// every paint for far less than their text.
+void appendToKey(QString& key, std::initializer_list<double> values);
 
 } // namespace OV3DevicePicture

@@ -54,13 +54,10 @@ void OV3GlassLook::paintBackground(QPainter& painter, const QRectF& body, qreal 
 void OV3GlassLook::paintStillBackground(QPainter& painter, const QRectF& body, qreal radius) const
 {
     const int margin = shadowMargin();
-    const QString look = QStringLiteral("glass|%1|%2|%3|%4,%5|%6")
-                             .arg(fill.rgba())
-                             .arg(shadow.rgba())
-                             .arg(shadowRadius)
-                             .arg(shadowOffset.x())
-                             .arg(shadowOffset.y())
-                             .arg(radius);
+    QString look = QStringLiteral("glass");
+    OV3DevicePicture::appendToKey(look,
+        { double(fill.rgba()), double(shadow.rgba()), shadowRadius, shadowOffset.x(),
+            shadowOffset.y(), radius });
     OV3DevicePicture::drawCached(painter, body.adjusted(-margin, -margin, margin, margin), look,
         [&](QPainter& p) { paintBackground(p, body, radius); });
 }
