@@ -98,6 +98,9 @@ void OV3GlassCard::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     border_->setGeometry(rect());
+    // The hairline and the outline lie within two pixels of the edge: a change inside the
+    // card draws the content again, not them.
+    border_->setMask(ov3OutlineBand(size(), radius_, 2));
     ov3ClipToRoundedRect(this, radius_);
 }
 

@@ -4,6 +4,7 @@
 #include "DesignSystem3/Surfaces/OV3Row.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3.h"
+#include "support/PaintCounter.h"
 #include "support/WidgetStage.h"
 
 #include <QCoreApplication>
@@ -106,6 +107,38 @@ TEST(GlassCardTest, AnOutlineIsStrokedInsideTheEdgeOverTheHairlineAndAboveTheCon
     EXPECT_EQ(shot.pixelColor(350, 22), kRed) << "one point wide, inside the edge";
     EXPECT_FALSE(colorsNear(shot.pixelColor(120, 20), blue, 40))
         << "the plain card keeps its own hairline";
+}
+
+// The hairline's layer is clipped to a band round the edge that widens at the corners: it
+// draws there what it draws unclipped, at any corner radius, and a change inside the card,
+// away from the edge, does not draw it again.
+TEST(GlassCardTest, TheHairlineIsDrawnWholeAndNotAgainForAChangeInside)
+{
+    for (const qreal radius : { 6.0, 20.0, 50.0 }) {
+        WidgetStage stage({ 480, 320 });
+        auto* content = new Swatch(kRed);
+        auto* card = put(stage, ov3Glass(content, radius, 18), QRect(40, 40, 240, 100));
+        QWidget* border = nullptr;
+        for (QWidget* child : card->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child != content && child->geometry() == card->rect() && !child->mask().isEmpty())
+                border = child;
+        ASSERT_NE(border, nullptr) << radius;
+        const QImage clipped = stage.shot();
+        const QRegion band = border->mask();
+        border->clearMask();
+        EXPECT_EQ(stage.shot(), clipped) << radius;
+        border->setMask(band);
+        // What the mask's changes asked to draw again is drawn before counting.
+        QTest::qWait(50);
+
+        PaintCounter paints;
+        paints.watch(border);
+        content->update(QRect(content->rect().center() - QPoint(10, 5), QSize(20, 10)));
+        QTest::qWait(50);
+        EXPECT_EQ(paints.count, 0) << radius;
+        card->update();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; })) << radius;
+    }
 }
 
 TEST(TextBlockTest, WrapsEveryLineOrElidesAtItsLimit)
