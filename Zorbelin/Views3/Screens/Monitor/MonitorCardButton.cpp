@@ -40,6 +40,9 @@ MonitorCardButton::MonitorCardButton(qreal radius, qreal padding, QWidget* paren
 {
     setFocusPolicy(Qt::NoFocus);
     ov3KeepOnTop(ring_);
+    // Shown only while it has a ring to draw: a layer over the whole card would otherwise be
+    // drawn again for every live figure that changes under it.
+    ring_->hide();
 }
 
 void MonitorCardButton::setAction(std::function<void()> action)
@@ -94,13 +97,13 @@ void MonitorCardButton::keyPressEvent(QKeyEvent* event)
 void MonitorCardButton::focusInEvent(QFocusEvent* event)
 {
     OV3GlassCard::focusInEvent(event);
-    ring_->update();
+    ring_->show();
 }
 
 void MonitorCardButton::focusOutEvent(QFocusEvent* event)
 {
     OV3GlassCard::focusOutEvent(event);
-    ring_->update();
+    ring_->hide();
 }
 
 void MonitorCardButton::resizeEvent(QResizeEvent* event)
