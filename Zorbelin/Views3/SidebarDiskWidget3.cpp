@@ -13,6 +13,7 @@
 
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -163,8 +164,10 @@ void SidebarDiskWidget3::mouseReleaseEvent(QMouseEvent* event)
         app_.go(OV3Screen::space);
 }
 
-void SidebarDiskWidget3::paintEvent(QPaintEvent*)
+void SidebarDiskWidget3::paintEvent(QPaintEvent* event)
 {
+    // A new figure draws again only its own line: the title's text is not set for it.
+    const QRect dirty = event->rect();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(2, 0, width() - 4, boxHeight());
@@ -191,13 +194,22 @@ void SidebarDiskWidget3::paintEvent(QPaintEvent*)
     painter.fillPath(OV3Shapes::capsule(filled), gradient);
     if (collapsed_)
         return;
-    painter.setPen(OV3::Palette::ink());
-    OV3Text::draw(painter, QRectF(track.left(), 10, trackWidth, titleHeight),
-        Qt::AlignLeft | Qt::AlignVCenter, diskTitleFont(), QStringLiteral("Macintosh HD"));
-    painter.setPen(OV3::Palette::ink2());
+    const QRectF title(track.left(), 10, trackWidth, titleHeight);
+    if (dirty.intersects(title.toAlignedRect().adjusted(-2, -2, 2, 2))) {
+        painter.setPen(OV3::Palette::ink());
+        OV3Text::draw(painter, title, Qt::AlignLeft | Qt::AlignVCenter, diskTitleFont(),
+            QStringLiteral("Macintosh HD"));
+    }
     const QRectF figures = figuresRect();
+    if (!dirty.intersects(figures.toAlignedRect().adjusted(-2, -2, 2, 2)))
+        return;
+    painter.setPen(OV3::Palette::ink2());
     const QString text = figuresText();
+    if (fitted_.first != std::pair(text, trackWidth)) {
+        const QFont font = OV3Text::shrunkToFit(diskFiguresFont().font, text, trackWidth, 0.85);
+        fitted_ = { { text, trackWidth }, font };
+    }
     OV3Font fitted = diskFiguresFont();
-    fitted.font = OV3Text::shrunkToFit(fitted.font, text, trackWidth, 0.85);
+    fitted.font = fitted_.second;
     OV3Text::draw(painter, figures, Qt::AlignLeft | Qt::AlignVCenter, fitted, text);
 }
