@@ -28,7 +28,7 @@ TEST(MonitorCardButtonTest, TheFocusRingComesAndGoesWithTheFocusAndCostsNothingW
     content->setMinimumSize(120, 60);
     auto* card = new MonitorCardButton(20, 16);
     card->setContent(content);
-    card->setAction([] { });
+    card->setAction([] {});
     stage.place(card, { 40, 40 }, 240);
     card->resize(240, 100);
     stage.card.activateWindow();
