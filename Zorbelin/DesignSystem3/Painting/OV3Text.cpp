@@ -1,5 +1,7 @@
 #include "DesignSystem3/Painting/OV3Text.h"
 
+#include "DesignSystem3/Painting/OV3ShapedText.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -11,11 +13,11 @@ namespace OV3Text
 namespace
 {
 
-qreal digitCell(const QFontMetricsF& metrics)
+qreal digitCell(const QFont& font)
 {
     qreal widest = 0;
     for (char c = '0'; c <= '9'; ++c)
-        widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(c)));
+        widest = std::max(widest, OV3ShapedText::advance(font, QString(QLatin1Char(c))));
     return widest;
 }
 
@@ -35,13 +37,13 @@ template <typename Visit> void forEachRun(const QString& text, Visit visit)
 
 qreal width(const OV3Font& font, const QString& text)
 {
-    const QFontMetricsF metrics(font.font);
     if (!font.tabularDigits)
-        return metrics.horizontalAdvance(text);
-    const qreal cell = digitCell(metrics);
+        return OV3ShapedText::advance(font.font, text);
+    const qreal cell = digitCell(font.font);
     qreal total = 0;
     forEachRun(text, [&](QStringView run, bool digits) {
-        total += digits ? cell * qreal(run.size()) : metrics.horizontalAdvance(run.toString());
+        total += digits ? cell * qreal(run.size())
+                        : OV3ShapedText::advance(font.font, run.toString());
     });
     return total;
 }
@@ -61,11 +63,8 @@ QSizeF size(const OV3Font& font, const QString& text)
 void draw(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, const OV3Font& font,
     const QString& text)
 {
-    painter.save();
-    painter.setFont(font.font);
     if (!font.tabularDigits) {
-        painter.drawText(rect, int(alignment | Qt::TextSingleLine), text);
-        painter.restore();
+        OV3ShapedText::draw(painter, rect, alignment, font.font, text);
         return;
     }
     const QFontMetricsF metrics(font.font);
@@ -81,25 +80,27 @@ void draw(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, const 
     else if (alignment & Qt::AlignBottom)
         top = rect.bottom() - extent.height();
     const qreal baseline = top + metrics.ascent();
-    const qreal cell = digitCell(metrics);
+    const qreal cell = digitCell(font.font);
     forEachRun(text, [&](QStringView run, bool digits) {
         if (!digits) {
-            painter.drawText(QPointF(x, baseline), run.toString());
-            x += metrics.horizontalAdvance(run.toString());
+            const QString part = run.toString();
+            OV3ShapedText::draw(painter, QPointF(x, baseline), font.font, part);
+            x += OV3ShapedText::advance(font.font, part);
             return;
         }
         for (QChar digit : run) {
-            const qreal advance = metrics.horizontalAdvance(digit);
-            painter.drawText(QPointF(x + (cell - advance) / 2, baseline), QString(digit));
+            const QString one(digit);
+            const qreal advance = OV3ShapedText::advance(font.font, one);
+            OV3ShapedText::draw(
+                painter, QPointF(x + (cell - advance) / 2, baseline), font.font, one);
             x += cell;
         }
     });
-    painter.restore();
 }
 
 QFont shrunkToFit(const QFont& font, const QString& text, qreal width, qreal minimumScale)
 {
-    const qreal natural = QFontMetricsF(font).horizontalAdvance(text);
+    const qreal natural = OV3ShapedText::advance(font, text);
     if (natural <= width || natural <= 0)
         return font;
     qreal factor = std::max(minimumScale, width / natural);

@@ -1,6 +1,7 @@
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
+#include "DesignSystem3/Painting/OV3ShapedText.h"
 #include "DesignSystem3/Painting/OV3Text.h"
 #include "DesignSystem3/Painting/OV3Typography.h"
 
@@ -336,10 +337,9 @@ qreal OV3TextBlock::naturalWidth() const
 {
     if (naturalWidth_)
         return *naturalWidth_;
-    const QFontMetricsF metrics(font_.font);
     qreal widest = 0;
     for (const QString& paragraph : text_.split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(paragraph));
+        widest = std::max(widest, OV3ShapedText::advance(font_.font, paragraph));
     naturalAdvance_ = widest;
     naturalWidth_ = std::ceil(widest) + 1;
     return *naturalWidth_;
@@ -381,7 +381,7 @@ void OV3TextBlock::paintEvent(QPaintEvent*)
             highlight.setAlpha(hasFocus() ? 110 : 60);
             painter.fillRect(QRectF(left, y, right - left, metrics.height()), highlight);
         }
-        painter.drawText(QPointF(x, y + metrics.ascent()), line);
+        OV3ShapedText::draw(painter, QPointF(x, y + metrics.ascent()), wrapped.font, line);
         y += fullLine + lineSpacing_;
     }
 }
@@ -389,10 +389,9 @@ void OV3TextBlock::paintEvent(QPaintEvent*)
 qreal OV3TextBlock::Wrapped::advance(qsizetype line) const
 {
     if (advances.size() != lines.size()) {
-        const QFontMetricsF metrics(font);
         advances.clear();
         for (const QString& each : lines)
-            advances << metrics.horizontalAdvance(each);
+            advances << OV3ShapedText::advance(font, each);
     }
     return advances.at(line);
 }
