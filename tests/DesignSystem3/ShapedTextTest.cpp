@@ -46,11 +46,11 @@ std::vector<QFont> fonts()
 // for it (clipped as the painter clips it) and a painter that scales.
 TEST(ShapedTextTest, DrawsWhatThePainterDrawsAndMeasuresAsItsMetrics)
 {
-    const QRectF rects[] = { QRectF(5.3, 7.6, 300, 40), QRectF(0, 0, 300, 17.5),
-        QRectF(10.5, 3.25, 120, 21) };
-    const Qt::Alignment alignments[] = { Qt::AlignLeft | Qt::AlignVCenter,
-        Qt::AlignRight | Qt::AlignVCenter, Qt::AlignHCenter | Qt::AlignTop,
-        Qt::AlignLeft | Qt::AlignBottom, Qt::AlignCenter };
+    const QRectF rects[]
+        = { QRectF(5.3, 7.6, 300, 40), QRectF(0, 0, 300, 17.5), QRectF(10.5, 3.25, 120, 21) };
+    const Qt::Alignment alignments[]
+        = { Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter,
+              Qt::AlignHCenter | Qt::AlignTop, Qt::AlignLeft | Qt::AlignBottom, Qt::AlignCenter };
     int compared = 0;
     for (const QFont& font : fonts())
         for (const QString& text : kTexts) {
@@ -62,23 +62,25 @@ TEST(ShapedTextTest, DrawsWhatThePainterDrawsAndMeasuresAsItsMetrics)
                     p.setFont(font);
                     p.drawText(baseline, text);
                 });
-                EXPECT_EQ(drawn([&](QPainter& p) { OV3ShapedText::draw(p, baseline, font, text); }),
-                    own)
+                EXPECT_EQ(
+                    drawn([&](QPainter& p) { OV3ShapedText::draw(p, baseline, font, text); }), own)
                     << text.toStdString() << " at " << baseline.x();
                 ++compared;
             }
             for (const QRectF& rect : rects)
                 for (const Qt::Alignment alignment : alignments)
-                    for (const QTransform& transform : { QTransform(), QTransform::fromScale(1.5, 1.5) }) {
+                    for (const QTransform& transform :
+                        { QTransform(), QTransform::fromScale(1.5, 1.5) }) {
                         const QImage own = drawn(
                             [&](QPainter& p) {
                                 p.setFont(font);
                                 p.drawText(rect, int(alignment | Qt::TextSingleLine), text);
                             },
                             transform);
-                        EXPECT_EQ(drawn([&](QPainter& p) {
-                            OV3ShapedText::draw(p, rect, alignment, font, text);
-                        },
+                        EXPECT_EQ(drawn(
+                                      [&](QPainter& p) {
+                                          OV3ShapedText::draw(p, rect, alignment, font, text);
+                                      },
                                       transform),
                             own)
                             << text.toStdString() << " in " << rect.width() << "x" << rect.height()

@@ -47,13 +47,15 @@ Line shaped(const QFont& font, const QString& text)
     return result;
 }
 
-// What can be drawn from a kept line: one line of plain text on a painter that only moves.
-// Glyphs laid out unscaled and then scaled land elsewhere than glyphs laid out at the scale.
+// What can be drawn from a kept line: one line of plain text, left to right, on a painter
+// that only moves. Glyphs laid out unscaled and then scaled land elsewhere than glyphs laid
+// out at the scale; a right-to-left painter turns the alignment round.
 bool keeps(const QPainter& painter, const QString& text)
 {
     return painter.deviceTransform().type() <= QTransform::TxTranslate
-        && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\t'))
-        && !text.contains(QChar::LineSeparator) && !text.isRightToLeft();
+        && painter.layoutDirection() == Qt::LeftToRight && !text.contains(QLatin1Char('\n'))
+        && !text.contains(QLatin1Char('\t')) && !text.contains(QChar::LineSeparator)
+        && !text.isRightToLeft();
 }
 
 } // namespace
