@@ -24,7 +24,10 @@ QImage drawn(const std::function<void(QPainter&)>& paint, const QTransform& tran
 }
 
 const QString kTexts[] = { QStringLiteral("Używane 12,35 GB z 15,6 GB"), QStringLiteral("45 %"),
-    QStringLiteral("Obciążenie: procesor"), QStringLiteral("—"), QString() };
+    QStringLiteral("Obciążenie: procesor"), QStringLiteral("—"), QString(),
+    // A line separator, which a layout would break at: measured and drawn whole, as the
+    // painter and its metrics take it.
+    QStringLiteral("Wolna\u2028pamięć") };
 
 std::vector<QFont> fonts()
 {

@@ -47,14 +47,20 @@ Line shaped(const QFont& font, const QString& text)
     return result;
 }
 
+// A text the kept line holds whole: one with a break or a tab is laid out otherwise.
+bool isPlainLine(const QString& text)
+{
+    return !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\t'))
+        && !text.contains(QChar::LineSeparator);
+}
+
 // What can be drawn from a kept line: one line of plain text, left to right, on a painter
 // that only moves. Glyphs laid out unscaled and then scaled land elsewhere than glyphs laid
 // out at the scale; a right-to-left painter turns the alignment round.
 bool keeps(const QPainter& painter, const QString& text)
 {
     return painter.deviceTransform().type() <= QTransform::TxTranslate
-        && painter.layoutDirection() == Qt::LeftToRight && !text.contains(QLatin1Char('\n'))
-        && !text.contains(QLatin1Char('\t')) && !text.contains(QChar::LineSeparator)
+        && painter.layoutDirection() == Qt::LeftToRight && isPlainLine(text)
         && !text.isRightToLeft();
 }
 
@@ -78,7 +84,7 @@ Line line(const QFont& font, const QString& text)
 
 qreal advance(const QFont& font, const QString& text)
 {
-    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\t')))
+    if (!isPlainLine(text))
         return QFontMetricsF(font).horizontalAdvance(text);
     return line(font, text).advance;
 }
