@@ -205,11 +205,7 @@ void SidebarDiskWidget3::paintEvent(QPaintEvent* event)
         return;
     painter.setPen(OV3::Palette::ink2());
     const QString text = figuresText();
-    if (fitted_.first != std::pair(text, trackWidth)) {
-        const QFont font = OV3Text::shrunkToFit(diskFiguresFont().font, text, trackWidth, 0.85);
-        fitted_ = { { text, trackWidth }, font };
-    }
     OV3Font fitted = diskFiguresFont();
-    fitted.font = fitted_.second;
+    fitted.font = OV3Text::shrunkToFit(fitted.font, text, trackWidth, 0.85);
     OV3Text::draw(painter, figures, Qt::AlignLeft | Qt::AlignVCenter, fitted, text);
 }

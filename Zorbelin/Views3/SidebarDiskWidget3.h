@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFont>
 #include <QWidget>
 
 #include <optional>
@@ -42,7 +41,5 @@ private:
     AppState& app_;
     bool collapsed_ = false;
     std::optional<Shown> shown_;
-    // The figures' font fitted to the track, for the text and width it was fitted to.
-    std::pair<std::pair<QString, double>, QFont> fitted_;
     OVInstantTooltipBinding* tooltip_ = nullptr;
 };

@@ -125,27 +125,15 @@ void OV3Legend::measure()
             ? u','
             : u'.';
     }
-    // A live reading changes an amount or two at a time, and the shape of one seldom: only
-    // what changed is measured again.
-    const auto widthOf = [](const QString& text, const QStringList& known,
-                             const QList<qreal>& widths, qsizetype index) {
-        return index < known.size() && known[index] == text ? widths[index]
-                                                            : OV3Text::size(font(), text).width();
-    };
-    QStringList texts;
-    QStringList shapes;
-    QList<qreal> textWidths;
-    QList<qreal> shapeWidths;
-    for (qsizetype i = 0; i < segments_.size(); ++i) {
-        texts << itemText(segments_[i]);
-        shapes << figureShape(texts.last(), widestDigit_, widerPoint_);
-        textWidths << widthOf(texts.last(), texts_, textWidths_, i);
-        shapeWidths << widthOf(shapes.last(), shapes_, shapeWidths_, i);
+    texts_.clear();
+    textWidths_.clear();
+    shapeWidths_.clear();
+    for (const OV3StorageSegment& segment : segments_) {
+        texts_ << itemText(segment);
+        textWidths_ << OV3Text::size(font(), texts_.last()).width();
+        shapeWidths_
+            << OV3Text::size(font(), figureShape(texts_.last(), widestDigit_, widerPoint_)).width();
     }
-    texts_ = std::move(texts);
-    shapes_ = std::move(shapes);
-    textWidths_ = std::move(textWidths);
-    shapeWidths_ = std::move(shapeWidths);
 }
 
 QList<qreal> OV3Legend::rooms() const

@@ -44,9 +44,8 @@ private:
     QList<qreal> rooms() const;
 
     OV3StorageSegments segments_;
-    // Each item's text and the shape of its figures, as measured.
+    // Each item's text, its width and that of the shape of its figures.
     QStringList texts_;
-    QStringList shapes_;
     QList<qreal> textWidths_;
     QList<qreal> shapeWidths_;
     qreal lineHeight_ = 0;

@@ -34,7 +34,6 @@ void OV3TextBlock::changed()
 {
     wrapped_.clear();
     naturalWidth_.reset();
-    naturalAdvance_.reset();
     forgotten_ = false;
     anchor_ = cursor_ = 0;
     updateGeometry();
@@ -97,7 +96,6 @@ void OV3TextBlock::setText(const QString& text)
     text_ = text;
     wrapped_.clear();
     naturalWidth_.reset();
-    naturalAdvance_.reset();
     forgotten_ = false;
     anchor_ = cursor_ = 0;
     if (!toldAll || !answersAsBefore(told, toldWidth)) {
@@ -270,12 +268,12 @@ QString OV3TextBlock::elided(const QFontMetricsF& metrics, const QString& text, 
 OV3TextBlock::Wrapped OV3TextBlock::wrap(qreal width) const
 {
     // A text of one line that fits, in the design font, stands on its line as it is: a live
-    // figure is not laid out again to learn that, nor measured again for where it stands.
+    // figure is not laid out again to learn that.
     const bool designFont = minimumScale_ >= 1 || maxLines_ < 1;
     if (designFont && !text_.contains(QLatin1Char('\n')) && naturalWidth() <= width
         && (text_.isEmpty() || (!text_.front().isSpace() && !text_.back().isSpace())))
-        return { width, { text_ }, false, font_.font, { *naturalAdvance_ } };
-    Wrapped wrapped { width, {}, false, fontAt(width), {} };
+        return { width, { text_ }, false, font_.font };
+    Wrapped wrapped { width, {}, false, fontAt(width) };
     QStringList& result = wrapped.lines;
     const QFont& font = wrapped.font;
     const QFontMetricsF metrics(font);
@@ -340,7 +338,6 @@ qreal OV3TextBlock::naturalWidth() const
     qreal widest = 0;
     for (const QString& paragraph : text_.split(QLatin1Char('\n')))
         widest = std::max(widest, OV3ShapedText::advance(font_.font, paragraph));
-    naturalAdvance_ = widest;
     naturalWidth_ = std::ceil(widest) + 1;
     return *naturalWidth_;
 }
@@ -388,12 +385,7 @@ void OV3TextBlock::paintEvent(QPaintEvent*)
 
 qreal OV3TextBlock::Wrapped::advance(qsizetype line) const
 {
-    if (advances.size() != lines.size()) {
-        advances.clear();
-        for (const QString& each : lines)
-            advances << OV3ShapedText::advance(font, each);
-    }
-    return advances.at(line);
+    return OV3ShapedText::advance(font, lines.at(line));
 }
 
 qreal OV3TextBlock::shownLineX(qreal advance) const

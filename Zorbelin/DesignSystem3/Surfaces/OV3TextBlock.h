@@ -93,9 +93,7 @@ private:
         bool cut = false;
         // The font the lines are set in: the design font, or smaller on a single line.
         QFont font;
-        // Each line's advance, measured once a line is drawn or its place asked for: a live
-        // figure is otherwise shaped again for every question.
-        mutable QList<qreal> advances;
+        // A line's advance, from the kept shaped lines.
         qreal advance(qsizetype line) const;
     };
     const Wrapped& wrappedAt(qreal width) const;
@@ -119,8 +117,6 @@ private:
     // shapes the whole text; the answers are kept until the text or its font changes.
     mutable std::vector<Wrapped> wrapped_;
     mutable std::optional<qreal> naturalWidth_;
-    // The widest paragraph's own advance, which naturalWidth_ rounds up.
-    mutable std::optional<qreal> naturalAdvance_;
     // An answer was dropped from the ones kept since the text last changed, so what the
     // layouts were told is no longer all known.
     mutable bool forgotten_ = false;
