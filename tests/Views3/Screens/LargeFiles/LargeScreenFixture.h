@@ -76,7 +76,8 @@ protected:
     // The same for the report of this found file (from 1), whatever its number.
     std::atomic<int> holdAtFound { 0 };
     std::atomic<int> foundReports { 0 };
-    // The roots each scan was asked to walk.
+    // The roots each scan was asked to walk, appended on the scan's thread: read it while no
+    // scan runs, or once the running one is held.
     QList<QList<QByteArray>> walked;
     WynikiSkanow results;
     std::unique_ptr<LargeScanStore> scan;

@@ -189,7 +189,7 @@ TEST_F(LargeScreenFlowTest, AChosenFolderIsScannedAloneUntilTheFolderButtonGoesB
     EXPECT_EQ(state->wskazanyFolder(), downloads);
     EXPECT_EQ(state->folderButton(),
         LargeScreenState::FolderButton({ QStringLiteral("Cały dom"), QStringLiteral("house") }));
-    ASSERT_TRUE(waitUntil([this] { return walked.size() == 2 && !scan->scanning(); }));
+    ASSERT_TRUE(waitUntil([this] { return !scan->scanning() && walked.size() == 2; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(walked[1], QList<QByteArray>({ QFile::encodeName(downloads) }));
     EXPECT_EQ(storedPaths(), QStringList({ setup }));

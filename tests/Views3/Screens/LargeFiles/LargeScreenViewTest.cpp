@@ -261,7 +261,7 @@ TEST_F(LargeScreenViewTest, AnEmptyResultNamesWhetherEverythingCouldBeRead)
     // A chosen folder that cannot be opened leaves the result incomplete.
     dialogs->openAnswer = QStringList({ mac.home() + QStringLiteral("/Gone") });
     shown().folderAction();
-    ASSERT_TRUE(waitUntil([this] { return walked.size() == 2 && !scan->scanning(); }));
+    ASSERT_TRUE(waitUntil([this] { return !scan->scanning() && walked.size() == 2; }));
     settle();
     EXPECT_TRUE(visible(QStringLiteral("whole-home")));
     EXPECT_EQ(
