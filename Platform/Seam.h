@@ -34,15 +34,17 @@ public:
 
 private:
     static std::shared_ptr<T> makeDefault();
+    // Neither is ever destroyed: threads that outlive main, such as the shared log's writer
+    // finishing a line, still ask for their seams while the process's statics are torn down.
     static std::shared_ptr<T>& instance()
     {
-        static std::shared_ptr<T> slot;
-        return slot;
+        static auto* slot = new std::shared_ptr<T>;
+        return *slot;
     }
     static std::mutex& mutex()
     {
-        static std::mutex m;
-        return m;
+        static auto* m = new std::mutex;
+        return *m;
     }
 };
 
