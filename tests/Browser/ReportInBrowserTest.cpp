@@ -169,7 +169,11 @@ protected:
             ADD_FAILURE() << "chromium is not installed (scripts/setup installs it)";
             return run;
         }
-        const QString picture = Screenshots::folder() + QStringLiteral("/browser-report.png");
+        // Named after the test: the browser tests run side by side, and a picture they all
+        // shared was removed or overwritten by one while another was about to read it.
+        const QString picture = Screenshots::folder() + QStringLiteral("/browser-report-")
+            + QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name())
+            + QStringLiteral(".png");
         QFile::remove(picture);
         QStringList arguments { QStringLiteral("--headless"), QStringLiteral("--disable-gpu"),
             QStringLiteral("--user-data-dir=") + profile.path(),
