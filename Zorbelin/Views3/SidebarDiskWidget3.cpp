@@ -166,8 +166,11 @@ void SidebarDiskWidget3::mouseReleaseEvent(QMouseEvent* event)
 
 void SidebarDiskWidget3::paintEvent(QPaintEvent* event)
 {
-    // A new figure draws again only its own line: the title's text is not set for it.
-    const QRect dirty = event->rect();
+    // A new figure draws again only its own line: the title's text is not set for it. A line
+    // is drawn when what changed reaches within two pixels of it, its antialiased edge.
+    const auto touched = [dirty = event->rect()](const QRectF& line) {
+        return dirty.intersects(line.toAlignedRect().adjusted(-2, -2, 2, 2));
+    };
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(2, 0, width() - 4, boxHeight());
@@ -195,13 +198,13 @@ void SidebarDiskWidget3::paintEvent(QPaintEvent* event)
     if (collapsed_)
         return;
     const QRectF title(track.left(), 10, trackWidth, titleHeight);
-    if (dirty.intersects(title.toAlignedRect().adjusted(-2, -2, 2, 2))) {
+    if (touched(title)) {
         painter.setPen(OV3::Palette::ink());
         OV3Text::draw(painter, title, Qt::AlignLeft | Qt::AlignVCenter, diskTitleFont(),
             QStringLiteral("Macintosh HD"));
     }
     const QRectF figures = figuresRect();
-    if (!dirty.intersects(figures.toAlignedRect().adjusted(-2, -2, 2, 2)))
+    if (!touched(figures))
         return;
     painter.setPen(OV3::Palette::ink2());
     const QString text = figuresText();
