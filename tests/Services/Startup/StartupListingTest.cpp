@@ -148,9 +148,10 @@ TEST_F(StartupListingTest, ItemsCarryTheKnowledgeTheAssessmentAndWhereTheyBelong
     EXPECT_EQ(known.category(), "System");
     EXPECT_EQ(known.safety(), StartupSafety::danger);
     EXPECT_EQ(known.filePath(), bird);
-    // /bin/true exists and its signature is unknown here: Apple's name on it is suspect.
+    // /bin/true exists and its signature cannot be read here, which tells nothing either way:
+    // Apple's name on it is no finding.
     ASSERT_TRUE(known.ocena().has_value());
-    EXPECT_EQ(known.ocena()->punkty, 5);
+    EXPECT_EQ(known.ocena()->punkty, 0);
 
     const StartupItem& updater = named(items, "com.google.keystone.agent");
     EXPECT_EQ(updater.category(), "Aktualizacje");
