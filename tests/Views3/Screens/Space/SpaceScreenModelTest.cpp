@@ -3,6 +3,7 @@
 #include "SpaceTestTree.h"
 
 #include "Foundation/CancellationToken.h"
+#include "Foundation/OV3Format.h"
 #include "Views3/Screens/Space/SpaceFolderQueries.h"
 #include "support/FakeOpenFailureNotice.h"
 
@@ -147,6 +148,11 @@ TEST_F(SpaceScreenModelTest, CancelKeepsTheTreeAndDropsTheCancelledScansCompleti
     finishRunningScans();
     EXPECT_TRUE(scanState().rootNode());
     EXPECT_EQ(scanState().phase(), ScanPhase(ScanPhase::Kind::cancelled));
+    // What the stopped scan left is shown as such, not as the folders' sizes.
+    EXPECT_TRUE(model->scanStopped());
+    EXPECT_TRUE(
+        model->countsText().endsWith(QStringLiteral(" folderów · skan zatrzymany, wynik niepełny")))
+        << model->countsText().toStdString();
     EXPECT_EQ(spaceLog(),
         QStringList({ "Foldery i rozmiary: start scope=disk",
             "Analiza miejsca: skan przerwany przez użytkownika" }));
@@ -168,6 +174,10 @@ TEST_F(SpaceScreenModelTest, AShowingMadeDuringAScanStopsItThroughTheApplication
     scanWholeDisk();
     EXPECT_EQ(scanState().phase(), ScanPhase(ScanPhase::Kind::done));
     EXPECT_EQ(scanState().filesProcessed(), 203);
+    EXPECT_FALSE(model->scanStopped());
+    EXPECT_EQ(model->countsText(),
+        QStringLiteral("203 plików · ") + OV3::Format::count(scanState().foldersProcessed())
+            + QStringLiteral(" folderów"));
 }
 
 TEST_F(SpaceScreenModelTest, FolderScansNeedAChosenFolderAndThePickerStartsWhereTheLastEnded)
