@@ -44,6 +44,11 @@ void LargeRemovalStore::remove(const QList<std::shared_ptr<LargeFile>>& files, D
             return QtConcurrent::run(pool, [asked, recorder] {
                 Outcome worked;
                 for (const LargeAsked& file : asked) {
+                    if (!Platform::FileSystem::resolves(file.path)) {
+                        ++worked.missing;
+                        worked.gone.insert(file.id);
+                        continue;
+                    }
                     // What the move frees is the space the file occupies, as the finder
                     // listed it, not its length: a sparse disk image occupies a fraction of
                     // what it claims.
