@@ -3,6 +3,7 @@
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "Foundation/ByteCountText.h"
 #include "Foundation/OV3Format.h"
+#include "Foundation/OV3Plural.h"
 #include "Foundation/OV3PluralForm.h"
 #include "Foundation/ThenOnMainThread.h"
 #include "Foundation/WorkerPool.h"
@@ -28,6 +29,26 @@ const QString kPrivacy = QStringLiteral("privacy");
 QString sourcesWord(qsizetype n)
 {
     return n == 1 ? QStringLiteral("źródła") : QStringLiteral("źródeł");
+}
+
+// A location that stayed is said to have stayed: a clean that moved nothing is no success.
+OV3ToastItem cleanedToast(const PrivacyCleaner::CleanResult& result, qsizetype stayed)
+{
+    const QString notMoved = stayed < 1 ? QString()
+                                        : QStringLiteral("Nie udało się przenieść do Kosza ")
+            + ov3Plural(stayed, QStringLiteral("elementu"), QStringLiteral("elementów"),
+                QStringLiteral("elementów"))
+            + u'.';
+    if (result.deleted < 1)
+        return OV3ToastItem::failure(QStringLiteral("Nic nie zostało przeniesione."),
+            notMoved.isEmpty() ? QStringLiteral("Nie było czego przenieść.") : notMoved);
+    return OV3ToastItem(
+        QStringLiteral("Gotowe. Zwolniono ") + OV3::Format::fileSize(result.freed) + u'.',
+        notMoved.isEmpty()
+            ? QStringLiteral("Pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz je stamtąd.")
+            : notMoved
+                + QStringLiteral(" Pozostałe pliki są w Koszu - jeśli czegoś zabraknie, "
+                                 "przywrócisz je stamtąd."));
 }
 
 } // namespace
@@ -393,11 +414,9 @@ void PrivacyScreenState::clean()
                     + QStringLiteral(", zwolniono ") + OV3::Format::fileSize(result.freed) } };
         },
         {},
-        [self, sinks](const PrivacyCleaner::CleanResult& result, const TrashRun::Moves&) {
-            sinks.toast(
-                QStringLiteral("Gotowe. Zwolniono ") + OV3::Format::fileSize(result.freed) + u'.',
-                QStringLiteral(
-                    "Pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz je stamtąd."));
+        [self, sinks, asked = paths.size()](
+            const PrivacyCleaner::CleanResult& result, const TrashRun::Moves&) {
+            sinks.toast(cleanedToast(result, asked - result.deleted));
             if (self)
                 self->startScan();
         });

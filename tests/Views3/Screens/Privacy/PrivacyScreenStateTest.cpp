@@ -381,12 +381,29 @@ TEST_F(PrivacyScreenStateTest, ACleanOutlivesItsScreenButDoesNotMeasureAgain)
     state.reset();
     finishClean({ 0, 0 });
     EXPECT_TRUE(scans.empty());
+    // Neither of the Chrome source's two locations moved: no success is told.
+    const QList<OV3ToastItem> shown = shownToasts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Nic nie zostało przeniesione."));
+    EXPECT_EQ(shown[0].message, QStringLiteral("Nie udało się przenieść do Kosza 2 elementów."));
+    EXPECT_TRUE(shown[0].isFailure());
+    EXPECT_TRUE(logLines().last().endsWith(
+        QStringLiteral("wyczyszczono 0 elementów, zwolniono ") + OV3::Format::fileSize(0)));
+}
+
+TEST_F(PrivacyScreenStateTest, ACleanThatMovedOnlyPartTellsWhatStayed)
+{
+    showScreenWith(all());
+    state->clean();
+    finishClean({ 1, 2000 });
     const QList<OV3ToastItem> shown = shownToasts();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(
-        shown[0].title, QStringLiteral("Gotowe. Zwolniono ") + OV3::Format::fileSize(0) + u'.');
-    EXPECT_TRUE(logLines().last().endsWith(
-        QStringLiteral("wyczyszczono 0 elementów, zwolniono ") + OV3::Format::fileSize(0)));
+        shown[0].title, QStringLiteral("Gotowe. Zwolniono ") + OV3::Format::fileSize(2000) + u'.');
+    EXPECT_EQ(shown[0].message,
+        QStringLiteral("Nie udało się przenieść do Kosza 1 elementu. Pozostałe pliki są w Koszu - "
+                       "jeśli czegoś zabraknie, przywrócisz je stamtąd."));
+    EXPECT_FALSE(shown[0].isFailure());
 }
 
 TEST_F(PrivacyScreenStateTest, TheFirstAppearanceReadsTheCardsOnceAfterTheScan)
