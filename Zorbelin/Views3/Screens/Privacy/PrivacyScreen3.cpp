@@ -153,6 +153,9 @@ void PrivacyScreen3::refresh()
     footerLine_->setText(s.footerLine());
     cleanButton_->setEnabled(s.canClean());
     rebuildContent();
+    // The rows stay while the list does; what the detail sheet chose changes their figures.
+    for (PrivacyRow3* row : findChildren<PrivacyRow3*>())
+        row->refreshFigures();
     presentSheets();
 }
 
