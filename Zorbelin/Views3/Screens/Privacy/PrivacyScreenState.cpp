@@ -5,6 +5,7 @@
 #include "Foundation/OV3Format.h"
 #include "Foundation/OV3Plural.h"
 #include "Foundation/OV3PluralForm.h"
+#include "Foundation/OutsideName.h"
 #include "Foundation/ThenOnMainThread.h"
 #include "Foundation/WorkerPool.h"
 #include "Services/Core/AppLogger.h"
@@ -74,7 +75,7 @@ PrivacyScreenState::PrivacyScreenState(Services services, QObject* parent)
 {
     connect(&cleanRun_, &TrashRun::changed, this, &PrivacyScreenState::changed);
     if (!services_.list)
-        services_.list = [] { return PrivacyCleaner::list(); };
+        services_.list = [] { return PrivacyCleaner::listing(); };
     if (!services_.clean)
         services_.clean = [](QList<QByteArray> paths, PrivacyCleaner::Move move) {
             return PrivacyCleaner::clean(paths, std::move(move));
@@ -130,7 +131,8 @@ QString PrivacyScreenState::headLine() const
 {
     if (!hasSources())
         return scanning_ ? QStringLiteral("Szukam historii przeglądania i danych stron…")
-                         : QStringLiteral("Brak śladów. Twój Mac jest czysty.");
+            : passedOver_.isEmpty() ? QStringLiteral("Brak śladów. Twój Mac jest czysty.")
+                                    : QStringLiteral("Brak śladów w tym, co udało się odczytać.");
     const QList<PrivacyItemPtr> safe = safeItems();
     qint64 bytes = 0;
     for (const PrivacyItemPtr& item : safe)
@@ -138,6 +140,21 @@ QString PrivacyScreenState::headLine() const
     return OV3::Format::fileSize(bytes) + QStringLiteral(" historii i danych stron z ")
         + OV3::Format::count(safe.size()) + u' ' + sourcesWord(safe.size())
         + QStringLiteral(". Hasła, zakładki i konta zostają.");
+}
+
+QString PrivacyScreenState::passedOverLine() const
+{
+    if (passedOver_.isEmpty() || scanning_)
+        return {};
+    QStringList names;
+    for (const QString& name : passedOver_)
+        names << OutsideName::withVisibleDirectionControls(name);
+    if (names.size() == 1)
+        return QStringLiteral("Nie udało się odczytać profilu ") + names.first()
+            + QStringLiteral(", więc jego śladów tu nie ma.");
+    return QStringLiteral("Nie udało się odczytać ") + OV3::Format::count(names.size())
+        + QStringLiteral(" profili przeglądarek (") + names.join(QStringLiteral(", "))
+        + QStringLiteral("), więc ich śladów tu nie ma.");
 }
 
 QString PrivacyScreenState::footerLine() const
@@ -268,10 +285,11 @@ void PrivacyScreenState::scan(std::function<void()> then)
     const QPointer<AppLogger> logger = services_.logger;
     thenOnMainThread(services_.list(),
         [guard = QPointer<PrivacyScreenState>(this), this, logger, then](
-            QList<PrivacyItemPtr> result) {
+            PrivacyCleaner::Listing result) {
             if (!guard)
                 return;
-            items_ = std::move(result);
+            items_ = std::move(result.items);
+            passedOver_ = std::move(result.passedOver);
             for (const PrivacyItemPtr& item : items_)
                 if (item->dangerWarning() || item->category() == PrivacyCategory::downloads)
                     item->setSelected(false);

@@ -406,6 +406,37 @@ TEST_F(PrivacyScreenStateTest, ACleanThatMovedOnlyPartTellsWhatStayed)
     EXPECT_FALSE(shown[0].isFailure());
 }
 
+TEST_F(PrivacyScreenStateTest, ProfilesTheScanCouldNotOpenAreNamedAndNoCleanMacIsClaimed)
+{
+    struct Case {
+        QList<PrivacyItemPtr> items;
+        QStringList passedOver;
+        QString head;
+        QString line;
+    };
+    const QString sources = OV3::Format::fileSize(3000)
+        + QStringLiteral(" historii i danych stron z 1 źródła. Hasła, zakładki i konta zostają.");
+    const Case cases[] = {
+        { {}, {}, QStringLiteral("Brak śladów. Twój Mac jest czysty."), {} },
+        { {}, { QStringLiteral("Google Chrome - Profile 2") },
+            QStringLiteral("Brak śladów w tym, co udało się odczytać."),
+            QStringLiteral("Nie udało się odczytać profilu Google Chrome - Profile 2, więc jego "
+                           "śladów tu nie ma.") },
+        { { chrome }, { QStringLiteral("Brave - Default"), QStringLiteral("Firefox - x\u202e") },
+            sources,
+            QStringLiteral("Nie udało się odczytać 2 profili przeglądarek (Brave - Default, "
+                           "Firefox - x⟨RLO⟩), więc ich śladów tu nie ma.") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        state = std::make_unique<PrivacyScreenState>(services());
+        state->appeared();
+        finishScan(c.items, c.passedOver);
+        EXPECT_EQ(state->headLine(), c.head);
+        EXPECT_EQ(state->passedOverLine(), c.line);
+    }
+}
+
 TEST_F(PrivacyScreenStateTest, TheFirstAppearanceReadsTheCardsOnceAfterTheScan)
 {
     networks = { { QStringLiteral("Dom"), 0 } };
@@ -472,7 +503,7 @@ TEST_F(
     PrivacyScreenState::Services s = services();
     s.list = [&] {
         ++listed;
-        return QtFuture::makeReadyFuture(QList<PrivacyItemPtr> { chrome });
+        return QtFuture::makeReadyFuture(PrivacyCleaner::Listing { { chrome }, {} });
     };
     s.clean = [](QList<QByteArray>, PrivacyCleaner::Move) {
         return QtFuture::makeReadyFuture(PrivacyCleaner::CleanResult { 1, 1000 });
