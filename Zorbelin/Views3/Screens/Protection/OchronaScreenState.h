@@ -10,6 +10,7 @@
 #include "Services/Protection/RozszerzeniaPrzegladarki.h"
 #include "Services/Protection/RozszerzeniaSafari.h"
 #include "Services/Protection/SladSieciowy.h"
+#include "Services/Protection/SladyReklamowe.h"
 #include "Services/Protection/WynikSkanuRegul.h"
 #include "Services/Startup/StartupManager.h"
 
@@ -112,8 +113,8 @@ public:
         std::function<QFuture<StartupManager::Items>()> listaAutostartu;
         std::function<RaportSledzenia()> sledzenie;
         std::function<RozszerzeniaSafari::Znalezione()> rozszerzeniaSafari;
-        std::function<RozszerzeniaSkaner::Znalezione()> rozszerzenia;
-        std::function<QList<SladSieciowy>(const ListaZaufanych&)> sladySieci;
+        std::function<RozszerzeniaSkaner::Wynik()> rozszerzenia;
+        std::function<SladyReklamowe::WynikSladow(const ListaZaufanych&)> sladySieci;
         // Whether this system can list Safari's extensions and tell the network services'
         // settings; without them those parts of their stages are not checked.
         std::function<bool()> safariDostepne;
