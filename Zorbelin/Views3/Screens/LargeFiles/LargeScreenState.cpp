@@ -233,9 +233,7 @@ bool LargeScreenState::allListedSelected() const
 
 QString LargeScreenState::listCountText() const
 {
-    return ov3Plural(filteredFiles().size(), QStringLiteral("plik"), QStringLiteral("pliki"),
-               QStringLiteral("plików"))
-        + QStringLiteral(" na liście");
+    return ov3Plural(filteredFiles().size(), OV3Nouns::files) + QStringLiteral(" na liście");
 }
 
 QString LargeScreenState::footerHeadline() const
@@ -244,9 +242,7 @@ QString LargeScreenState::footerHeadline() const
     if (selected.isEmpty())
         return QStringLiteral("Nic nie zaznaczono");
     return QStringLiteral("Zaznaczono ") + OV3::Format::fileSize(selectedBytes())
-        + QStringLiteral(" · ")
-        + ov3Plural(selected.size(), QStringLiteral("plik"), QStringLiteral("pliki"),
-            QStringLiteral("plików"));
+        + QStringLiteral(" · ") + ov3Plural(selected.size(), OV3Nouns::files);
 }
 
 QString LargeScreenState::footerNote() const
@@ -320,9 +316,7 @@ QString LargeScreenState::removedMessage(qint64 failed)
 {
     if (failed == 0)
         return QStringLiteral("Pliki są w Koszu. Jeśli czegoś zabraknie, przywrócisz je stamtąd.");
-    return QStringLiteral("Pliki są w Koszu. ")
-        + ov3Plural(
-            failed, QStringLiteral("pliku"), QStringLiteral("plików"), QStringLiteral("plików"))
+    return QStringLiteral("Pliki są w Koszu. ") + ov3Plural(failed, OV3Nouns::filesGenitive)
         + QStringLiteral(" nie udało się przenieść.");
 }
 
