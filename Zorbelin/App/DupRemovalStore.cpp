@@ -66,10 +66,8 @@ void DupRemovalStore::remove(const QList<DuplicateFilePtr>& files, Done done)
             const qsizetype names = pairs.size();
             return TrashRun::Tally { deletion.bytesFreed, names,
                 { QStringLiteral("Duplikaty 3.0: przeniesiono do Kosza ") + QString::number(names)
-                    + u' '
-                    + ov3PluralForm(names, QStringLiteral("plik"), QStringLiteral("pliki"),
-                        QStringLiteral("plików"))
-                    + QStringLiteral(" (") + OV3::Format::fileSize(deletion.bytesFreed) + u')' } };
+                    + u' ' + ov3PluralForm(names, OV3Nouns::files) + QStringLiteral(" (")
+                    + OV3::Format::fileSize(deletion.bytesFreed) + u')' } };
         },
         [self, outcome](const DupWork& worked, const TrashRun::Moves& moves) {
             outcome->deletion = worked.deletion;

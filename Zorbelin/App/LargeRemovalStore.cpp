@@ -67,10 +67,9 @@ void LargeRemovalStore::remove(const QList<std::shared_ptr<LargeFile>>& files, D
             return TrashRun::Tally { worked.bytes, pairs.size(),
                 { QStringLiteral("LargeScreen3: przeniesiono do Kosza ")
                     + QString::number(pairs.size()) + u' '
-                    + ov3PluralForm(pairs.size(), QStringLiteral("plik"), QStringLiteral("pliki"),
-                        QStringLiteral("plików"))
-                    + QStringLiteral(" (") + OV3::Format::fileSize(worked.bytes)
-                    + QStringLiteral("), nieudane ") + QString::number(worked.failed) } };
+                    + ov3PluralForm(pairs.size(), OV3Nouns::files) + QStringLiteral(" (")
+                    + OV3::Format::fileSize(worked.bytes) + QStringLiteral("), nieudane ")
+                    + QString::number(worked.failed) } };
         },
         [results](const Outcome& worked, const TrashRun::Moves&) {
             if (!results)

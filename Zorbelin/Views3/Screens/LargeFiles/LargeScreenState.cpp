@@ -233,9 +233,7 @@ bool LargeScreenState::allListedSelected() const
 
 QString LargeScreenState::listCountText() const
 {
-    return ov3Plural(filteredFiles().size(), QStringLiteral("plik"), QStringLiteral("pliki"),
-               QStringLiteral("plików"))
-        + QStringLiteral(" na liście");
+    return ov3Plural(filteredFiles().size(), OV3Nouns::files) + QStringLiteral(" na liście");
 }
 
 QString LargeScreenState::footerHeadline() const
@@ -244,9 +242,7 @@ QString LargeScreenState::footerHeadline() const
     if (selected.isEmpty())
         return QStringLiteral("Nic nie zaznaczono");
     return QStringLiteral("Zaznaczono ") + OV3::Format::fileSize(selectedBytes())
-        + QStringLiteral(" · ")
-        + ov3Plural(selected.size(), QStringLiteral("plik"), QStringLiteral("pliki"),
-            QStringLiteral("plików"));
+        + QStringLiteral(" · ") + ov3Plural(selected.size(), OV3Nouns::files);
 }
 
 QString LargeScreenState::footerNote() const
@@ -322,9 +318,7 @@ QString LargeScreenState::removedMessage(qint64 failed, qint64 missing)
         return QStringLiteral("Pliki są w Koszu. Jeśli czegoś zabraknie, przywrócisz je stamtąd.");
     QString message = QStringLiteral("Pliki są w Koszu.");
     if (failed > 0)
-        message += u' '
-            + ov3Plural(
-                failed, QStringLiteral("pliku"), QStringLiteral("plików"), QStringLiteral("plików"))
+        message += u' ' + ov3Plural(failed, OV3Nouns::filesGenitive)
             + QStringLiteral(" nie udało się przenieść.");
     if (missing > 0)
         message += u' ' + missingText(missing);
@@ -333,9 +327,7 @@ QString LargeScreenState::removedMessage(qint64 failed, qint64 missing)
 
 QString LargeScreenState::missingText(qint64 missing)
 {
-    return ov3Plural(
-               missing, QStringLiteral("pliku"), QStringLiteral("plików"), QStringLiteral("plików"))
-        + QStringLiteral(" już nie było na dysku.");
+    return ov3Plural(missing, OV3Nouns::filesGenitive) + QStringLiteral(" już nie było na dysku.");
 }
 
 QString LargeScreenState::restoredTitle(int restored)

@@ -22,37 +22,6 @@
 
 #include <algorithm>
 
-bool PrzelacznikSkanu::przerwane() const
-{
-    const std::lock_guard lock(zamek_);
-    return przerwane_;
-}
-
-void PrzelacznikSkanu::setPrzerwane(bool przerwane)
-{
-    const std::lock_guard lock(zamek_);
-    przerwane_ = przerwane;
-}
-
-qint64 PrzelacznikSkanu::postep() const
-{
-    const std::lock_guard lock(zamek_);
-    return postep_;
-}
-
-void PrzelacznikSkanu::setPostep(qint64 postep)
-{
-    const std::lock_guard lock(zamek_);
-    postep_ = postep;
-}
-
-void PrzelacznikSkanu::reset()
-{
-    const std::lock_guard lock(zamek_);
-    przerwane_ = false;
-    postep_ = 0;
-}
-
 namespace
 {
 
@@ -173,7 +142,7 @@ OchronaScreenState::OchronaScreenState(Services services, QObject* parent)
 OchronaScreenState::~OchronaScreenState()
 {
     // The file scan ends at its next entry; its answer finds no screen.
-    przelacznik_->setPrzerwane(true);
+    zatrzymanie_->cancel();
 }
 
 std::optional<OchronaScreenState::Etap> OchronaScreenState::etapZ(int wartosc)
@@ -239,7 +208,8 @@ void OchronaScreenState::sprawdzWszystko()
     if (faza_ == Faza::sprawdzanie)
         return;
     przerwano_ = false;
-    przelacznik_->reset();
+    zatrzymanie_ = std::make_shared<CancellationToken>();
+    postepSkanu_ = std::make_shared<std::atomic<qint64>>(0);
     pominietych_ = 0;
     stany_.clear();
     ustawFaze(Faza::sprawdzanie);
@@ -255,7 +225,7 @@ void OchronaScreenState::przerwij()
     if (faza_ != Faza::sprawdzanie)
         return;
     przerwano_ = true;
-    przelacznik_->setPrzerwane(true);
+    zatrzymanie_->cancel();
     Q_EMIT changed();
 }
 
@@ -403,22 +373,21 @@ void OchronaScreenState::etap4()
     Q_EMIT changed();
     // The scan reports every file; the screen copies the count only now and then.
     kopiarka_ = services_.clock->start(std::chrono::milliseconds(300), true, [this] {
-        const qint64 postep = przelacznik_->postep();
+        const qint64 postep = *postepSkanu_;
         if (postep == postepPlikow_)
             return;
         postepPlikow_ = postep;
         Q_EMIT changed();
     });
     const auto skanuj = services_.skanujPliki;
-    const std::shared_ptr<PrzelacznikSkanu> przelacznik = przelacznik_;
     naPuli<WynikSkanuRegul>(
-        [skanuj, przelacznik] {
-            return skanuj([przelacznik] { return przelacznik->przerwane(); },
-                [przelacznik](qint64 postep) { przelacznik->setPostep(postep); });
+        [skanuj, zatrzymanie = zatrzymanie_, licznik = postepSkanu_] {
+            return skanuj([zatrzymanie] { return zatrzymanie->isCancelled(); },
+                [licznik](qint64 postep) { *licznik = postep; });
         },
         [](OchronaScreenState& state, WynikSkanuRegul wynik) {
             state.kopiarka_.reset();
-            state.postepPlikow_ = state.przelacznik_->postep();
+            state.postepPlikow_ = *state.postepSkanu_;
             QList<TrafienieRegul> trafienia;
             QSet<QString> wlasciciele;
             for (const TrafienieRegul& trafienie : std::as_const(wynik.trafienia)) {

@@ -260,7 +260,7 @@ TEST_F(OchronaScreenStateTest, StoppingInStageOneKeepsTheEarlierFindingsAndAsksA
     state->sprawdzWszystko();
     settle();
     state->przerwij();
-    EXPECT_TRUE(state->przelacznik()->przerwane());
+    EXPECT_TRUE(state->zatrzymanie()->isCancelled());
     finishListing({ startupItem(QStringLiteral("/Library/LaunchAgents/x.plist"), ocena(3)) });
 
     EXPECT_EQ(state->faza(), Faza::wynik);
@@ -416,7 +416,7 @@ TEST_F(OchronaScreenStateTest, LeavingMidScanStopsItAndItsAnswerWritesNothing)
     EXPECT_TRUE(scanSawStop);
     EXPECT_EQ(newer->faza(), Faza::start);
     EXPECT_TRUE(newer->trafieniaPlikow().isEmpty());
-    EXPECT_FALSE(newer->przelacznik()->przerwane());
+    EXPECT_FALSE(newer->zatrzymanie()->isCancelled());
     EXPECT_EQ(clock.pendingCount(), 0);
 }
 

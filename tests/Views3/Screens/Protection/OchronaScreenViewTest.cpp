@@ -200,7 +200,7 @@ TEST_F(OchronaScreenViewTest, ACheckRunsFromTheButtonAndStopsFromTheNextOne)
     EXPECT_EQ(screen->tarcza()->stan(), StanTarczy::sprawdzanie);
 
     ochronaButton(*screen, QStringLiteral("ochrona-przerwij"))->click();
-    EXPECT_TRUE(view().przelacznik()->przerwane());
+    EXPECT_TRUE(view().zatrzymanie()->isCancelled());
     finishListing({});
     settle();
     EXPECT_EQ(view().faza(), Faza::wynik);
