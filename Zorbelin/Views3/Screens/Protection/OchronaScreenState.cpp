@@ -5,6 +5,7 @@
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "Foundation/MainThread.h"
 #include "Foundation/OV3PluralForm.h"
+#include "Foundation/OutsideName.h"
 #include "Foundation/WorkerPool.h"
 #include "Platform/Workspace.h"
 #include "Services/Core/FileOperations.h"
@@ -437,7 +438,8 @@ void OchronaScreenState::zapytajOWszystkiePliki()
     const qint64 n = trafieniaPlikow_.size();
     QStringList nazwy;
     for (const TrafienieRegul& trafienie : trafieniaPlikow_.first(std::min<qint64>(n, 3)))
-        nazwy.append(QFileInfo(RegulyOchrony::sciezkaWlasciciela(trafienie.sciezka)).fileName());
+        nazwy.append(OutsideName::withVisibleDirectionControls(
+            QFileInfo(RegulyOchrony::sciezkaWlasciciela(trafienie.sciezka)).fileName()));
     Pytanie pytanie;
     pytanie.tytul = n == 1 ? QStringLiteral("Znalazłem szkodliwy plik")
                            : QStringLiteral("Znalazłem %1 %2")
