@@ -5,6 +5,7 @@
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Measures/OV3SizeLabel.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
+#include "DesignSystem3/Painting/OV3DisplayName.h"
 #include "DesignSystem3/Surfaces/OV3Row.h"
 #include "DesignSystem3/Surfaces/OV3Stack.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
@@ -213,7 +214,9 @@ PrivacyRow3::PrivacyRow3(PrivacyItemPtr item, bool showsDivider,
     , onRequestDangerSelection_(std::move(onRequestDangerSelection))
 {
     const PrivacyItem& source = *item_;
-    const QString title = splitSourceName(source.name()).title;
+    // A browser profile's name is the user's (or another program's) text: on one line, and a
+    // direction control in it shown rather than turning the row around.
+    const QString title = OV3DisplayName::oneLine(splitSourceName(source.name()).title);
 
     QWidget* mark = nullptr;
     if (source.blockedByFDA()) {
@@ -259,7 +262,8 @@ PrivacyRow3::PrivacyRow3(PrivacyItemPtr item, bool showsDivider,
         }
     }
 
-    row_ = new OV3Row(title, rowDetail(source), showsDivider, leading, end);
+    row_
+        = new OV3Row(title, OV3DisplayName::oneLine(rowDetail(source)), showsDivider, leading, end);
     row_->setObjectName(QStringLiteral("privacy-row"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

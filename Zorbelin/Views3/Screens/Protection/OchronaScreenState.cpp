@@ -455,7 +455,8 @@ void OchronaScreenState::zapytajOWszystkiePliki()
     const qint64 n = trafieniaPlikow_.size();
     QStringList nazwy;
     for (const TrafienieRegul& trafienie : trafieniaPlikow_.first(std::min<qint64>(n, 3)))
-        nazwy.append(QFileInfo(RegulyOchrony::sciezkaWlasciciela(trafienie.sciezka)).fileName());
+        nazwy.append(OutsideName::withVisibleDirectionControls(
+            QFileInfo(RegulyOchrony::sciezkaWlasciciela(trafienie.sciezka)).fileName()));
     Pytanie pytanie;
     pytanie.tytul = n == 1 ? QStringLiteral("Znalazłem szkodliwy plik")
                            : QStringLiteral("Znalazłem %1 %2")
