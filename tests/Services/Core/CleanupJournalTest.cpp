@@ -624,6 +624,20 @@ TEST_F(CleanupJournalTest, AFifoInPlaceOfTheJournalOrARunsRecordIsNotWaitedFor)
     EXPECT_EQ(CleanupJournal(mac.dataFolder()).entries(), journal.entries());
 }
 
+// A link placed under the journal's name, to a file that reads as a journal: a save refuses
+// it rather than writing through it, and the file it leads to stays as it was.
+TEST_F(CleanupJournalTest, ALinkInPlaceOfTheJournalIsNeverWrittenThrough)
+{
+    ASSERT_TRUE(QDir().mkpath(mac.dataFolder()));
+    const QString elsewhere = mac.file("Documents/important.json", "[]");
+    ASSERT_TRUE(QFile::link(elsewhere, journalFile()));
+
+    CleanupJournal journal(mac.dataFolder());
+    EXPECT_FALSE(appendSaved(journal, entry(10, QDateTime::currentDateTimeUtc())));
+    EXPECT_EQ(TestFiles::read(elsewhere), "[]");
+    EXPECT_TRUE(QFileInfo(journalFile()).isSymLink());
+}
+
 TEST_F(CleanupJournalTest, AnUndoThatLeftItemsInTheTrashKeepsThemUndoableAndSaysWhy)
 {
     Platform::ScopedSeam<Platform::Paths> paths { mac.paths() };
