@@ -2,6 +2,7 @@
 #include "Platform/Settings.h"
 #include "support/MacHomeBuilder.h"
 #include "support/TestEnvironment.h"
+#include "support/UnwrittenFifo.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,4 +145,42 @@ TEST(Settings, TellsAbsentFromFalseAndSurvivesReopening)
     EXPECT_EQ(reopened.stringValue("orvelune.lastScanPath"), "/Users/tester/Documents");
     reopened.remove("orvelune.flag");
     EXPECT_FALSE(reopened.contains("orvelune.flag"));
+}
+
+// Anyone who can write the settings' folder can place a FIFO at the file's name or its
+// lock's, which held the start for ever, or a link that leads the writes elsewhere. Such a
+// name is passed over: the settings still answer, in memory, and nothing outside is written.
+TEST(Settings, AFifoOrALinkAtTheFileOrItsLockIsPassedOver)
+{
+    const char* const places[] = { "settings.ini", "settings.ini.lock" };
+    for (const char* place : places) {
+        SCOPED_TRACE(place);
+        QTemporaryDir dir;
+        UnwrittenFifo fifo(dir.filePath(QString::fromLatin1(place)));
+        ASSERT_TRUE(fifo.made());
+        {
+            Platform::LinuxSettings settings(dir.filePath("settings.ini"));
+            settings.setValue("orvelune.flag", true);
+            settings.flush();
+            EXPECT_TRUE(settings.boolValue("orvelune.flag", false));
+        }
+        EXPECT_FALSE(fifo.wasWaitedOn());
+    }
+    QTemporaryDir dir;
+    const QString important = dir.filePath("important.txt");
+    {
+        QFile file(important);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nkept=1\n");
+    }
+    ASSERT_TRUE(QFile::link(important, dir.filePath("settings.ini")));
+    {
+        Platform::LinuxSettings settings(dir.filePath("settings.ini"));
+        settings.setValue("orvelune.flag", true);
+        settings.flush();
+        EXPECT_FALSE(settings.contains("kept"));
+    }
+    QFile file(important);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("[General]\nkept=1\n"));
 }
