@@ -163,18 +163,6 @@ std::optional<QString> OwnFile::commit()
     return std::nullopt;
 }
 
-std::optional<QString> ownFileRefusal(const QString& path)
-{
-    const QFileInfo info(path);
-    struct stat facts {
-    };
-    if (::lstat(QFile::encodeName(info.absoluteFilePath()).constData(), &facts) != 0)
-        return std::nullopt;
-    if (S_ISREG(facts.st_mode) && facts.st_uid == ::geteuid())
-        return std::nullopt;
-    return refusalText(path);
-}
-
 std::optional<QString> writeOwnFile(const QString& path, QByteArrayView contents, mode_t mode)
 {
     OwnFile file(path, mode);

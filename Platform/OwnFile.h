@@ -53,10 +53,6 @@ private:
     bool failed_ = false;
 };
 
-// Why nothing may be written at `path`, in Polish: something other than a regular file of
-// this user stands there. Nothing when the name is free or holds such a file.
-std::optional<QString> ownFileRefusal(const QString& path);
-
 // The whole file at once, as above.
 std::optional<QString> writeOwnFile(
     const QString& path, QByteArrayView contents, mode_t mode = 0666);

@@ -1,12 +1,12 @@
 #include "Services/Core/CrashSentinel.h"
 
-#include "Platform/OwnFile.h"
 #include "Platform/Paths.h"
 #include "Platform/RegularFile.h"
 #include "Services/Core/AppLogger.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 
 #include <csignal>
 #include <cstring>
@@ -78,8 +78,7 @@ std::size_t appendDecimal(char* buffer, std::size_t position, std::size_t size, 
 void onFatalSignal(int signalNumber)
 {
     if (g_markerPath[0] != '\0') {
-        const int fd = ::open(
-            g_markerPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        const int fd = ::open(g_markerPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd >= 0) {
             char line[192];
             const std::size_t length = signalLine(signalNumber, line, sizeof line);
@@ -131,8 +130,12 @@ QStringList currentCallStack()
 {
     const QString name = currentExceptionName();
     if (!name.isEmpty()) {
-        Platform::FileSystem::writeOwnFile(markerURL(),
-            exceptionText(name, currentExceptionReason(), currentCallStack()).toUtf8());
+        QSaveFile marker(markerURL());
+        if (marker.open(QIODevice::WriteOnly)) {
+            marker.write(
+                exceptionText(name, currentExceptionReason(), currentCallStack()).toUtf8());
+            marker.commit();
+        }
     }
     std::abort();
 }

@@ -51,9 +51,7 @@ void ScanLogger::startSession()
         closeFile();
         rotatePreviousLogIfNeeded();
         const QByteArray path = QFile::encodeName(logPath());
-        // Never emptied and written through a link someone left at the log's name.
-        fd_ = ::open(path.constData(),
-            O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0600);
+        fd_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0600);
         if (fd_ >= 0)
             ::fchmod(fd_, 0600);
         writeLine(QStringLiteral("==== Zorbelin scan session started ===="));
