@@ -1,5 +1,6 @@
 #include "Platform/Paths.h"
 #include "Platform/Settings.h"
+#include "support/FakeSystemLog.h"
 #include "support/MacHomeBuilder.h"
 #include "support/TestEnvironment.h"
 #include "support/UnwrittenFifo.h"
@@ -155,6 +156,8 @@ TEST(Settings, AFifoOrALinkAtTheFileOrItsLockIsPassedOver)
     const char* const places[] = { "settings.ini", "settings.ini.lock" };
     for (const char* place : places) {
         SCOPED_TRACE(place);
+        auto log = std::make_shared<FakeSystemLog>();
+        const Platform::ScopedSeam<Platform::SystemLog> logSeam(log);
         QTemporaryDir dir;
         UnwrittenFifo fifo(dir.filePath(QString::fromLatin1(place)));
         ASSERT_TRUE(fifo.made());
@@ -165,6 +168,10 @@ TEST(Settings, AFifoOrALinkAtTheFileOrItsLockIsPassedOver)
             EXPECT_TRUE(settings.boolValue("orvelune.flag", false));
         }
         EXPECT_FALSE(fifo.wasWaitedOn());
+        const auto entries = log->entries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_TRUE(entries[0].line.endsWith(dir.filePath(QString::fromLatin1(place))))
+            << entries[0].line.toStdString();
     }
     QTemporaryDir dir;
     const QString important = dir.filePath("important.txt");
