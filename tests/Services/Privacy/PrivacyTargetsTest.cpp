@@ -2,6 +2,7 @@
 
 #include "PrivacyFixture.h"
 #include "Services/Privacy/PrivacyMeasure.h"
+#include "support/AsNobody.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -459,4 +460,34 @@ TEST_F(PrivacyTargetsTest, AChromiumStoreWithoutAnExtensionsDataGoesWhole)
     EXPECT_EQ(rowsOf(PrivacyCategory::chrome).value(0).paths,
         inHome({ profile + QStringLiteral("Service Worker"),
             profile + QStringLiteral("Local Storage"), profile + QStringLiteral("IndexedDB") }));
+}
+
+TEST_F(PrivacyTargetsTest, AProfileThatCannotBeOpenedIsNamedAsPassedOver)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a child that gives up root shows the refusal";
+    chromeProfile(QStringLiteral("Default"), { QStringLiteral("History") });
+    chromeProfile(QStringLiteral("Profile 2"), { QStringLiteral("History") });
+    AsNobody::openPathForOthers(mac.inHome(chromeData + QStringLiteral("/Default")));
+    ASSERT_EQ(
+        ::chmod(
+            QFile::encodeName(mac.inHome(chromeData + QStringLiteral("/Profile 2"))).constData(),
+            0),
+        0);
+
+    const auto seen = AsNobody::run([] {
+        const PrivacyCleaner::Table table = PrivacyCleaner::table();
+        QStringList rows;
+        for (const PrivacyTarget& target : table.targets)
+            if (target.category == PrivacyCategory::chrome)
+                rows << target.name;
+        return (rows.join(u'|') + u';' + table.passedOver.join(u'|')).toUtf8();
+    });
+    ASSERT_TRUE(seen);
+    // The profile that could be read is the browser's one row; the other is named, not lost.
+    EXPECT_EQ(QString::fromUtf8(*seen),
+        QStringLiteral("Google Chrome (historia, cookies, pliki tymczasowe i dane stron);"
+                       "Google Chrome - Profile 2"));
+    // Root opens it, so nothing is passed over there.
+    EXPECT_TRUE(PrivacyCleaner::table().passedOver.isEmpty());
 }
