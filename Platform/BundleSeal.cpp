@@ -2,12 +2,12 @@
 
 #include "Platform/Descriptor.h"
 #include "Platform/FolderListing.h"
+#include "Platform/OwnFile.h"
 #include "Platform/RegularFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QList>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -123,9 +123,9 @@ bool writeBundleSeal(const QByteArray& bundlePath)
         errno = errno ? errno : EIO;
         return false;
     }
-    QSaveFile file(QFile::decodeName(sealPath));
-    if (!file.open(QIODevice::WriteOnly) || file.write(*seal) != seal->size() || !file.commit()) {
-        errno = EIO;
+    errno = 0;
+    if (FileSystem::writeOwnFile(QFile::decodeName(sealPath), *seal)) {
+        errno = errno ? errno : EIO;
         return false;
     }
     return true;

@@ -94,6 +94,8 @@ bool writeAll(int file, const QByteArray& bytes)
 struct DownloadEnd {
     std::optional<QUrl> refusedRedirect;
     std::optional<int> writeError;
+    qint64 written = 0;
+    bool tooLarge = false;
 };
 
 } // namespace
@@ -136,6 +138,9 @@ HttpReply downloadReplyOf(QNetworkReply& reply, const DownloadEnd& end, bool can
             QStringLiteral("redirect to %1 refused")
                 .arg(end.refusedRedirect->toDisplayString(
                     QUrl::RemoveUserInfo | QUrl::RemoveQuery)));
+    if (end.tooLarge)
+        return failed(
+            HttpTransportError::Other, QStringLiteral("the download is longer than allowed"));
     if (end.writeError)
         return failed(HttpTransportError::Other,
             QStringLiteral("the download cannot be written: %1")
@@ -244,10 +249,26 @@ struct QtHttpTransport::Worker {
                 end->refusedRedirect = target;
                 reply->abort();
             });
-        auto drain = [reply, end, file] {
-            if (end->writeError || end->refusedRedirect)
+        const qint64 largest = request.largestBody;
+        const auto refuse = [reply, end] {
+            end->tooLarge = true;
+            reply->abort();
+        };
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, largest, refuse] {
+            const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (announced.isValid() && announced.toLongLong() > largest)
+                refuse();
+        });
+        auto drain = [reply, end, file, largest, refuse] {
+            if (end->writeError || end->refusedRedirect || end->tooLarge)
                 return;
-            if (!writeAll(file, reply->readAll())) {
+            const QByteArray bytes = reply->readAll();
+            if (bytes.size() > largest - end->written) {
+                refuse();
+                return;
+            }
+            end->written += bytes.size();
+            if (!writeAll(file, bytes)) {
                 end->writeError = errno ? errno : EIO;
                 reply->abort();
             }

@@ -59,6 +59,10 @@ struct HttpDownloadRequest {
     std::function<bool(const QUrl&)> allowRedirect;
     // Aborts a transfer that moves no bytes for this long.
     std::chrono::milliseconds idleTimeout { 60000 };
+    // A body longer than this is not taken: the transfer ends with an error once more would
+    // be written (or at once, when the reply announces more), so no more than this ever
+    // reaches the file. Every caller states its own bound; none is taken without one.
+    qint64 largestBody = 0;
 };
 
 // A running download. cancel() may come at any time from any thread; the reply handler

@@ -1,12 +1,13 @@
 #include "Platform/LoginItem.h"
 
+#include "Platform/OwnFile.h"
+
 #include "Platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -133,13 +134,9 @@ std::optional<QString> LinuxLoginItem::registerItem()
     const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + name
         + QStringLiteral("\nExec=") + exec.join(QLatin1Char(' '))
         + QStringLiteral("\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    file.write(text.toUtf8());
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    // Anyone who can write the autostart folder can place a link at the name: it is
+    // refused, and its target left alone.
+    return FileSystem::writeOwnFile(path, text.toUtf8());
 }
 
 std::optional<QString> LinuxLoginItem::unregisterItem()

@@ -45,8 +45,8 @@ bool isRandomName(QByteArrayView name)
     });
 }
 
-// The folder holds only `fileName`, a regular file of this user's that nobody holds locked:
-// that file is removed, and the folder with it.
+// The folder holds only `fileName` (or any one name, when it is empty), a regular file of
+// this user's that nobody holds locked: that file is removed, and the folder with it.
 void removeIfLeft(int parent, const char* name, const QByteArray& fileName)
 {
     const Descriptor folder(::openat(parent, name, noFollowFolderFlags));
@@ -55,14 +55,16 @@ void removeIfLeft(int parent, const char* name, const QByteArray& fileName)
     if (!folder || ::fstat(folder.get(), &facts) != 0 || facts.st_uid != ::geteuid())
         return;
     FolderListing listing;
-    if (!listing.read(folder.get()) || listing.size() != 1 || listing.name(0) != fileName)
+    if (!listing.read(folder.get()) || listing.size() != 1
+        || (!fileName.isEmpty() && listing.name(0) != fileName))
         return;
-    const Descriptor file(::openat(
-        folder.get(), fileName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const QByteArray only = listing.name(0).toByteArray();
+    const Descriptor file(
+        ::openat(folder.get(), only.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!file || ::fstat(file.get(), &facts) != 0 || !S_ISREG(facts.st_mode)
         || facts.st_uid != ::geteuid() || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
         return;
-    if (::unlinkat(folder.get(), fileName.constData(), 0) == 0)
+    if (::unlinkat(folder.get(), only.constData(), 0) == 0)
         ::unlinkat(parent, name, AT_REMOVEDIR);
 }
 
@@ -204,6 +206,20 @@ void ScratchFolder::removeLeftBehind(QByteArrayView fileName)
     for (qsizetype i = 0; i < listing.size(); ++i) {
         if (isRandomName(listing.name(i)))
             removeIfLeft(parent.get(), listing.cName(i), file);
+    }
+}
+
+void ScratchFolder::removeKept(QByteArrayView namePrefix)
+{
+    const Descriptor parent(::open(
+        QFile::encodeName(paths().temporary()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FolderListing listing;
+    if (namePrefix.isEmpty() || !parent || !listing.read(parent.get()))
+        return;
+    for (qsizetype i = 0; i < listing.size(); ++i) {
+        const QByteArrayView name = listing.name(i);
+        if (name.size() > namePrefix.size() && name.startsWith(namePrefix))
+            removeIfLeft(parent.get(), listing.cName(i), {});
     }
 }
 

@@ -50,6 +50,9 @@ public:
     // random "Zorbelin-" naming, owned by this user, that hold nothing but a regular file
     // `fileName` that no open descriptor holds locked. Anything else is left alone.
     static void removeLeftBehind(QByteArrayView fileName);
+    // Removes the folders kept (keep()) under names that begin with `namePrefix`, likewise
+    // only those of this user that hold nothing but one regular file of this user's.
+    static void removeKept(QByteArrayView namePrefix);
 
     // Leaves the folder and what it holds in place when the object ends, for what the user
     // is to find there afterwards (a downloaded update).

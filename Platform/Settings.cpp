@@ -1,7 +1,14 @@
 #include "Platform/Settings.h"
 
+#include "Platform/SystemLog.h"
+
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
 
 namespace Platform
 {
@@ -42,16 +49,58 @@ protected:
     }
 };
 
+// QSettings reads its file, and the one of the organisation it falls back to, at once, and
+// takes a lock file beside each to write: a FIFO at one of those names would hold the start
+// for ever, and a link would lead the writes elsewhere. Such a name is passed over (told to
+// the log), and the settings live in memory until the program ends.
+QStringList unusableFiles(const QStringList& files)
+{
+    QStringList unusable;
+    for (const QString& file : files)
+        for (const QString& name : { file, file + QStringLiteral(".lock") }) {
+            struct stat facts {
+            };
+            if (::lstat(QFile::encodeName(name).constData(), &facts) == 0
+                && !S_ISREG(facts.st_mode))
+                unusable << name;
+        }
+    return unusable;
+}
+
+std::unique_ptr<QSettings> settingsIn(const QString& iniFile, const QStringList& alsoRead)
+{
+    const QStringList unusable = unusableFiles(QStringList { iniFile } + alsoRead);
+    if (unusable.isEmpty())
+        return std::make_unique<WrittenByTheStore>(iniFile, QSettings::IniFormat);
+    systemLog().info(QStringLiteral("pl.orvelune.zorbelin"), QStringLiteral("settings"),
+        QStringLiteral("Ustawienia tylko w pamięci: pominięto wpisy, które nie są zwykłymi "
+                       "plikami: ")
+            + unusable.join(QStringLiteral(", ")));
+    // No file: nothing is read, and a write reaches nothing.
+    return std::make_unique<WrittenByTheStore>(QString(), QSettings::IniFormat);
+}
+
+std::unique_ptr<QSettings> userSettings()
+{
+    // Where QSettings keeps a user's INI settings here, and its organisation-wide fallback.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString organisation = QDir(folder).filePath(QStringLiteral("Orvelune"));
+    const QString own = QDir(organisation).filePath(QStringLiteral("Zorbelin.ini"));
+    if (unusableFiles({ own, organisation + QStringLiteral(".ini") }).isEmpty())
+        return std::make_unique<WrittenByTheStore>(QSettings::IniFormat, QSettings::UserScope,
+            QStringLiteral("Orvelune"), QStringLiteral("Zorbelin"));
+    return settingsIn(own, { organisation + QStringLiteral(".ini") });
+}
+
 } // namespace
 
 LinuxSettings::LinuxSettings()
-    : LinuxSettings(std::make_unique<WrittenByTheStore>(QSettings::IniFormat, QSettings::UserScope,
-        QStringLiteral("Orvelune"), QStringLiteral("Zorbelin")))
+    : LinuxSettings(userSettings())
 {
 }
 
 LinuxSettings::LinuxSettings(const QString& iniFile)
-    : LinuxSettings(std::make_unique<WrittenByTheStore>(iniFile, QSettings::IniFormat))
+    : LinuxSettings(settingsIn(iniFile, {}))
 {
 }
 

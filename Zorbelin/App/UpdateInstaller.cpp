@@ -32,6 +32,12 @@ namespace
 
 const QString category = QStringLiteral("update");
 
+// The program's image is a few tens of megabytes; a body past this is no image of it, and
+// the bound keeps a wrong or hostile server from filling the disk.
+constexpr qint64 kLargestImage = 512LL * 1024 * 1024;
+// The folder each finished download is kept in, for the user to open by hand.
+constexpr char kKeptImagePrefix[] = "Zorbelin-update-";
+
 QString savingFailed()
 {
     return QStringLiteral("Nie udało się zapisać pobranego pliku.");
@@ -110,6 +116,9 @@ void UpdateInstaller::downloadAndOpen(const QUrl& url)
     logger_.write(
         QStringLiteral("INFO"), category, QStringLiteral("update download start url=") + nazwa);
 
+    // One image at most: what an earlier download kept for the user, in this run or one
+    // before it, goes before another comes.
+    ScratchFolder::removeKept(kKeptImagePrefix);
     std::optional<ScratchFolder> folder = ScratchFolder::make();
     // Locked while this run lives: a check in any copy of the program removes the file only
     // once a kill has left it behind.
@@ -127,6 +136,7 @@ void UpdateInstaller::downloadAndOpen(const QUrl& url)
     Platform::HttpDownloadRequest request;
     request.url = url;
     request.file = download->file.get();
+    request.largestBody = kLargestImage;
     request.allowRedirect
         = [domain](const QUrl& target) { return UpdateDownloadRules::isAllowed(target, domain); };
 
@@ -199,7 +209,7 @@ void UpdateInstaller::finished(
 void UpdateInstaller::otworz(const std::shared_ptr<Download>& download)
 {
     setPhase(Phase::opening());
-    const QString folderName = QStringLiteral("Zorbelin-update-")
+    const QString folderName = QString::fromLatin1(kKeptImagePrefix)
         + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     std::optional<ScratchFolder> folder = ScratchFolder::make(folderName);
     const QByteArray name = QFile::encodeName(download->nazwa);

@@ -1,9 +1,11 @@
 #include "Views3/SingleInstance.h"
 
 #include "Foundation/WayOut.h"
+#include "Services/Core/AppLogger.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -11,6 +13,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace
 {
@@ -49,6 +52,16 @@ SingleInstance::~SingleInstance()
 
 bool SingleInstance::claim()
 {
+    // QLockFile reads a lock it finds, to see whether its process still runs: a FIFO there
+    // would hold the start for ever, and a link would lead elsewhere. Such an entry cannot
+    // be a lock, so none is held, as in a folder that cannot hold one.
+    if (struct stat facts {}; ::lstat(QFile::encodeName(lockPath()).constData(), &facts) == 0
+        && !S_ISREG(facts.st_mode)) {
+        AppLogger::shared().write(QStringLiteral("ERROR"), QStringLiteral("app"),
+            QStringLiteral("Pominięto blokadę jednej kopii, bo nie jest zwykłym plikiem: ")
+                + lockPath());
+        return true;
+    }
     lock_ = std::make_unique<QLockFile>(lockPath());
     // Never stale by age: a copy runs for days. A lock whose process is gone is stale.
     lock_->setStaleLockTime(0);

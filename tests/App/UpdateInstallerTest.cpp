@@ -18,6 +18,7 @@
 #include "support/FakeClock.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -121,11 +122,33 @@ TEST_F(UpdateInstallerTest, ADownloadLandsInAFolderOfItsOwnAndOpensTheSignedInst
             QStringLiteral("[INFO] [update] update download start url=Zorbelin-3.5.0.dmg"),
             QStringLiteral("[INFO] [update] update opening installer") }));
 
-    // Another run is possible and makes a new folder.
+    // Another run is possible and makes a new folder; the image the first one kept goes, so
+    // retries never pile images up.
     updates.downloadAndOpen(QUrl(QStringLiteral("https://download.example.test")));
     settle();
-    EXPECT_EQ(updateFolders().size(), 2);
+    const QStringList after = updateFolders();
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_NE(after.first(), folders.first());
     EXPECT_EQ(workspace->launched.size(), 2);
+}
+
+// An image an earlier start of the program kept is gone once a new download begins; a
+// folder of that name that holds more than one image is no kept image, and stays.
+TEST_F(UpdateInstallerTest, AnImageAnEarlierRunKeptGoesWhenANewDownloadStarts)
+{
+    const QString left
+        = QStringLiteral("/private/tmp/Zorbelin-update-0B1C2D3E-0000-4000-8000-00000000AB12");
+    mac.file(left + QStringLiteral("/Zorbelin-3.4.0.dmg"), "old image");
+    const QString other = QStringLiteral("/private/tmp/Zorbelin-update-notes");
+    mac.file(other + QStringLiteral("/a.txt"), "a");
+    mac.file(other + QStringLiteral("/b.txt"), "b");
+    http->downloadReply = FakeHttpTransport::answer(200, "image bytes");
+    updates.downloadAndOpen(imageUrl);
+    settle();
+    const QStringList folders = updateFolders();
+    EXPECT_EQ(folders.size(), 2);
+    EXPECT_FALSE(folders.contains(QFileInfo(left).fileName()));
+    EXPECT_TRUE(folders.contains(QFileInfo(other).fileName()));
 }
 
 TEST_F(UpdateInstallerTest, EachEndOfARunShowsItsPhaseAndLogLine)

@@ -109,4 +109,28 @@ TEST_F(BundleSealTest, ABundleThatIsALinkIsNotSealedThroughIt)
     EXPECT_FALSE(Platform::bundleSealHolds(QFile::encodeName(link)));
 }
 
+// A link or a FIFO placed at the seal's name is refused, never written through: the seal is
+// not made and what the link leads to is left as it was.
+TEST_F(BundleSealTest, ALinkOrAFifoAtTheSealsNameIsNotWrittenThrough)
+{
+    const QByteArray seal = at(Platform::kBundleSealPath);
+    const QString outside = mac.file(QStringLiteral("/elsewhere/important.txt"), "ważne");
+    ASSERT_EQ(::unlink(seal.constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), seal.constData()), 0);
+    EXPECT_FALSE(Platform::writeBundleSeal(path));
+    struct stat facts {
+    };
+    ASSERT_EQ(::lstat(seal.constData(), &facts), 0);
+    EXPECT_TRUE(S_ISLNK(facts.st_mode));
+    QFile target(outside);
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), QByteArray("ważne"));
+
+    ASSERT_EQ(::unlink(seal.constData()), 0);
+    ASSERT_EQ(::mkfifo(seal.constData(), 0600), 0);
+    EXPECT_FALSE(Platform::writeBundleSeal(path));
+    ASSERT_EQ(::lstat(seal.constData(), &facts), 0);
+    EXPECT_TRUE(S_ISFIFO(facts.st_mode));
+}
+
 } // namespace

@@ -178,6 +178,7 @@ Platform::HttpDownloadRequest downloadOf(const QUrl& url)
 {
     Platform::HttpDownloadRequest request;
     request.url = url;
+    request.largestBody = 64 * 1024 * 1024;
     return request;
 }
 
@@ -199,6 +200,28 @@ TEST_F(HttpDownloadTest, TheBodyGoesToTheFileWithProgressTowardsItsLength)
     EXPECT_EQ(outcome.progress.last(), std::make_pair(qint64(image.size()), qint64(image.size())));
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests().first().method, "GET");
+}
+
+// A body past the bound the caller states is not taken: no more than the bound reaches the
+// file, and one of exactly the bound is whole.
+TEST_F(HttpDownloadTest, ABodyLongerThanTheBoundIsRefused)
+{
+    const QByteArray image(3 * 1024 * 1024, 'z');
+    LoopbackHttpsServer server(identity, [&](const LoopbackHttpsServer::Request&) {
+        return LoopbackHttpsServer::Response { 200, {}, image };
+    });
+    Platform::HttpDownloadRequest request = downloadOf(server.url(QStringLiteral("/Z.dmg")));
+    request.largestBody = image.size() - 1;
+    const DownloadOutcome refused = download(request);
+    ASSERT_TRUE(refused.reply);
+    EXPECT_EQ(refused.reply->error, Platform::HttpTransportError::Other);
+    EXPECT_LE(refused.written.size(), request.largestBody);
+
+    request.largestBody = image.size();
+    const DownloadOutcome whole = download(request);
+    ASSERT_TRUE(whole.reply);
+    EXPECT_EQ(whole.reply->error, Platform::HttpTransportError::None);
+    EXPECT_EQ(whole.written, image);
 }
 
 TEST_F(HttpDownloadTest, AnErrorStatusIsAnAnswerAndADroppedConnectionIsOffline)

@@ -177,3 +177,38 @@ TEST_F(LoginItemTest, AFifoInPlaceOfTheEntryIsNotRegisteredAndNotWaitedFor)
     EXPECT_EQ(login.status(), LoginStatus::notRegistered);
     EXPECT_FALSE(fifo.wasWaitedOn());
 }
+
+// Anyone who can write the autostart folder can place a link or a FIFO at the entry's name:
+// turning the switch on refuses it, in Polish, and leaves it and its target as they were.
+TEST_F(LoginItemTest, ALinkOrAFifoAtTheEntrysNameIsRefusedAndLeftAsItWas)
+{
+    LinuxLoginItem login = item();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(login.entryPath()).absolutePath()));
+    const QString important = config.filePath(QStringLiteral("important.txt"));
+    writeEntry(important, QStringLiteral("ważne"));
+    {
+        SCOPED_TRACE("a link");
+        ASSERT_TRUE(QFile::link(important, login.entryPath()));
+        const auto failure = login.registerItem();
+        ASSERT_TRUE(failure);
+        EXPECT_TRUE(failure->startsWith(QStringLiteral("Nie zapisano pliku")))
+            << failure->toStdString();
+        EXPECT_TRUE(QFileInfo(login.entryPath()).isSymLink());
+        EXPECT_EQ(readAll(important), QStringLiteral("ważne"));
+        ASSERT_TRUE(QFile::remove(login.entryPath()));
+    }
+    {
+        SCOPED_TRACE("a FIFO");
+        UnwrittenFifo fifo(login.entryPath());
+        ASSERT_TRUE(fifo.made());
+        EXPECT_TRUE(login.registerItem());
+        EXPECT_FALSE(QFileInfo(login.entryPath()).isFile());
+        EXPECT_TRUE(QFileInfo::exists(login.entryPath()));
+        // No temporary file is left beside the entry.
+        EXPECT_EQ(
+            QDir(QFileInfo(login.entryPath()).absolutePath())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList { QFileInfo(login.entryPath()).fileName() });
+        EXPECT_FALSE(fifo.wasWaitedOn());
+    }
+}

@@ -1,7 +1,9 @@
 #include "Platform/Paths.h"
 #include "Platform/Settings.h"
+#include "support/FakeSystemLog.h"
 #include "support/MacHomeBuilder.h"
 #include "support/TestEnvironment.h"
+#include "support/UnwrittenFifo.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,4 +146,48 @@ TEST(Settings, TellsAbsentFromFalseAndSurvivesReopening)
     EXPECT_EQ(reopened.stringValue("orvelune.lastScanPath"), "/Users/tester/Documents");
     reopened.remove("orvelune.flag");
     EXPECT_FALSE(reopened.contains("orvelune.flag"));
+}
+
+// Anyone who can write the settings' folder can place a FIFO at the file's name or its
+// lock's, which held the start for ever, or a link that leads the writes elsewhere. Such a
+// name is passed over: the settings still answer, in memory, and nothing outside is written.
+TEST(Settings, AFifoOrALinkAtTheFileOrItsLockIsPassedOver)
+{
+    const char* const places[] = { "settings.ini", "settings.ini.lock" };
+    for (const char* place : places) {
+        SCOPED_TRACE(place);
+        auto log = std::make_shared<FakeSystemLog>();
+        const Platform::ScopedSeam<Platform::SystemLog> logSeam(log);
+        QTemporaryDir dir;
+        UnwrittenFifo fifo(dir.filePath(QString::fromLatin1(place)));
+        ASSERT_TRUE(fifo.made());
+        {
+            Platform::LinuxSettings settings(dir.filePath("settings.ini"));
+            settings.setValue("orvelune.flag", true);
+            settings.flush();
+            EXPECT_TRUE(settings.boolValue("orvelune.flag", false));
+        }
+        EXPECT_FALSE(fifo.wasWaitedOn());
+        const auto entries = log->entries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_TRUE(entries[0].line.endsWith(dir.filePath(QString::fromLatin1(place))))
+            << entries[0].line.toStdString();
+    }
+    QTemporaryDir dir;
+    const QString important = dir.filePath("important.txt");
+    {
+        QFile file(important);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nkept=1\n");
+    }
+    ASSERT_TRUE(QFile::link(important, dir.filePath("settings.ini")));
+    {
+        Platform::LinuxSettings settings(dir.filePath("settings.ini"));
+        settings.setValue("orvelune.flag", true);
+        settings.flush();
+        EXPECT_FALSE(settings.contains("kept"));
+    }
+    QFile file(important);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("[General]\nkept=1\n"));
 }

@@ -20,7 +20,7 @@ bool looksLikeSymbolName(const QString& literal)
 {
     static const QRegularExpression otherKinds(
         QStringLiteral(R"(^(com|pl|org|net|io|us|ru|at|homebrew|orvelune)\.|^\d|)"
-                       R"(\.(png|html|plist|json|txt|db|app|log|sqlite|ini|svg)$|)"
+                       R"(\.(png|html|plist|json|js|txt|db|app|log|sqlite|ini|svg)$|)"
                        R"(\.(com|org|net|io|google)$)"));
     return literal.contains(QLatin1Char('.')) && !otherKinds.match(literal).hasMatch();
 }

@@ -1,12 +1,14 @@
-// A start while the running copy is on its way out: handed to that copy it would be lost
-// with it, so it waits for the copy to end and then runs.
+#include "Views3/SingleInstance.h"
+
 #include "support/BuildFolders.h"
 #include "support/TemporaryFolder.h"
+#include "support/UnwrittenFifo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,8 @@
 namespace
 {
 
+// A start while the running copy is on its way out: handed to that copy it would be lost
+// with it, so it waits for the copy to end and then runs.
 TEST(SingleInstanceTest, AStartWhileTheRunningCopyQuitsWaitsForItsEndAndThenRuns)
 {
     const QString helper = BuildFolders::build() + QStringLiteral("/tests/single-instance-helper");
@@ -54,6 +58,27 @@ TEST(SingleInstanceTest, AStartWhileTheRunningCopyQuitsWaitsForItsEndAndThenRuns
     EXPECT_FALSE(said.contains("refused")) << said.toStdString();
     EXPECT_FALSE(quitting.readAllStandardOutput().contains("shown"))
         << "the quitting copy took the start's request";
+}
+
+// A FIFO at the lock's name in the runtime folder: read as a lock, it held the start for
+// ever. It is passed over, and the program runs as where no lock can be held.
+TEST(SingleInstanceTest, AFifoAtTheLocksNameIsPassedOverAndTheProgramRuns)
+{
+    QTemporaryDir runtime;
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0700), 0);
+    const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    {
+        UnwrittenFifo fifo(runtime.filePath(QStringLiteral("pl.orvelune.zorbelin.lock")));
+        ASSERT_TRUE(fifo.made());
+        SingleInstance instance([] {});
+        EXPECT_TRUE(instance.claim());
+        EXPECT_FALSE(fifo.wasWaitedOn());
+    }
+    if (before.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", before);
 }
 
 } // namespace

@@ -106,8 +106,9 @@ void AppLogger::writeLine(const QString& line) const
         return;
     rotateIfNeeded();
     const QByteArray path = QFile::encodeName(logPath());
-    const int fd
-        = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0600);
+    // Never appended through a link someone left at the log's name.
+    const int fd = ::open(path.constData(),
+        O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0600);
     if (fd < 0)
         return;
     LogFiles::writeAll(fd, *bytes);

@@ -446,7 +446,9 @@ QString CleanupJournal::undoMarkOf(const QUuid& id) const
 void CleanupJournal::markUndoStarted(const QUuid& id) const
 {
     const QByteArray path = QFile::encodeName(undoMarkOf(id));
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    // A mark is an empty file of its own: nothing at its name is followed or waited on.
+    const int fd
+        = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0)
         return;
     ::close(fd);

@@ -1,6 +1,7 @@
 #include "Services/Core/CleanupJournalWriter.h"
 
 #include "Platform/Descriptor.h"
+#include "Platform/OwnFile.h"
 #include "Platform/RegularFile.h"
 #include "Services/Core/CleanupInProgress.h"
 #include "Services/Core/CleanupJournal.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -175,9 +175,11 @@ CleanupJournalWriter::Written CleanupJournalWriter::writeNow(Job job)
         hold();
     if (keepAsideBeforeWrite_ && UnreadableFile::keepAside(filePath_))
         keepAsideBeforeWrite_ = false;
-    QSaveFile file(filePath_);
+    // A link or another kind of entry at the journal's name is refused, never written
+    // through.
+    Platform::FileSystem::OwnFile file(filePath_);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (file.open()) {
         written.failure = failureNow();
         return written;
     }
@@ -185,7 +187,7 @@ CleanupJournalWriter::Written CleanupJournalWriter::writeNow(Job job)
     // entry at a time: a buffer of the whole journal (tens of megabytes) is mapped anew for
     // each write on this thread, and filling its fresh pages cost more than the writing.
     const QList<QByteArray> parts = encoded(entries);
-    const auto put = [&file](const QByteArray& bytes) { return file.write(bytes) == bytes.size(); };
+    const auto put = [&file](const QByteArray& bytes) { return file.write(bytes); };
     errno = 0;
     bool whole = put(QByteArrayLiteral("["));
     for (qsizetype i = 0; whole && i < parts.size(); ++i)
@@ -193,14 +195,12 @@ CleanupJournalWriter::Written CleanupJournalWriter::writeNow(Job job)
     whole = whole && put(QByteArrayLiteral("]"));
     // A write that failed in the buffer (a full disk) would otherwise still be committed, as
     // an empty journal in place of the whole one.
-    if (!whole || !file.flush()) {
+    if (!whole) {
         written.failure = failureNow();
-        file.cancelWriting();
-        file.commit();
         return written;
     }
     errno = 0;
-    if (!file.commit()) {
+    if (file.commit()) {
         written.failure = failureNow();
         return written;
     }

@@ -1,5 +1,6 @@
 #include "Services/Core/ErrorReportCenter.h"
 
+#include "Platform/OwnFile.h"
 #include "Platform/Paths.h"
 #include "Platform/RegularFile.h"
 #include "Services/Core/AppLogger.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QJsonValue>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -257,11 +257,12 @@ std::optional<QString> ErrorReportCenter::saveDiagnosticsToDesktop(
     if (folder.isEmpty())
         folder = Platform::paths().home();
     const QString path = QDir(folder).filePath(QStringLiteral("Zorbelin-dziennik.txt"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // The Desktop takes anyone's entries: a link or a FIFO at the name is refused, never
+    // written through. The sheet shows no failure; the log tells it.
+    if (const auto failure
+        = Platform::FileSystem::writeOwnFile(path, logger_.diagnosticsBundle(lines).toUtf8())) {
+        logger_.write(QStringLiteral("ERROR"), QStringLiteral("report"), *failure);
         return std::nullopt;
-    file.write(logger_.diagnosticsBundle(lines).toUtf8());
-    if (!file.commit())
-        return std::nullopt;
+    }
     return path;
 }

@@ -5,6 +5,7 @@
 #include "Foundation/WorkerPool.h"
 #include "Models/TreeMapExportState.h"
 #include "Platform/FileDialogs.h"
+#include "Platform/OwnFile.h"
 #include "Platform/Paths.h"
 #include "Platform/SystemErrorText.h"
 #include "Platform/Thumbnailer.h"
@@ -20,7 +21,6 @@
 #include <QFileInfo>
 #include <QFuture>
 #include <QPointer>
-#include <QSaveFile>
 #include <QThreadPool>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
@@ -202,32 +202,24 @@ private:
     // go to the log.
     static std::optional<QString> write(const QString& path, const QString& page)
     {
-        QSaveFile file(path);
         // Refused before any call, so no error number tells it.
         if (QFileInfo(path).isDir())
-            return failure(file, EISDIR);
+            return failure(path, EISDIR, Platform::systemErrorText(EISDIR));
+        // A link or a FIFO at the chosen name is refused, never written through.
         errno = 0;
-        if (!file.open(QIODevice::WriteOnly))
-            return failure(file, errno);
-        const QByteArray bytes = page.toUtf8();
-        if (file.write(bytes) != bytes.size()) {
-            const int error = errno;
-            const QString text = failure(file, error);
-            file.cancelWriting();
-            return text;
-        }
-        if (!file.commit())
-            return failure(file, errno);
+        const std::optional<QString> refused
+            = Platform::FileSystem::writeOwnFile(path, page.toUtf8());
+        if (refused)
+            return failure(path, errno, *refused);
         return std::nullopt;
     }
 
-    static QString failure(const QSaveFile& file, int error)
+    static QString failure(const QString& path, int error, const QString& text)
     {
         AppLogger::shared().write(QStringLiteral("INFO"), QStringLiteral("export"),
-            QStringLiteral("Zapis raportu nieudany: ") + file.fileName() + QStringLiteral(": ")
-                + file.errorString());
-        return error != 0 ? Platform::systemErrorText(error)
-                          : QStringLiteral("Nie udało się zapisać pliku.");
+            QStringLiteral("Zapis raportu nieudany: ") + path + QStringLiteral(": ")
+                + Platform::systemErrorLogText(error != 0 ? error : EIO));
+        return text;
     }
 
     QPointer<TreeMapExportState> state_;

@@ -5,6 +5,7 @@
 #include "Services/Core/FileStamp.h"
 #include "Services/Core/TCCPromptGuard.h"
 #include "Services/Duplicates/FileDigest.h"
+#include "Services/Duplicates/InstalledExtensions.h"
 #include "Services/Duplicates/SameSizeComparison.h"
 #include "Services/FileWalk/FolderListing.h"
 #include "Services/FileWalk/ParallelWalk.h"
@@ -394,6 +395,9 @@ void DuplicateFinder::collect(
             local.record(display(entry.path.toByteArray()));
             return FileWalk::WalkStep::next;
         }
+        if (facts.isDirectory
+            && InstalledExtensions::holdsInstalledExtensions(entry.folder, entry.name))
+            return FileWalk::WalkStep::skipDescendants;
         if (facts.isSymlink || facts.isDirectory || FileWalk::RawPath::insideTrash(entry.path))
             return FileWalk::WalkStep::next;
         const qint64 scanned = walk.scanned.fetch_add(1, std::memory_order_relaxed) + 1;

@@ -1,5 +1,6 @@
 #include "Services/Health/BatteryHistoryFile.h"
 
+#include "Platform/OwnFile.h"
 #include "Platform/RegularFile.h"
 
 #include "Services/Core/LogFiles.h"
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -69,11 +69,8 @@ bool write(const QString& path, const QList<BatteryPoint>& samples)
     QJsonArray array;
     for (const BatteryPoint& point : samples)
         array.append(point.toJson());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(array).toJson(QJsonDocument::Compact));
-    return file.commit();
+    return !Platform::FileSystem::writeOwnFile(
+        path, QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
 } // namespace BatteryHistoryFile

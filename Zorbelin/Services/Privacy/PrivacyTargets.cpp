@@ -3,6 +3,7 @@
 #include "Platform/Paths.h"
 #include "Services/FileWalk/FolderListing.h"
 #include "Services/FileWalk/RawPath.h"
+#include "Services/Privacy/ChromiumOrigins.h"
 #include "Services/Privacy/PrivacyMeasure.h"
 
 #include <QSet>
@@ -190,7 +191,7 @@ QList<QByteArray> profilePaths(const QByteArray& dataFolder, const QByteArray& p
     for (const char* entry : chromiumProfileEntries) {
         const QByteArray path = join(folder, entry);
         if (exists(path))
-            found << path;
+            found << ChromiumOrigins::movedOf(path, entry);
     }
     return found;
 }

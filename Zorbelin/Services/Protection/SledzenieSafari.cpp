@@ -11,9 +11,11 @@
 #include <QFile>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace SledzenieSafari
@@ -53,26 +55,45 @@ bool writeAll(int fd, const char* bytes, qint64 size)
     return true;
 }
 
-// Copies a regular file, never through a link, into a new file of the scratch folder.
+// The tracking database of a real profile is a few megabytes; a copy never takes more of
+// the temporary folder than this, whatever stands at its name.
+constexpr qint64 kNajwiekszaKopia = 256LL * 1024 * 1024;
+
+bool sameZera(const char* bytes, qint64 size)
+{
+    return std::all_of(bytes, bytes + size, [](char byte) { return byte == 0; });
+}
+
+// Copies a regular file, never through a link, into a new file of the scratch folder, up
+// to the bound above. A run of zeros is left a hole, so a sparse file stays sparse.
 bool skopiuj(const QString& zrodlo, const Platform::FileSystem::ScratchFolder& folder,
     const QByteArray& nazwa)
 {
     const QByteArray source = QFile::encodeName(zrodlo);
     const Platform::Descriptor from = ContentReader::open(source);
-    if (!from)
+    struct stat facts {
+    };
+    if (!from || ::fstat(from.get(), &facts) != 0 || facts.st_size > kNajwiekszaKopia)
         return false;
     const Platform::Descriptor to = folder.createFile(nazwa);
     if (!to)
         return false;
     std::vector<char> buffer(std::size_t(1) << 20);
+    qint64 copied = 0;
     for (;;) {
         const qint64 got
             = ContentReader::readFull(from.get(), buffer.data(), qint64(buffer.size()), source);
         if (got < 0)
             return false;
         if (got == 0)
-            return true;
-        if (!writeAll(to.get(), buffer.data(), got))
+            return ::ftruncate(to.get(), off_t(copied)) == 0;
+        copied += got;
+        if (copied > kNajwiekszaKopia)
+            return false;
+        const bool written = sameZera(buffer.data(), got)
+            ? ::lseek(to.get(), off_t(got), SEEK_CUR) >= 0
+            : writeAll(to.get(), buffer.data(), got);
+        if (!written)
             return false;
     }
 }

@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -387,4 +389,16 @@ TEST_F(AppLoggerDiagnosticsTest, AFifoInPlaceOfALogIsNeitherWaitedForNorRead)
     EXPECT_EQ(lines.value(section + 1), QStringLiteral("(brak pliku)"));
     // The line still reached the system log.
     EXPECT_FALSE(systemLog->entries().empty());
+}
+
+// A link someone left at the log's name: the line is not appended to what it leads to.
+TEST_F(AppLoggerTest, ALinkAtTheLogsNameIsNeverAppendedThrough)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(logger.logPath()).absolutePath()));
+    const QString important = dir.filePath(QStringLiteral("important.txt"));
+    TestFiles::write(important, "ważne");
+    ASSERT_TRUE(QFile::link(important, logger.logPath()));
+    logger.write(QStringLiteral("INFO"), QStringLiteral("nav"), QStringLiteral("Ekran: Śmieci"));
+    logger.flush();
+    EXPECT_EQ(TestFiles::read(important), QByteArray("ważne"));
 }

@@ -624,6 +624,52 @@ TEST_F(CleanupJournalTest, AFifoInPlaceOfTheJournalOrARunsRecordIsNotWaitedFor)
     EXPECT_EQ(CleanupJournal(mac.dataFolder()).entries(), journal.entries());
 }
 
+// A link placed under the journal's name, to a file that reads as a journal: a save refuses
+// it rather than writing through it, and the file it leads to stays as it was.
+TEST_F(CleanupJournalTest, ALinkInPlaceOfTheJournalIsNeverWrittenThrough)
+{
+    ASSERT_TRUE(QDir().mkpath(mac.dataFolder()));
+    const QString elsewhere = mac.file("Documents/important.json", "[]");
+    ASSERT_TRUE(QFile::link(elsewhere, journalFile()));
+
+    CleanupJournal journal(mac.dataFolder());
+    EXPECT_FALSE(appendSaved(journal, entry(10, QDateTime::currentDateTimeUtc())));
+    EXPECT_EQ(TestFiles::read(elsewhere), "[]");
+    EXPECT_TRUE(QFileInfo(journalFile()).isSymLink());
+}
+
+// The mark an undo leaves while it runs, under a name a link or a FIFO already holds: the
+// undo neither waits on the FIFO nor makes a file where the link leads, and still undoes.
+TEST_F(CleanupJournalTest, AnUndosMarkIsNeverMadeThroughALinkNorWaitedForAtAFifo)
+{
+    Platform::ScopedSeam<Platform::Paths> paths { mac.paths() };
+    ASSERT_TRUE(QDir().mkpath(mac.dataFolder()));
+    const QString made = mac.folder("Documents") + "/made-through-a-link";
+    for (const bool fifo : { false, true }) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a link");
+        CleanupJournal journal(mac.dataFolder());
+        const CleanupEntry::Moved moved
+            = trashed(fifo ? "Library/Logs/b.log" : "Library/Logs/a.log");
+        CleanupEntry cleanup = entry(4, QDateTime::currentDateTimeUtc(), { moved });
+        journal.append(cleanup);
+        const QString mark = mac.dataFolder() + "/cleanup-journal.undoing-"
+            + cleanup.id.toString(QUuid::WithoutBraces).toUpper();
+        std::optional<UnwrittenFifo> waiting;
+        if (fifo) {
+            waiting.emplace(mark);
+            ASSERT_TRUE(waiting->made());
+        } else {
+            ASSERT_TRUE(QFile::link(made, mark));
+        }
+        EXPECT_EQ(journal.undo(cleanup.id), 1);
+        EXPECT_EQ(TestFiles::read(moved.original), "data");
+        if (waiting) {
+            EXPECT_FALSE(waiting->wasWaitedOn());
+        }
+        EXPECT_FALSE(QFileInfo::exists(made));
+    }
+}
+
 TEST_F(CleanupJournalTest, AnUndoThatLeftItemsInTheTrashKeepsThemUndoableAndSaysWhy)
 {
     Platform::ScopedSeam<Platform::Paths> paths { mac.paths() };

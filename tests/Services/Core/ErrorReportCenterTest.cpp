@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QPromise>
 #include <QTimeZone>
@@ -355,6 +356,30 @@ TEST_F(ErrorReportCenterTest, SavesTheDiagnosticsOnTheDesktopWithoutACrashReport
     Platform::ScopedSeam<Platform::Paths> noDesktop(paths);
     EXPECT_EQ(center_.saveDiagnosticsToDesktop(request, {}),
         std::optional<QString>(mac_.inHome("Zorbelin-dziennik.txt")));
+}
+
+// Anyone may place entries on the Desktop: a link at the file's name, to a file of the
+// user's, or a FIFO, is refused and left as it was.
+TEST_F(ErrorReportCenterTest, SavingTheDiagnosticsNeverWritesThroughALinkOrIntoAFifo)
+{
+    const QString target = mac_.inHome("Desktop/Zorbelin-dziennik.txt");
+    const QString important = mac_.file("Documents/important.txt", "ważne");
+    const auto request = ErrorReportRequest::make(Source::runtime, "Brak pliku", "junk");
+
+    mac_.symlink("Desktop/Zorbelin-dziennik.txt", important);
+    EXPECT_EQ(center_.saveDiagnosticsToDesktop(request, {}), std::nullopt);
+    EXPECT_TRUE(QFileInfo(target).isSymLink());
+    QFile kept(important);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("ważne"));
+    ASSERT_TRUE(QFile::remove(target));
+
+    UnwrittenFifo fifo(target);
+    ASSERT_TRUE(fifo.made());
+    EXPECT_EQ(center_.saveDiagnosticsToDesktop(request, {}), std::nullopt);
+    EXPECT_FALSE(QFileInfo(target).isFile());
+    EXPECT_TRUE(QFileInfo::exists(target));
+    EXPECT_FALSE(fifo.wasWaitedOn());
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -207,11 +209,23 @@ TEST_F(TreeMapExportTest, AFailedWriteShowsWhyKeepsTheOverlayAndLeavesWhatWasThe
     mac.fileOfSize(QStringLiteral("Projects/a.txt"), 100);
     const QString occupied = mac.folder(QStringLiteral("Desktop/raport.html"));
     mac.file(QStringLiteral("Desktop/raport.html/keep.txt"), "kept");
+    // Anyone may place entries on the Desktop: a link to a file of the user's, and a FIFO.
+    const QString important = mac.file(QStringLiteral("Documents/important.txt"), "ważne");
+    const QString link = mac.symlink(QStringLiteral("Desktop/link.html"), important);
+    const QString fifo = mac.inHome(QStringLiteral("Desktop/fifo.html"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const auto refused = [](const QString& path) {
+        return QStringLiteral("Zapis nieudany: Nie zapisano pliku ") + path
+            + QStringLiteral(": pod tą nazwą jest już coś innego niż zwykły plik tego "
+                             "użytkownika (na przykład dowiązanie), więc niczego nie nadpisano.");
+    };
     // Said in Polish, never in the system's English.
     const std::pair<QString, QString> targets[] = {
         { mac.inHome(QStringLiteral("Missing/raport.html")),
             QStringLiteral("Zapis nieudany: Nie ma takiego pliku ani folderu.") },
         { occupied, QStringLiteral("Zapis nieudany: To jest folder, a nie plik.") },
+        { link, refused(link) },
+        { fifo, refused(fifo) },
     };
     for (const auto& [target, message] : targets) {
         SCOPED_TRACE(target.toStdString());
@@ -231,9 +245,14 @@ TEST_F(TreeMapExportTest, AFailedWriteShowsWhyKeepsTheOverlayAndLeavesWhatWasThe
     EXPECT_FALSE(QFileInfo::exists(targets[0].first));
     EXPECT_TRUE(QFileInfo(occupied).isDir());
     EXPECT_EQ(contents(occupied + QStringLiteral("/keep.txt")), QByteArray("kept"));
+    EXPECT_EQ(contents(important), QByteArray("ważne"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
     EXPECT_EQ(QDir(mac.inHome(QStringLiteral("Desktop")))
-                  .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-        QStringList { QStringLiteral("raport.html") });
+                  .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System,
+                      QDir::Name),
+        (QStringList { QStringLiteral("fifo.html"), QStringLiteral("link.html"),
+            QStringLiteral("raport.html") }));
 }
 
 TEST_F(TreeMapExportTest, CancellingHidesTheOverlayAtOnceAndNothingFollows)

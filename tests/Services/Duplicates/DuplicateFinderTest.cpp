@@ -194,6 +194,36 @@ TEST_F(DuplicateFinderTest, FindsCopiesAcrossTheHomeAndAVolumeButNotInPackagesTr
     EXPECT_EQ(finder.readIssues(), ScanReadIssues {});
 }
 
+// An extension's filter list as two Chromium profiles and a Firefox profile install it
+// ("Extensions/<id>/<version>/…", "extensions/<id>.xpi"), and the same list the user saved.
+TEST_F(DuplicateFinderTest, InstalledBrowserExtensionsAreLeftOutOfTheWalk)
+{
+    const int seed = 11;
+    const qint64 size = 2 * MiB;
+    const QString chrome = QStringLiteral("Library/Application Support/Google/Chrome/");
+    const QString extension
+        = QStringLiteral("Extensions/cjpalhdlnbpafiamejdnhcphjbkeiagm/1.58.0_0/assets/ublock/");
+    const QString firefox
+        = QStringLiteral("Library/Application Support/Firefox/Profiles/k3v9q2ab.default-esr/");
+    for (const QString& profile :
+        { chrome + QStringLiteral("Default/"), chrome + QStringLiteral("Profile 1/") }) {
+        mac.file(profile + QStringLiteral("Preferences"), "{\"extensions\":{}}");
+        put(profile + extension + QStringLiteral("filters.min.txt"), seed, size);
+    }
+    mac.file(firefox + QStringLiteral("prefs.js"), "user_pref(\"a\", 1);\n");
+    put(firefox + QStringLiteral("extensions/uBlock0@raymondhill.net.xpi"), seed, size);
+    const QString saved = put(QStringLiteral("Documents/filters.min.txt"), seed, size);
+    const QString backup = put(QStringLiteral("Documents/Kopia/filters.min.txt"), seed, size);
+    // Folders of those names outside a profile are the user's own.
+    const QString own = put(QStringLiteral("Projects/Extensions/filters.min.txt"), seed, size);
+
+    const auto groups = run({ mac.home() });
+    ASSERT_EQ(groups.size(), 1);
+    const QStringList files = urls(groups[0]);
+    EXPECT_EQ(QSet<QString>(files.begin(), files.end()), (QSet<QString> { saved, backup, own }));
+    EXPECT_EQ(doneReport()->candidateCount, 3);
+}
+
 TEST_F(DuplicateFinderTest, HashingOnAPoolGivesWhatHashingInTurnGives)
 {
     for (int seed = 0; seed < 6; ++seed)

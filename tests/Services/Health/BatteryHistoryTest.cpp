@@ -1,4 +1,5 @@
 #include "Services/Health/BatteryHistory.h"
+#include "Services/Health/BatteryHistoryFile.h"
 
 #include "Foundation/ReferenceDate.h"
 #include "support/FakeClock.h"
@@ -6,6 +7,7 @@
 #include "support/UnwrittenFifo.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -252,3 +254,26 @@ TEST_F(BatteryHistoryTest, APointWritesTheFormItIsReadIn)
 }
 
 } // namespace
+
+// The history's folder is the program's own, but anyone who can write it can place a link or
+// a FIFO at the file's name: a write refuses either and leaves it, and a link's target, alone.
+TEST_F(BatteryHistoryTest, AWriteRefusesALinkOrAFifoAtTheFilesName)
+{
+    const QList<BatteryPoint> samples { BatteryPoint {
+        *dateFromReferenceSeconds(secondsAgo(60)), 50, false } };
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).absolutePath()));
+    const QString important = folder.filePath(QStringLiteral("important.txt"));
+    TestFiles::write(important, "ważne");
+    ASSERT_TRUE(QFile::link(important, path()));
+    EXPECT_FALSE(BatteryHistoryFile::write(path(), samples));
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(TestFiles::read(important), QByteArray("ważne"));
+    ASSERT_TRUE(QFile::remove(path()));
+
+    UnwrittenFifo fifo(path());
+    ASSERT_TRUE(fifo.made());
+    EXPECT_FALSE(BatteryHistoryFile::write(path(), samples));
+    EXPECT_TRUE(QFileInfo::exists(path()));
+    EXPECT_FALSE(QFileInfo(path()).isFile());
+    EXPECT_FALSE(fifo.wasWaitedOn());
+}

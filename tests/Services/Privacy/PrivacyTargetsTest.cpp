@@ -1,6 +1,7 @@
 #include "Services/Privacy/PrivacyCleaner.h"
 
 #include "PrivacyFixture.h"
+#include "Services/Privacy/PrivacyMeasure.h"
 #include "support/AsNobody.h"
 
 #include <QDir>
@@ -317,6 +318,148 @@ TEST_F(PrivacyTargetsTest, AFirefoxCleanLeavesTheExtensionsAndTheBrowsersOwnStor
         EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
     for (const QString& path : goes)
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+}
+
+namespace
+{
+
+void appendVarint(QByteArray& out, quint32 value)
+{
+    while (value >= 0x80) {
+        out.append(char(value | 0x80));
+        value >>= 7;
+    }
+    out.append(char(value));
+}
+
+// One record of a LevelDB write-ahead log (the "000003.log" of a store Chromium has written
+// to and not yet compacted): a full record header, then a write batch putting each key.
+QByteArray levelDbLog(const QList<std::pair<QByteArray, QByteArray>>& puts)
+{
+    QByteArray batch(8, '\0');
+    batch[0] = 1;
+    const quint32 count = quint32(puts.size());
+    for (int i = 0; i < 4; ++i)
+        batch.append(char((count >> (8 * i)) & 0xff));
+    for (const auto& [key, value] : puts) {
+        batch.append(char(1));
+        appendVarint(batch, quint32(key.size()));
+        batch.append(key);
+        appendVarint(batch, quint32(value.size()));
+        batch.append(value);
+    }
+    QByteArray record(4, '\x5a');
+    record.append(char(batch.size() & 0xff));
+    record.append(char((batch.size() >> 8) & 0xff));
+    record.append(char(1));
+    return record + batch;
+}
+
+const QByteArray extensionId = "cjpalhdlnbpafiamejdnhcphjbkeiagm";
+
+} // namespace
+
+// A profile as Chromium leaves it once an extension (a Manifest V3 one: a service worker, its
+// localStorage, an IndexedDB database, a Cache API cache, a file system) and a site have
+// both stored data.
+TEST_F(PrivacyTargetsTest, AChromiumCleanLeavesTheExtensionsOriginsAndTheStoresTheyShare)
+{
+    const QString profile = chromeData + QStringLiteral("/Default/");
+    const QByteArray extension = "chrome-extension://" + extensionId;
+    const QString extensionFolder = QStringLiteral("chrome-extension_")
+        + QString::fromLatin1(extensionId) + QStringLiteral("_0");
+    const auto store = [&](const QString& folder, const QByteArray& log) {
+        mac.file(profile + folder + QStringLiteral("/000003.log"), log);
+        mac.file(profile + folder + QStringLiteral("/CURRENT"), "MANIFEST-000001\n");
+        mac.file(profile + folder + QStringLiteral("/LOCK"));
+        return profile + folder;
+    };
+    const QString siteDb
+        = store(QStringLiteral("IndexedDB/https_www.example.com_0.indexeddb.leveldb"),
+            levelDbLog({ { QByteArray("\0\0\0\0\x32", 5), "site" } }));
+    const QString extensionDb = store(
+        QStringLiteral("IndexedDB/") + extensionFolder + QStringLiteral(".indexeddb.leveldb"),
+        levelDbLog({ { QByteArray("\0\0\0\0\x32", 5), "filters" } }));
+    const QString localStorage = store(QStringLiteral("Local Storage/leveldb"),
+        levelDbLog({ { "VERSION", "1" }, { "META:" + extension, "\x08\x80\x01" },
+            { "_" + extension + QByteArray("\0\x01settings", 10), "{\"on\":true}" },
+            { "META:https://www.example.com", "\x08\x10" } }));
+    const QString workers = store(QStringLiteral("Service Worker/Database"),
+        levelDbLog({ { "REG:" + extension
+                             + QByteArray("/\0"
+                                          "0",
+                                 3),
+                         "registration" },
+            { "REG:https://www.example.com/\0"
+              "1",
+                "registration" } }));
+    const QString scripts = profile + QStringLiteral("Service Worker/ScriptCache/index");
+    mac.file(scripts, QByteArray(256, '\0'));
+    const QString extensionCaches = profile
+        + QStringLiteral(
+            "Service Worker/CacheStorage/2f3c6a0d51d6a2c4f6a7b5d8e9c1f0a3b4c5d6e7/index.txt");
+    mac.file(extensionCaches, "\x0a\x2a" + extension + "/");
+    const QString siteCaches = profile
+        + QStringLiteral("Service Worker/CacheStorage/8e1b7c2d3f4a5b6c7d8e9f0a1b2c3d4e5f6a7b8c");
+    mac.file(siteCaches + QStringLiteral("/index.txt"), "\x0a\x18https://www.example.com/");
+    const QString webSqlIndex = profile + QStringLiteral("databases/Databases.db");
+    mac.file(webSqlIndex,
+        QByteArray("SQLite format 3\0", 16) + QByteArray(80, '\0') + extensionFolder.toLatin1());
+    const QString extensionWebSql
+        = profile + QStringLiteral("databases/") + extensionFolder + QStringLiteral("/1");
+    mac.fileOfSize(extensionWebSql, 300);
+    const QString siteWebSql = profile + QStringLiteral("databases/https_www.example.com_0");
+    mac.fileOfSize(siteWebSql + QStringLiteral("/1"), 300);
+    const QString fileSystems = store(QStringLiteral("File System/Origins"),
+        levelDbLog({ { "ORIGIN:" + extensionFolder.toLatin1(), "000" } }));
+    const QString extensionFiles = profile + QStringLiteral("File System/000/p/00/00000000");
+    mac.fileOfSize(extensionFiles, 500);
+    mac.chromiumProfile(chromeData, QStringLiteral("Default"),
+        { QStringLiteral("Cookies"), QStringLiteral("History") }, 100);
+
+    const QList<PrivacyTarget> rows = rowsOf(PrivacyCategory::chrome);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].paths,
+        inHome({ siteCaches, siteDb, siteWebSql, profile + QStringLiteral("Cookies"),
+            profile + QStringLiteral("History") }));
+
+    // What the item weighs is what moves, nothing that stays.
+    const QList<PrivacyItemPtr> items = PrivacyCleaner::listBlocking();
+    const PrivacyItemPtr chrome = named(items, rows[0].name);
+    ASSERT_TRUE(chrome);
+    qint64 moving = 0;
+    for (const QByteArray& path : rows[0].paths)
+        moving += PrivacyMeasure::sizeOf(path).bytes;
+    EXPECT_EQ(chrome->sizeBytes(), moving);
+
+    PrivacyCleaner::cleanBlocking(rows[0].paths);
+    for (const QString& path : { extensionDb, localStorage, workers, scripts, extensionCaches,
+             webSqlIndex, extensionWebSql, fileSystems, extensionFiles })
+        EXPECT_TRUE(QFileInfo::exists(mac.inHome(path))) << path.toStdString();
+    for (const QString& path : { siteDb, siteCaches, siteWebSql })
+        EXPECT_FALSE(QFileInfo::exists(mac.inHome(path))) << path.toStdString();
+}
+
+// Without an extension's data in them the stores go whole, as they always did; so does one
+// whose shared store names only sites.
+TEST_F(PrivacyTargetsTest, AChromiumStoreWithoutAnExtensionsDataGoesWhole)
+{
+    const QString profile = chromeData + QStringLiteral("/Default/");
+    mac.file(profile + QStringLiteral("Local Storage/leveldb/000003.log"),
+        levelDbLog({ { "META:https://www.example.com", "\x08\x10" } }));
+    mac.file(profile + QStringLiteral("Service Worker/Database/000003.log"),
+        levelDbLog({ { QByteArray("REG:https://www.example.com/\0"
+                                  "1",
+                           30),
+            "registration" } }));
+    mac.file(profile + QStringLiteral("Service Worker/CacheStorage/8e1b/index.txt"),
+        "\x0a\x18https://www.example.com/");
+    mac.fileOfSize(
+        profile + QStringLiteral("IndexedDB/https_www.example.com_0.indexeddb.leveldb/000003.log"),
+        100);
+    EXPECT_EQ(rowsOf(PrivacyCategory::chrome).value(0).paths,
+        inHome({ profile + QStringLiteral("Service Worker"),
+            profile + QStringLiteral("Local Storage"), profile + QStringLiteral("IndexedDB") }));
 }
 
 TEST_F(PrivacyTargetsTest, AProfileThatCannotBeOpenedIsNamedAsPassedOver)

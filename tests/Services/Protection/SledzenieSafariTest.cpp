@@ -15,6 +15,9 @@
 
 #include <mutex>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using Platform::ScopedSeam;
 
 namespace
@@ -73,16 +76,23 @@ public:
         QStringList arguments;
         int folderPermissions;
         int filePermissions;
+        // What the copy takes of the disk.
+        qint64 allocated;
     };
 
     Platform::ProcessResult run(const QString& program, const QStringList& arguments,
         const Platform::ProcessOptions& options) override
     {
         const QString database = arguments.value(3);
+        struct stat facts {
+        };
+        const qint64 allocated = ::stat(QFile::encodeName(database).constData(), &facts) == 0
+            ? facts.st_blocks * 512
+            : -1;
         {
             std::lock_guard lock(mutex_);
             seen_.append({ arguments, TestFiles::permissions(QFileInfo(database).absolutePath()),
-                TestFiles::permissions(database) });
+                TestFiles::permissions(database), allocated });
         }
         return Platform::LinuxProcessRunner().run(program, arguments, options);
     }
@@ -187,6 +197,22 @@ TEST_F(SledzenieSafariTest, ACopyInAPrivateFolderIsQueriedAndGoesWithTheReport)
     EXPECT_EQ(TestFiles::permissions(database), 0644) << "the source is left as it was";
 }
 
+// A database with a long hole (a file grown by a seek) takes no more room as a copy.
+TEST_F(SledzenieSafariTest, ASparseDatabaseIsCopiedSparse)
+{
+    const QString database = mac.inHome(containerPlace);
+    runSqlite(database, observations);
+    ASSERT_EQ(::truncate(QFile::encodeName(database).constData(), off_t(64LL * 1024 * 1024)), 0);
+    auto sqlite = std::make_shared<WatchedSqlite>();
+    const ScopedSeam<Platform::ProcessRunner> runner { sqlite };
+
+    EXPECT_EQ(SledzenieSafari::raport(), fullReport);
+    const QList<WatchedSqlite::Seen> seen = sqlite->seen();
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_GE(seen[0].allocated, 0);
+    EXPECT_LT(seen[0].allocated, 8LL * 1024 * 1024);
+}
+
 TEST_F(SledzenieSafariTest, TheFirstReadableCandidateIsTheSource)
 {
     runSqlite(mac.inHome(webKitPlace), observations);
@@ -218,6 +244,13 @@ TEST_F(SledzenieSafariTest, WhatCannotBeReadIsAnUnavailableReportAndLeavesNoCopy
             unavailable(notCopied) },
         { "not a database", [](MacHomeBuilder& m) { m.file(containerPlace, "garbage"); },
             unavailable(noData) },
+        { "larger than any such database (sparse, so the test takes no disk)",
+            [](MacHomeBuilder& m) {
+                runSqlite(m.inHome(containerPlace), observations);
+                ::truncate(QFile::encodeName(m.inHome(containerPlace)).constData(),
+                    off_t(256LL * 1024 * 1024 + 1));
+            },
+            unavailable(notCopied) },
         { "no tables",
             [](MacHomeBuilder& m) {
                 runSqlite(m.inHome(containerPlace), "PRAGMA user_version = 1;");
