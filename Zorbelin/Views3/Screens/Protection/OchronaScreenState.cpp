@@ -85,7 +85,9 @@ OchronaScreenState::OchronaScreenState(Services services, QObject* parent)
     if (!services_.listaAutostartu)
         services_.listaAutostartu = &StartupManager::list;
     if (!services_.sledzenie)
-        services_.sledzenie = [] { return SledzenieSafari::raport(); };
+        services_.sledzenie = [](const Przerwij& przerwij) {
+            return SledzenieSafari::raport(std::nullopt, { .przerwij = przerwij });
+        };
     if (!services_.rozszerzeniaSafari)
         services_.rozszerzeniaSafari = &RozszerzeniaSafari::znajdz;
     if (!services_.rozszerzenia)
@@ -269,10 +271,13 @@ void OchronaScreenState::etap2()
     Q_EMIT changed();
     const Services s = services_;
     const QHash<QString, std::optional<QString>> znane = programyPrzegladarek_;
+    const std::shared_ptr<PrzelacznikSkanu> przelacznik = przelacznik_;
     naPuli<Przegladarki>(
-        [s, znane] {
+        [s, znane, przelacznik] {
             Przegladarki wynik;
-            wynik.raport = s.sledzenie();
+            // The stop ends the tracking database's query at once: it may never end on
+            // its own.
+            wynik.raport = s.sledzenie([przelacznik] { return przelacznik->przerwane(); });
             wynik.safariDostepne = s.safariDostepne();
             wynik.safari = s.rozszerzeniaSafari();
             wynik.chromium = s.rozszerzenia();
@@ -312,9 +317,14 @@ void OchronaScreenState::etap2()
                 wynik.safari, [](const RozszerzenieSafari& f) { return f.identyfikator; });
             state.rozszerzenia_
                 = przefiltruj(wynik.chromium, [](const RozszerzenieFakty& f) { return f.id; });
+            QStringList niesprawdzone;
+            if (!wynik.safariDostepne)
+                niesprawdzone.append(bezSafari);
+            if (state.sledzenie_->powodNiedostepnosci == SledzenieSafari::zaDlugo)
+                niesprawdzone.append(SledzenieSafari::zaDlugo);
             state.stany_[Etap::przegladarki]
                 = StanEtapu::gotowe(state.rozszerzenia_.size() + state.rozszerzeniaSafari_.size(),
-                    wynik.safariDostepne ? QString() : bezSafari);
+                    niesprawdzone.join(u' '));
             Q_EMIT state.listyChanged();
             if (state.przerwano_)
                 state.koniec();
