@@ -56,7 +56,7 @@ public:
 
     struct RunOutcome {
         int movedCount = 0;
-        // The sizes of what went to the Trash in this run.
+        // What went to the Trash in this run, measured where it arrived.
         qint64 movedBytes = 0;
         QStringList notMovedNames;
     };
@@ -95,7 +95,7 @@ private:
     void afterQuit();
     void moveLeftover(qsizetype index);
     void moveBundle();
-    void whenMoved(const QByteArray& path, std::function<void(bool)> then);
+    void whenMoved(const QByteArray& path, std::function<void(bool, qint64)> then);
     void endApp(bool moved);
     void finish();
 

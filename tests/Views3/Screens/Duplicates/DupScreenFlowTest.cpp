@@ -362,6 +362,35 @@ TEST_F(DupScreenFlowTest, CopiesThatChangedOrCannotMoveAreSkippedAndSaidSo)
     }
 }
 
+TEST_F(DupScreenFlowTest, ACopyNoLongerAlikeAfterAFolderSwapIsListedNoMore)
+{
+    seed();
+    auto state = makeState();
+    scanWith(*state);
+    ASSERT_TRUE(groupWith(photo1));
+    for (const auto& g : results.duplikaty())
+        state->setChecked(*g, true);
+    // The photo's folder swapped for a link to one that holds another file of that name.
+    const QString pictures = mac.inHome(QStringLiteral("Pictures"));
+    put(QStringLiteral("Elsewhere/photo.jpg"), 3, 2 * MiB);
+    ASSERT_TRUE(QDir().rename(pictures, pictures + QStringLiteral(".moved")));
+    ASSERT_TRUE(QFile::link(mac.inHome(QStringLiteral("Elsewhere")), pictures));
+
+    state->deleteSelected();
+    ASSERT_TRUE(removalEnds());
+    QCoreApplication::processEvents();
+    // Skipped, and no longer listed as a pair of duplicates: the two photos now differ.
+    EXPECT_TRUE(QFile::exists(photo1));
+    EXPECT_TRUE(QFile::exists(photo2));
+    EXPECT_EQ(groupWith(photo1), nullptr);
+    EXPECT_EQ(groupWith(photo2), nullptr);
+    const QList<OV3ToastItem> shown = shownToasts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].message,
+        QStringLiteral("Kopie są w Koszu. 1 pliku pominięto - zmieniła się zawartość albo "
+                       "brakuje oryginału."));
+}
+
 TEST_F(DupScreenFlowTest, AScanOrARemovalRunsOnAfterItsScreenIsLeft)
 {
     seed();
