@@ -10,6 +10,7 @@
 #include "Platform/TreeRemoval.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QUuid>
 
 #include <cerrno>
@@ -318,6 +319,15 @@ Result install(const QString& source, const QString& directory, const QString& i
 void usunPorzuconeKopie(const QString& directory, const QString& identifier)
 {
     removePreviousCopies(directory, identifier, {});
+}
+
+void deleteReplacedCopy(const QString& copy)
+{
+    const QFileInfo facts(copy);
+    const Platform::Descriptor folder(
+        ::open(QFile::encodeName(facts.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder)
+        deleteCopy(folder.get(), QFile::encodeName(facts.fileName()).constData());
 }
 
 void removeLeftCopies(const QString& directory, const QByteArray& keep)

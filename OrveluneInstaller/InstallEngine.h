@@ -92,6 +92,12 @@ Result install(const QString& source, const QString& directory, const QString& i
 // UUID) whatever is left of them, outright. Never fails.
 void usunPorzuconeKopie(const QString& directory, const QString& identifier);
 
+// Deletes a copy the installation replaced (Installed::backup) under a ".Zorbelin-removing-"
+// name of its own, so a deletion cut short leaves what is left only where
+// removeLeftCopies takes it away, never a partial copy a later run could put back. Never
+// fails: a copy that cannot be deleted stays.
+void deleteReplacedCopy(const QString& copy);
+
 // Deletes the staging copies and the deletions that runs ended early left in the folder,
 // whole or partial: the folders named ".Zorbelin-install-" or ".Zorbelin-removing-" with a
 // UUID and ".app", `keep` excepted. Never fails.

@@ -8,14 +8,8 @@
 #include "SystemRegistration.h"
 
 #include "Platform/SystemErrorText.h"
-#include "Platform/TreeRemoval.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QMetaObject>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace
 {
@@ -29,18 +23,6 @@ constexpr int kAfterForceMs = 500;
 const QString kInstallFailed = QStringLiteral("Instalacja nie powiodła się: ");
 const QString kStartFailed
     = QStringLiteral("Aplikacja jest zainstalowana, ale nie udało się jej uruchomić: ");
-
-// Deleted outright; a copy that cannot be deleted stays, and the run still succeeds.
-void removeReplacedCopy(const QString& backup)
-{
-    const QFileInfo copy(backup);
-    const int folder
-        = ::open(QFile::encodeName(copy.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
-        return;
-    Platform::FileSystem::removeTreeAt(folder, QFile::encodeName(copy.fileName()).constData());
-    ::close(folder);
-}
 
 } // namespace
 
@@ -154,7 +136,7 @@ void InstallFlow::engineEnded(const InstallEngine::Result& result)
     state_.installed = true;
     if (installed.backup) {
         SystemRegistration::wyrejestrujZSystemu(*installed.backup);
-        removeReplacedCopy(*installed.backup);
+        InstallEngine::deleteReplacedCopy(*installed.backup);
     }
     SystemRegistration::naprawKopiePoStarychAktualizacjach(setup_.trash, setup_.identifier);
     finish();

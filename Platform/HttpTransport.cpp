@@ -5,6 +5,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <cerrno>
@@ -175,7 +176,12 @@ struct QtHttpTransport::Worker {
         // The body is gathered here as it arrives, so the bound holds while it comes.
         auto body = std::make_shared<QByteArray>();
         auto tooLarge = std::make_shared<bool>(false);
+        auto late = std::make_shared<bool>(false);
         const qint64 limit = request.bodyLimit;
+        QTimer::singleShot(request.deadline, reply, [reply, late] {
+            *late = true;
+            reply->abort();
+        });
         auto refuse = [reply, body, tooLarge] {
             *tooLarge = true;
             body->clear();
@@ -198,10 +204,14 @@ struct QtHttpTransport::Worker {
         };
         QObject::connect(reply, &QNetworkReply::readyRead, reply, gather);
         QObject::connect(reply, &QNetworkReply::finished, reply,
-            [reply, handler, body, tooLarge, limit, gather] {
+            [reply, handler, body, tooLarge, late, limit, gather, deadline = request.deadline] {
                 gather();
                 HttpReply answer = replyOf(*reply);
-                if (*tooLarge) {
+                if (*late) {
+                    answer.error = HttpTransportError::TimedOut;
+                    answer.errorDescription
+                        = QStringLiteral("no whole reply within %1 ms").arg(deadline.count());
+                } else if (*tooLarge) {
                     answer.error = HttpTransportError::Other;
                     answer.errorDescription
                         = QStringLiteral("the reply is longer than %1 bytes").arg(limit);
@@ -324,6 +334,15 @@ std::shared_ptr<HttpTransfer> QtHttpTransport::download(
         worker->context,
         [worker, request, transfer, progress = std::move(progress), handler = std::move(handler)] {
             worker->fetch(request, transfer, progress, handler);
+        },
+        Qt::QueuedConnection);
+    // After the fetch on the same thread, so its reply exists unless it has already ended.
+    // Ended here, the transfer reads as timed out: only a cancel() is a cancellation.
+    QMetaObject::invokeMethod(
+        worker->context,
+        [transfer, deadline = request.deadline] {
+            if (QNetworkReply* reply = transfer->reply.data())
+                QTimer::singleShot(deadline, reply, [reply] { reply->abort(); });
         },
         Qt::QueuedConnection);
     return transfer;

@@ -23,6 +23,9 @@ struct HttpRequest {
     QByteArray body;
     // Aborts a transfer that moves no bytes for this long.
     std::chrono::milliseconds timeout { 8000 };
+    // Aborts a transfer not done after this long, however steadily it moves: a reply that
+    // drips a byte now and then never trips the time-out above.
+    std::chrono::milliseconds deadline { 30000 };
     // A reply body longer than this is not kept: the transfer ends as it passes the bound
     // (or as soon as the announced length does) with an error, so a reply of a gigabyte
     // never sits in memory. No answer of the web service comes near it.
@@ -33,7 +36,7 @@ struct HttpRequest {
 enum class HttpTransportError {
     None,
     Offline, // no network, or the connection dropped mid-way
-    TimedOut, // nothing moved within the request's time-out
+    TimedOut, // nothing moved within the request's time-out, or it was not done by its deadline
     CannotReachHost, // the name did not resolve, or nothing listened there
     Cancelled, // the caller cancelled the transfer
     Other, // TLS failures, refused redirects and everything else
@@ -63,6 +66,9 @@ struct HttpDownloadRequest {
     // be written (or at once, when the reply announces more), so no more than this ever
     // reaches the file. Every caller states its own bound; none is taken without one.
     qint64 largestBody = 0;
+    // Aborts a transfer not done after this long, however steadily it moves; an update
+    // image at a crawl of a few kilobytes a second ends well before.
+    std::chrono::milliseconds deadline { std::chrono::hours(1) };
 };
 
 // A running download. cancel() may come at any time from any thread; the reply handler

@@ -8,13 +8,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -184,12 +190,85 @@ std::optional<int> endStatus(pid_t pid)
     return std::nullopt;
 }
 
+// The runs under way, each by the descriptor that wakes it to end its child. Never
+// destroyed: the way out may call it while the statics go.
+class LiveChildren
+{
+public:
+    static LiveChildren& shared()
+    {
+        static LiveChildren* const live = new LiveChildren;
+        return *live;
+    }
+
+    // False once the program is on its way out: nothing more is started.
+    bool enter(int wake)
+    {
+        const std::lock_guard lock(mutex_);
+        if (closing_)
+            return false;
+        runs_.insert(wake);
+        return true;
+    }
+
+    void leave(int wake)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            runs_.erase(wake);
+        }
+        left_.notify_all();
+    }
+
+    bool endAll(std::chrono::milliseconds bound)
+    {
+        std::unique_lock lock(mutex_);
+        closing_ = true;
+        const std::uint64_t one = 1;
+        for (const int wake : runs_)
+            (void)!::write(wake, &one, sizeof one);
+        return left_.wait_for(lock, bound, [this] { return runs_.empty(); });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable left_;
+    std::set<int> runs_;
+    bool closing_ = false;
+};
+
+// One run's place among the live ones, for as long as its child may run.
+class LiveRun
+{
+public:
+    LiveRun()
+        : wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+        , entered_(wake_ && LiveChildren::shared().enter(wake_.get()))
+    {
+    }
+    ~LiveRun()
+    {
+        if (entered_)
+            LiveChildren::shared().leave(wake_.get());
+    }
+    LiveRun(const LiveRun&) = delete;
+    LiveRun& operator=(const LiveRun&) = delete;
+
+    bool entered() const { return entered_; }
+    const Descriptor& wake() const { return wake_; }
+
+private:
+    Descriptor wake_;
+    bool entered_;
+};
+
 // Moves output and input between this process and the child until the child has ended
-// (or the time-out has passed) and both output pipes are drained.
+// (or its deadline has passed, or it was told to stop) and both output pipes are drained.
 class Exchange
 {
 public:
-    Exchange(pid_t pid, Pipe& out, Pipe& err, Pipe& in, const ProcessOptions& options)
+    Exchange(pid_t pid, Pipe& out, Pipe& err, Pipe& in, const ProcessOptions& options,
+        const Descriptor& wake)
         : pid_(pid)
         , out_(out.read)
         , err_(err.read)
@@ -197,11 +276,12 @@ public:
         // Readable when the child ends, so the wait never depends on grandchildren closing
         // the output pipes.
         , pidFd_(openPidFd(pid))
+        , wake_(wake)
+        , stopRequested_(options.stopRequested)
     {
         if (options.standardInput)
             input_ = *options.standardInput;
-        if (options.timeout)
-            deadline_ = Clock::now() + *options.timeout;
+        deadline_ = Clock::now() + options.timeout.value_or(ProcessOptions::longestRun);
         for (Descriptor* fd : { &out_, &err_, &in_ })
             if (fd->isOpen())
                 setNonBlocking(fd->get());
@@ -215,11 +295,14 @@ public:
         result.started = true;
         std::optional<int> status;
         while (!status) {
-            if (deadline_ && Clock::now() >= *deadline_) {
-                ::kill(-pid_, SIGKILL);
-                ::kill(pid_, SIGKILL);
+            if (Clock::now() >= deadline_) {
                 result.timedOut = true;
-                status = waitForChild(pid_);
+                status = endChild();
+                break;
+            }
+            if (woken_ || (stopRequested_ && stopRequested_())) {
+                result.stopped = true;
+                status = endChild();
                 break;
             }
             pollOnce();
@@ -237,6 +320,14 @@ public:
     }
 
 private:
+    // The child and all it started, in its own process group, at once.
+    int endChild()
+    {
+        ::kill(-pid_, SIGKILL);
+        ::kill(pid_, SIGKILL);
+        return waitForChild(pid_);
+    }
+
     void pollOnce()
     {
         std::vector<pollfd> fds;
@@ -248,20 +339,22 @@ private:
         watch(err_, POLLIN);
         watch(in_, POLLOUT);
         watch(pidFd_, POLLIN);
+        watch(wake_, POLLIN);
         // Without a pid descriptor the end of the child is noticed by looking again.
-        int wait = pidFd_.isOpen() ? -1 : 50;
-        if (deadline_) {
-            const auto left
-                = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline_ - Clock::now());
-            const int leftMs = static_cast<int>(std::max<qint64>(0, left.count() + 1));
-            wait = wait < 0 ? leftMs : std::min(wait, leftMs);
-        }
-        if (::poll(fds.data(), fds.size(), wait) <= 0)
+        qint64 wait = pidFd_.isOpen() ? std::numeric_limits<int>::max() : 50;
+        if (stopRequested_)
+            wait = std::min<qint64>(wait, ProcessOptions::stopPollInterval.count());
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
+        wait = std::clamp<qint64>(left.count() + 1, 0, wait);
+        if (::poll(fds.data(), fds.size(), int(wait)) <= 0)
             return;
         for (const pollfd& entry : fds) {
             if (entry.revents == 0)
                 continue;
-            if (entry.fd == out_.get())
+            if (entry.fd == wake_.get())
+                woken_ = true;
+            else if (entry.fd == out_.get())
                 drain(out_, output_);
             else if (entry.fd == err_.get())
                 drain(err_, error_);
@@ -293,11 +386,14 @@ private:
     Descriptor& err_;
     Descriptor& in_;
     Descriptor pidFd_;
+    const Descriptor& wake_;
+    bool woken_ = false;
+    std::function<bool()> stopRequested_;
     QByteArray input_;
     qsizetype written_ = 0;
     QByteArray output_;
     QByteArray error_;
-    std::optional<Clock::time_point> deadline_;
+    Clock::time_point deadline_;
 };
 
 } // namespace
@@ -331,6 +427,14 @@ ProcessResult LinuxProcessRunner::run(
     for (const QString& argument : arguments)
         encoded.append(argument.toLocal8Bit());
 
+    // Entered before the start, so an end of everything that comes meanwhile still reaches
+    // this child.
+    const LiveRun live;
+    if (!live.wake())
+        return notStarted(errno);
+    if (!live.entered())
+        return notStarted(QStringLiteral("Zorbelin kończy pracę i nie uruchamia już programów."));
+
     pid_t pid = -1;
     // glibc reports a failed exec here, in the parent, before any output exists.
     const int error = spawner.spawn(&pid, program.toLocal8Bit(), encoded);
@@ -340,7 +444,12 @@ ProcessResult LinuxProcessRunner::run(
     out.write.reset();
     err.write.reset();
     in.read.reset();
-    return Exchange(pid, out, err, in, options).run();
+    return Exchange(pid, out, err, in, options, live.wake()).run();
+}
+
+bool LinuxProcessRunner::endAll(std::chrono::milliseconds bound)
+{
+    return LiveChildren::shared().endAll(bound);
 }
 
 std::optional<QString> decodeOutput(const QByteArray& bytes, OutputDecoding decoding)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace Platform
@@ -24,15 +25,25 @@ struct ProcessResult {
     int exitCode = -1;
     bool crashed = false;
     bool timedOut = false;
+    // Ended on its caller's stop or by LinuxProcessRunner::endAll before it was done.
+    bool stopped = false;
     QByteArray standardOutput;
     QByteArray standardError;
 
-    bool succeeded() const { return started && !crashed && !timedOut && exitCode == 0; }
+    bool succeeded() const { return started && !crashed && !timedOut && !stopped && exitCode == 0; }
 };
 
 struct ProcessOptions {
-    // Killed (SIGKILL) after this long; none waits for ever.
+    // No child runs for ever: one its caller gives no deadline of its own still ends after
+    // this (a person at an administrator's prompt, a long maintenance script).
+    static constexpr std::chrono::minutes longestRun { 10 };
+
+    // Killed (SIGKILL, with everything it started) after this long; longestRun when none.
     std::optional<std::chrono::milliseconds> timeout;
+    // Asked while the child runs, at least every stopPollInterval; true ends it as a
+    // time-out does, and the result says stopped. Called on the runner's thread.
+    std::function<bool()> stopRequested;
+    static constexpr std::chrono::milliseconds stopPollInterval { 100 };
     // Written to the child's standard input, which is /dev/null when none.
     std::optional<QByteArray> standardInput;
     // Standard error goes to the same pipe as standard output, so what the tool prints
@@ -57,6 +68,12 @@ class LinuxProcessRunner : public ProcessRunner
 public:
     ProcessResult run(const QString& program, const QStringList& arguments,
         const ProcessOptions& options = {}) override;
+
+    // For the way out: ends every child that any runner of this kind has under way (each
+    // of those runs returns stopped) and starts none from then on, so no child outlives the
+    // program. Waits up to `bound` for every such run to have reaped its child; true when
+    // all did. Safe from any thread.
+    static bool endAll(std::chrono::milliseconds bound);
 };
 
 // The three ways of decoding a tool's output that callers need.

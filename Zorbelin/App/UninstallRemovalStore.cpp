@@ -16,6 +16,8 @@ struct UninstallRemovalStore::Current {
     PlanItem item;
     QList<AppLeftoverPtr> toMove;
     bool bundleWasMoved = false;
+    // The leftovers this run moved for the application.
+    QSet<QByteArray> movedNow;
     int movedCount = 0;
     qint64 movedBytes = 0;
     AppOutcome outcome;
@@ -116,21 +118,14 @@ void UninstallRemovalStore::handleNext()
         { *services_.workspace, *services_.clock, *services_.logger });
 }
 
+// The leftovers go before the bundle: a run cut short between them leaves the bundle in
+// place, so the uninstaller still lists the application with what is left of them, where
+// a bundle gone first would leave its leftovers out of every list.
 void UninstallRemovalStore::afterQuit()
 {
     const InstalledApp& app = *current_->item.app;
-    if (!current_->bundleWasMoved) {
-        whenMoved(app.path, [this](bool moved, qint64 arrived) {
-            if (!moved)
-                return endApp(false);
-            current_->movedCount = 1;
-            current_->movedBytes = arrived;
-            moveLeftover(0);
-        });
-        return;
-    }
     // Put back or installed again since: its leftovers are left alone.
-    if (Platform::FileSystem::exists(app.path))
+    if (current_->bundleWasMoved && Platform::FileSystem::exists(app.path))
         return endApp(false);
     moveLeftover(0);
 }
@@ -138,21 +133,35 @@ void UninstallRemovalStore::afterQuit()
 void UninstallRemovalStore::moveLeftover(qsizetype index)
 {
     if (index >= current_->toMove.size())
-        return endApp(true);
+        return moveBundle();
     if (recorder_.stopped()) {
         for (qsizetype left = index; left < current_->toMove.size(); ++left)
             current_->outcome.failedLeftovers.insert(current_->toMove[left]->path);
-        return endApp(true);
+        return endApp(current_->bundleWasMoved);
     }
     const AppLeftoverPtr leftover = current_->toMove[index];
     whenMoved(leftover->path, [this, leftover, index](bool moved, qint64 arrived) {
         if (moved) {
             ++current_->movedCount;
             current_->movedBytes += arrived;
+            current_->movedNow.insert(leftover->path);
         } else {
             current_->outcome.failedLeftovers.insert(leftover->path);
         }
         moveLeftover(index + 1);
+    });
+}
+
+void UninstallRemovalStore::moveBundle()
+{
+    if (current_->bundleWasMoved)
+        return endApp(true);
+    whenMoved(current_->item.app->path, [this](bool moved, qint64 arrived) {
+        if (moved) {
+            ++current_->movedCount;
+            current_->movedBytes += arrived;
+        }
+        endApp(moved);
     });
 }
 
@@ -190,15 +199,19 @@ void UninstallRemovalStore::endApp(bool bundleInTrash)
     const std::shared_ptr<Current> current = current_;
     AppOutcome& outcome = current->outcome;
     outcome.bundleMoved = bundleInTrash;
+    // What went to the Trash counts, also when the bundle then stayed.
+    outcome_.movedCount += current->movedCount;
+    outcome_.movedBytes += current->movedBytes;
     if (bundleInTrash) {
-        outcome_.movedCount += current->movedCount;
-        outcome_.movedBytes += current->movedBytes;
         movedBundles_.insert(outcome.app);
         for (const AppLeftoverPtr& leftover : current->item.leftovers)
             if (!outcome.failedLeftovers.contains(leftover->path)) {
                 outcome.movedLeftovers.insert(leftover->path);
                 movedLocations_.insert(leftover->path);
             }
+    } else {
+        outcome.movedLeftovers = current->movedNow;
+        movedLocations_.unite(current->movedNow);
     }
     if (!outcome.fullyMoved())
         outcome_.notMovedNames.append(current->item.app->name);

@@ -26,7 +26,7 @@ class Workspace;
 }
 
 // The uninstaller's removal run: for each application of its plan in turn it quits the
-// application, moves its bundle to the Trash and then its chosen leftovers, one item at a
+// application, moves its chosen leftovers to the Trash and then its bundle, one item at a
 // time, each handed to the run's recorder, which moves nothing once the process winds
 // down. The run belongs to the application, not to the screen that started it: leaving the
 // screen does not stop it, and a screen shown meanwhile sees it under way. It reports each
@@ -47,7 +47,8 @@ public:
     struct AppOutcome {
         QUuid app;
         bool bundleMoved = false;
-        // Moved here or already moved before, so no longer to move.
+        // Moved here or already moved before, so no longer to move; with the bundle left
+        // in place, those this run moved before it.
         QSet<QByteArray> movedLeftovers;
         QSet<QByteArray> failedLeftovers;
         bool fullyMoved() const { return bundleMoved && failedLeftovers.isEmpty(); }
@@ -93,6 +94,7 @@ private:
     void handleNext();
     void afterQuit();
     void moveLeftover(qsizetype index);
+    void moveBundle();
     void whenMoved(const QByteArray& path, std::function<void(bool, qint64)> then);
     void endApp(bool moved);
     void finish();

@@ -2,6 +2,7 @@
 #include "SystemRegistration.h"
 #include "support/SealedBundles.h"
 
+#include "Platform/Descriptor.h"
 #include "Platform/SystemErrorText.h"
 #include "Platform/ToolPaths.h"
 #include "support/FakeInstallerWaits.h"
@@ -13,6 +14,9 @@
 #include <QTest>
 
 #include <cerrno>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace
 {
@@ -252,6 +256,40 @@ TEST_F(InstallFlowTest, TheReplacedCopyIsUnregisteredAndDeletedAndTheTrashCopies
             QStringLiteral("-u ") + sameName }));
     for (const QString& copy : { previous, older, sameName })
         EXPECT_TRUE(QFileInfo::exists(copy)) << copy.toStdString();
+    EXPECT_TRUE(installedProgram().contains(u"echo new"));
+}
+
+// A deletion cut short must leave what is left of the replaced copy only under a name the
+// next run removes: the copy leaves its aside name in one rename before anything in it goes.
+TEST_F(InstallFlowTest, TheReplacedCopyIsRenamedForRemovalBeforeItIsDeleted)
+{
+    sealedInstallerBundle(
+        mac, QStringLiteral("/Applications/Zorbelin.app"), kFlowIdentifier, "echo old\n");
+    const Platform::Descriptor watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    ASSERT_TRUE(watch);
+    ASSERT_GE(::inotify_add_watch(watch.get(), QFile::encodeName(applications).constData(),
+                  IN_MOVED_TO | IN_DELETE),
+        0);
+    auto flow = makeFlow();
+    run(*flow);
+    ASSERT_TRUE(flow->state().installed);
+
+    // Each entry of the folder that a copy was renamed to, then each that was deleted.
+    QStringList renamedTo;
+    QStringList deleted;
+    alignas(inotify_event) char buffer[1 << 16];
+    for (ssize_t got; (got = ::read(watch.get(), buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            const QString name = event->len ? QFile::decodeName(event->name) : QString();
+            (event->mask & IN_MOVED_TO ? renamedTo : deleted).append(name);
+            at += ssize_t(sizeof(inotify_event)) + event->len;
+        }
+    }
+    const QStringList removing = renamedTo.filter(QStringLiteral(".Zorbelin-removing-"));
+    ASSERT_EQ(removing.size(), 1) << renamedTo.join(u' ').toStdString();
+    EXPECT_EQ(deleted, removing);
+    EXPECT_TRUE(previousCopies().isEmpty());
     EXPECT_TRUE(installedProgram().contains(u"echo new"));
 }
 

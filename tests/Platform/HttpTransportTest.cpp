@@ -123,6 +123,23 @@ TEST_F(HttpTransportTest, NetworkFailuresAreClassified)
     EXPECT_EQ(timedOut->error, Platform::HttpTransportError::TimedOut);
 }
 
+// A byte every tenth of a second never leaves the idle time-out's bound; only the deadline
+// ends such a reply.
+TEST_F(HttpTransportTest, AReplyThatDripsEndsAtItsDeadline)
+{
+    LoopbackHttpsServer server(identity, [](const LoopbackHttpsServer::Request&) {
+        return LoopbackHttpsServer::Response { 200, {}, QByteArray(1000, 'x'),
+            std::chrono::milliseconds(100) };
+    });
+    Platform::HttpRequest request = requestTo(server.url(QStringLiteral("/api")));
+    request.timeout = std::chrono::milliseconds(60000);
+    request.deadline = std::chrono::milliseconds(500);
+    const auto reply = post(trusting, request);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->error, Platform::HttpTransportError::TimedOut);
+    EXPECT_TRUE(reply->body.isEmpty());
+}
+
 namespace
 {
 
@@ -255,6 +272,20 @@ TEST_F(HttpDownloadTest, AStallTimesOutAndACancellationIsToldApart)
         = download(request, [](Platform::HttpTransfer& transfer) { transfer.cancel(); });
     ASSERT_TRUE(cancelled.reply);
     EXPECT_EQ(cancelled.reply->error, Platform::HttpTransportError::Cancelled);
+}
+
+TEST_F(HttpDownloadTest, ADownloadThatDripsEndsAtItsDeadline)
+{
+    LoopbackHttpsServer server(identity, [](const LoopbackHttpsServer::Request&) {
+        return LoopbackHttpsServer::Response { 200, {}, QByteArray(1000, 'x'),
+            std::chrono::milliseconds(100) };
+    });
+    Platform::HttpDownloadRequest request = downloadOf(server.url(QStringLiteral("/Z.dmg")));
+    request.deadline = std::chrono::milliseconds(500);
+    const DownloadOutcome dripped = download(request);
+    ASSERT_TRUE(dripped.reply);
+    EXPECT_EQ(dripped.reply->error, Platform::HttpTransportError::TimedOut);
+    EXPECT_LT(dripped.written.size(), 1000);
 }
 
 TEST_F(HttpDownloadTest, ARedirectIsFollowedOnlyWhereTheRuleAllows)

@@ -1,4 +1,5 @@
 #include "Platform/ProcessRunner.h"
+#include "support/ForkedChild.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -7,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include <future>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -191,6 +194,55 @@ TEST(ProcessRunner, ATimeOutKillsTheChildAndWhatItStarted)
     for (int i = 0; i < 500 && isRunning(grandchild); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(isRunning(grandchild));
+}
+
+TEST(ProcessRunner, AStopEndsAChildThatNeverEnds)
+{
+    QTemporaryDir dir(TestEnvironment::root() + QStringLiteral("/runner-XXXXXX"));
+    const QString pidFile = dir.filePath(QStringLiteral("child"));
+    ProcessOptions options;
+    // Asked for the first time only once the child runs; the stop comes when it has said so.
+    options.stopRequested = [&pidFile] { return QFile(pidFile).size() > 0; };
+    const ProcessResult result
+        = sh(QStringLiteral("echo $$ > '%1'; exec sleep 600").arg(pidFile), options);
+    EXPECT_TRUE(result.started);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_FALSE(result.succeeded());
+    EXPECT_EQ(result.exitCode, 128 + SIGKILL);
+    QFile file(pidFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // Reaped before the run returned: nothing of it is left, not even a zombie.
+    EXPECT_FALSE(isRunning(QString::fromLatin1(file.readAll()).trimmed()));
+}
+
+// The end of everything is for good, so it is tried in a child of this test.
+TEST(ProcessRunner, EndAllEndsEveryLiveChildAndStartsNoneAfter)
+{
+    const std::optional<QByteArray> seen = ForkedChild::run([] { return true; },
+        [] {
+            std::promise<void> running;
+            std::once_flag once;
+            ProcessOptions options;
+            // Asked only once the child has been started.
+            options.stopRequested = [&] {
+                std::call_once(once, [&] { running.set_value(); });
+                return false;
+            };
+            std::future<ProcessResult> endless = std::async(std::launch::async,
+                [&options] { return sh(QStringLiteral("exec sleep 600"), options); });
+            running.get_future().wait();
+            const bool ended = LinuxProcessRunner::endAll(std::chrono::seconds(60));
+            const ProcessResult first = endless.get();
+            const ProcessResult later = sh(QStringLiteral("true"));
+            return QByteArray::number(ended) + ' ' + QByteArray::number(first.stopped) + ' '
+                + QByteArray::number(first.succeeded()) + ' ' + QByteArray::number(later.started)
+                + ' ' + later.startError.toUtf8();
+        });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(*seen,
+        QByteArray("1 1 0 0 ")
+            + QStringLiteral("Zorbelin kończy pracę i nie uruchamia już programów.").toUtf8());
 }
 
 TEST(ProcessRunner, ConcurrentCallsEachGetTheirOwnOutput)

@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QSslSocket>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -36,7 +37,8 @@ std::optional<LoopbackHttpsServer::Request> parse(const QByteArray& buffer)
     return request;
 }
 
-QByteArray encode(const LoopbackHttpsServer::Response& response)
+// The status line and headers of the response.
+QByteArray head(const LoopbackHttpsServer::Response& response)
 {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Test\r\n";
     bool lengthGiven = false;
@@ -47,7 +49,23 @@ QByteArray encode(const LoopbackHttpsServer::Response& response)
     if (!lengthGiven)
         out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     out += "Connection: close\r\n\r\n";
-    return out + response.body;
+    return out;
+}
+
+// Writes the body a byte at a time, then closes.
+void drip(QSslSocket* socket, const QByteArray& body, std::chrono::milliseconds apart)
+{
+    auto* timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent] {
+        if (*sent >= body.size()) {
+            timer->stop();
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(body.mid((*sent)++, 1));
+    });
+    timer->start(apart);
 }
 
 } // namespace
@@ -92,7 +110,13 @@ void LoopbackHttpsServer::serve(QSslSocket* socket)
         if (!request)
             return;
         requests_.append(*request);
-        socket->write(encode(handler_(*request)));
+        // One request per connection: what comes after it is not read.
+        disconnect(socket, &QSslSocket::readyRead, this, nullptr);
+        const Response response = handler_(*request);
+        socket->write(head(response));
+        if (response.drip.count() > 0)
+            return drip(socket, response.body, response.drip);
+        socket->write(response.body);
         socket->disconnectFromHost();
     };
     connect(socket, &QSslSocket::readyRead, this, readMore);

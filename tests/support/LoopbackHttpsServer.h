@@ -9,6 +9,7 @@
 #include <QSslServer>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 
 class QSslSocket;
@@ -30,6 +31,9 @@ public:
         // A Content-Length among the headers replaces the body's own, so a test can
         // close the connection mid-body.
         QByteArray body;
+        // When set, the headers go at once and the body one byte this far apart, as a
+        // crawling or hostile server sends it.
+        std::chrono::milliseconds drip { 0 };
     };
     using Handler = std::function<Response(const Request&)>;
 

@@ -98,29 +98,46 @@ bool skopiuj(const QString& zrodlo, const Platform::FileSystem::ScratchFolder& f
     }
 }
 
-QString zapytaj(const QString& baza, const QString& zapytanie)
+// The tool's output, or none when its run was cut short (the report then says why in
+// `przerwany`).
+std::optional<QString> zapytaj(const QString& baza, const QString& zapytanie,
+    const Ograniczenia& granice, std::optional<QString>& przerwany)
 {
+    if (przerwany)
+        return std::nullopt;
     const std::optional<QString> tool
         = Platform::toolPaths().tool(QStringLiteral("/usr/bin/sqlite3"));
     if (!tool)
-        return {};
+        return QString();
+    Platform::ProcessOptions options;
+    options.timeout = granice.czasZapytania;
+    options.stopRequested = granice.przerwij;
     // An empty start-up file first, so the user's own settings for the tool (~/.sqliterc)
     // cannot change what it prints.
     const Platform::ProcessResult result = Platform::processRunner().run(*tool,
         { QStringLiteral("-init"), QStringLiteral("/dev/null"), QStringLiteral("-readonly"), baza,
-            zapytanie });
+            zapytanie },
+        options);
+    if (result.stopped || result.timedOut) {
+        przerwany = result.stopped ? przerwane : zaDlugo;
+        return std::nullopt;
+    }
     if (!result.started)
-        return {};
+        return QString();
     return Platform::decodeOutput(result.standardOutput, Platform::OutputDecoding::EmptyOnInvalid)
         .value_or(QString());
 }
 
-qint64 liczba(const QString& wyjscie)
+qint64 liczba(const std::optional<QString>& wyjscie)
 {
-    return decimalInteger(wyjscie.trimmed()).value_or(0);
+    return wyjscie ? decimalInteger(wyjscie->trimmed()).value_or(0) : 0;
 }
 
 } // namespace
+
+const QString zaDlugo
+    = QStringLiteral("Odczyt danych Safari trwał zbyt długo, więc go przerwałem.");
+const QString przerwane = QStringLiteral("Przerwane");
 
 const QString zapytanieNajczestsze = QStringLiteral(
     "SELECT o.registrableDomain, COUNT(DISTINCT s.topFrameDomainID) FROM ObservedDomains o "
@@ -163,7 +180,7 @@ QList<FirmaSledzaca> sparsuj(const QString& wyjscie)
     return firmy;
 }
 
-RaportSledzenia raport(const std::optional<QString>& katalogDomowy)
+RaportSledzenia raport(const std::optional<QString>& katalogDomowy, const Ograniczenia& granice)
 {
     QString zrodlo;
     for (const QString& sciezka : mozliweSciezki(katalogDomowy.value_or(Platform::paths().home())))
@@ -188,11 +205,16 @@ RaportSledzenia raport(const std::optional<QString>& katalogDomowy)
 
     const QString kopia = folder->filePath(QString::fromLatin1(nazwa));
     RaportSledzenia raport;
-    raport.firmNatretnych = liczba(zapytaj(
-        kopia, QStringLiteral("SELECT COUNT(*) FROM ObservedDomains WHERE isPrevalent = 1;")));
-    raport.stronZnanych
-        = liczba(zapytaj(kopia, QStringLiteral("SELECT COUNT(*) FROM ObservedDomains;")));
-    raport.najczestsze = sparsuj(zapytaj(kopia, zapytanieNajczestsze));
+    std::optional<QString> przerwany;
+    raport.firmNatretnych = liczba(zapytaj(kopia,
+        QStringLiteral("SELECT COUNT(*) FROM ObservedDomains WHERE isPrevalent = 1;"), granice,
+        przerwany));
+    raport.stronZnanych = liczba(zapytaj(
+        kopia, QStringLiteral("SELECT COUNT(*) FROM ObservedDomains;"), granice, przerwany));
+    raport.najczestsze
+        = sparsuj(zapytaj(kopia, zapytanieNajczestsze, granice, przerwany).value_or(QString()));
+    if (przerwany)
+        return niedostepny(*przerwany);
     if (raport.stronZnanych < 1)
         return niedostepny(brakDanych);
     raport.dostepny = true;

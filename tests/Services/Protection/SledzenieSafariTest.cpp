@@ -15,6 +15,8 @@
 
 #include <mutex>
 
+#include <csignal>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -323,4 +325,43 @@ TEST_F(SledzenieSafariTest, RowsStillInTheWriteAheadLogAreCounted)
     EXPECT_EQ(
         SledzenieSafari::raport(), unavailable("Safari nie zebrała jeszcze danych o śledzeniu."))
         << "without the log the file holds no rows: the log was what was read";
+}
+
+// A database whose query never ends (the tool says it runs, then waits for good) is ended by
+// the query's deadline or by the check's stop, the child with it, and the report says which.
+TEST_F(SledzenieSafariTest, AQueryThatNeverEndsIsEndedByItsDeadlineOrTheStop)
+{
+    runSqlite(mac.inHome(containerPlace), observations);
+    const QString pidFile = mac.inHome(QStringLiteral("sqlite.pid"));
+    const QString tool = mac.file(QStringLiteral("bin/sqlite3"),
+        "#!/bin/sh\necho $$ > '" + QFile::encodeName(pidFile) + "'\nexec sleep 600\n");
+    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    auto tools = std::make_shared<FakeToolPaths>();
+    tools->tools.insert(QStringLiteral("/usr/bin/sqlite3"), tool);
+    tools->executables.insert(tool);
+    const ScopedSeam<Platform::ToolPaths> toolsSeam { tools };
+
+    struct Case {
+        const char* what;
+        SledzenieSafari::Ograniczenia granice;
+        RaportSledzenia expected;
+    } const cases[] = {
+        { "its deadline", { {}, std::chrono::milliseconds(50) },
+            { false, 0, 0, {}, SledzenieSafari::zaDlugo } },
+        // The stop comes once the tool has said it runs.
+        { "the stop", { [pidFile] { return QFile(pidFile).size() > 0; }, std::chrono::minutes(10) },
+            { false, 0, 0, {}, QStringLiteral("Przerwane") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(pidFile);
+        EXPECT_EQ(SledzenieSafari::raport(std::nullopt, c.granice), c.expected);
+        EXPECT_EQ(leftInTemporary(), QStringList());
+        QFile started(pidFile);
+        if (started.open(QIODevice::ReadOnly)) {
+            const pid_t child = started.readAll().trimmed().toInt();
+            EXPECT_NE(::kill(child, 0), 0) << "the tool outlived the report";
+        }
+    }
+    EXPECT_TRUE(QFileInfo::exists(pidFile)) << "the tool never ran";
 }

@@ -33,13 +33,16 @@ const QString bezUslugSieci
     = QStringLiteral("Sprawdzono tylko plik hosts: ten system nie podaje ustawień proxy i DNS.");
 
 // What the browser stage could not check: Safari's extensions where the system does not list
-// them, and the profiles whose settings could not be read.
-QString niesprawdzonePrzegladarki(
-    bool safari, const QList<RozszerzeniaSkaner::Nieprzeczytany>& nieprzeczytane)
+// them, the tracking data when its query ran out of time, and the profiles whose settings
+// could not be read.
+QString niesprawdzonePrzegladarki(bool safari, const RaportSledzenia& sledzenie,
+    const QList<RozszerzeniaSkaner::Nieprzeczytany>& nieprzeczytane)
 {
     QStringList czesci;
     if (!safari)
         czesci << bezSafari;
+    if (sledzenie.powodNiedostepnosci == SledzenieSafari::zaDlugo)
+        czesci << SledzenieSafari::zaDlugo;
     if (nieprzeczytane.size() == 1)
         czesci << QStringLiteral("Nie sprawdzono rozszerzeń profilu ")
                 + nieprzeczytane.first().przegladarka + QStringLiteral(" „")
@@ -98,7 +101,9 @@ OchronaScreenState::OchronaScreenState(Services services, QObject* parent)
     if (!services_.listaAutostartu)
         services_.listaAutostartu = &StartupManager::list;
     if (!services_.sledzenie)
-        services_.sledzenie = [] { return SledzenieSafari::raport(); };
+        services_.sledzenie = [](const Przerwij& przerwij) {
+            return SledzenieSafari::raport(std::nullopt, { .przerwij = przerwij });
+        };
     if (!services_.rozszerzeniaSafari)
         services_.rozszerzeniaSafari = &RozszerzeniaSafari::znajdz;
     if (!services_.rozszerzenia)
@@ -285,9 +290,11 @@ void OchronaScreenState::etap2()
     const Services s = services_;
     const QHash<QString, std::optional<QString>> znane = programyPrzegladarek_;
     naPuli<Przegladarki>(
-        [s, znane] {
+        [s, znane, zatrzymanie = zatrzymanie_] {
             Przegladarki wynik;
-            wynik.raport = s.sledzenie();
+            // The stop ends the tracking database's query at once: it may never end on
+            // its own.
+            wynik.raport = s.sledzenie([zatrzymanie] { return zatrzymanie->isCancelled(); });
             wynik.safariDostepne = s.safariDostepne();
             wynik.safari = s.rozszerzeniaSafari();
             RozszerzeniaSkaner::Wynik chromium = s.rozszerzenia();
@@ -331,7 +338,8 @@ void OchronaScreenState::etap2()
                 = przefiltruj(wynik.chromium, [](const RozszerzenieFakty& f) { return f.id; });
             state.stany_[Etap::przegladarki]
                 = StanEtapu::gotowe(state.rozszerzenia_.size() + state.rozszerzeniaSafari_.size(),
-                    niesprawdzonePrzegladarki(wynik.safariDostepne, wynik.nieprzeczytane));
+                    niesprawdzonePrzegladarki(
+                        wynik.safariDostepne, *state.sledzenie_, wynik.nieprzeczytane));
             Q_EMIT state.listyChanged();
             if (state.przerwano_)
                 state.koniec();

@@ -94,7 +94,8 @@ public:
         // Each defaults to the engine's own call when empty. All but the startup list are
         // run on the state's pool, one at a time.
         std::function<QFuture<StartupManager::Items>()> listaAutostartu;
-        std::function<RaportSledzenia()> sledzenie;
+        // Ends early, its report saying so, once the stop answers true.
+        std::function<RaportSledzenia(const Przerwij&)> sledzenie;
         std::function<RozszerzeniaSafari::Znalezione()> rozszerzeniaSafari;
         std::function<RozszerzeniaSkaner::Wynik()> rozszerzenia;
         std::function<SladyReklamowe::WynikSladow(const ListaZaufanych&)> sladySieci;

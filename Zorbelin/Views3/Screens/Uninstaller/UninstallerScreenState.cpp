@@ -298,8 +298,21 @@ void UninstallerScreenState::performUninstall()
 
 void UninstallerScreenState::applyOutcome(const UninstallRemovalStore::AppOutcome& outcome)
 {
-    if (!outcome.bundleMoved)
+    if (!outcome.bundleMoved) {
+        // The leftovers go before the bundle: those already in the Trash are no longer
+        // offered, the application and the rest stay.
+        if (outcome.movedLeftovers.isEmpty())
+            return;
+        QList<AppLeftoverPtr> remaining = cachedLeftovers_.value(outcome.app);
+        remaining.removeIf([&outcome](const AppLeftoverPtr& leftover) {
+            return outcome.movedLeftovers.contains(leftover->path);
+        });
+        cachedLeftovers_.insert(outcome.app, remaining);
+        if (selectedApp_ && selectedApp_->id == outcome.app)
+            leftovers_ = remaining;
+        Q_EMIT changed();
         return;
+    }
     movedBundles_.insert(outcome.app);
     QList<AppLeftoverPtr> remaining;
     for (const AppLeftoverPtr& leftover : cachedLeftovers_.value(outcome.app))

@@ -51,6 +51,8 @@ protected:
     Items listing;
     std::deque<std::shared_ptr<QPromise<Items>>> listings;
     RaportSledzenia raport;
+    // In place of the tracking report when set.
+    std::function<RaportSledzenia(const OchronaScreenState::Przerwij&)> sledzenie;
     RozszerzeniaSafari::Znalezione safari;
     RozszerzeniaSkaner::Znalezione chromium;
     QList<RozszerzeniaSkaner::Nieprzeczytany> nieprzeczytane;
@@ -113,7 +115,9 @@ protected:
             listings.push_back(promise);
             return promise->future();
         };
-        s.sledzenie = [this] { return raport; };
+        s.sledzenie = [this](const OchronaScreenState::Przerwij& przerwij) {
+            return sledzenie ? sledzenie(przerwij) : raport;
+        };
         s.rozszerzeniaSafari = [this] { return safari; };
         s.rozszerzenia = [this] { return RozszerzeniaSkaner::Wynik { chromium, nieprzeczytane }; };
         s.sladySieci = [this](const ListaZaufanych&) {

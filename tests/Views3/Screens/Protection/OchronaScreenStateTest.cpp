@@ -1,5 +1,6 @@
 #include "OchronaScreenFixture.h"
 
+#include "Services/Protection/SledzenieSafari.h"
 #include "Views3/Screens/Protection/OchronaScreenTexts.h"
 
 #include <QSemaphore>
@@ -292,6 +293,41 @@ TEST_F(OchronaScreenStateTest, StoppingInStageFourEndsTheScanWithTheHitsFoundSoF
     EXPECT_TRUE(scanSawStop);
     EXPECT_EQ(state->stan(Etap::pliki), StanEtapu::gotowe(1));
     EXPECT_EQ(clock.pendingCount(), 0);
+}
+
+// The tracking database's query may never end on its own: the stop reaches it, and one that
+// ran out of time is named on the browsers' tile rather than read as no data.
+TEST_F(OchronaScreenStateTest, TheTrackingQueryEndsOnTheStopAndItsTimeOutIsNamed)
+{
+    auto querying = std::make_shared<QSemaphore>();
+    std::atomic<bool> sawStop = false;
+    sledzenie = [&, querying](const OchronaScreenState::Przerwij& przerwij) {
+        querying->release();
+        while (!przerwij())
+            QThread::msleep(1);
+        sawStop = true;
+        return RaportSledzenia { false, 0, 0, {}, SledzenieSafari::przerwane };
+    };
+    state->sprawdzWszystko();
+    settle();
+    finishListing({}, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return querying->tryAcquire(); }, 10000));
+    EXPECT_EQ(state->stan(Etap::przegladarki), StanEtapu::trwa());
+
+    state->przerwij();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state->faza() == Faza::wynik; }, 10000));
+    EXPECT_TRUE(sawStop);
+    EXPECT_EQ(ochronaStany(*state),
+        (QList<StanEtapu> { StanEtapu::gotowe(0), StanEtapu::gotowe(0),
+            StanEtapu::pominiety(QStringLiteral("Przerwane")),
+            StanEtapu::pominiety(QStringLiteral("Przerwane")) }));
+    EXPECT_EQ(skanow, 0);
+
+    sledzenie = nullptr;
+    raport = { false, 0, 0, {}, SledzenieSafari::zaDlugo };
+    run();
+    EXPECT_EQ(state->stan(Etap::przegladarki), StanEtapu::gotowe(0, SledzenieSafari::zaDlugo));
+    EXPECT_FALSE(state->wszystkoSprawdzone());
 }
 
 TEST_F(OchronaScreenStateTest, TheLastCopyOfTheCounterIsTakenWhenTheScanEnds)

@@ -12,8 +12,11 @@
 #include "Platform/PrivilegedExecutor.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/FileOperations.h"
+#include "Services/Uninstaller/AppLeftoverFinder.h"
+#include "Services/Uninstaller/AppRegistry.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -25,10 +28,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <future>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -263,6 +269,38 @@ TEST_F(UninstallerStateTest, BundlesThatDoNotMoveLeaveEverythingAsItWas)
     EXPECT_TRUE(state->movedBundles().isEmpty());
 }
 
+// The leftovers go first: a bundle that then stays keeps its application listed, with only
+// the leftovers that did not reach the Trash.
+TEST_F(UninstallerStateTest, ABundleThatStaysAfterItsLeftoversKeepsTheApplicationWithWhatIsLeft)
+{
+    // Outside /Applications and /Library: no administrator either.
+    mac.fileOfSize(QStringLiteral("Applications/Notes.app/Contents/MacOS/x"), 4000);
+    const QByteArray path = QFile::encodeName(mac.inHome(QStringLiteral("Applications/Notes.app")));
+    const InstalledAppPtr notes = app("Notes", path, 4096);
+    const QByteArray cache = inLibrary("Caches/pl.example.notes/c");
+    const QByteArray logs = inLibrary("Logs/Notes/l");
+    leftoversOf[notes->id] = { leftover(cache, 300), leftover(logs, 200) };
+    installed = { notes };
+    trash->refused = { QFile::decodeName(path), QFile::decodeName(logs) };
+    const qint64 moved = occupied(cache);
+
+    auto state = makeState();
+    tickAndLoad(*state, notes);
+    run(*state);
+    EXPECT_EQ(trash->requests(),
+        (QStringList {
+            QFile::decodeName(cache), QFile::decodeName(logs), QFile::decodeName(path) }));
+    EXPECT_TRUE(present(path));
+    EXPECT_EQ(state->resultMessage(),
+        QStringLiteral("Usuwanie częściowe. Przeniesiono do Kosza: %1.")
+            .arg(OV3::Format::fileSize(moved)));
+    EXPECT_EQ(state->apps(), QList<InstalledAppPtr> { notes });
+    EXPECT_TRUE(state->checkedApps().contains(notes->id));
+    EXPECT_FALSE(state->movedBundles().contains(notes->id));
+    ASSERT_EQ(state->leftovers().size(), 1);
+    EXPECT_EQ(state->leftovers()[0]->path, logs);
+}
+
 TEST_F(UninstallerStateTest, ARunGoesOnWhenTheScreenIsLeftAndTheNextScreenWaitsForIt)
 {
     const InstalledAppPtr notes
@@ -354,8 +392,9 @@ TEST_F(UninstallerStateTest, AProcessToldToEndStopsTheRunAfterTheApplicationItIs
 
 struct UninstallWindDownCase {
     const char* name;
-    // The move (0 the bundle, 1 the first leftover) the process is told to end during; none
-    // while the application is still being quit, before any move.
+    // The move (0 the first leftover, 2 the bundle, which goes after its leftovers) the
+    // process is told to end during; none while the application is still being quit,
+    // before any move.
     std::optional<qsizetype> heldMove;
 };
 
@@ -417,8 +456,8 @@ TEST_P(UninstallerWindDownTest, NothingMovesAfterTheItemUnderWayWhenTheProcessIs
         release.set_value();
         settle(*state, [&ended] { return ended; });
 
-        const QList<QByteArray> items { notes->path, leftoversOf[notes->id][0]->path,
-            leftoversOf[notes->id][1]->path, mail->path };
+        const QList<QByteArray> items { leftoversOf[notes->id][0]->path,
+            leftoversOf[notes->id][1]->path, notes->path, mail->path };
         const qsizetype moves = c.heldMove ? *c.heldMove + 1 : 0;
         const std::lock_guard lock(guard);
         bool asExpected = asked == items.first(moves);
@@ -436,5 +475,123 @@ TEST_P(UninstallerWindDownTest, NothingMovesAfterTheItemUnderWayWhenTheProcessIs
 
 INSTANTIATE_TEST_SUITE_P(Moments, UninstallerWindDownTest,
     ::testing::Values(UninstallWindDownCase { "while the application quits", std::nullopt },
-        UninstallWindDownCase { "while its bundle moves", 0 },
-        UninstallWindDownCase { "while its first leftover moves", 1 }));
+        UninstallWindDownCase { "while its first leftover moves", 0 },
+        UninstallWindDownCase { "while its bundle moves", 2 }));
+
+namespace
+{
+
+// The same fake Mac seen from a process whose own fake Mac lies elsewhere.
+std::shared_ptr<FakePaths> rebased(const FakePaths& paths, const QString& from, const QString& to)
+{
+    auto moved = std::make_shared<FakePaths>(paths);
+    for (QString* path : { &moved->homeFolder, &moved->applicationSupportFolder,
+             &moved->desktopFolder, &moved->temporaryFolder, &moved->macTemporaryFolder,
+             &moved->macUserCacheFolder, &moved->root })
+        if (path->startsWith(from))
+            path->replace(0, from.size(), to);
+    for (Platform::UserFolder& folder : moved->userFolderList)
+        if (folder.path.startsWith(from))
+            folder.path.replace(0, from.size(), to);
+    return moved;
+}
+
+Platform::PlistValue bundleInfo(const QString& identifier, const QString& name)
+{
+    return Platform::PlistValue::dictionary({
+        { QStringLiteral("CFBundleIdentifier"), Platform::PlistValue::string(identifier) },
+        { QStringLiteral("CFBundleName"), Platform::PlistValue::string(name) },
+    });
+}
+
+} // namespace
+
+// A removal killed in the middle of an application leaves each of its leftovers within the
+// program's reach: in the Trash, or found again for an application the uninstaller still
+// lists, so the next run can finish the job.
+TEST_F(UninstallerStateTest, AKillInTheMiddleOfAnApplicationLeavesEveryLeftoverWithinReach)
+{
+    // The death test's child runs this body anew: it works on the fake Mac the parent
+    // built, which the environment names to it.
+    constexpr char rootVariable[] = "ZORBELIN_TEST_KILLED_UNINSTALL_ROOT";
+    const bool inChild = qEnvironmentVariableIsSet(rootVariable);
+    const QString root = inChild ? qEnvironmentVariable(rootVariable) : mac.root();
+    const std::shared_ptr<FakePaths> shared = rebased(*mac.paths(), mac.root(), root);
+    const Platform::ScopedSeam<Platform::Paths> sharedPaths { shared };
+    const QStringList places { QStringLiteral("Library/Application Support/Notes"),
+        QStringLiteral("Library/Caches/pl.example.notes"), QStringLiteral("Library/Caches/Notes"),
+        QStringLiteral("Library/Caches/pl.example.letters") };
+    QList<QByteArray> leftovers;
+    for (const QString& place : places)
+        leftovers.append(QFile::encodeName(shared->inHome(place)));
+    if (!inChild) {
+        mac.appBundle(QStringLiteral("/Applications/Notes.app"),
+            bundleInfo(QStringLiteral("pl.example.notes"), QStringLiteral("Notes")));
+        mac.appBundle(QStringLiteral("/Applications/Letters.app"),
+            bundleInfo(QStringLiteral("pl.example.letters"), QStringLiteral("Letters")));
+        for (const QString& place : places)
+            for (int i = 0; i < 3; ++i)
+                mac.fileOfSize(place + QStringLiteral("/f%1").arg(i), 500);
+        qputenv(rootVariable, root.toUtf8());
+    }
+    const auto scan = [this] {
+        installed = AppRegistry::scanInstalledApps();
+        leftoversOf.clear();
+        for (const InstalledAppPtr& found : std::as_const(installed))
+            leftoversOf[found->id] = AppLeftoverFinder::findLeftovers(*found);
+    };
+    const auto tickEverything = [this](UninstallerScreenState& state) {
+        for (const InstalledAppPtr& found : std::as_const(installed)) {
+            tickAndLoad(state, found);
+            for (const AppLeftoverPtr& leftover : leftoversOf.value(found->id))
+                leftover->selected = true;
+        }
+    };
+
+    const auto killedAtTheSecondMove = [&] {
+        scan();
+        std::atomic<int> moves = 0;
+        UninstallRemovalStore killing { { &workspace, &clock, &logger,
+            [&moves](const QByteArray& path) {
+                if (moves++ == 1)
+                    ::kill(::getpid(), SIGKILL);
+                return FileOperations::moveToTrashOrAsAdministrator(path);
+            } } };
+        auto state = makeState(killing);
+        tickEverything(*state);
+        state->performUninstall();
+        settle(*state, [&] { return !state->uninstalling(); });
+        std::exit(1);
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(killedAtTheSecondMove(), ::testing::KilledBySignal(SIGKILL), "");
+    qunsetenv(rootVariable);
+
+    scan();
+    QSet<QByteArray> offered;
+    for (const auto& found : std::as_const(leftoversOf))
+        for (const AppLeftoverPtr& leftover : found)
+            offered.insert(leftover->path);
+    const QStringList inTrash = QDir(shared->inHome(QStringLiteral(".Trash")))
+                                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    qsizetype trashed = 0;
+    for (const QByteArray& leftover : leftovers) {
+        SCOPED_TRACE(leftover.toStdString());
+        if (present(leftover)) {
+            EXPECT_TRUE(offered.contains(leftover)) << "left where nothing offers it";
+        } else {
+            EXPECT_TRUE(inTrash.contains(QFileInfo(QFile::decodeName(leftover)).fileName()));
+            ++trashed;
+        }
+    }
+    EXPECT_EQ(trashed, 1);
+    ASSERT_EQ(installed.size(), 2);
+
+    // The next run finishes what the killed one began.
+    auto state = makeState();
+    tickEverything(*state);
+    run(*state);
+    for (const QByteArray& leftover : leftovers)
+        EXPECT_FALSE(present(leftover)) << leftover.toStdString();
+    EXPECT_TRUE(state->apps().isEmpty());
+}
