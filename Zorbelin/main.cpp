@@ -5,6 +5,7 @@
 #include "Foundation/Clock.h"
 #include "Foundation/WayOut.h"
 #include "Platform/LoginItem.h"
+#include "Platform/ProcessRunner.h"
 #include "Platform/QuitOnTerminate.h"
 #include "Platform/Settings.h"
 #include "Platform/Widgets/QtFileDialogs.h"
@@ -30,6 +31,8 @@ namespace
 // hash of one large file or a walk inside one huge folder ends at its next look; only work
 // that waits on something outside (a child that does not end) is left behind.
 constexpr int wayOutBoundMs = 8000;
+// How long the way out waits for the children it ended to be reaped by their runs.
+constexpr int childrenBoundMs = 2000;
 
 void writeWhatIsPending()
 {
@@ -124,6 +127,10 @@ int main(int argc, char** argv)
     if (!instance.claim())
         return EXIT_SUCCESS;
 
+    // No tool outlives the program: once the way out begins, every child still running is
+    // ended (its run answers as stopped) and none is started any more.
+    WayOut::whenBegun(
+        [] { Platform::LinuxProcessRunner::endAll(std::chrono::milliseconds(childrenBoundMs)); });
     Platform::Seam<AppearanceApplier>::set(std::make_shared<DarkAppearance>());
     Platform::Seam<Platform::FileDialogs>::set(std::make_shared<Platform::QtFileDialogs>());
     // Before anything touches the monitor, which makes its status item through it.

@@ -13,9 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 #include <csignal>
+#include <mutex>
 
 #include <sys/stat.h>
 #include <unistd.h>
