@@ -262,7 +262,9 @@ CleanupJournal::UndoPass CleanupJournal::stillInTrash(const QList<CleanupEntry::
     for (const CleanupEntry::Moved& item : moved)
         if (Platform::FileSystem::exists(item.trashedPath())) {
             pass.left.append(item);
-            pass.leftBytes += FileWalk::measure(item.trashedPath()).bytes;
+            const FileWalk::TreeSize size = FileWalk::measure(item.trashedPath());
+            pass.leftBytes += size.bytes;
+            pass.leftFiles += size.items;
         }
     return pass;
 }
@@ -382,9 +384,9 @@ void CleanupJournal::markUndone(const QUuid& id, const UndoPass& pass)
         found->undone = true;
     } else if (back > 0) {
         // What is still in the Trash is what the entry now stands for, and what a later
-        // undo moves back.
+        // undo moves back: its files, as the entry counts them, not the items that left.
         found->moved = pass.left;
-        found->count = std::max<qint64>(found->count - back, 1);
+        found->count = std::max<qint64>(pass.leftFiles, 1);
         found->bytes = pass.leftBytes;
     }
     if (pass.problem.isEmpty())

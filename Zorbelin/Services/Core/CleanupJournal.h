@@ -118,10 +118,11 @@ private:
         QList<CleanupEntry::Moved> restored;
         QList<CleanupEntry::Moved> left;
         qint64 leftBytes = 0;
+        qint64 leftFiles = 0;
         QString problem;
     };
     static UndoPass moveBack(const QList<CleanupEntry::Moved>& moved);
-    // Only the items still in the Trash, with the space they take there.
+    // Only the items still in the Trash, with the space they take there and the files in them.
     static UndoPass stillInTrash(const QList<CleanupEntry::Moved>& moved);
     // The entry is undone when nothing is left in the Trash, else keeps what is; saves and
     // logs; the entry must exist.

@@ -804,3 +804,54 @@ TEST_F(CleanupJournalTest, AnUndoIsToldAtOnceWhileItsSaveIsHeldAndAQuitWaitsForT
 }
 
 } // namespace
+
+namespace
+{
+
+// An entry counts files, not items: what is left of it after an undo that brought part of it
+// back, or was killed midway, counts the files of what is still in the Trash.
+TEST_F(CleanupJournalTest, WhatAnUndoLeftCountsTheFilesStillInTheTrash)
+{
+    Platform::ScopedSeam<Platform::Paths> paths { mac.paths() };
+    for (const bool killed : { false, true }) {
+        SCOPED_TRACE(killed ? "killed midway" : "a place taken");
+        const QString round = QStringLiteral("Library/Caches/round%1/").arg(killed);
+        ASSERT_TRUE(QDir().mkpath(trash({})));
+        // Two cache folders moved whole: three files, and two.
+        const auto folderOf = [&](const QString& name, int files) {
+            for (int i = 0; i < files; ++i)
+                mac.file(round + name + QStringLiteral("/f%1").arg(i), "data");
+            const QString from = mac.inHome(round + name);
+            const QString to = trash(QStringLiteral("r%1-").arg(killed) + name);
+            EXPECT_TRUE(QDir().rename(from, to));
+            return CleanupEntry::Moved { from, to };
+        };
+        const CleanupEntry::Moved back = folderOf(QStringLiteral("back"), 3);
+        const CleanupEntry::Moved stays = folderOf(QStringLiteral("stays"), 2);
+        CleanupEntry cleanup = entry(0, QDateTime::currentDateTimeUtc(), { back, stays });
+        cleanup.count = 5;
+        {
+            CleanupJournal journal(mac.dataFolder());
+            ASSERT_TRUE(appendSaved(journal, cleanup));
+            if (!killed) {
+                mac.file(round + QStringLiteral("stays"), "made again");
+                EXPECT_EQ(journal.undo(cleanup.id), 1);
+                journal.waitForSaves();
+            }
+        }
+        if (killed) {
+            // The undo's mark, and the one move it made before the process ended.
+            TestFiles::write(mac.dataFolder() + "/cleanup-journal.undoing-"
+                    + cleanup.id.toString(QUuid::WithoutBraces).toUpper(),
+                "");
+            ASSERT_TRUE(QDir().rename(back.trashed, back.original));
+        }
+        const CleanupJournal restarted(mac.dataFolder());
+        const auto now = std::ranges::find(restarted.entries(), cleanup.id, &CleanupEntry::id);
+        ASSERT_NE(now, restarted.entries().end());
+        EXPECT_EQ(now->moved, QList { stays });
+        EXPECT_EQ(now->count, 2) << "the files of what is left, not five less one item";
+    }
+}
+
+} // namespace
