@@ -108,7 +108,17 @@ void CleanupJournal::load()
 
 void CleanupJournal::takeInLeftRuns()
 {
-    const QList<CleanupInProgress::Left> left = CleanupInProgress::leftIn(folder());
+    // What an entry still undoes is that entry's: a run of another copy that tried the same
+    // item and was ended before it heard its move had failed does not take it too.
+    const auto claimed = [this] {
+        QSet<QByteArray> named;
+        for (const CleanupEntry& entry : std::as_const(entries_))
+            if (!entry.undone)
+                for (const CleanupEntry::Moved& moved : entry.moved)
+                    named.insert(moved.trashedPath());
+        return named;
+    };
+    const QList<CleanupInProgress::Left> left = CleanupInProgress::leftIn(folder(), claimed);
     if (left.isEmpty())
         return;
     bool added = false;
