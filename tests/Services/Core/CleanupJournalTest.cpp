@@ -854,4 +854,71 @@ TEST_F(CleanupJournalTest, WhatAnUndoLeftCountsTheFilesStillInTheTrash)
     }
 }
 
+// Copy A undoes an entry; copy B starts while A's mark is there and A is under way: B leaves
+// the entry and the mark to A. A killed before its end is saved, the next start finishes it.
+TEST_F(CleanupJournalTest, AnUndoUnderWayInAnotherCopyIsLeftToItAndFinishedOnceItIsKilled)
+{
+    Platform::ScopedSeam<Platform::Paths> paths { mac.paths() };
+    QList<CleanupEntry::Moved> moved;
+    for (const char* name : { "a.db", "b.db", "c.db" })
+        moved.append(trashed(QStringLiteral("Library/Caches/app/") + name, name));
+    CleanupEntry cleanup = entry(300, QDateTime::currentDateTimeUtc(), moved);
+    cleanup.count = 3;
+    {
+        CleanupJournal journal(mac.dataFolder());
+        ASSERT_TRUE(appendSaved(journal, cleanup));
+    }
+    const QString mark = mac.dataFolder() + "/cleanup-journal.undoing-"
+        + cleanup.id.toString(QUuid::WithoutBraces).toUpper();
+    int marked[2];
+    int go[2];
+    int movedBack[2];
+    for (int* ends : { marked, go, movedBack })
+        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    const pid_t undoing = ::fork();
+    if (undoing == 0) {
+        CleanupJournal copy(mac.dataFolder());
+        char signal = 'm';
+        copy.holdUndoWhenMarkedWith([&] {
+            if (::write(marked[1], &signal, 1) != 1 || ::read(go[0], &signal, 1) != 1)
+                ::_exit(2);
+        });
+        // Its end never reaches the file: the process is killed first.
+        copy.holdSavesWith([&] {
+            signal = 's';
+            if (::write(movedBack[1], &signal, 1) != 1)
+                ::_exit(3);
+            for (;;)
+                ::pause();
+        });
+        copy.undo(cleanup.id);
+        for (;;)
+            ::pause();
+    }
+    ASSERT_GT(undoing, 0);
+    for (const int end : { marked[1], go[0], movedBack[1] })
+        ::close(end);
+    char signal = 0;
+    ASSERT_EQ(::read(marked[0], &signal, 1), 1) << "the undo never marked itself";
+    {
+        const CleanupJournal meanwhile(mac.dataFolder());
+        EXPECT_EQ(meanwhile.entries(), QList { cleanup }) << "the undo is left to its copy";
+    }
+    EXPECT_TRUE(QFile::exists(mark));
+    ASSERT_EQ(::write(go[1], &signal, 1), 1);
+    ASSERT_EQ(::read(movedBack[0], &signal, 1), 1) << "the undo never asked to save its end";
+    ASSERT_EQ(::kill(undoing, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(undoing, &status, 0), undoing);
+    for (const int end : { marked[0], go[1], movedBack[0] })
+        ::close(end);
+    for (const CleanupEntry::Moved& item : moved)
+        EXPECT_TRUE(QFileInfo::exists(item.original)) << item.original.toStdString();
+
+    const CleanupJournal restarted(mac.dataFolder());
+    ASSERT_EQ(restarted.entries().size(), 1);
+    EXPECT_TRUE(restarted.entries()[0].undone) << "every item it recorded is back";
+    EXPECT_FALSE(QFile::exists(mark));
+}
+
 } // namespace
