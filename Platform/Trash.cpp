@@ -199,10 +199,14 @@ HeldTrashFolder holdTrashFolder(const QString& folder)
         return { {}, refusal, {} };
     QString notice;
     if ((info.st_mode & 077) != 0) {
+        // Its owner is refused only when the folder is locked against every change.
         if (::fchmod(fd.get(), 0700) != 0)
             return { {},
-                { TrashFolderProblem::unavailable,
-                    QStringLiteral("cannot make the Trash folder private: ") + errorText(errno) },
+                errno == EPERM ? Refusal { TrashFolderProblem::immutable,
+                    QStringLiteral("the Trash folder is immutable: ") + folder }
+                               : Refusal { TrashFolderProblem::unavailable,
+                                   QStringLiteral("cannot make the Trash folder private: ")
+                                       + errorText(errno) },
                 {} };
         notice = QStringLiteral("the Trash folder was readable by other users (mode %1), made "
                                 "private: ")
@@ -225,6 +229,22 @@ TrashResult failed(QString error)
     TrashResult result { std::nullopt, std::move(error) };
     result.failure = TrashFailure::other;
     return result;
+}
+
+// A move the system refused names the Trash folder when that is what refused it: the
+// item's own folder is then not to blame.
+std::optional<Refusal> writeRefusal(int trashFolder, const QString& path)
+{
+    // As the move is checked: by this process's own file identity, not the real user's.
+    if (::faccessat(trashFolder, ".", W_OK | X_OK, AT_EACCESS) == 0)
+        return std::nullopt;
+    if (errno == EPERM)
+        return Refusal { TrashFolderProblem::immutable,
+            QStringLiteral("the Trash folder is immutable: ") + path };
+    if (errno == EACCES)
+        return Refusal { TrashFolderProblem::notWritable,
+            QStringLiteral("the Trash folder is not writable: ") + path };
+    return std::nullopt;
 }
 
 TrashResult refused(const Refusal& refusal, const QString& folder)
@@ -373,7 +393,11 @@ TrashResult LinuxTrash::moveItemToTrash(const QByteArray& nativePath)
             return result;
         }
         if (errno != EEXIST && errno != ENOTEMPTY) {
-            TrashResult result = failed(errno);
+            const int error = errno;
+            const std::optional<Refusal> refusal = error == EACCES || error == EPERM
+                ? writeRefusal(trashFolder, chosen.path)
+                : std::nullopt;
+            TrashResult result = refusal ? refused(*refusal, chosen.path) : failed(error);
             result.notice = held.notice;
             return result;
         }

@@ -22,6 +22,10 @@ enum class TrashFolderProblem {
     otherOwner,
     // Others may put things in it, or take them out.
     writableByOthers,
+    // It takes nothing in: locked against every change (the immutable attribute).
+    immutable,
+    // It takes nothing in: this user may not write in it.
+    notWritable,
 };
 
 // Why an item was not moved, as far as the user can do something about it.

@@ -50,8 +50,8 @@ void DupRemovalStore::remove(const QList<DuplicateFilePtr>& files, Done done)
             return QtConcurrent::run(pool, [snapshot, selected, recorder] {
                 DupWork worked;
                 worked.deletion = FileOperations::deleteDuplicates(
-                    snapshot, selected, [&recorder](const QByteArray& nativePath) {
-                        return recorder.move(nativePath).has_value();
+                    snapshot, selected, [&recorder](const QByteArray& nativePath, qint64 freed) {
+                        return recorder.move(nativePath, freed).has_value();
                     });
                 for (const DuplicateGroupPtr& group : snapshot)
                     for (const DuplicateFilePtr& file : group->files())

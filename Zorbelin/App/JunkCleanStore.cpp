@@ -51,7 +51,8 @@ bool JunkCleanStore::clean(
             return clean(
                 targets,
                 [recorder](const QByteArray& item, const SafeTrashCleaner::TrashMove& moveToTrash,
-                    qint64 files) { return recorder.moveThrough(item, moveToTrash, files); },
+                    qint64 files,
+                    qint64 bytes) { return recorder.moveThrough(item, moveToTrash, files, bytes); },
                 onProgress);
         },
         [](const SafeTrashCleanResult& result, const QList<TrashRun::Pair>&) {

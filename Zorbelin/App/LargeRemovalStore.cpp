@@ -53,7 +53,7 @@ void LargeRemovalStore::remove(const QList<std::shared_ptr<LargeFile>>& files, D
                     // listed it, not its length: a sparse disk image occupies a fraction of
                     // what it claims.
                     const qint64 size = FileWalk::factsOf(file.path).itemSize();
-                    if (recorder.move(file.path))
+                    if (recorder.move(file.path, size))
                         worked.bytes += size;
                     else
                         ++worked.failed;

@@ -26,23 +26,24 @@ std::function<void()> afterWindDown;
 
 } // namespace
 
-std::optional<Platform::TrashResult> TrashRun::Recorder::moveThrough(
-    const QByteArray& nativePath, const TrashMove& trash, qint64 counted) const
+std::optional<Platform::TrashResult> TrashRun::Recorder::moveThrough(const QByteArray& nativePath,
+    const TrashMove& trash, qint64 counted, std::optional<qint64> freed) const
 {
-    if (stopped() || !record_->aboutToMove(nativePath, counted))
+    if (stopped() || !record_->aboutToMove(nativePath, counted, freed))
         return std::nullopt;
     Platform::TrashResult moved = trash(nativePath);
     if (moved.location && !moved.nativeLocation)
         moved.nativeLocation = QFile::encodeName(*moved.location);
     // A line that could not follow the move stops the run; the announcement finds the item.
     if (moved.nativeLocation)
-        record_->add(nativePath, *moved.nativeLocation, counted);
+        record_->add(nativePath, *moved.nativeLocation, counted, freed);
     return moved;
 }
 
-std::optional<QByteArray> TrashRun::Recorder::move(const QByteArray& nativePath) const
+std::optional<QByteArray> TrashRun::Recorder::move(
+    const QByteArray& nativePath, std::optional<qint64> freed) const
 {
-    const auto moved = moveThrough(nativePath, &FileOperations::moveToTrash);
+    const auto moved = moveThrough(nativePath, &FileOperations::moveToTrash, 1, freed);
     return moved ? moved->nativeLocation : std::nullopt;
 }
 

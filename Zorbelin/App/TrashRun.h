@@ -42,13 +42,16 @@ public:
     public:
         // Moves the item through `trash` once what will move is written, and writes where it
         // went: the move's answer; none when the run has stopped, and nothing more may move.
-        // `counted` is what the run's entry counts of the item (the files inside it that the
-        // module counts), kept with it for an entry taken in after the process ended.
-        std::optional<Platform::TrashResult> moveThrough(
-            const QByteArray& nativePath, const TrashMove& trash, qint64 counted = 1) const;
+        // `counted` and `freed` are what the run's entry counts of the item (the files inside
+        // it that the module counts, the bytes its move frees), kept with it for an entry
+        // taken in after the process ended; without `freed` that entry measures the item.
+        std::optional<Platform::TrashResult> moveThrough(const QByteArray& nativePath,
+            const TrashMove& trash, qint64 counted = 1,
+            std::optional<qint64> freed = std::nullopt) const;
         // The same through the application's Trash; where the item lies now, none when it
         // stayed.
-        std::optional<QByteArray> move(const QByteArray& nativePath) const;
+        std::optional<QByteArray> move(
+            const QByteArray& nativePath, std::optional<qint64> freed = std::nullopt) const;
         // The move through `trash` on the run's pool, for a run led from the main thread whose
         // way to the Trash may wait (for the administrator's answer): whether the item left
         // its place, false also when the run had stopped.

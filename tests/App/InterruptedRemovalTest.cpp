@@ -358,6 +358,34 @@ TEST_F(InterruptedRunTest, TwoNamesOfOneFileKilledBeforeTheSecondsRecordComeBack
     EXPECT_TRUE(trashNow(trash()).isEmpty()) << "no name of the file was stranded";
 }
 
+// The entry of a removal killed after its moves counts the space the run counts as freed,
+// the copies' own sizes, not what each moved name takes up where it lies now.
+TEST_F(InterruptedRunTest, ADuplicateRemovalKilledAfterItsMovesCountsWhatTheyFreed)
+{
+    QList<QByteArray> items;
+    qint64 sizes = 0;
+    for (int i = 1; i <= 3; ++i) {
+        const QByteArray contents(100 * i, char('a' + i));
+        items << QFile::encodeName(
+            mac.file(QStringLiteral("Documents/keep/%1.txt").arg(i), contents))
+              << QFile::encodeName(mac.file(QStringLiteral("Downloads/%1.txt").arg(i), contents));
+        sizes += contents.size();
+    }
+    QProcess process;
+    ASSERT_NO_FATAL_FAILURE(startHelper(process, "dup", QStringLiteral("3:moved"), items));
+    ASSERT_TRUE(process.waitForReadyRead(60'000)) << "the run never made its last move";
+    ASSERT_EQ(process.readLine(), QByteArray("held\n"));
+    process.kill();
+    ASSERT_TRUE(process.waitForFinished(60'000));
+    ASSERT_EQ(trashNow(trash()).size(), 3);
+
+    const CleanupJournal restarted(journalFolder);
+    ASSERT_EQ(restarted.entries().size(), 1);
+    EXPECT_EQ(restarted.entries().first().moved.size(), 3);
+    EXPECT_EQ(restarted.entries().first().bytes, sizes);
+    EXPECT_EQ(restarted.totalReclaimed(), sizes);
+}
+
 TEST_F(InterruptedRunTest, AJunkCleanOnAFullDiskStopsWhereItsRecordEndedAndSaysWhy)
 {
     // The journal's folder on a volume of its own with a page or two left: room for the

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -211,6 +213,77 @@ TEST_F(TrashTest, AnItemTheUserMayNotMoveIsAnAccessDenied)
     ASSERT_TRUE(failure);
     EXPECT_EQ(*failure, QByteArray::number(int(Platform::TrashFailure::accessDenied)));
     EXPECT_EQ(TestFiles::read(item), "notatki");
+}
+
+namespace
+{
+
+// Sets or clears the immutable attribute of a folder; false where the file system or the
+// user may not.
+bool setImmutable(const QString& folder, bool on)
+{
+    const int fd
+        = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int flags = 0;
+    bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    set = set && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return set;
+}
+
+} // namespace
+
+// The system refused the move because the Trash takes nothing in: the Trash is named, not
+// the item's folder, which the user could change at will without mending anything.
+TEST_F(TrashTest, ATrashThatTakesNothingInIsNamedAsTheFolderThatRefused)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "the attribute needs root, and a child that gives root up the mode";
+    {
+        SCOPED_TRACE("not writable by its owner");
+        const QString home = mac.folder(QStringLiteral("/Users/nobody"));
+        const QString own = mac.folder(QStringLiteral("/Users/nobody/.Trash"));
+        const QString item = mac.file(QStringLiteral("/Users/nobody/notes.txt"), "notatki");
+        for (const QString& path : { home, own, item })
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0500), 0);
+        AsNobody::openPathForOthers(home);
+        auto nobodyPaths = std::make_shared<FakePaths>(*mac.paths());
+        nobodyPaths->homeFolder = home;
+        ScopedSeam<Platform::Paths> nobodyHome { nobodyPaths };
+
+        const auto told = AsNobody::run([&] {
+            const auto moved = LinuxTrash().moveToTrash(item);
+            return QByteArray::number(moved.location.has_value()) + ' '
+                + QByteArray::number(int(moved.failure)) + ' '
+                + QByteArray::number(int(moved.folderProblem)) + ' '
+                + QFile::encodeName(moved.folder);
+        });
+        ASSERT_TRUE(told);
+        EXPECT_EQ(*told,
+            "0 " + QByteArray::number(int(Platform::TrashFailure::trashFolderRefused)) + ' '
+                + QByteArray::number(int(Platform::TrashFolderProblem::notWritable)) + ' '
+                + QFile::encodeName(own));
+        EXPECT_EQ(TestFiles::read(item), "notatki");
+    }
+    // Private as it is made, or readable by others, so that it would be made private first.
+    for (const mode_t mode : { 0700, 0755 }) {
+        SCOPED_TRACE("immutable, mode " + std::to_string(mode));
+        const QString item = mac.file(QStringLiteral("Documents/notes.txt"), "notatki");
+        ASSERT_TRUE(QDir().mkpath(trash()));
+        ASSERT_EQ(::chmod(QFile::encodeName(trash()).constData(), mode), 0);
+        if (!setImmutable(trash(), true))
+            GTEST_SKIP() << "this file system keeps no immutable attribute";
+        const auto moved = LinuxTrash().moveToTrash(item);
+        ASSERT_TRUE(setImmutable(trash(), false));
+        EXPECT_FALSE(moved.location);
+        EXPECT_EQ(moved.failure, Platform::TrashFailure::trashFolderRefused);
+        EXPECT_EQ(moved.folderProblem, Platform::TrashFolderProblem::immutable);
+        EXPECT_EQ(moved.folder, trash());
+        EXPECT_EQ(TestFiles::read(item), "notatki");
+    }
 }
 
 TEST_F(TrashTest, AVolumeTrashMadeOrOpenedBySomeoneElseIsNeverUsed)

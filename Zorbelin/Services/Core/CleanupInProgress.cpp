@@ -2,6 +2,7 @@
 
 #include "Foundation/ReferenceDate.h"
 #include "Platform/FileSystem.h"
+#include "Platform/LockedFile.h"
 #include "Platform/Paths.h"
 #include "Platform/RegularFile.h"
 #include "Platform/Trash.h"
@@ -59,9 +60,11 @@ struct Announced {
     dev_t device = 0;
     ino_t inode = 0;
     qint64 counted = 1;
+    std::optional<qint64> freed;
 };
 
 const QLatin1String kCounted("counted");
+const QLatin1String kFreed("freed");
 
 // What the entry counts of the item: one unless the line says otherwise (a record written
 // before lines said it counts each item once).
@@ -71,10 +74,20 @@ qint64 countedOf(const QJsonObject& line)
     return counted.isDouble() && counted.toDouble() >= 0 ? qint64(counted.toDouble()) : 1;
 }
 
-QJsonObject withCounted(QJsonObject line, qint64 counted)
+// The bytes the run counts as freed by the item; none in a record written before lines
+// said them.
+std::optional<qint64> freedOf(const QJsonObject& line)
+{
+    const qint64 freed = line[kFreed].toInteger(-1);
+    return freed >= 0 ? std::optional(freed) : std::nullopt;
+}
+
+QJsonObject withFigures(QJsonObject line, qint64 counted, std::optional<qint64> freed)
 {
     if (counted != 1)
         line.insert(kCounted, double(counted));
+    if (freed)
+        line.insert(kFreed, double(*freed));
     return line;
 }
 
@@ -86,7 +99,8 @@ std::optional<Announced> announcedOf(const QJsonObject& line, const CleanupEntry
     const qulonglong inode = line[QLatin1String("inode")].toString().toULongLong(&inodeRead);
     if (!deviceRead || !inodeRead || !moved.trashed.isEmpty())
         return std::nullopt;
-    return Announced { moved.originalPath(), dev_t(device), ino_t(inode), countedOf(line) };
+    return Announced { moved.originalPath(), dev_t(device), ino_t(inode), countedOf(line),
+        freedOf(line) };
 }
 
 // The Trash folders an item of this path could have gone to: the home folder's, and its
@@ -103,9 +117,10 @@ QList<QByteArray> trashFoldersFor(const QByteArray& original)
 
 // Where an announced item lies in the Trash: the process ended between the move and the
 // line that would have told it. Found under a name the Trash gives this item, holding its
-// file number, and named by no other line of the run: another name of the same file (a
-// hard link the run moved before) has its own place there already.
-std::optional<QByteArray> foundInTrash(const Announced& item, const QSet<QByteArray>& recorded)
+// file number, and named by no line of a run nor by the journal: another name of the same
+// file (a hard link the run moved before) has its own place there already, and an item
+// another copy moved while this one's move failed is that copy's.
+std::optional<QByteArray> foundInTrash(const Announced& item, const QSet<QByteArray>& named)
 {
     if (Platform::FileSystem::exists(item.original))
         return std::nullopt;
@@ -116,7 +131,7 @@ std::optional<QByteArray> foundInTrash(const Announced& item, const QSet<QByteAr
             dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
             const QByteArray encoded = QFile::encodeName(name);
             const QByteArray path = folder + '/' + encoded;
-            if (recorded.contains(path) || !Platform::isTrashNameFor(encoded, ownName))
+            if (named.contains(path) || !Platform::isTrashNameFor(encoded, ownName))
                 continue;
             struct stat facts {
             };
@@ -128,17 +143,23 @@ std::optional<QByteArray> foundInTrash(const Announced& item, const QSet<QByteAr
     return std::nullopt;
 }
 
-// The entry the run would have written: every move its file names, measured where it lies.
-std::optional<CleanupEntry> entryOf(const QByteArray& contents)
+// What a run's record holds: the moves its lines name, with the bytes each line says it
+// freed, and the move announced last whose own line never came.
+struct RunRecord {
+    CleanupEntry entry;
+    QList<std::optional<qint64>> freed;
+    std::optional<Announced> pending;
+};
+
+std::optional<RunRecord> recordOf(const QByteArray& contents)
 {
     const QList<QByteArray> lines = contents.split('\n');
-    std::optional<CleanupEntry> entry = headOf(lines.value(0));
-    if (!entry)
+    std::optional<CleanupEntry> head = headOf(lines.value(0));
+    if (!head)
         return std::nullopt;
+    RunRecord record { std::move(*head), {}, {} };
     // Only the last announcement can have been cut off: moves are made one at a time, and
     // an earlier one without its line did not move.
-    std::optional<Announced> pending;
-    qint64 counted = 0;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         // The last line may have been cut short by the end of the process.
         const QJsonObject line = QJsonDocument::fromJson(lines[i]).object();
@@ -146,28 +167,40 @@ std::optional<CleanupEntry> entryOf(const QByteArray& contents)
         if (!moved || moved->original.isEmpty())
             continue;
         if (const auto announced = announcedOf(line, *moved)) {
-            pending = announced;
+            record.pending = announced;
             continue;
         }
         if (moved->trashed.isEmpty())
             continue;
-        pending.reset();
-        entry->moved.append(*moved);
-        counted += countedOf(line);
+        record.pending.reset();
+        record.entry.moved.append(*moved);
+        record.freed.append(freedOf(line));
+        record.entry.count += countedOf(line);
     }
-    QSet<QByteArray> recorded;
-    for (const CleanupEntry::Moved& moved : std::as_const(entry->moved))
-        recorded.insert(moved.trashedPath());
-    if (pending)
-        if (const auto trashed = foundInTrash(*pending, recorded)) {
-            entry->moved.append(CleanupEntry::Moved::fromNative(pending->original, *trashed));
-            counted += pending->counted;
+    return record;
+}
+
+// The entry the run would have written: every move its record names, the one whose line
+// never came where the Trash holds it unnamed, counted as the run counted them. A line that
+// says nothing of its bytes (a record of an older version) is measured where it lies.
+CleanupEntry entryOf(RunRecord record, QSet<QByteArray>& named)
+{
+    CleanupEntry& entry = record.entry;
+    if (record.pending)
+        if (const auto trashed = foundInTrash(*record.pending, named)) {
+            named.insert(*trashed);
+            entry.moved.append(CleanupEntry::Moved::fromNative(record.pending->original, *trashed));
+            record.freed.append(record.pending->freed);
+            entry.count += record.pending->counted;
         }
-    for (const CleanupEntry::Moved& moved : std::as_const(entry->moved))
-        if (Platform::FileSystem::exists(moved.trashedPath()))
-            entry->bytes += FileWalk::measure(moved.trashedPath()).bytes;
-    entry->count = counted;
-    return entry;
+    for (qsizetype i = 0; i < entry.moved.size(); ++i) {
+        const QByteArray trashed = entry.moved[i].trashedPath();
+        if (record.freed[i])
+            entry.bytes += *record.freed[i];
+        else if (Platform::FileSystem::exists(trashed))
+            entry.bytes += FileWalk::measure(trashed).bytes;
+    }
+    return std::move(entry);
 }
 
 } // namespace
@@ -181,11 +214,7 @@ CleanupInProgress::CleanupInProgress(
 {
 }
 
-CleanupInProgress::~CleanupInProgress()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
+CleanupInProgress::~CleanupInProgress() = default;
 
 QString CleanupInProgress::filePrefix()
 {
@@ -194,17 +223,20 @@ QString CleanupInProgress::filePrefix()
 
 void CleanupInProgress::openLocked()
 {
-    const QByteArray path = QFile::encodeName(path_);
-    fd_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
-    if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    // Locked from its first moment under its name: a journal starting meanwhile never takes
+    // it for the record of a run that ended before its first line.
+    file_ = Platform::FileSystem::createLocked(QFile::encodeName(path_), 0600);
+    if (!file_) {
         fail(errno);
         return;
     }
+    if (holdWhenNamed_)
+        holdWhenNamed_();
     writeLine(lineOf({ { QLatin1String("id"), id_.toString(QUuid::WithoutBraces).toUpper() },
         { QLatin1String("date"), referenceSecondsOf(date_) },
         { QLatin1String("module"), module_ } }));
     // The file's name reaches the disk with its first line.
-    if (!failed_ && ::fdatasync(fd_) != 0 && errno != EINVAL)
+    if (!failed_ && ::fdatasync(file_.get()) != 0 && errno != EINVAL)
         fail(errno);
     const QByteArray folder = QFile::encodeName(QFileInfo(path_).absolutePath());
     if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
@@ -230,7 +262,7 @@ void CleanupInProgress::writeLine(const QByteArray& line)
     const char* data = line.constData();
     qsizetype left = line.size();
     while (left > 0 && !failed_) {
-        const ssize_t written = ::write(fd_, data, size_t(left));
+        const ssize_t written = ::write(file_.get(), data, size_t(left));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
@@ -246,14 +278,15 @@ bool CleanupInProgress::write(const QByteArray& line)
 {
     if (memoryOnly_)
         return true;
-    if (fd_ < 0 && !failed_)
+    if (!file_ && !failed_)
         openLocked();
     if (!failed_)
         writeLine(line);
     return !failed_;
 }
 
-bool CleanupInProgress::aboutToMove(const QByteArray& original, qint64 counted)
+bool CleanupInProgress::aboutToMove(
+    const QByteArray& original, qint64 counted, std::optional<qint64> freed)
 {
     struct stat facts {
     };
@@ -262,22 +295,24 @@ bool CleanupInProgress::aboutToMove(const QByteArray& original, qint64 counted)
         std::lock_guard guard(lock_);
         return !failed_;
     }
-    QJsonObject line = withCounted(CleanupEntry::Moved::fromNative(original, {}).toJson(), counted);
+    QJsonObject line
+        = withFigures(CleanupEntry::Moved::fromNative(original, {}).toJson(), counted, freed);
     line.insert(QLatin1String("device"), QString::number(facts.st_dev));
     line.insert(QLatin1String("inode"), QString::number(facts.st_ino));
     std::lock_guard guard(lock_);
     return write(lineOf(line));
 }
 
-bool CleanupInProgress::add(const QByteArray& original, const QByteArray& trashed, qint64 counted)
+bool CleanupInProgress::add(const QByteArray& original, const QByteArray& trashed, qint64 counted,
+    std::optional<qint64> freed)
 {
     std::lock_guard guard(lock_);
     pairs_.append({ original, trashed });
-    if (!write(lineOf(
-            withCounted(CleanupEntry::Moved::fromNative(original, trashed).toJson(), counted))))
+    if (!write(lineOf(withFigures(
+            CleanupEntry::Moved::fromNative(original, trashed).toJson(), counted, freed))))
         return false;
-    if (fd_ >= 0 && ++unsynced_ >= kMovesPerSync) {
-        if (::fdatasync(fd_) != 0 && errno != EINVAL)
+    if (file_ && ++unsynced_ >= kMovesPerSync) {
+        if (::fdatasync(file_.get()) != 0 && errno != EINVAL)
             fail(errno);
         unsynced_ = 0;
     }
@@ -293,16 +328,21 @@ QList<CleanupInProgress::Pair> CleanupInProgress::pairs() const
 void CleanupInProgress::discard()
 {
     std::lock_guard guard(lock_);
-    if (fd_ < 0)
+    if (!file_)
         return;
     QFile::remove(path_);
-    ::close(fd_);
-    fd_ = -1;
+    file_.reset();
 }
 
-QList<CleanupInProgress::Left> CleanupInProgress::leftIn(const QString& folder)
+QList<CleanupInProgress::Left> CleanupInProgress::leftIn(
+    const QString& folder, const std::function<QSet<QByteArray>()>& claimed)
 {
-    QList<Left> left;
+    struct Ended {
+        RunRecord record;
+        QString file;
+    };
+    QList<Ended> ended;
+    QStringList live;
     const QDir dir(folder);
     for (const QString& name :
         dir.entryList({ filePrefix() + u'*' }, QDir::Files | QDir::Hidden | QDir::System)) {
@@ -312,18 +352,37 @@ QList<CleanupInProgress::Left> CleanupInProgress::leftIn(const QString& folder)
         if (!reading)
             continue;
         // Held by a run that still lives: it writes its own entry when it ends.
-        if (::flock(reading.get(), LOCK_EX | LOCK_NB) != 0)
+        if (::flock(reading.get(), LOCK_EX | LOCK_NB) != 0) {
+            live.append(file);
             continue;
+        }
         const std::optional<QByteArray> contents
             = Platform::FileSystem::readRegularFile(reading.get(), largestFile);
         if (!contents)
             continue;
-        std::optional<CleanupEntry> entry = entryOf(*contents);
         // Ended before its first line was whole: nothing moved that it could name.
-        if (!entry)
-            entry = CleanupEntry {};
-        left.append({ std::move(*entry), file });
+        ended.append({ recordOf(*contents).value_or(RunRecord {}), file });
     }
+    // What any run's lines name is that run's own, the live ones' included: read only when
+    // an item whose line never came is to be found in the Trash.
+    QSet<QByteArray> named;
+    if (std::ranges::any_of(
+            ended, [](const Ended& run) { return run.record.pending.has_value(); })) {
+        if (claimed)
+            named = claimed();
+        for (const Ended& run : std::as_const(ended))
+            for (const CleanupEntry::Moved& moved : run.record.entry.moved)
+                named.insert(moved.trashedPath());
+        for (const QString& file : std::as_const(live))
+            if (const auto contents = Platform::FileSystem::readRegularFile(
+                    QFile::encodeName(file), largestFile, false))
+                if (const auto record = recordOf(*contents))
+                    for (const CleanupEntry::Moved& moved : record->entry.moved)
+                        named.insert(moved.trashedPath());
+    }
+    QList<Left> left;
+    for (Ended& run : ended)
+        left.append({ entryOf(std::move(run.record), named), run.file });
     std::ranges::stable_sort(left, {}, [](const Left& run) { return run.entry.date; });
     return left;
 }

@@ -7,6 +7,7 @@
 #include "Platform/Descriptor.h"
 #include "Platform/FileSystem.h"
 #include "Platform/HeldFolder.h"
+#include "Platform/LockedFile.h"
 #include "Platform/Paths.h"
 #include "Platform/RegularFile.h"
 #include "Platform/SystemErrorText.h"
@@ -30,6 +31,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace
@@ -121,7 +123,17 @@ void CleanupJournal::load()
 
 void CleanupJournal::takeInLeftRuns()
 {
-    const QList<CleanupInProgress::Left> left = CleanupInProgress::leftIn(folder());
+    // What an entry still undoes is that entry's: a run of another copy that tried the same
+    // item and was ended before it heard its move had failed does not take it too.
+    const auto claimed = [this] {
+        QSet<QByteArray> named;
+        for (const CleanupEntry& entry : std::as_const(entries_))
+            if (!entry.undone)
+                for (const CleanupEntry::Moved& moved : entry.moved)
+                    named.insert(moved.trashedPath());
+        return named;
+    };
+    const QList<CleanupInProgress::Left> left = CleanupInProgress::leftIn(folder(), claimed);
     if (left.isEmpty())
         return;
     bool added = false;
@@ -275,7 +287,9 @@ CleanupJournal::UndoPass CleanupJournal::stillInTrash(const QList<CleanupEntry::
     for (const CleanupEntry::Moved& item : moved)
         if (Platform::FileSystem::exists(item.trashedPath())) {
             pass.left.append(item);
-            pass.leftBytes += FileWalk::measure(item.trashedPath()).bytes;
+            const FileWalk::TreeSize size = FileWalk::measure(item.trashedPath());
+            pass.leftBytes += size.bytes;
+            pass.leftFiles += size.items;
         }
     return pass;
 }
@@ -413,17 +427,17 @@ void CleanupJournal::markUndone(const QUuid& id, const UndoPass& pass)
         found->undone = true;
     } else if (back > 0) {
         // What is still in the Trash is what the entry now stands for, and what a later
-        // undo moves back.
+        // undo moves back: its files, as the entry counts them, not the items that left.
         found->moved = pass.left;
-        found->count = std::max<qint64>(found->count - back, 1);
+        found->count = std::max<qint64>(pass.leftFiles, 1);
         found->bytes = pass.leftBytes;
     }
     if (pass.problem.isEmpty())
         undoProblems_.remove(id);
     else
         undoProblems_.insert(id, pass.problem);
-    // The mark goes only once the undo's end is in the file.
-    save([mark = undoMarkOf(id)](std::optional<int> failure) {
+    // The mark goes only once the undo's end is in the file, and is let go after.
+    save([mark = undoMarkOf(id), held = undoMarks_.take(id)](std::optional<int> failure) {
         if (!failure)
             QFile::remove(mark);
     });
@@ -443,20 +457,26 @@ QString CleanupJournal::undoMarkOf(const QUuid& id) const
     return QDir(folder()).filePath(undoMarkPrefix() + id.toString(QUuid::WithoutBraces).toUpper());
 }
 
-void CleanupJournal::markUndoStarted(const QUuid& id) const
+void CleanupJournal::markUndoStarted(const QUuid& id)
 {
     const QByteArray path = QFile::encodeName(undoMarkOf(id));
-    // A mark is an empty file of its own: nothing at its name is followed or waited on.
-    const int fd
-        = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    if (fd < 0)
+    Platform::Descriptor mark = Platform::FileSystem::createLocked(path, 0600);
+    if (!mark && errno == EEXIST) {
+        // Left by an undo of this entry whose end could not be saved: this undo's now.
+        mark = Platform::FileSystem::openRegularFile(path, false);
+        if (mark && ::flock(mark.get(), LOCK_EX | LOCK_NB) != 0)
+            mark.reset();
+    }
+    if (!mark)
         return;
-    ::close(fd);
+    undoMarks_.insert(id, std::make_shared<Platform::Descriptor>(std::move(mark)));
     const QByteArray here = QFile::encodeName(folder());
     if (const int dir = ::open(here.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
+    if (holdUndoWhenMarked_)
+        holdUndoWhenMarked_();
 }
 
 void CleanupJournal::finishInterruptedUndos()
@@ -464,21 +484,28 @@ void CleanupJournal::finishInterruptedUndos()
     const QDir dir(folder());
     for (const QString& name :
         dir.entryList({ undoMarkPrefix() + u'*' }, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString file = dir.filePath(name);
+        auto held = std::make_shared<Platform::Descriptor>(
+            Platform::FileSystem::openRegularFile(QFile::encodeName(file), false));
+        // Held by an undo that still runs in another copy: it saves its own end.
+        if (*held && ::flock(held->get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+            continue;
         const QUuid id(name.mid(undoMarkPrefix().size()));
         const auto found = std::ranges::find(entries_, id, &CleanupEntry::id);
         if (id.isNull() || found == entries_.end() || found->undone) {
-            QFile::remove(dir.filePath(name));
+            QFile::remove(file);
             continue;
         }
         UndoPass pass = stillInTrash(found->moved);
         // Ended before its first move back: the entry is as it was.
         if (pass.left.size() == found->moved.size()) {
-            QFile::remove(dir.filePath(name));
+            QFile::remove(file);
             continue;
         }
         for (const CleanupEntry::Moved& item : std::as_const(found->moved))
             if (!pass.left.contains(item))
                 pass.restored.append(item);
+        undoMarks_.insert(id, held);
         markUndone(id, pass);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/CleanupEntry.h"
+#include "Platform/Descriptor.h"
 
 #include <QHash>
 #include <QList>
@@ -83,6 +84,12 @@ public:
     // Called on the writing thread once a save holds the lock, before it writes: lets a test
     // hold a save at that moment.
     void holdSavesWith(std::function<void()> hold);
+    // Called on the main thread once an undo's mark lies beside the journal, before its first
+    // move back: lets a test hold an undo at that moment.
+    void holdUndoWhenMarkedWith(std::function<void()> hold)
+    {
+        holdUndoWhenMarked_ = std::move(hold);
+    }
     // Moves the entry's items back from the Trash where their old place is free. The entry is
     // undone once nothing it recorded is left in the Trash; otherwise it keeps only what is
     // left there (its count and bytes with it), so it can be undone again once the cause is
@@ -122,19 +129,22 @@ private:
         QList<CleanupEntry::Moved> restored;
         QList<CleanupEntry::Moved> left;
         qint64 leftBytes = 0;
+        qint64 leftFiles = 0;
         QString problem;
     };
     static UndoPass moveBack(const QList<CleanupEntry::Moved>& moved);
-    // Only the items still in the Trash, with the space they take there.
+    // Only the items still in the Trash, with the space they take there and the files in them.
     static UndoPass stillInTrash(const QList<CleanupEntry::Moved>& moved);
     // The entry is undone when nothing is left in the Trash, else keeps what is; saves and
     // logs; the entry must exist.
     void markUndone(const QUuid& id, const UndoPass& pass);
-    // An undo is marked beside the journal before it moves anything, until its end is saved.
+    // An undo is marked beside the journal before it moves anything, until its end is saved;
+    // the mark is locked while the undo runs, from its first moment there.
     QString undoMarkOf(const QUuid& id) const;
-    void markUndoStarted(const QUuid& id) const;
+    void markUndoStarted(const QUuid& id);
     // Undos a killed process left half done: their entries keep only what is left in the
-    // Trash, and read undone when nothing is.
+    // Trash, and read undone when nothing is. A mark another copy holds is that copy's undo,
+    // still running, and is left alone.
     void finishInterruptedUndos();
 
     // Answers the saves whose writes have ended, in order: what the write took in from
@@ -152,4 +162,7 @@ private:
     QList<std::pair<quint64, Saved>> waiting_;
     QSet<QUuid> undoing_;
     QHash<QUuid, QString> undoProblems_;
+    // The marks of the undos this journal runs or finishes, held locked until they go.
+    QHash<QUuid, std::shared_ptr<Platform::Descriptor>> undoMarks_;
+    std::function<void()> holdUndoWhenMarked_;
 };

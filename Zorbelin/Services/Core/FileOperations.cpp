@@ -245,15 +245,25 @@ bool contentsEqual(const QByteArray& first, const QByteArray& second)
 }
 
 using IsSelected = std::function<bool(const DuplicateFile&)>;
-using TrashFile = std::function<bool(const QByteArray& nativePath)>;
+using TrashFile = FreeingTrash;
 
 // The names of each file moved, by device and inode: a file with other names left (a hard
 // link of the copy that stays, or one outside the groups) frees nothing, and two names of
-// one file free its bytes once.
+// one file free its bytes once, with the move of the last of its names.
 struct MovedNames {
-    qint64 size = 0;
     nlink_t links = 0;
     nlink_t moved = 0;
+    bool freed = false;
+
+    // What the move of one more name frees, if it is made.
+    qint64 freedByNext(qint64 size) const { return !freed && moved + 1 >= links ? size : 0; }
+    void movedOne(qint64 size, DuplicateDeletion& result)
+    {
+        const qint64 bytes = freedByNext(size);
+        ++moved;
+        freed = freed || moved >= links;
+        result.bytesFreed += bytes;
+    }
 };
 using MovedFiles = std::map<std::pair<dev_t, ino_t>, MovedNames>;
 
@@ -296,19 +306,25 @@ void deleteFromGroup(const DuplicateGroup& group, const IsSelected& isSelected,
         }
         const std::optional<FileStamp> before
             = safe ? readFileStamp(file->nativePath()) : std::nullopt;
-        if (safe && before && trash(file->nativePath())) {
+        if (!safe || !before) {
+            ++result.skipped;
+            continue;
+        }
+        const auto key = std::pair { before->device, before->inode };
+        MovedNames names = movedFiles.contains(key) ? movedFiles.at(key) : MovedNames {};
+        names.links = std::max(names.links, before->links);
+        if (trash(file->nativePath(), names.freedByNext(file->size()))) {
             ++result.count;
-            MovedNames& names = movedFiles[{ before->device, before->inode }];
-            names.size = file->size();
-            names.links = std::max(names.links, before->links);
-            ++names.moved;
+            names.movedOne(file->size(), result);
             // The copy's other names go with it, each only while it is still a name of the
             // file moved: one swapped since is left where it is.
             for (const QByteArray& other : file->otherNames()) {
                 const std::optional<FileStamp> now = readFileStamp(other);
-                if (now && now->sameFileAs(*before) && trash(other))
-                    ++names.moved;
+                if (now && now->sameFileAs(*before)
+                    && trash(other, names.freedByNext(file->size())))
+                    names.movedOne(file->size(), result);
             }
+            movedFiles[key] = names;
         } else {
             ++result.skipped;
         }
@@ -322,9 +338,6 @@ DuplicateDeletion deleteFromGroups(
     MovedFiles movedFiles;
     for (const DuplicateGroupPtr& group : groups)
         deleteFromGroup(*group, isSelected, trash, result, movedFiles);
-    for (const auto& [file, names] : movedFiles)
-        if (names.moved >= names.links)
-            result.bytesFreed += names.size;
     return result;
 }
 
@@ -369,11 +382,18 @@ DuplicateDeletion deleteDuplicates(const QList<DuplicateGroupPtr>& groups,
 {
     return deleteFromGroups(
         groups, [&](const DuplicateFile& file) { return selectedURLs.contains(file.url()); },
-        [&](const QByteArray& nativePath) { return trash(QFile::decodeName(nativePath)); });
+        [&](const QByteArray& nativePath, qint64) { return trash(QFile::decodeName(nativePath)); });
 }
 
 DuplicateDeletion deleteDuplicates(const QList<DuplicateGroupPtr>& groups,
     const QSet<QByteArray>& selectedPaths, const std::function<bool(const QByteArray&)>& trash)
+{
+    return deleteDuplicates(groups, selectedPaths,
+        [&](const QByteArray& nativePath, qint64) { return trash(nativePath); });
+}
+
+DuplicateDeletion deleteDuplicates(const QList<DuplicateGroupPtr>& groups,
+    const QSet<QByteArray>& selectedPaths, const FreeingTrash& trash)
 {
     return deleteFromGroups(
         groups,

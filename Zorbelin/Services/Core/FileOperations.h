@@ -51,6 +51,11 @@ DuplicateDeletion deleteDuplicates(const QList<DuplicateGroupPtr>& groups,
 // handed each name to move in those bytes.
 DuplicateDeletion deleteDuplicates(const QList<DuplicateGroupPtr>& groups,
     const QSet<QByteArray>& selectedPaths, const std::function<bool(const QByteArray&)>& trash);
+// The same, telling trash() with each name the bytes its move frees: the file's size with
+// the move of its last name, else nothing.
+using FreeingTrash = std::function<bool(const QByteArray& nativePath, qint64 freed)>;
+DuplicateDeletion deleteDuplicates(const QList<DuplicateGroupPtr>& groups,
+    const QSet<QByteArray>& selectedPaths, const FreeingTrash& trash);
 
 // The name the administrator fallback gives an item whose name is taken in the Trash, the
 // stem shortened as the Trash shortens it so the name fits; empty when even that does not.

@@ -28,6 +28,15 @@ QString refusedFolderText(Platform::TrashFolderProblem problem, const QString& f
         return QStringLiteral("Do Kosza") + named
             + QStringLiteral(" mogą zapisywać inni użytkownicy, więc Zorbelin go nie używa. "
                              "Odbierz im prawo zapisu (chmod 700) i spróbuj ponownie.");
+    case TrashFolderProblem::immutable:
+        return QStringLiteral("Kosz") + named
+            + QStringLiteral(" jest zablokowany przed wszelkimi zmianami, więc nic nie może do "
+                             "niego trafić. Zdejmij z niego tę blokadę (chattr -i) i spróbuj "
+                             "ponownie.");
+    case TrashFolderProblem::notWritable:
+        return QStringLiteral("Nie masz prawa zapisu w Koszu") + named
+            + QStringLiteral(", więc nic nie może do niego trafić. Przywróć je sobie (chmod 700) i "
+                             "spróbuj ponownie.");
     case TrashFolderProblem::unavailable:
         return QStringLiteral("Nie można utworzyć ani otworzyć Kosza") + named
             + QStringLiteral(". Sprawdź, czy masz prawo zapisu w folderze domowym, i spróbuj "

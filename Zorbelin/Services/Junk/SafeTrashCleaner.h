@@ -27,12 +27,12 @@ public:
     using ProgressCallback = std::function<void(qint64 bytesSoFar, QByteArrayView path)>;
     // The cleaner's way to the Trash for an item named by the file system's bytes.
     using TrashMove = std::function<Platform::TrashResult(const QByteArray& path)>;
-    // Where the clean hands each item it would move to the Trash, with its own way there and
-    // the estimate's files inside it: the one who asked makes the move (writing it down
-    // first) and answers as the move did; none to stop the clean before its next move.
-    // Without one the cleaner moves by itself.
+    // Where the clean hands each item it would move to the Trash, with its own way there, the
+    // estimate's files inside it and the bytes the clean counts as freed by it: the one who
+    // asked makes the move (writing it down first) and answers as the move did; none to stop
+    // the clean before its next move. Without one the cleaner moves by itself.
     using MoveCallback = std::function<std::optional<Platform::TrashResult>(
-        const QByteArray& path, const TrashMove& moveToTrash, qint64 files)>;
+        const QByteArray& path, const TrashMove& moveToTrash, qint64 files, qint64 bytes)>;
     using CleanProgressCallback = std::function<void(const SafeTrashProgress&)>;
 
     SafeTrashCleaner();

@@ -115,8 +115,11 @@ SafeTrashCleanResult SafeTrashCleaner::cleanBlocking(
         if (!target.hardDelete) {
             for (const QByteArray& item : entry.items) {
                 const qint64 files = entry.unitsIn.value(item);
+                // Measured as it is about to move: what moves, not what the listing saw, and
+                // written down with the move.
+                const qint64 bytes = FileWalk::measure(item).bytes;
                 const std::optional<Platform::TrashResult> answer = move
-                    ? move(item, environment.moveToTrash, files)
+                    ? move(item, environment.moveToTrash, files, bytes)
                     : environment.moveToTrash(item);
                 // What stays unmoved counts as failed below.
                 if (!answer) {
@@ -125,8 +128,7 @@ SafeTrashCleanResult SafeTrashCleaner::cleanBlocking(
                 }
                 const Platform::TrashResult& moved = *answer;
                 if (const std::optional<QByteArray>& trashed = moved.nativeLocation) {
-                    // Measured where it arrived: what moved, not what the listing saw.
-                    result.bytes += FileWalk::measure(*trashed).bytes;
+                    result.bytes += bytes;
                     result.files += files;
                     result.filesByTrashed.insert(*trashed, files);
                     ++result.removed;

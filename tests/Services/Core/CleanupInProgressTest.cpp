@@ -3,6 +3,7 @@
 #include "Platform/Paths.h"
 #include "Platform/Seam.h"
 #include "Services/Core/CleanupJournal.h"
+#include "support/ForkedChild.h"
 #include "support/JournalSaves.h"
 #include "support/MacHomeBuilder.h"
 #include "support/TestFiles.h"
@@ -18,7 +19,10 @@
 #include <thread>
 #include <vector>
 
+#include <csignal>
+
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -140,6 +144,147 @@ TEST_F(CleanupInProgressTest, ARunTakenInCountsWhatTheRunCountedOfEachItem)
     ASSERT_EQ(journal.entries().size(), 1);
     EXPECT_EQ(journal.entries().first().moved.size(), 3);
     EXPECT_EQ(journal.entries().first().count, 3 + 1 + 5);
+}
+
+// A run counts the space each move frees as its module does: an entry taken in after the
+// process ended counts the same, not what every moved name takes in the Trash (two names of
+// one file free its bytes once, with the last). A line that says nothing of it, as a record
+// of an older version, is measured where its item lies.
+TEST_F(CleanupInProgressTest, ARunTakenInCountsTheBytesItsMovesFreedNotWhatItsNamesTakeInTheTrash)
+{
+    const QByteArray contents(20'000, 'x');
+    const auto [first, firstTrashed] = moved("Documents/a/copy.bin", contents);
+    const QByteArray second
+        = QFile::encodeName(mac.folder(QStringLiteral("Documents/b"))) + "/copy.bin";
+    const QByteArray secondTrashed = firstTrashed + "-b";
+    ASSERT_EQ(::link(firstTrashed.constData(), second.constData()), 0);
+    ASSERT_EQ(::rename(second.constData(), secondTrashed.constData()), 0);
+    const auto [older, olderTrashed] = moved("Library/Logs/old.log", "old log");
+    const QByteArray last = QFile::encodeName(mac.file(QStringLiteral("Movies/clip.mov"), "clip"));
+    {
+        CleanupInProgress run(folder, QUuid::createUuid(), date, QStringLiteral("dup"));
+        ASSERT_TRUE(run.aboutToMove(first, 1, 0));
+        ASSERT_TRUE(run.add(first, firstTrashed, 1, 0));
+        ASSERT_TRUE(run.aboutToMove(second, 1, 20'000));
+        ASSERT_TRUE(run.add(second, secondTrashed, 1, 20'000));
+        ASSERT_TRUE(run.add(older, olderTrashed));
+        ASSERT_TRUE(run.aboutToMove(last, 1, 4));
+        const QByteArray trashed = QFile::encodeName(mac.inHome(QStringLiteral(".Trash/clip.mov")));
+        ASSERT_EQ(::rename(last.constData(), trashed.constData()), 0);
+        // The process ends before the last move's line.
+    }
+    const CleanupJournal journal(folder);
+    ASSERT_EQ(journal.entries().size(), 1);
+    EXPECT_EQ(journal.entries().first().moved.size(), 4);
+    EXPECT_EQ(journal.entries().first().bytes, 20'000 + TestFiles::occupied(olderTrashed) + 4);
+}
+
+// Made and locked in one step: a copy starting in the instant after the record is made, before
+// its first line, takes it for neither a finished run nor an empty one, and the run's moves
+// after that instant are in the journal once the run is killed.
+TEST_F(CleanupInProgressTest, ARecordJustMadeIsLockedSoACopyStartingThenLeavesItToItsRun)
+{
+    const QByteArray original
+        = QFile::encodeName(mac.file(QStringLiteral("Library/Caches/app/cache.db"), "cache"));
+    const QByteArray trashed
+        = QFile::encodeName(mac.folder(QStringLiteral(".Trash"))) + "/cache.db";
+    const QUuid id = QUuid::createUuid();
+    int named[2];
+    int go[2];
+    ASSERT_EQ(::pipe2(named, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(go, O_CLOEXEC), 0);
+    const pid_t run = ::fork();
+    if (run == 0) {
+        CleanupInProgress record(folder, id, date, QStringLiteral("junk"));
+        char signal = 'n';
+        record.holdWhenNamedWith([&signal, &named, &go] {
+            if (::write(named[1], &signal, 1) != 1 || ::read(go[0], &signal, 1) != 1)
+                ::_exit(2);
+        });
+        const bool moved = record.aboutToMove(original, 1, 5)
+            && ::rename(original.constData(), trashed.constData()) == 0
+            && record.add(original, trashed, 1, 5);
+        // Killed before its entry: its record is all that tells of the move.
+        if (moved)
+            ::kill(::getpid(), SIGKILL);
+        ::_exit(1);
+    }
+    ASSERT_GT(run, 0);
+    ::close(named[1]);
+    ::close(go[0]);
+    char signal = 0;
+    ASSERT_EQ(::read(named[0], &signal, 1), 1) << "the run never made its record";
+    ASSERT_EQ(records().size(), 1);
+    EXPECT_TRUE(CleanupJournal(folder).entries().isEmpty());
+    EXPECT_EQ(records().size(), 1) << "the record of a run under way stays where it is";
+    ASSERT_EQ(::write(go[1], &signal, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(run, &status, 0), run);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run moved its item";
+    ::close(named[0]);
+    ::close(go[1]);
+
+    const CleanupJournal restarted(folder);
+    ASSERT_EQ(restarted.entries().size(), 1) << "the killed run's move is in the journal";
+    EXPECT_EQ(restarted.entries().first().id, id);
+    EXPECT_EQ(restarted.entries().first().moved,
+        QList { CleanupEntry::Moved::fromNative(original, trashed) });
+    EXPECT_TRUE(records().isEmpty());
+}
+
+// Two copies clean the same item at once: both announce it, one moves it, and the other,
+// whose move failed, is killed before it hears so. Its record does not take the item from the
+// Trash where the first copy's record or entry names it, whether that copy still runs when
+// the record is taken in or has finished.
+TEST_F(CleanupInProgressTest, AnItemAnotherCopyMovedIsNotTakenInByTheCopyWhoseMoveOfItFailed)
+{
+    for (const bool stillRuns : { true, false }) {
+        SCOPED_TRACE(stillRuns ? "the other copy still runs" : "the other copy has finished");
+        const QString name = QStringLiteral("shared-%1.db").arg(stillRuns);
+        const QByteArray original
+            = QFile::encodeName(mac.file(QStringLiteral("Library/Caches/app/") + name, "cache"));
+        const QByteArray trashed
+            = QFile::encodeName(mac.folder(QStringLiteral(".Trash")) + u'/' + name);
+        CleanupJournal journal(folder);
+        const auto failed = ForkedChild::run([] { return true; },
+            [this, &original] {
+                CleanupInProgress record(folder, QUuid::createUuid(), date, QStringLiteral("junk"));
+                if (record.aboutToMove(original, 1, 5))
+                    ::kill(::getpid(), SIGKILL);
+                return QByteArray("not announced");
+            });
+        EXPECT_FALSE(failed) << "the copy whose move failed was killed";
+        ASSERT_EQ(records().size(), 1);
+
+        const auto mover = std::make_shared<CleanupInProgress>(
+            folder, QUuid::createUuid(), date, QStringLiteral("junk"));
+        ASSERT_TRUE(mover->aboutToMove(original, 1, 5));
+        ASSERT_EQ(::rename(original.constData(), trashed.constData()), 0);
+        ASSERT_TRUE(mover->add(original, trashed, 1, 5));
+        if (!stillRuns) {
+            ASSERT_TRUE(finishSaved(journal, mover, 5, 1).entry);
+        }
+        const auto naming = [&trashed](const CleanupJournal& journal) {
+            qsizetype entries = 0;
+            for (const CleanupEntry& entry : journal.entries())
+                entries
+                    += std::ranges::count(entry.moved, trashed, &CleanupEntry::Moved::trashedPath);
+            return entries;
+        };
+        // A copy starts and takes in the killed copy's record.
+        const auto started = ForkedChild::run([] { return true; },
+            [this, &naming] { return QByteArray::number(naming(CleanupJournal(folder))); });
+        ASSERT_TRUE(started);
+        EXPECT_EQ(*started, stillRuns ? "0" : "1") << "the killed copy moved nothing";
+        if (stillRuns) {
+            ASSERT_TRUE(finishSaved(journal, mover, 5, 1).entry);
+        }
+
+        EXPECT_EQ(naming(CleanupJournal(folder)), 1) << "the item is in one entry";
+        EXPECT_TRUE(records().isEmpty());
+        EXPECT_EQ(journal.undo(mover->id()), 1);
+        EXPECT_EQ(TestFiles::read(QFile::decodeName(original)), "cache");
+    }
 }
 
 TEST_F(CleanupInProgressTest, ARunStillUnderWayOrAlreadyJournaledIsNotTakenIn)

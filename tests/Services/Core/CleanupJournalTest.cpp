@@ -850,3 +850,121 @@ TEST_F(CleanupJournalTest, AnUndoIsToldAtOnceWhileItsSaveIsHeldAndAQuitWaitsForT
 }
 
 } // namespace
+
+namespace
+{
+
+// An entry counts files, not items: what is left of it after an undo that brought part of it
+// back, or was killed midway, counts the files of what is still in the Trash.
+TEST_F(CleanupJournalTest, WhatAnUndoLeftCountsTheFilesStillInTheTrash)
+{
+    Platform::ScopedSeam<Platform::Paths> paths { mac.paths() };
+    for (const bool killed : { false, true }) {
+        SCOPED_TRACE(killed ? "killed midway" : "a place taken");
+        const QString round = QStringLiteral("Library/Caches/round%1/").arg(killed);
+        ASSERT_TRUE(QDir().mkpath(trash({})));
+        // Two cache folders moved whole: three files, and two.
+        const auto folderOf = [&](const QString& name, int files) {
+            for (int i = 0; i < files; ++i)
+                mac.file(round + name + QStringLiteral("/f%1").arg(i), "data");
+            const QString from = mac.inHome(round + name);
+            const QString to = trash(QStringLiteral("r%1-").arg(killed) + name);
+            EXPECT_TRUE(QDir().rename(from, to));
+            return CleanupEntry::Moved { from, to };
+        };
+        const CleanupEntry::Moved back = folderOf(QStringLiteral("back"), 3);
+        const CleanupEntry::Moved stays = folderOf(QStringLiteral("stays"), 2);
+        CleanupEntry cleanup = entry(0, QDateTime::currentDateTimeUtc(), { back, stays });
+        cleanup.count = 5;
+        {
+            CleanupJournal journal(mac.dataFolder());
+            ASSERT_TRUE(appendSaved(journal, cleanup));
+            if (!killed) {
+                mac.file(round + QStringLiteral("stays"), "made again");
+                EXPECT_EQ(journal.undo(cleanup.id), 1);
+                journal.waitForSaves();
+            }
+        }
+        if (killed) {
+            // The undo's mark, and the one move it made before the process ended.
+            TestFiles::write(mac.dataFolder() + "/cleanup-journal.undoing-"
+                    + cleanup.id.toString(QUuid::WithoutBraces).toUpper(),
+                "");
+            ASSERT_TRUE(QDir().rename(back.trashed, back.original));
+        }
+        const CleanupJournal restarted(mac.dataFolder());
+        const auto now = std::ranges::find(restarted.entries(), cleanup.id, &CleanupEntry::id);
+        ASSERT_NE(now, restarted.entries().end());
+        EXPECT_EQ(now->moved, QList { stays });
+        EXPECT_EQ(now->count, 2) << "the files of what is left, not five less one item";
+    }
+}
+
+// Copy A undoes an entry; copy B starts while A's mark is there and A is under way: B leaves
+// the entry and the mark to A. A killed before its end is saved, the next start finishes it.
+TEST_F(CleanupJournalTest, AnUndoUnderWayInAnotherCopyIsLeftToItAndFinishedOnceItIsKilled)
+{
+    Platform::ScopedSeam<Platform::Paths> paths { mac.paths() };
+    QList<CleanupEntry::Moved> moved;
+    for (const char* name : { "a.db", "b.db", "c.db" })
+        moved.append(trashed(QStringLiteral("Library/Caches/app/") + name, name));
+    CleanupEntry cleanup = entry(300, QDateTime::currentDateTimeUtc(), moved);
+    cleanup.count = 3;
+    {
+        CleanupJournal journal(mac.dataFolder());
+        ASSERT_TRUE(appendSaved(journal, cleanup));
+    }
+    const QString mark = mac.dataFolder() + "/cleanup-journal.undoing-"
+        + cleanup.id.toString(QUuid::WithoutBraces).toUpper();
+    int marked[2];
+    int go[2];
+    int movedBack[2];
+    for (int* ends : { marked, go, movedBack })
+        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    const pid_t undoing = ::fork();
+    if (undoing == 0) {
+        CleanupJournal copy(mac.dataFolder());
+        char signal = 'm';
+        copy.holdUndoWhenMarkedWith([&] {
+            if (::write(marked[1], &signal, 1) != 1 || ::read(go[0], &signal, 1) != 1)
+                ::_exit(2);
+        });
+        // Its end never reaches the file: the process is killed first.
+        copy.holdSavesWith([&] {
+            signal = 's';
+            if (::write(movedBack[1], &signal, 1) != 1)
+                ::_exit(3);
+            for (;;)
+                ::pause();
+        });
+        copy.undo(cleanup.id);
+        for (;;)
+            ::pause();
+    }
+    ASSERT_GT(undoing, 0);
+    for (const int end : { marked[1], go[0], movedBack[1] })
+        ::close(end);
+    char signal = 0;
+    ASSERT_EQ(::read(marked[0], &signal, 1), 1) << "the undo never marked itself";
+    {
+        const CleanupJournal meanwhile(mac.dataFolder());
+        EXPECT_EQ(meanwhile.entries(), QList { cleanup }) << "the undo is left to its copy";
+    }
+    EXPECT_TRUE(QFile::exists(mark));
+    ASSERT_EQ(::write(go[1], &signal, 1), 1);
+    ASSERT_EQ(::read(movedBack[0], &signal, 1), 1) << "the undo never asked to save its end";
+    ASSERT_EQ(::kill(undoing, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(undoing, &status, 0), undoing);
+    for (const int end : { marked[0], go[1], movedBack[0] })
+        ::close(end);
+    for (const CleanupEntry::Moved& item : moved)
+        EXPECT_TRUE(QFileInfo::exists(item.original)) << item.original.toStdString();
+
+    const CleanupJournal restarted(mac.dataFolder());
+    ASSERT_EQ(restarted.entries().size(), 1);
+    EXPECT_TRUE(restarted.entries()[0].undone) << "every item it recorded is back";
+    EXPECT_FALSE(QFile::exists(mark));
+}
+
+} // namespace

@@ -228,3 +228,26 @@ TEST_F(DeleteDuplicatesTest, AFailedTrashStepCountsAsSkipped)
     EXPECT_EQ(result, (DuplicateDeletion { 0, 0, 1 }));
     EXPECT_TRUE(present(other));
 }
+
+// The trash step hears with each name what its move frees, so the run's record can keep it:
+// the file's bytes with the last of its names, nothing with the others.
+TEST_F(DeleteDuplicatesTest, EachNameMovedIsToldWhatItFreesTheFilesBytesWithItsLastName)
+{
+    const auto keeper = copy(QStringLiteral("keeper.jpg"));
+    const auto spare = copy(QStringLiteral("spare.jpg"));
+    const auto link = hardLinkOf(spare, QStringLiteral("Elsewhere/spare.jpg"));
+    spare->setOtherNames({ link->nativePath() });
+    const auto single = copy(QStringLiteral("single.jpg"));
+
+    QList<std::pair<QByteArray, qint64>> told;
+    const auto result = FileOperations::deleteDuplicates({ group({ keeper, spare, single }) },
+        QSet<QByteArray> { spare->nativePath(), single->nativePath() },
+        [&told](const QByteArray& nativePath, qint64 freed) {
+            told.append({ nativePath, freed });
+            return FileOperations::moveToTrashReturningURL(nativePath).has_value();
+        });
+    const QList<std::pair<QByteArray, qint64>> expected { { spare->nativePath(), 0 },
+        { link->nativePath(), spare->size() }, { single->nativePath(), single->size() } };
+    EXPECT_EQ(told, expected);
+    EXPECT_EQ(result, (DuplicateDeletion { 2, spare->size() + single->size(), 0 }));
+}

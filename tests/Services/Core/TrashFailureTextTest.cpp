@@ -31,6 +31,8 @@ TEST(TrashFailureText, EveryRefusedTrashNamesTheFolderAndWhatToDo)
         { TrashFolderProblem::otherOwner, "Zmień jego właściciela na siebie" },
         { TrashFolderProblem::writableByOthers, "Odbierz im prawo zapisu" },
         { TrashFolderProblem::unavailable, "Sprawdź, czy masz prawo zapisu" },
+        { TrashFolderProblem::immutable, "Zdejmij z niego tę blokadę (chattr -i)" },
+        { TrashFolderProblem::notWritable, "Przywróć je sobie (chmod 700)" },
     };
     QStringList seen;
     for (const Case& c : cases) {

@@ -35,7 +35,8 @@ protected:
     SafeTrashCleanResult clean(const JunkEnvironment& env, const QString& targetId)
     {
         return SafeTrashCleaner(env).cleanBlocking(QSet<QString> { targetId },
-            [this](const QByteArray& from, const SafeTrashCleaner::TrashMove& moveToTrash, qint64) {
+            [this](const QByteArray& from, const SafeTrashCleaner::TrashMove& moveToTrash, qint64,
+                qint64) {
                 Platform::TrashResult moved = moveToTrash(from);
                 if (moved.nativeLocation)
                     trashed << QFile::decodeName(from);

@@ -27,7 +27,7 @@ protected:
         return built.cleanBlocking(
             ids,
             [this](const QByteArray& from, const SafeTrashCleaner::TrashMove& moveToTrash,
-                qint64 files) {
+                qint64 files, qint64) {
                 Platform::TrashResult moved = moveToTrash(from);
                 if (moved.nativeLocation)
                     handedFiles += files;

@@ -119,7 +119,7 @@ protected:
                     [to](const QByteArray&) {
                         return Platform::TrashResult { to, {}, QFile::encodeName(to) };
                     },
-                    1);
+                    1, 0);
         pending->promise.addResult(result);
         pending->promise.finish();
         settle();

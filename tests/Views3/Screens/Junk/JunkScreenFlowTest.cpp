@@ -85,8 +85,8 @@ TEST_F(JunkScreenFlowTest, ACleanWhoseMovesCannotBeWrittenDownStopsAndSaysSo)
             return Platform::TrashResult { to, {}, QFile::encodeName(to) };
         };
     };
-    EXPECT_TRUE(pending->move("/Users/tester/a/x", fakeTrash("/Users/tester/.Trash/x"), 1));
-    EXPECT_FALSE(pending->move("/Users/tester/b/y", fakeTrash("/Users/tester/.Trash/y"), 1))
+    EXPECT_TRUE(pending->move("/Users/tester/a/x", fakeTrash("/Users/tester/.Trash/x"), 1, 0));
+    EXPECT_FALSE(pending->move("/Users/tester/b/y", fakeTrash("/Users/tester/.Trash/y"), 1, 0))
         << "the clean is told to stop";
     EXPECT_EQ(moves, 1) << "nothing moves once what moved could not be written down";
     finishClean({ 1, 1'000'000, 1, 4 });
@@ -330,7 +330,7 @@ TEST_F(JunkScreenFlowTest, AnEngineThatHasAlreadyAnsweredLeavesEachFlowRunningUn
                     return Platform::TrashResult { QStringLiteral("/Users/tester/.Trash/x"), {},
                         QByteArray("/Users/tester/.Trash/x") };
                 },
-                2);
+                2, 1'500'000);
         return QtFuture::makeReadyFuture(SafeTrashCleanResult { 1, 1'500'000, 0, 2 });
     };
     state = std::make_unique<JunkScreenState>(s);
