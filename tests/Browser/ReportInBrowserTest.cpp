@@ -271,8 +271,9 @@ TEST_F(ReportInBrowserTest, ABigDeepTreeWithHostileNamesShowsItsTopLevelsAsTextW
     EXPECT_EQ(folders[1].size, QStringLiteral("9,9 MB"));
     EXPECT_EQ(folders[2].name, QStringLiteral("m0"));
     EXPECT_EQ(folders[2].size, QStringLiteral("110 KB"));
+    // The scanned folder is one of them, as the space map counts the folders it listed.
     EXPECT_TRUE(decoded(run.dom).contains(
-        QStringLiteral("Foldery <b>%1</b>").arg(OV3::Format::count(tree.root->folderCount()))));
+        QStringLiteral("Foldery <b>%1</b>").arg(OV3::Format::count(tree.root->folderCount() + 1))));
     EXPECT_TRUE(decoded(run.dom).contains(QStringLiteral("Pliki <b>99\u00a0008</b>")))
         << "the head counts as the program does";
     QSet<QString> names;
