@@ -1,7 +1,9 @@
 #include "App/ProgramQuit.h"
 
+#include "App/ShredStore.h"
 #include "App/TrashRun.h"
 #include "Foundation/WayOut.h"
+#include "Services/Core/CleanupJournal.h"
 
 #include <QCoreApplication>
 
@@ -15,8 +17,15 @@ void windDownThen(std::function<void()> quit)
         return;
     windingDown = true;
     WayOut::begin();
-    // A removal stops after its item and writes its record.
-    TrashRun::windDownThen(std::move(quit));
+    // Each kind of run stops after its item and writes its record; the journal's saves of
+    // them all are awaited last.
+    TrashRun::windDownThen([quit = std::move(quit)]() mutable {
+        CleanupJournal::thenWhenUndosEnded([quit = std::move(quit)]() mutable {
+            ShredStore::thenWhenShredsEnded([quit = std::move(quit)]() mutable {
+                CleanupJournal::thenWhenSaved(std::move(quit));
+            });
+        });
+    });
 }
 
 void quit()

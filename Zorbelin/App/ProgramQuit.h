@@ -2,10 +2,10 @@
 
 #include <functional>
 
-// The one way out for SIGTERM and Ctrl+Q. Every run is cancelled at once; a removal ends the
-// item under way and writes its record; then `quit` is called on the main thread, while the
-// event loop and everything the process holds still run. A second request while winding down
-// waits for the same end. Main thread only.
+// The one way out for SIGTERM, SIGHUP and Ctrl+Q. Every run is cancelled at once; a removal,
+// an undo and a shred end the item under way and write their record; then `quit` is called
+// on the main thread, while the event loop and everything the process holds still run. A
+// second request while winding down waits for the same end. Main thread only.
 namespace ProgramQuit
 {
 
