@@ -22,6 +22,8 @@
 namespace
 {
 
+constexpr int quitSignals[] = { SIGTERM, SIGHUP };
+
 int wakePipe[2] = { -1, -1 };
 // Wakes the watchdog; a pipe of its own, so the event loop draining its pipe never takes
 // the watchdog's byte.
@@ -203,7 +205,9 @@ QuitOnTerminate::QuitOnTerminate(WindDown windDown, QObject* parent)
     action.sa_handler = onTerminate;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
+    // A hang-up (the terminal or the session going) ends the program the same way.
+    for (const int signal : quitSignals)
+        ::sigaction(signal, &action, nullptr);
 }
 
 QuitOnTerminate::~QuitOnTerminate()
@@ -214,7 +218,8 @@ QuitOnTerminate::~QuitOnTerminate()
     };
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
-    ::sigaction(SIGTERM, &action, nullptr);
+    for (const int signal : quitSignals)
+        ::sigaction(signal, &action, nullptr);
     delete notifier_;
     watchdog_->stop();
     for (int* pipe : { wakePipe, watchPipe }) {

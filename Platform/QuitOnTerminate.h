@@ -20,6 +20,7 @@ class QSocketNotifier;
 // The time the main thread spends waiting for a processor on a loaded machine is not
 // counted: a starved thread takes the signal up as soon as it runs, and ends cleanly. The cleanup
 // journal, written before each change, lets the next start pick up what such an end leaves.
+// SIGHUP is taken as SIGTERM.
 //
 // Work that must not be cut off (a run moving things to the Trash) may be wound down first:
 // `windDown` gets the quit and calls it once that work has ended, while the event loop, and

@@ -10,7 +10,12 @@ ScanRun::ScanRun(Options options)
 {
 }
 
-ScanRun::~ScanRun() = default;
+ScanRun::~ScanRun()
+{
+    // A scan still running when its store goes stops at its next look, instead of reading on
+    // into a process that is ending.
+    token_->cancel();
+}
 
 bool ScanRun::begin()
 {

@@ -3,11 +3,42 @@
 #include "Foundation/ByteCountText.h"
 #include "Foundation/MainThread.h"
 #include "Foundation/ProgressRelay.h"
+#include "Foundation/WayOut.h"
 #include "Foundation/WorkerPool.h"
+#include "Platform/FileSystem.h"
 #include "Services/Core/AppLogger.h"
+#include "Services/FileWalk/RawPath.h"
 
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+// Main thread only.
+int shredsRunning = 0;
+std::vector<std::function<void()>> whenNoShredRuns;
+
+void shredEnded()
+{
+    if (--shredsRunning > 0)
+        return;
+    for (std::function<void()>& then : std::exchange(whenNoShredRuns, {}))
+        then();
+}
+
+} // namespace
+
+void ShredStore::thenWhenShredsEnded(std::function<void()> then)
+{
+    if (shredsRunning == 0)
+        then();
+    else
+        whenNoShredRuns.push_back(std::move(then));
+}
 
 ShredStore::ShredStore(Services services, QObject* parent)
     : QObject(parent)
@@ -48,25 +79,37 @@ bool ShredStore::shred(const QList<ShredItemPtr>& items)
     options.beforeRemoval = services_.beforeRemoval;
     QPointer<ShredStore> self(this);
     QPointer<AppLogger> log(&logger());
+    auto paths = std::make_shared<QList<QByteArray>>();
+    for (const ShredTarget& target : targets)
+        paths->append(target.nativePath);
+    ++shredsRunning;
     (void)QtConcurrent::run(services_.pool, [targets = std::move(targets), relay, options] {
         return FileShredder::shred(
             targets, [relay](const ShredProgress& p) { relay->report(p); }, options);
-    }).then([self, relay, log](FileShredder::Result result) {
+    }).then([self, relay, log, paths](FileShredder::Result result) {
         // Always posted: bound to a context, a continuation of a run that has already
         // ended would run inside shred(), before its caller sees the run under way.
-        onMainThread([self, relay, log, result] {
+        onMainThread([self, relay, log, paths, result] {
             relay->finish();
             if (log)
                 log->write(QStringLiteral("INFO"), QStringLiteral("shredder"),
                     QStringLiteral("Niszczarka 3.0: zniszczono ") + QString::number(result.shredded)
                         + QStringLiteral(", rozmiar usuniętych danych: ")
                         + OV3::Format::fileSize(result.bytesFreed));
-            if (!self)
-                return;
-            self->shredding_ = false;
-            self->lastResult_ = result;
-            Q_EMIT self->changed();
-            Q_EMIT self->finished(result);
+            // Cut short by the quit: what stays is named, for whoever looks after the restart.
+            if (log && WayOut::begun())
+                for (const QByteArray& left : *paths)
+                    if (Platform::FileSystem::exists(left))
+                        log->write(QStringLiteral("INFO"), QStringLiteral("shredder"),
+                            QStringLiteral("Niszczarka 3.0: przerwano przy zamykaniu, zostaje '")
+                                + FileWalk::RawPath::display(left) + u'\'');
+            if (self) {
+                self->shredding_ = false;
+                self->lastResult_ = result;
+                Q_EMIT self->changed();
+                Q_EMIT self->finished(result);
+            }
+            shredEnded();
         });
     });
     return true;

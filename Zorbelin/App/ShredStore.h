@@ -41,6 +41,10 @@ public:
     // Removes these items for good, in this order. False, and nothing starts, with no item
     // or while a run is under way.
     bool shred(const QList<ShredItemPtr>& items);
+    // Calls `then` on the main thread once no shred run of the process is under way (at once
+    // when none is): at the way out, where a run ends the item under way, takes no further
+    // one and writes its lines.
+    static void thenWhenShredsEnded(std::function<void()> then);
 
 Q_SIGNALS:
     void changed();

@@ -2,6 +2,7 @@
 
 #include "Foundation/MainThread.h"
 #include "Foundation/ProgressRelay.h"
+#include "Foundation/WorkerPool.h"
 #include "Platform/BundleInfo.h"
 #include "Platform/FileSystem.h"
 #include "Platform/HttpTransport.h"
@@ -41,15 +42,11 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// The attach tool blocks for as long as it takes; it waits behind nobody's walk.
+// The attach tool blocks for as long as it takes; it waits behind nobody's walk. A named
+// pool, so the way out waits for it too.
 QThreadPool& attachPool()
 {
-    static QThreadPool* pool = [] {
-        auto* made = new QThreadPool;
-        made->setMaxThreadCount(1);
-        return made;
-    }();
-    return *pool;
+    return WorkerPool::named(QStringLiteral("update-attach"), { .maxThreads = 1 });
 }
 
 } // namespace

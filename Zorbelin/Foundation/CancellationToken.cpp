@@ -1,10 +1,13 @@
 #include "Foundation/CancellationToken.h"
 
+#include "Foundation/WayOut.h"
+
 #include <thread>
 
 bool CancellationToken::isCancelled() const
 {
-    return cancelled_.load(std::memory_order_acquire);
+    // At the way out every run stops, whoever holds its token.
+    return cancelled_.load(std::memory_order_acquire) || WayOut::begun();
 }
 
 bool CancellationToken::isPaused() const

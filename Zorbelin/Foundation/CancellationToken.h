@@ -19,6 +19,7 @@ public:
     CancellationToken(const CancellationToken&) = delete;
     CancellationToken& operator=(const CancellationToken&) = delete;
 
+    // Also true once the process's way out has begun (WayOut).
     bool isCancelled() const;
     bool isPaused() const;
 

@@ -4,13 +4,36 @@
 #include <QMutex>
 #include <QMutexLocker>
 
-QThreadPool& WorkerPool::named(const QString& name, const Options& options)
+#include <algorithm>
+
+namespace
+{
+
+QMutex& poolsMutex()
 {
     static QMutex mutex;
-    // Never destroyed: see the header.
-    static auto* pools = new QHash<QString, QThreadPool*>;
+    return mutex;
+}
 
-    const QMutexLocker lock(&mutex);
+// Never destroyed: see the header.
+QHash<QString, QThreadPool*>& allPools()
+{
+    static auto* pools = new QHash<QString, QThreadPool*>;
+    return *pools;
+}
+
+QList<QThreadPool*> poolsNow()
+{
+    const QMutexLocker lock(&poolsMutex());
+    return allPools().values();
+}
+
+} // namespace
+
+QThreadPool& WorkerPool::named(const QString& name, const Options& options)
+{
+    QHash<QString, QThreadPool*>* pools = &allPools();
+    const QMutexLocker lock(&poolsMutex());
     if (QThreadPool* existing = pools->value(name))
         return *existing;
     auto* made = new QThreadPool;
@@ -22,4 +45,20 @@ QThreadPool& WorkerPool::named(const QString& name, const Options& options)
         made->setThreadPriority(options.priority);
     pools->insert(name, made);
     return *made;
+}
+
+bool WorkerPool::waitForAll(QDeadlineTimer deadline)
+{
+    for (QThreadPool* pool : poolsNow())
+        if (!pool->waitForDone(int(std::max<qint64>(deadline.remainingTime(), 0))))
+            return false;
+    return true;
+}
+
+bool WorkerPool::allIdle()
+{
+    for (QThreadPool* pool : poolsNow())
+        if (pool->activeThreadCount() > 0)
+            return false;
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QString>
 #include <QThread>
 #include <QThreadPool>
@@ -24,4 +25,10 @@ public:
     // The pool called `name`. The options of the first request make it; later requests
     // for the same name get the same pool whatever options they pass.
     static QThreadPool& named(const QString& name, const Options& options);
+
+    // At the way out: waits until every pool made so far has no work queued or running, or
+    // the deadline passes; true when all ended.
+    static bool waitForAll(QDeadlineTimer deadline);
+    // Whether no pool made so far runs anything at this moment.
+    static bool allIdle();
 };

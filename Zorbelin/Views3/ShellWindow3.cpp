@@ -69,8 +69,6 @@ ShellWindow3::ShellWindow3(AppState& app, QWidget* parent)
     auto* quit = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
     quit->setContext(Qt::ApplicationShortcut);
     connect(quit, &QShortcut::activated, this, &ShellWindow3::quitRequested);
-    connect(
-        this, &ShellWindow3::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     connect(&app_, &AppState::showOnboardingChanged, this, &ShellWindow3::showContent);
     connect(
         qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -97,6 +95,7 @@ void ShellWindow3::showContent()
         main_ = new MainWindow3(app_, this);
         content_ = main_;
         connectWindowButtons(main_->titleBar());
+        connect(main_->titleBar(), &TitleBar3::quitRequested, this, &ShellWindow3::quitRequested);
         connect(main_->titleBar(), &TitleBar3::aboutRequested, this, [this] {
             QMessageBox::about(this, QStringLiteral("O Zorbelin"),
                 QStringLiteral("Zorbelin\nWersja ") + AppVersion::shortVersion());

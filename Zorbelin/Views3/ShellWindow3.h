@@ -34,7 +34,8 @@ public:
     WindowControlsBar* controlsBar() const { return controls_; }
 
 Q_SIGNALS:
-    // The quit command (Ctrl+Q, or the title bar's menu); the program ends on it.
+    // The quit command (Ctrl+Q, or the title bar's menu); the entry point ends the program
+    // on it, by the same way out as SIGTERM.
     void quitRequested();
 
 protected:

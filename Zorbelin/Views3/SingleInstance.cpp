@@ -1,11 +1,16 @@
 #include "Views3/SingleInstance.h"
 
+#include "Foundation/WayOut.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
+
+#include <cstdio>
 
 namespace
 {
@@ -52,15 +57,22 @@ bool SingleInstance::claim()
         if (lock_->error() != QLockFile::LockFailedError)
             return true;
         // Even a copy that does not answer (stuck, or still starting) is not joined by a
-        // second one, which would write the same journal beside it.
-        askRunningCopy();
-        return false;
+        // second one, which would write the same journal beside it. A copy that is quitting
+        // takes no request any more: its end is waited for, and this start runs then.
+        if (askRunningCopy() || !lock_->tryLock(0))
+            return false;
     }
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     // A socket left by a copy that was killed is ours to replace: the lock says none runs.
     QLocalServer::removeServer(socketPath());
     server_->listen(socketPath());
+    // A request handed to a copy on its way out would be lost with it: from then on the
+    // socket is gone, and a new start waits for the lock instead.
+    WayOut::whenBegun([server = QPointer<QLocalServer>(server_)] {
+        if (server)
+            server->close();
+    });
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -79,9 +91,11 @@ bool SingleInstance::claim()
 
 bool SingleInstance::askRunningCopy()
 {
-    // The running copy may have taken its lock a moment ago and not be listening yet.
-    const QDeadlineTimer deadline(5000);
-    while (!deadline.hasExpired()) {
+    // The running copy may have taken its lock a moment ago and not be listening yet; one
+    // that is quitting listens no more, and lets go of the lock once it has ended.
+    const QDeadlineTimer deadline(quittingCopyWaitMs);
+    bool told = false;
+    for (QLockFile probe(lockPath()); !deadline.hasExpired(); QThread::msleep(50)) {
         QLocalSocket socket;
         socket.connectToServer(socketPath());
         if (socket.waitForConnected(1000)) {
@@ -90,9 +104,19 @@ bool SingleInstance::askRunningCopy()
             // Its answer is to hang up once it has read the request.
             if (sent)
                 socket.waitForDisconnected(2000);
-            return sent;
+            return true;
         }
-        QThread::msleep(50);
+        probe.setStaleLockTime(0);
+        if (probe.tryLock(0)) {
+            // Gone: this start takes its place.
+            probe.unlock();
+            return false;
+        }
+        if (!told) {
+            told = true;
+            std::fputs(
+                "Zorbelin: poprzednia kopia się zamyka; ta poczeka na jej koniec.\n", stderr);
+        }
     }
-    return false;
+    return true;
 }

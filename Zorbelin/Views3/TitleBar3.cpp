@@ -13,7 +13,6 @@
 #include "Views3/ShellRules.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -132,7 +131,8 @@ TitleBar3::TitleBar3(MainWindowState& window, QWidget* parent)
     menu_->addAction(
         QStringLiteral("Co nowego w Zorbelin"), this, [this] { app_.showWhatsNewManually(); });
     menu_->addSeparator();
-    QAction* quit = menu_->addAction(QStringLiteral("Zakończ Zorbelin"), qApp, &QApplication::quit);
+    QAction* quit
+        = menu_->addAction(QStringLiteral("Zakończ Zorbelin"), this, &TitleBar3::quitRequested);
     // Shown here, answered by the window: the shortcut works while no title bar exists too.
     quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     quit->setShortcutContext(Qt::WidgetShortcut);

@@ -40,6 +40,7 @@ public:
 Q_SIGNALS:
     void aboutRequested();
     void helpRequested();
+    void quitRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

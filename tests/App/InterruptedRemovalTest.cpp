@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -477,6 +478,92 @@ TEST_F(InterruptedRunTest, AnUndoKilledBeforeItsSaveReadsAsWhatItDidAtTheNextSta
         }
         EXPECT_EQ(CleanupJournal(journalFolder).entries().first(), entry) << "as saved";
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// SIGTERM while an undo has still to move its items: the process waits for the undo to end,
+// and the entry it saves keeps every item still in the Trash, so the next start shows what
+// is left and can undo it then.
+TEST_F(InterruptedRunTest, AnUndoUnderWayAtSigtermEndsAndSavesWhatIsLeftBeforeTheQuit)
+{
+    QList<CleanupEntry::Moved> moved;
+    for (const char* name : { "a.db", "b.db", "c.db" }) {
+        const QString from = mac.file(QStringLiteral("Library/Caches/") + name, name);
+        const QString to = mac.folder(QStringLiteral(".Trash")) + u'/' + name;
+        ASSERT_TRUE(QFile::rename(from, to));
+        moved.append({ from, to });
+    }
+    const QUuid id = QUuid::createUuid();
+    CleanupJournal(journalFolder)
+        .append(
+            { id, QDateTime::currentDateTimeUtc(), QStringLiteral("junk"), 300, moved, 3, false });
+
+    QProcess process;
+    const QString helper = BuildFolders::build() + QStringLiteral("/tests/removal-run-helper");
+    process.setProcessEnvironment(helperEnvironment());
+    process.start(helper, { QStringLiteral("undo-quit"), journalFolder });
+    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(process.waitForReadyRead(60'000));
+    ASSERT_EQ(process.readLine(), QByteArray("held\n"));
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(60'000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+
+    // Read as the file stands: no mark of an undo cut short is left to finish it.
+    QDir journal(journalFolder);
+    EXPECT_TRUE(journal
+                    .entryList({ QStringLiteral("cleanup-journal.undoing-*") },
+                        QDir::Files | QDir::Hidden | QDir::System)
+                    .isEmpty())
+        << journal.entryList(QDir::Files | QDir::Hidden | QDir::System).join(u' ').toStdString();
+    CleanupJournal restarted(journalFolder);
+    ASSERT_EQ(restarted.entries().size(), 1);
+    const CleanupEntry entry = restarted.entries().first();
+    EXPECT_FALSE(entry.undone);
+    EXPECT_TRUE(entry.canUndo());
+    EXPECT_EQ(entry.moved, moved) << "what is still in the Trash is what the entry holds";
+    EXPECT_EQ(trashNow(trash()).size(), 3);
+}
+
+// SIGTERM while a shred is removing an item: that item goes, no further one is taken, and
+// the run's summary line and what it left are written before the quit.
+TEST_F(InterruptedRunTest, AShredUnderWayAtSigtermEndsItsItemAndWritesItsLinesBeforeTheQuit)
+{
+    QStringList paths;
+    for (const char* name : { "one.bin", "two.bin", "three.bin", "four.bin" })
+        paths << mac.file(QStringLiteral("Shred/") + name, name);
+    const QString logFolder = mac.root() + QStringLiteral("/logs");
+
+    QProcess process;
+    const QString helper = BuildFolders::build() + QStringLiteral("/tests/removal-run-helper");
+    process.setProcessEnvironment(helperEnvironment());
+    // Held right before the second item is removed.
+    process.start(
+        helper, QStringList { QStringLiteral("shred"), logFolder, QStringLiteral("2") } + paths);
+    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(process.waitForReadyRead(60'000));
+    ASSERT_EQ(process.readLine(), QByteArray("held\n"));
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(60'000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+
+    EXPECT_FALSE(QFileInfo::exists(paths[0]));
+    EXPECT_FALSE(QFileInfo::exists(paths[1])) << "the item under way was removed";
+    EXPECT_TRUE(QFileInfo::exists(paths[2])) << "no item after it was taken";
+    EXPECT_TRUE(QFileInfo::exists(paths[3]));
+    QFile log(logFolder + QStringLiteral("/Orvelune.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(lines.contains(QStringLiteral("Niszczarka 3.0: zniszczono 2,")))
+        << lines.toStdString();
+    for (const QString& left : { paths[2], paths[3] })
+        EXPECT_TRUE(lines.contains(left)) << "what was left is named: " << left.toStdString();
 }
 
 } // namespace

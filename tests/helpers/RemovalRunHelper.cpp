@@ -18,9 +18,22 @@
 //
 // undoes the journal's last entry in the background and holds once every item it could move
 // back has moved, before the undo's end is saved.
+//
+//   removal-run-helper undo-quit <journal folder>
+//
+// undoes the journal's last entry in the background while the undo's pool is held, prints
+// "held", and takes SIGTERM as the application does: the pool is let go once the way out
+// has begun, and the process quits once the undo has ended and its end is saved.
+//
+//   removal-run-helper shred <log folder> <item before which it holds> [items…]
+//
+// shreds the items in order and holds right before the given one is removed, printing
+// "held"; SIGTERM then winds down as the application does.
 #include "App/DupRemovalStore.h"
 #include "App/JunkCleanStore.h"
 #include "App/LargeRemovalStore.h"
+#include "App/ProgramQuit.h"
+#include "App/ShredStore.h"
 #include "App/TrashRun.h"
 #include "App/WynikiSkanow.h"
 #include "Foundation/WorkerPool.h"
@@ -36,6 +49,7 @@
 #include <QDateTime>
 #include <QDir>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -132,8 +146,88 @@ int holdAfterUndoMoves(const QString& journalFolder)
         ::pause();
 }
 
+// Released once, from the main thread, by the wind-down.
+class Latch
+{
+public:
+    void wait()
+    {
+        std::unique_lock lock(mutex_);
+        released_.wait(lock, [this] { return open_; });
+    }
+
+    void open()
+    {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        released_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool open_ = false;
+};
+
+int undoThenQuit(const QString& journalFolder)
+{
+    CleanupJournal journal(journalFolder);
+    if (journal.entries().isEmpty())
+        return 2;
+    auto latch = std::make_shared<Latch>();
+    WorkerPool::named(QStringLiteral("journal-undo"), { .maxThreads = 1 }).start([latch] {
+        latch->wait();
+    });
+    if (!journal.undoInBackground(journal.entries().last().id, {}))
+        return 2;
+    QuitOnTerminate quitOnTerminate([latch](std::function<void()> quit) {
+        ProgramQuit::windDownThen(std::move(quit));
+        latch->open();
+    });
+    std::puts("held");
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
+int shredThenQuit(const QString& logFolder, int holdBefore, const QList<QByteArray>& paths)
+{
+    AppLogger logger(logFolder);
+    auto latch = std::make_shared<Latch>();
+    auto reached = std::make_shared<std::atomic<int>>(0);
+    ShredStore store({ &logger, nullptr, [latch, reached, holdBefore](const ShredTarget&) {
+                          if (++*reached != holdBefore)
+                              return;
+                          std::puts("held");
+                          std::fflush(stdout);
+                          latch->wait();
+                      } });
+    QList<ShredItemPtr> items;
+    for (const QByteArray& path : paths)
+        if (ShredItemPtr item = FileShredder::makeItem(path))
+            items.append(item);
+    QuitOnTerminate quitOnTerminate([latch](std::function<void()> quit) {
+        ProgramQuit::windDownThen(std::move(quit));
+        latch->open();
+    });
+    QObject::connect(&store, &ShredStore::finished, &store, [] { QCoreApplication::quit(); });
+    if (!store.shred(items))
+        return 2;
+    return QCoreApplication::exec();
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 3 && QByteArray(argv[1]) == "undo-quit") {
+        QCoreApplication app(argc, argv);
+        return undoThenQuit(QFile::decodeName(argv[2]));
+    }
+    if (argc >= 4 && QByteArray(argv[1]) == "shred") {
+        QCoreApplication app(argc, argv);
+        QList<QByteArray> items;
+        for (int i = 4; i < argc; ++i)
+            items.append(QByteArray(argv[i]));
+        return shredThenQuit(QFile::decodeName(argv[2]), std::atoi(argv[3]), items);
+    }
     if (argc == 3 && QByteArray(argv[1]) == "undo") {
         QCoreApplication app(argc, argv);
         return holdAfterUndoMoves(QFile::decodeName(argv[2]));

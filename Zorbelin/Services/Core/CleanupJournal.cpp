@@ -2,6 +2,7 @@
 
 #include "Foundation/OV3Format.h"
 #include "Foundation/ThenOnMainThread.h"
+#include "Foundation/WayOut.h"
 #include "Foundation/WorkerPool.h"
 #include "Platform/Descriptor.h"
 #include "Platform/FileSystem.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -50,6 +52,17 @@ QString defaultFolder()
 // Main thread only: the journals with a save not yet answered, and who waits for none.
 int journalsSaving = 0;
 QList<std::function<void()>> whenNoneSaves;
+// Undos under way in the background, and who waits for none to be: main thread only.
+int undosRunning = 0;
+QList<std::function<void()>> whenNoUndoRuns;
+
+void undoEnded()
+{
+    if (--undosRunning > 0)
+        return;
+    for (std::function<void()>& then : std::exchange(whenNoUndoRuns, {}))
+        then();
+}
 
 } // namespace
 
@@ -291,6 +304,12 @@ CleanupJournal::UndoPass CleanupJournal::moveBack(const QList<CleanupEntry::Move
             + Platform::systemErrorText(error);
     };
     for (const CleanupEntry::Moved& item : moved) {
+        // The process is quitting: the item under way has ended, and the entry keeps what
+        // is still in the Trash.
+        if (WayOut::begun()) {
+            stayed.append(item);
+            continue;
+        }
         // By the file system's bytes: a name that is not text comes back under its own name.
         const QByteArray from = item.trashedPath();
         const QByteArray to = item.originalPath();
@@ -361,17 +380,29 @@ bool CleanupJournal::undoInBackground(const QUuid& id, UndoDone done)
     // Its own pool: the shared one may be busy with long walks.
     QThreadPool& pool = WorkerPool::named(QStringLiteral("journal-undo"), { .maxThreads = 1 });
     QPointer<CleanupJournal> self(this);
+    ++undosRunning;
     thenOnMainThread(QtConcurrent::run(&pool, &CleanupJournal::moveBack, found->moved),
         [self, id, done = std::move(done)](UndoPass pass) {
-            if (!self)
-                return;
-            self->undoing_.remove(id);
-            if (std::ranges::find(self->entries_, id, &CleanupEntry::id) != self->entries_.end())
-                self->markUndone(id, pass);
-            if (done)
-                done(pass.restored);
+            if (self) {
+                self->undoing_.remove(id);
+                if (std::ranges::find(self->entries_, id, &CleanupEntry::id)
+                    != self->entries_.end())
+                    self->markUndone(id, pass);
+                if (done)
+                    done(pass.restored);
+            }
+            // Its end is being saved by now: the wind-down waits for that save next.
+            undoEnded();
         });
     return true;
+}
+
+void CleanupJournal::thenWhenUndosEnded(std::function<void()> then)
+{
+    if (undosRunning == 0)
+        then();
+    else
+        whenNoUndoRuns.append(std::move(then));
 }
 
 void CleanupJournal::markUndone(const QUuid& id, const UndoPass& pass)

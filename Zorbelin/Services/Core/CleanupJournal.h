@@ -76,6 +76,10 @@ public:
     // Calls `then` on the main thread once no journal of the process has a save under way,
     // at once when none has.
     static void thenWhenSaved(std::function<void()> then);
+    // Calls `then` on the main thread once no undo of the process runs in the background (at
+    // once when none does): at the way out, where an undo ends the item under way, and its
+    // entry keeps what is still in the Trash.
+    static void thenWhenUndosEnded(std::function<void()> then);
     // Called on the writing thread once a save holds the lock, before it writes: lets a test
     // hold a save at that moment.
     void holdSavesWith(std::function<void()> hold);

@@ -1,6 +1,7 @@
 #include "Services/DiskTree/DirectoryWalk.h"
 
 #include "Foundation/CancellationToken.h"
+#include "Foundation/WayOut.h"
 #include "Models/FileTree.h"
 #include "Platform/ThreadPriority.h"
 #include "Services/Core/ScanLogger.h"
@@ -59,7 +60,8 @@ void DirectoryScanner::Walk::start()
     }
     auto self = shared_from_this();
     for (int i = 0; i < workers; ++i)
-        std::thread([self] { self->workerLoop(); }).detach();
+        // Detached, so held for the way out, which waits for them to see the stop.
+        std::thread([self, held = WayOut::hold()] { self->workerLoop(); }).detach();
 }
 
 void DirectoryScanner::Walk::workerLoop()

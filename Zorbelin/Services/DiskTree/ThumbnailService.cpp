@@ -2,6 +2,7 @@
 
 #include "Foundation/CancellationToken.h"
 #include "Foundation/MainThread.h"
+#include "Foundation/WayOut.h"
 #include "Models/FileTree.h"
 
 #include <QCoreApplication>
@@ -52,7 +53,9 @@ void ThumbnailService::generate(std::shared_ptr<FileNode> root,
     }
 
     // A loop of its own, so requests never queue behind other work of the shared pool.
-    std::thread([=, thumbnailer = thumbnailer_, size = thumbnailSize, limit = concurrency] {
+    // Detached, so held for the way out, which waits for it to see the stop.
+    std::thread([=, thumbnailer = thumbnailer_, size = thumbnailSize, limit = concurrency,
+                    held = WayOut::hold()] {
         if (onProgress)
             onProgress(0, total);
         QThreadPool pool;

@@ -1,5 +1,6 @@
 #include "Services/Shredder/FileShredder.h"
 
+#include "Foundation/WayOut.h"
 #include "Platform/Descriptor.h"
 #include "Platform/FileSystem.h"
 #include "Platform/SystemErrorText.h"
@@ -113,6 +114,9 @@ Result shred(const std::vector<ShredTarget>& items,
     const int total = int(items.size());
     int processed = 0;
     for (const ShredTarget& item : items) {
+        // The process is quitting: the item under way has ended, and no further one is taken.
+        if (WayOut::begun())
+            break;
         ++processed;
         // What went counts, also of an item that stayed in part; only an item wholly
         // gone counts as shredded.
