@@ -2,6 +2,7 @@
 
 #include "App/DupRemovalStore.h"
 #include "App/DupScanStore.h"
+#include "App/JunkCleanStore.h"
 #include "App/LargeRemovalStore.h"
 #include "App/LargeScanStore.h"
 #include "App/MaintenanceStore.h"
@@ -79,6 +80,9 @@ AppState::AppState(Services services, QObject* parent)
     uninstallServices.clock = services_.clock;
     uninstallServices.logger = services_.logger;
     uninstallRemoval_ = std::make_unique<UninstallRemovalStore>(uninstallServices);
+    JunkCleanStore::Services junkServices;
+    junkServices.logger = services_.logger;
+    junkClean_ = std::make_unique<JunkCleanStore>(std::move(junkServices));
     ShredStore::Services shredServices;
     shredServices.logger = services_.logger;
     shredder_ = std::make_unique<ShredStore>(shredServices);

@@ -20,6 +20,7 @@ class AppLogger;
 class TemperatureMonitor;
 class DupRemovalStore;
 class DupScanStore;
+class JunkCleanStore;
 class LargeRemovalStore;
 class MaintenanceStore;
 class ShredStore;
@@ -121,6 +122,8 @@ public:
     LargeScanStore& largeScan() const { return *largeScan_; }
     LargeRemovalStore& largeRemoval() const { return *largeRemoval_; }
     UninstallRemovalStore& uninstallRemoval() const { return *uninstallRemoval_; }
+    // The junk clean, which goes on when its screen is left.
+    JunkCleanStore& junkClean() const { return *junkClean_; }
     // The shredder's run, which goes on when its screen is left.
     ShredStore& shredder() const { return *shredder_; }
     // The maintenance tasks and the internet check and repair, which go on when their
@@ -158,6 +161,7 @@ private:
     std::unique_ptr<LargeScanStore> largeScan_;
     std::unique_ptr<LargeRemovalStore> largeRemoval_;
     std::unique_ptr<UninstallRemovalStore> uninstallRemoval_;
+    std::unique_ptr<JunkCleanStore> junkClean_;
     std::unique_ptr<ShredStore> shredder_;
     std::unique_ptr<MaintenanceStore> maintenance_;
     std::unique_ptr<BatteryRecorder> batteryRecorder_;

@@ -15,7 +15,8 @@ namespace
 
 struct DupWork {
     FileOperations::DuplicateDeletion deletion;
-    // Files of the snapshot no longer on disk, moved now or gone otherwise.
+    // Files of the snapshot no longer on disk, moved now or gone otherwise, and those the
+    // removal found no longer alike: none of them is a duplicate to list any more.
     QSet<QUuid> gone;
 };
 
@@ -54,7 +55,8 @@ void DupRemovalStore::remove(const QList<DuplicateFilePtr>& files, Done done)
                     });
                 for (const DuplicateGroupPtr& group : snapshot)
                     for (const DuplicateFilePtr& file : group->files())
-                        if (!Platform::FileSystem::resolves(file->nativePath()))
+                        if (!Platform::FileSystem::resolves(file->nativePath())
+                            || worked.deletion.noLongerDuplicates.contains(file->nativePath()))
                             worked.gone.insert(file->id());
                 return worked;
             });
@@ -66,10 +68,8 @@ void DupRemovalStore::remove(const QList<DuplicateFilePtr>& files, Done done)
             const qsizetype names = pairs.size();
             return TrashRun::Tally { deletion.bytesFreed, names,
                 { QStringLiteral("Duplikaty 3.0: przeniesiono do Kosza ") + QString::number(names)
-                    + u' '
-                    + ov3PluralForm(names, QStringLiteral("plik"), QStringLiteral("pliki"),
-                        QStringLiteral("plików"))
-                    + QStringLiteral(" (") + OV3::Format::fileSize(deletion.bytesFreed) + u')' } };
+                    + u' ' + ov3PluralForm(names, OV3Nouns::files) + QStringLiteral(" (")
+                    + OV3::Format::fileSize(deletion.bytesFreed) + u')' } };
         },
         [self, outcome](const DupWork& worked, const TrashRun::Moves& moves) {
             outcome->deletion = worked.deletion;

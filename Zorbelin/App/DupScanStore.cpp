@@ -3,7 +3,6 @@
 #include "App/WynikiSkanow.h"
 #include "Foundation/ByteCountText.h"
 #include "Foundation/CancellationToken.h"
-#include "Foundation/MainThread.h"
 #include "Services/Core/AppLogger.h"
 
 #include <QFile>
@@ -82,12 +81,13 @@ void DupScanStore::start(const QString& home, bool scanHome, const QStringList& 
             Q_EMIT store.changed();
         });
     QPointer<DupScanStore> self(this);
-    const auto onGroups = [self](const QList<DuplicateGroupPtr>& groups) {
-        onMainThread([self, groups] {
-            if (self)
-                self->results_.setDuplikaty(groups);
+    // Thinned as the progress is: each list redraws the screen, and one posted for every
+    // group found kept the main thread busy for seconds, deaf to a quit. The scan's end
+    // hands over the whole list.
+    const auto onGroups = run_.progressReporter<QList<DuplicateGroupPtr>>(
+        this, [](DupScanStore& store, const QList<DuplicateGroupPtr>& groups) {
+            store.results_.setDuplikaty(groups);
         });
-    };
     run_.run(
         [finder, roots, onProgress, onGroups] {
             DupScanEnd end;

@@ -24,12 +24,6 @@ JunkCleanStore::Services junkServicesWithDefaults(JunkCleanStore::Services servi
 
 } // namespace
 
-JunkCleanStore& JunkCleanStore::shared()
-{
-    static JunkCleanStore* store = new JunkCleanStore({});
-    return *store;
-}
-
 JunkCleanStore::JunkCleanStore(Services services, QObject* parent)
     : QObject(parent)
     , services_(junkServicesWithDefaults(std::move(services)))

@@ -45,9 +45,6 @@ public:
     };
     using Done = std::function<void(const Outcome&)>;
 
-    // The application's store, with its cleaner, journal and log, made at first use.
-    static JunkCleanStore& shared();
-
     explicit JunkCleanStore(Services services, QObject* parent = nullptr);
 
     bool cleaning() const { return run_.running(); }

@@ -44,6 +44,11 @@ void LargeRemovalStore::remove(const QList<std::shared_ptr<LargeFile>>& files, D
             return QtConcurrent::run(pool, [asked, recorder] {
                 Outcome worked;
                 for (const LargeAsked& file : asked) {
+                    if (!Platform::FileSystem::resolves(file.path)) {
+                        ++worked.missing;
+                        worked.gone.insert(file.id);
+                        continue;
+                    }
                     // What the move frees is the space the file occupies, as the finder
                     // listed it, not its length: a sparse disk image occupies a fraction of
                     // what it claims.
@@ -62,10 +67,9 @@ void LargeRemovalStore::remove(const QList<std::shared_ptr<LargeFile>>& files, D
             return TrashRun::Tally { worked.bytes, pairs.size(),
                 { QStringLiteral("LargeScreen3: przeniesiono do Kosza ")
                     + QString::number(pairs.size()) + u' '
-                    + ov3PluralForm(pairs.size(), QStringLiteral("plik"), QStringLiteral("pliki"),
-                        QStringLiteral("plików"))
-                    + QStringLiteral(" (") + OV3::Format::fileSize(worked.bytes)
-                    + QStringLiteral("), nieudane ") + QString::number(worked.failed) } };
+                    + ov3PluralForm(pairs.size(), OV3Nouns::files) + QStringLiteral(" (")
+                    + OV3::Format::fileSize(worked.bytes) + QStringLiteral("), nieudane ")
+                    + QString::number(worked.failed) } };
         },
         [results](const Outcome& worked, const TrashRun::Moves&) {
             if (!results)

@@ -28,6 +28,9 @@ public:
         // could be read).
         qint64 bytes = 0;
         qint64 failed = 0;
+        // Files no longer there when their turn came (deleted outside the program): not
+        // failures, and never handed to the Trash.
+        qint64 missing = 0;
         // The journal entry written, when anything was moved.
         std::optional<CleanupEntry> entry;
         // The files taken out of the store: asked for and no longer there.

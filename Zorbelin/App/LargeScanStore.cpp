@@ -102,8 +102,7 @@ bool LargeScanStore::start(const QString& root)
                 logger->write(QStringLiteral("INFO"), kLargeFilesCategory,
                     QStringLiteral("LargeScreen3: skan zakończony - ")
                         + QString::number(files.size()) + u' '
-                        + ov3PluralForm(files.size(), QStringLiteral("plik"),
-                            QStringLiteral("pliki"), QStringLiteral("plików"))
+                        + ov3PluralForm(files.size(), OV3Nouns::files)
                         + QStringLiteral(" > 500 MB"));
         });
     return true;

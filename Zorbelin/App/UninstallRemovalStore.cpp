@@ -7,7 +7,9 @@
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/FileOperations.h"
 #include "Services/Uninstaller/QuitIfRunning.h"
+#include "Services/Uninstaller/SpaceOnDisk.h"
 
+#include <QFile>
 #include <QPointer>
 
 struct UninstallRemovalStore::Current {
@@ -118,11 +120,11 @@ void UninstallRemovalStore::afterQuit()
 {
     const InstalledApp& app = *current_->item.app;
     if (!current_->bundleWasMoved) {
-        whenMoved(app.path, [this](bool moved) {
+        whenMoved(app.path, [this](bool moved, qint64 arrived) {
             if (!moved)
                 return endApp(false);
             current_->movedCount = 1;
-            current_->movedBytes = current_->item.app->size;
+            current_->movedBytes = arrived;
             moveLeftover(0);
         });
         return;
@@ -143,10 +145,10 @@ void UninstallRemovalStore::moveLeftover(qsizetype index)
         return endApp(true);
     }
     const AppLeftoverPtr leftover = current_->toMove[index];
-    whenMoved(leftover->path, [this, leftover, index](bool moved) {
+    whenMoved(leftover->path, [this, leftover, index](bool moved, qint64 arrived) {
         if (moved) {
             ++current_->movedCount;
-            current_->movedBytes += leftover->size;
+            current_->movedBytes += arrived;
         } else {
             current_->outcome.failedLeftovers.insert(leftover->path);
         }
@@ -155,15 +157,31 @@ void UninstallRemovalStore::moveLeftover(qsizetype index)
 }
 
 // The move's answer always comes back as posted work, also when the move ended before the
-// continuation was attached. A run that stopped meanwhile (the process winding down while
-// the application was quitting) leaves the item where it is.
-void UninstallRemovalStore::whenMoved(const QByteArray& path, std::function<void(bool)> then)
+// continuation was attached, with what it moved measured where it arrived: what went, not
+// what the listing saw (a folder swapped for a link since moves only the link). A run that
+// stopped meanwhile (the process winding down while the application was quitting) leaves
+// the item where it is.
+void UninstallRemovalStore::whenMoved(
+    const QByteArray& path, std::function<void(bool, qint64)> then)
 {
     QPointer<UninstallRemovalStore> self(this);
-    thenOnMainThread(recorder_.moveOffMainThread(path, services_.move),
-        [self, then = std::move(then)](bool moved) {
+    auto arrived = std::make_shared<qint64>(0);
+    TrashRun::TrashMove measured
+        = [move = services_.move, arrived, recorder = recorder_](const QByteArray& item) {
+              Platform::TrashResult result = move(item);
+              const std::optional<QByteArray> there = result.nativeLocation ? result.nativeLocation
+                  : result.location ? std::optional(QFile::encodeName(*result.location))
+                                    : std::nullopt;
+              SpaceOnDisk::Options options;
+              options.shouldStop = [recorder] { return recorder.stopped(); };
+              if (there)
+                  *arrived = SpaceOnDisk::ofItem(*there, options);
+              return result;
+          };
+    thenOnMainThread(recorder_.moveOffMainThread(path, std::move(measured)),
+        [self, then = std::move(then), arrived](bool moved) {
             if (self)
-                then(moved);
+                then(moved, *arrived);
         });
 }
 

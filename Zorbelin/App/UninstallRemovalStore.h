@@ -55,7 +55,7 @@ public:
 
     struct RunOutcome {
         int movedCount = 0;
-        // The sizes of what went to the Trash in this run.
+        // What went to the Trash in this run, measured where it arrived.
         qint64 movedBytes = 0;
         QStringList notMovedNames;
     };
@@ -93,7 +93,7 @@ private:
     void handleNext();
     void afterQuit();
     void moveLeftover(qsizetype index);
-    void whenMoved(const QByteArray& path, std::function<void(bool)> then);
+    void whenMoved(const QByteArray& path, std::function<void(bool, qint64)> then);
     void endApp(bool moved);
     void finish();
 

@@ -19,3 +19,13 @@ QString ov3Plural(qint64 n, const QString& one, const QString& few, const QStrin
 {
     return OV3::Format::count(n) + u' ' + ov3PluralForm(n, one, few, many);
 }
+
+QString ov3PluralForm(qint64 n, const OV3Noun& noun)
+{
+    return ov3PluralForm(n, noun.one.toString(), noun.few.toString(), noun.many.toString());
+}
+
+QString ov3Plural(qint64 n, const OV3Noun& noun)
+{
+    return OV3::Format::count(n) + u' ' + ov3PluralForm(n, noun);
+}

@@ -9,9 +9,7 @@ namespace OVConfirmCopy
 Copy make(qint64 count, qint64 bytes, bool hardDelete, bool hasMixedHardDelete)
 {
     // The count is written in plain digits here, unlike the grouped counts elsewhere.
-    const QString what = QString::number(count) + u' '
-        + ov3PluralForm(
-            count, QStringLiteral("plik"), QStringLiteral("pliki"), QStringLiteral("plików"))
+    const QString what = QString::number(count) + u' ' + ov3PluralForm(count, OV3Nouns::files)
         + QStringLiteral(" (") + OV3::Format::fileSize(bytes) + u')';
     if (hardDelete) {
         return { QStringLiteral("Usunąć trwale ") + what + u'?',

@@ -1,22 +1,17 @@
 #include "Foundation/TextLines.h"
 
-namespace
-{
-
-bool isNewline(QChar c)
+bool isNewlineCharacter(QChar c)
 {
     const char16_t u = c.unicode();
     return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
 }
-
-} // namespace
 
 QStringList splitAtNewlines(const QString& text, Qt::SplitBehavior behavior)
 {
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !isNewline(text.at(i)))
+        if (i < text.size() && !isNewlineCharacter(text.at(i)))
             continue;
         if (behavior == Qt::KeepEmptyParts || i > start)
             lines.append(text.mid(start, i - start));

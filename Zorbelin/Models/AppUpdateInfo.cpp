@@ -1,5 +1,7 @@
 #include "Models/AppUpdateInfo.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -24,7 +26,8 @@ std::optional<AppUpdateInfo> updateFrom(const QJsonObject& answer)
 {
     const QJsonValue version = answer.value(QStringLiteral("latest_version"));
     const QJsonValue address = answer.value(QStringLiteral("download_url"));
-    if (!version.isString() || version.toString().isEmpty() || !address.isString())
+    if (!version.isString() || !UpdateCheckOutcome::isAcceptableVersion(version.toString())
+        || !address.isString())
         return std::nullopt;
     const QUrl url(address.toString(), QUrl::StrictMode);
     if (!UpdateCheckOutcome::isAcceptableDownloadURL(url))
@@ -35,6 +38,19 @@ std::optional<AppUpdateInfo> updateFrom(const QJsonObject& answer)
 }
 
 } // namespace
+
+bool UpdateCheckOutcome::isAcceptableVersion(const QString& version)
+{
+    if (version.isEmpty() || version.size() > AppUpdateInfo::versionLimit)
+        return false;
+    const auto plain = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    };
+    if (!plain(version.front()))
+        return false;
+    return std::all_of(version.begin(), version.end(),
+        [&plain](QChar c) { return plain(c) || c == u'.' || c == u'-' || c == u'+'; });
+}
 
 bool UpdateCheckOutcome::isAcceptableDownloadURL(const QUrl& url)
 {

@@ -12,6 +12,8 @@ struct AppUpdateInfo {
     // The longest notes kept, in UTF-16 units, far beyond any a release comes with: longer
     // notes are cut at the last line break within it.
     static constexpr qsizetype notesLimit = 64 * 1024;
+    // The longest version text taken, far beyond any release's ("10.12.3-beta.4").
+    static constexpr qsizetype versionLimit = 32;
 
     QString latestVersion;
     QUrl downloadURL;
@@ -36,6 +38,11 @@ struct UpdateCheckOutcome {
     std::optional<AppUpdateInfo> update;
     // The reply said that this build has no valid key, whatever its success flag says.
     bool configurationMissing = false;
+
+    // A version as the service may give one: letters, digits and ".", "-", "+", starting
+    // with a letter or a digit, at most `AppUpdateInfo::versionLimit` long. The text is
+    // shown in buttons and titles, so markup, spaces and controls never pass.
+    static bool isAcceptableVersion(const QString& version);
 
     // Empty unless the check failed.
     QString errorMessage() const;

@@ -101,6 +101,8 @@ MainWindow3::MainWindow3(AppState& app, ErrorReportCenter& reports, QWidget* par
             OV3ToastItem item(toast.title, toast.message, toast.actionTitle, toast.action);
             if (toast.failure)
                 item.outcome = OV3ToastItem::Outcome::failure;
+            // The window's own: an offer that went with a screen left would not come again.
+            item.application = true;
             toasts_->show(std::move(item));
         });
     connect(&CleanupJournal::shared(), &CleanupJournal::entriesChanged, this,

@@ -66,6 +66,36 @@ TEST(AppUpdateInfoTest, RepliesGiveTheirOutcome)
             json(
                 R"({"data":{"update_available":true,"latest_version":3,"download_url":"https://dl.example.test/z.dmg"}})"),
             Kind::invalidUpdate, false, kInvalid },
+        // Shown in the button and the sheet's title: only a version's characters, bounded.
+        { "markup in the version", true,
+            json(
+                R"({"data":{"update_available":true,"latest_version":"<h1>9.9.9</h1>","download_url":"https://dl.example.test/z.dmg"}})"),
+            Kind::invalidUpdate, false, kInvalid },
+        { "spaces and a line break in the version", true,
+            json(
+                R"({"data":{"update_available":true,"latest_version":"9.9.9 
+Pobierz teraz","download_url":"https://dl.example.test/z.dmg"}})"),
+            Kind::invalidUpdate, false, kInvalid },
+        { "a direction control in the version", true,
+            json(
+                R"({"data":{"update_available":true,"latest_version":"9.9\u202e.9","download_url":"https://dl.example.test/z.dmg"}})"),
+            Kind::invalidUpdate, false, kInvalid },
+        { "a version that starts with a dot", true,
+            json(
+                R"({"data":{"update_available":true,"latest_version":".9","download_url":"https://dl.example.test/z.dmg"}})"),
+            Kind::invalidUpdate, false, kInvalid },
+        { "a version past the limit", true,
+            json(
+                R"({"data":{"update_available":true,"latest_version":"1.2.3.4.5.6.7.8.9.10.11.12.13.14.1","download_url":"https://dl.example.test/z.dmg"}})"),
+            Kind::invalidUpdate, false, kInvalid },
+        { "a version at the limit", true,
+            json(
+                R"({"data":{"update_available":true,"latest_version":"1.2.3.4.5.6.7.8.9.10.11.12.13.14","download_url":"https://dl.example.test/z.dmg"}})"),
+            Kind::update, false, {} },
+        { "a pre-release with a build mark", true,
+            json(
+                R"({"data":{"update_available":true,"latest_version":"10.12.3-beta.4+b77","download_url":"https://dl.example.test/z.dmg"}})"),
+            Kind::update, false, {} },
         { "missing url", true,
             json(R"({"data":{"update_available":true,"latest_version":"2.2.0"}})"),
             Kind::invalidUpdate, false, kInvalid },

@@ -287,6 +287,24 @@ TEST_F(MainWindowViewTest, SheetsShowOneAtATimeAndEscapeClosesThem)
     EXPECT_EQ(window->sheets()->currentSlot(), QStringLiteral("report"));
 }
 
+TEST_F(MainWindowViewTest, TheErrorOfferStaysWhenTheScreenChanges)
+{
+    reports.start();
+    shell.logger().error(
+        QStringLiteral("Nie udało się odczytać katalogu"), QStringLiteral("space"));
+    deliver();
+    ASSERT_TRUE(reports.runtimeHint());
+    ASSERT_TRUE(window->toasts().current());
+    for (const OV3Screen next : { OV3Screen::junk, OV3Screen::dup }) {
+        app->go(next);
+        QCoreApplication::processEvents();
+    }
+    // The hint is still held, so no new offer comes: the card must not go with the screen.
+    ASSERT_TRUE(window->toasts().current());
+    EXPECT_EQ(window->toasts().current()->title, QStringLiteral("Zorbelin napotkał błąd."));
+    EXPECT_EQ(window->toasts().current()->actionTitle, QStringLiteral("Zgłoś błąd"));
+}
+
 TEST_F(MainWindowViewTest, ALoggedErrorOffersAReportThroughAToast)
 {
     reports.start();

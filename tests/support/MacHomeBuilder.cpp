@@ -267,6 +267,8 @@ QString MacHomeBuilder::launchJob(const QString& path, const LaunchJob& job)
         entries.emplace_back(QStringLiteral("RunAtLoad"), PlistValue::boolean(*job.runAtLoad));
     if (job.keepAlive)
         entries.emplace_back(QStringLiteral("KeepAlive"), PlistValue::boolean(*job.keepAlive));
+    if (job.onDemand)
+        entries.emplace_back(QStringLiteral("OnDemand"), PlistValue::boolean(*job.onDemand));
     if (job.disabled)
         entries.emplace_back(QStringLiteral("Disabled"), PlistValue::boolean(*job.disabled));
     const QString absolute = file(path,

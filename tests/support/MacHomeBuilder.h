@@ -90,6 +90,8 @@ public:
         QMap<QString, QString> environment {};
         std::optional<bool> runAtLoad {};
         std::optional<bool> keepAlive {};
+        // The older key that KeepAlive replaced (false: kept alive).
+        std::optional<bool> onDemand {};
         // The job's own Disabled key.
         std::optional<bool> disabled {};
         bool binary = false;

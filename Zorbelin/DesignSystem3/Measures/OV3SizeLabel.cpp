@@ -28,6 +28,15 @@ OV3SizeLabel::OV3SizeLabel(const QString& size, std::optional<QString> sub, QWid
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void OV3SizeLabel::setSize(const QString& size)
+{
+    if (size_ == size)
+        return;
+    size_ = size;
+    updateGeometry();
+    update();
+}
+
 QSize OV3SizeLabel::sizeHint() const
 {
     const QSizeF main = OV3Text::size(OV3::Font2::rowSize(), size_);

@@ -14,6 +14,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    const QString& size() const { return size_; }
+    void setSize(const QString& size);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

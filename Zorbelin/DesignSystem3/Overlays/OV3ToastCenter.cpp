@@ -12,7 +12,7 @@ void OV3ToastCenter::show(OV3ToastItem item)
 {
     if (item.place.isEmpty())
         item.place = place_;
-    else if (item.place != place_)
+    else if (!item.application && item.place != place_)
         return;
     if (current_ || handingOver_) {
         queue_.push_back(std::move(item));
@@ -26,9 +26,14 @@ void OV3ToastCenter::setPlace(const QString& place)
     if (place == place_)
         return;
     place_ = place;
-    std::erase_if(queue_, [&place](const OV3ToastItem& item) { return item.place != place; });
-    if (current_ && current_->place != place)
+    std::erase_if(queue_, [&place](const OV3ToastItem& item) { return !belongsTo(item, place); });
+    if (current_ && !belongsTo(*current_, place))
         dismiss();
+}
+
+bool OV3ToastCenter::belongsTo(const OV3ToastItem& item, const QString& place)
+{
+    return item.application || item.place == place;
 }
 
 void OV3ToastCenter::present(OV3ToastItem item)
@@ -75,7 +80,7 @@ void OV3ToastCenter::dismiss()
             return;
         self->handingOver_ = false;
         // The screen changed during the hand-over: the next one in line follows instead.
-        if (next->place != self->place_) {
+        if (!belongsTo(*next, self->place_)) {
             self->dismiss();
             return;
         }

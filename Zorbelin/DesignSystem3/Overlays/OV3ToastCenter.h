@@ -28,10 +28,12 @@ public:
 
     // Shows the item at once when nothing is on screen or being handed over; queues it
     // otherwise. Never replaces the card on screen and never merges items; an item of
-    // another place than the current one is dropped, as it would tell of a screen left.
+    // another place than the current one is dropped, as it would tell of a screen left
+    // (the application's own items belong everywhere).
     void show(OV3ToastItem item);
     // The place on screen now. A change drops the card and the queued items of other places:
-    // a notice does not follow the user to the next screen.
+    // a screen's notice does not follow the user to the next screen, while the
+    // application's own stay.
     void setPlace(const QString& place);
     const QString& place() const { return place_; }
     // Removes the card on screen and hands over to the next queued item.
@@ -47,6 +49,7 @@ Q_SIGNALS:
     void currentChanged();
 
 private:
+    static bool belongsTo(const OV3ToastItem& item, const QString& place);
     void present(OV3ToastItem item);
     void cancelDismiss();
 

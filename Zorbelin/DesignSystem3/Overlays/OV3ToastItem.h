@@ -21,6 +21,9 @@ struct OV3ToastItem {
     // Where the notice belongs (the screen shown when it was made); empty: the centre's
     // place at the moment it is shown.
     QString place;
+    // The application's own notice (an offer to report an error, access granted): it belongs
+    // to no screen, so it waits in the queue, and stays on screen, whatever screen is shown.
+    bool application = false;
 
     OV3ToastItem(QString title, QString message, std::optional<QString> actionTitle = std::nullopt,
         std::function<void()> action = {})

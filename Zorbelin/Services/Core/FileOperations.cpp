@@ -270,14 +270,30 @@ void deleteFromGroup(const DuplicateGroup& group, const IsSelected& isSelected,
     }
     if (toRemove.isEmpty())
         return;
-    if (!keeper || !unchanged(*keeper, readFileStamp(keeper->nativePath()))) {
+    const auto changed = [](const DuplicateFile& file) {
+        return !unchanged(file, readFileStamp(file.nativePath()));
+    };
+    if (!keeper) {
         result.skipped += toRemove.size();
         return;
     }
+    if (changed(*keeper)) {
+        result.skipped += toRemove.size();
+        result.noLongerDuplicates.insert(keeper->nativePath());
+        return;
+    }
     for (const DuplicateFilePtr& file : toRemove) {
-        const bool safe = bothUnchanged(*keeper, *file)
-            && contentsEqual(keeper->nativePath(), file->nativePath())
-            && bothUnchanged(*keeper, *file);
+        const bool same = bothUnchanged(*keeper, *file);
+        const bool equal = same && contentsEqual(keeper->nativePath(), file->nativePath());
+        const bool safe = equal && bothUnchanged(*keeper, *file);
+        // What the checks met, whichever of them failed: a file changed since the scan, or
+        // two unchanged files whose bytes differ. Two names of one file are still alike.
+        if (!safe) {
+            if (changed(*keeper))
+                result.noLongerDuplicates.insert(keeper->nativePath());
+            if (changed(*file) || (same && !equal))
+                result.noLongerDuplicates.insert(file->nativePath());
+        }
         const std::optional<FileStamp> before
             = safe ? readFileStamp(file->nativePath()) : std::nullopt;
         if (safe && before && trash(file->nativePath())) {

@@ -36,6 +36,9 @@ struct DuplicateDeletion {
     // frees nothing.
     qint64 bytesFreed = 0;
     int skipped = 0;
+    // The files the checks found no longer what the scan saw, or no longer holding the bytes
+    // of the copy kept (by their paths): whatever the groups said, they are no duplicates now.
+    QSet<QByteArray> noLongerDuplicates = {};
     bool operator==(const DuplicateDeletion&) const = default;
 };
 

@@ -213,12 +213,15 @@ QString exportReport(const Context& context)
         + htmlEscaped(context.rootFolderPath);
     page += QStringLiteral("</div></div></div><div class=\"stats\">");
     // Counted and sized as the program writes its figures, here and in the page's script.
+    // The scanned folder is one of the folders, as the space map counts the folders it
+    // listed, and the size is in the space map's precision: the same scan reads the same in
+    // both.
     page += QStringLiteral("<div class=\"stat\">Pliki <b>%1</b></div>")
                 .arg(OV3::Format::count(root->fileCount()));
     page += QStringLiteral("<div class=\"stat\">Foldery <b>%1</b></div>")
-                .arg(OV3::Format::count(root->folderCount()));
+                .arg(OV3::Format::count(root->folderCount() + (root->isDirectory() ? 1 : 0)));
     page += QStringLiteral("<div class=\"stat\">Rozmiar <b>%1</b></div>")
-                .arg(htmlEscaped(OV3::Format::fileSize(root->sizeBytes())));
+                .arg(htmlEscaped(OV3::Format::fileSizeFixed(root->sizeBytes())));
     page += QStringLiteral("</div></div>\n");
 
     page += QStringLiteral(

@@ -14,10 +14,11 @@ struct FixedRow {
     CleanMode mode;
     OVRiskLevel risk;
     SafeTrashCategory category;
-    bool hardDelete;
-    bool requiresFullDiskAccess;
-    bool availableUnderSandbox;
-    bool defaultSelected;
+    // Emptied for good rather than moved to the Trash.
+    bool hardDelete = false;
+    bool requiresFullDiskAccess = false;
+    bool availableUnderSandbox = true;
+    bool defaultSelected = true;
 
     SafeTrashTarget target() const
     {
@@ -56,115 +57,183 @@ std::vector<SafeTrashTarget> SafeTrashCleanerShared::buildTable() const
         "w nich zostają.");
 
     std::vector<FixedRow> first = {
-        { QStringLiteral("Pamięć podręczna aplikacji"),
-            QStringLiteral("Pliki tymczasowe, które aplikacje mogą odtworzyć"),
-            QStringLiteral("externaldrive.fill.badge.timemachine"),
-            inHome(QStringLiteral("Library/Caches")), entire(), safe, systemData, false, false,
-            true, true },
-        { QStringLiteral("Pamięć podręczna programów z App Store"),
-            QStringLiteral(
+        { .title = QStringLiteral("Pamięć podręczna aplikacji"),
+            .subtitle = QStringLiteral("Pliki tymczasowe, które aplikacje mogą odtworzyć"),
+            .icon = QStringLiteral("externaldrive.fill.badge.timemachine"),
+            .url = inHome(QStringLiteral("Library/Caches")),
+            .mode = entire(),
+            .risk = safe,
+            .category = systemData },
+        { .title = QStringLiteral("Pamięć podręczna programów z App Store"),
+            .subtitle = QStringLiteral(
                 "Pliki tymczasowe programów instalowanych ze sklepu. Odtworzą się same."),
-            QStringLiteral("bag.badge.minus"), inHome(QStringLiteral("Library/Containers")),
-            CleanMode::of(CleanMode::Kind::cachesInsideContainers), safe, systemData, false, false,
-            true, true },
-        { QStringLiteral("Pamięć podręczna narzędzi"),
-            QStringLiteral(
+            .icon = QStringLiteral("bag.badge.minus"),
+            .url = inHome(QStringLiteral("Library/Containers")),
+            .mode = CleanMode::of(CleanMode::Kind::cachesInsideContainers),
+            .risk = safe,
+            .category = systemData },
+        { .title = QStringLiteral("Pamięć podręczna narzędzi"),
+            .subtitle = QStringLiteral(
                 "Pobrane paczki i modele narzędzi wiersza poleceń. Utworzą się od nowa."),
-            QStringLiteral("terminal"), toolCache, entire(), safe, developer, false, false, true,
-            true },
-        { QStringLiteral("Pliki tymczasowe"),
-            QStringLiteral("Resztki po aktualizacjach i instalatorach"),
-            QStringLiteral("clock.badge.xmark"), temporary,
-            CleanMode::of(CleanMode::Kind::patternFiltered), warning, systemData, false, false,
-            true, true },
-        { QStringLiteral("Stare katalogi tymczasowe"),
-            QStringLiteral(
+            .icon = QStringLiteral("terminal"),
+            .url = toolCache,
+            .mode = entire(),
+            .risk = safe,
+            .category = developer },
+        { .title = QStringLiteral("Pliki tymczasowe"),
+            .subtitle = QStringLiteral("Resztki po aktualizacjach i instalatorach"),
+            .icon = QStringLiteral("clock.badge.xmark"),
+            .url = temporary,
+            .mode = CleanMode::of(CleanMode::Kind::patternFiltered),
+            .risk = warning,
+            .category = systemData },
+        { .title = QStringLiteral("Stare katalogi tymczasowe"),
+            .subtitle = QStringLiteral(
                 "Katalogi zostawione przez programy w folderze tymczasowym. Starsze niż 3 dni."),
-            QStringLiteral("folder.badge.minus"), privateTmp, CleanMode::staleCopiesLevelTwo(3),
-            warning, systemData, false, false, false, true },
-        { QStringLiteral("Pobrane paczki narzędzi dla programistów"),
-            QStringLiteral(
+            .icon = QStringLiteral("folder.badge.minus"),
+            .url = privateTmp,
+            .mode = CleanMode::staleCopiesLevelTwo(3),
+            .risk = warning,
+            .category = systemData,
+            .availableUnderSandbox = false },
+        { .title = QStringLiteral("Pobrane paczki narzędzi dla programistów"),
+            .subtitle = QStringLiteral(
                 "Zostają po instalowaniu narzędzi dla programistów. Pobiorą się ponownie, "
                 "gdy będą potrzebne."),
-            QStringLiteral("shippingbox"), inHome(QStringLiteral(".npm/_cacache")), entire(), safe,
-            developer, false, false, true, true },
-        { QStringLiteral("Pamięć podręczna narzędzi AI"),
-            QStringLiteral("Pobrane modele i dane narzędzi wiersza poleceń. Utworzą się od nowa."),
-            QStringLiteral("brain"), inHome(QStringLiteral(".codex/cache")), entire(), safe,
-            developer, false, false, true, true },
-        { QStringLiteral("Kopie programów po aktualizacjach"),
-            QStringLiteral("Kopie zostawione przez programy, które się aktualizowały. Nie są już "
-                           "potrzebne."),
-            QStringLiteral("arrow.triangle.2.circlepath.circle"), besideTemporary,
-            CleanMode::staleCopiesLevelTwo(1), safe, systemData, false, false, true, true },
-        { QStringLiteral("Pliki tymczasowe programów"),
-            QStringLiteral("Pliki, które programy zostawiły w folderze tymczasowym systemu"),
-            QStringLiteral("clock.badge.xmark"), privateTmp,
-            CleanMode::of(CleanMode::Kind::patternFiltered), warning, systemData, false, false,
-            false, true },
-        { QStringLiteral("Załączniki Poczty zapisane na dysku"), mailDownloads,
-            QStringLiteral("paperclip"),
-            inHome(QStringLiteral("Library/Containers/com.apple.mail/Data/Library/Mail Downloads")),
-            entire(), safe, systemData, false, true, false, true },
-        { QStringLiteral("Załączniki Poczty zapisane na dysku (starszy folder)"), mailDownloads,
-            QStringLiteral("paperclip"), inHome(QStringLiteral("Library/Mail Downloads")), entire(),
-            safe, systemData, false, false, false, true },
-        { QStringLiteral("Kosz"),
-            QStringLiteral("Trwałe opróżnienie Kosza - tych plików nie da się przywrócić"),
-            QStringLiteral("trash.fill"), inHome(QStringLiteral(".Trash")), entire(), safe,
-            systemData, true, false, true, false },
+            .icon = QStringLiteral("shippingbox"),
+            .url = inHome(QStringLiteral(".npm/_cacache")),
+            .mode = entire(),
+            .risk = safe,
+            .category = developer },
+        { .title = QStringLiteral("Pamięć podręczna narzędzi AI"),
+            .subtitle = QStringLiteral(
+                "Pobrane modele i dane narzędzi wiersza poleceń. Utworzą się od nowa."),
+            .icon = QStringLiteral("brain"),
+            .url = inHome(QStringLiteral(".codex/cache")),
+            .mode = entire(),
+            .risk = safe,
+            .category = developer },
+        { .title = QStringLiteral("Kopie programów po aktualizacjach"),
+            .subtitle
+            = QStringLiteral("Kopie zostawione przez programy, które się aktualizowały. Nie są już "
+                             "potrzebne."),
+            .icon = QStringLiteral("arrow.triangle.2.circlepath.circle"),
+            .url = besideTemporary,
+            .mode = CleanMode::staleCopiesLevelTwo(1),
+            .risk = safe,
+            .category = systemData },
+        { .title = QStringLiteral("Pliki tymczasowe programów"),
+            .subtitle
+            = QStringLiteral("Pliki, które programy zostawiły w folderze tymczasowym systemu"),
+            .icon = QStringLiteral("clock.badge.xmark"),
+            .url = privateTmp,
+            .mode = CleanMode::of(CleanMode::Kind::patternFiltered),
+            .risk = warning,
+            .category = systemData,
+            .availableUnderSandbox = false },
+        { .title = QStringLiteral("Załączniki Poczty zapisane na dysku"),
+            .subtitle = mailDownloads,
+            .icon = QStringLiteral("paperclip"),
+            .url = inHome(
+                QStringLiteral("Library/Containers/com.apple.mail/Data/Library/Mail Downloads")),
+            .mode = entire(),
+            .risk = safe,
+            .category = systemData,
+            .requiresFullDiskAccess = true,
+            .availableUnderSandbox = false },
+        { .title = QStringLiteral("Załączniki Poczty zapisane na dysku (starszy folder)"),
+            .subtitle = mailDownloads,
+            .icon = QStringLiteral("paperclip"),
+            .url = inHome(QStringLiteral("Library/Mail Downloads")),
+            .mode = entire(),
+            .risk = safe,
+            .category = systemData,
+            .availableUnderSandbox = false },
+        { .title = QStringLiteral("Kosz"),
+            .subtitle
+            = QStringLiteral("Trwałe opróżnienie Kosza - tych plików nie da się przywrócić"),
+            .icon = QStringLiteral("trash.fill"),
+            .url = inHome(QStringLiteral(".Trash")),
+            .mode = entire(),
+            .risk = safe,
+            .category = systemData,
+            .hardDelete = true,
+            .defaultSelected = false },
     };
 
     std::vector<FixedRow> userCache;
     const QString cacheFolder = paths.macUserCacheDirectory();
     if (!cacheFolder.isEmpty()) {
         userCache = {
-            { QStringLiteral("Miniatury podglądu plików"),
-                QStringLiteral("Mac tworzy je sam, żeby szybciej pokazywać pliki. Odtworzy je, gdy "
-                               "będą potrzebne."),
-                QStringLiteral("photo.stack.fill"),
-                QDir(cacheFolder).filePath(QStringLiteral("com.apple.QuickLook.thumbnailcache")),
-                entire(), safe, systemData, false, false, true, true },
-            { QStringLiteral("Pamięć podręczna procesów systemowych"),
-                QStringLiteral(
+            { .title = QStringLiteral("Miniatury podglądu plików"),
+                .subtitle = QStringLiteral(
+                    "Mac tworzy je sam, żeby szybciej pokazywać pliki. Odtworzy je, gdy "
+                    "będą potrzebne."),
+                .icon = QStringLiteral("photo.stack.fill"),
+                .url
+                = QDir(cacheFolder).filePath(QStringLiteral("com.apple.QuickLook.thumbnailcache")),
+                .mode = entire(),
+                .risk = safe,
+                .category = systemData },
+            { .title = QStringLiteral("Pamięć podręczna procesów systemowych"),
+                .subtitle = QStringLiteral(
                     "Stare pliki tymczasowe systemu - bezpieczne do usunięcia, aplikacje "
                     "utworzą nowe przy następnym użyciu"),
-                QStringLiteral("internaldrive.fill"), QDir::cleanPath(cacheFolder),
-                CleanMode::agedLevelOne(3, { QStringLiteral("com.apple.") }), warning, systemData,
-                false, false, true, false },
+                .icon = QStringLiteral("internaldrive.fill"),
+                .url = QDir::cleanPath(cacheFolder),
+                .mode = CleanMode::agedLevelOne(3, { QStringLiteral("com.apple.") }),
+                .risk = warning,
+                .category = systemData,
+                .defaultSelected = false },
         };
     }
 
     std::vector<FixedRow> developerRows = {
-        { QStringLiteral("Pliki robocze Xcode"),
-            QStringLiteral("Zostają po pracy w Xcode. Program utworzy je od nowa."),
-            QStringLiteral("hammer.fill"),
-            inHome(QStringLiteral("Library/Developer/Xcode/DerivedData")), entire(), safe,
-            developer, false, false, true, true },
-        { QStringLiteral("Wsparcie urządzeń iOS"),
-            QStringLiteral("Dane starych wersji iPhone'a i iPada, zostawione przez Xcode."),
-            QStringLiteral("iphone"),
-            inHome(QStringLiteral("Library/Developer/Xcode/iOS DeviceSupport")), entire(), warning,
-            developer, false, false, true, true },
-        { QStringLiteral("Pliki tymczasowe symulatora iOS"),
-            QStringLiteral("Tymczasowe dane symulatorów Xcode - bezpieczne do usunięcia"),
-            QStringLiteral("apps.iphone"),
-            inHome(QStringLiteral("Library/Developer/CoreSimulator/Caches")), entire(), safe,
-            developer, false, false, true, true },
-        { QStringLiteral("Wspólny magazyn paczek dla programistów"),
-            QStringLiteral(
+        { .title = QStringLiteral("Pliki robocze Xcode"),
+            .subtitle = QStringLiteral("Zostają po pracy w Xcode. Program utworzy je od nowa."),
+            .icon = QStringLiteral("hammer.fill"),
+            .url = inHome(QStringLiteral("Library/Developer/Xcode/DerivedData")),
+            .mode = entire(),
+            .risk = safe,
+            .category = developer },
+        { .title = QStringLiteral("Wsparcie urządzeń iOS"),
+            .subtitle
+            = QStringLiteral("Dane starych wersji iPhone'a i iPada, zostawione przez Xcode."),
+            .icon = QStringLiteral("iphone"),
+            .url = inHome(QStringLiteral("Library/Developer/Xcode/iOS DeviceSupport")),
+            .mode = entire(),
+            .risk = warning,
+            .category = developer },
+        { .title = QStringLiteral("Pliki tymczasowe symulatora iOS"),
+            .subtitle
+            = QStringLiteral("Tymczasowe dane symulatorów Xcode - bezpieczne do usunięcia"),
+            .icon = QStringLiteral("apps.iphone"),
+            .url = inHome(QStringLiteral("Library/Developer/CoreSimulator/Caches")),
+            .mode = entire(),
+            .risk = safe,
+            .category = developer },
+        { .title = QStringLiteral("Wspólny magazyn paczek dla programistów"),
+            .subtitle = QStringLiteral(
                 "Zostaje po instalowaniu narzędzi dla programistów. Utworzy się od nowa."),
-            QStringLiteral("archivebox.fill"), inHome(QStringLiteral("Library/pnpm/store")),
-            entire(), warning, developer, false, false, true, true },
+            .icon = QStringLiteral("archivebox.fill"),
+            .url = inHome(QStringLiteral("Library/pnpm/store")),
+            .mode = entire(),
+            .risk = warning,
+            .category = developer },
     };
 
-    const FixedRow installers = { QStringLiteral("Stare instalatory w Pobranych"),
-        QStringLiteral("Pliki instalacyjne pobrane ponad miesiąc temu. Program jest już "
-                       "zainstalowany, plik nie jest potrzebny."),
-        QStringLiteral("arrow.down.app.fill"), inHome(QStringLiteral("Downloads")),
-        CleanMode::agedFilesByExtension(
+    const FixedRow installers = { .title = QStringLiteral("Stare instalatory w Pobranych"),
+        .subtitle
+        = QStringLiteral("Pliki instalacyjne pobrane ponad miesiąc temu. Program jest już "
+                         "zainstalowany, plik nie jest potrzebny."),
+        .icon = QStringLiteral("arrow.down.app.fill"),
+        .url = inHome(QStringLiteral("Downloads")),
+        .mode = CleanMode::agedFilesByExtension(
             { QStringLiteral("dmg"), QStringLiteral("pkg"), QStringLiteral("iso") }, 30),
-        warning, systemData, false, false, false, false };
+        .risk = warning,
+        .category = systemData,
+        .availableUnderSandbox = false,
+        .defaultSelected = false };
 
     std::vector<SafeTrashTarget> table;
     const auto append = [&](const std::vector<SafeTrashTarget>& rows) {

@@ -15,8 +15,8 @@ namespace NaprawaInternetu
 namespace
 {
 
-using S = StanSprawdzenia;
-using K = KrokNaprawy;
+using Stan = StanSprawdzenia;
+using Krok = KrokNaprawy;
 
 const QString brakNarzedzia
     = QStringLiteral("Na tym Macu nie ma narzędzia do tego sprawdzenia - pomijamy.");
@@ -34,111 +34,167 @@ bool znanySerwer(const QString& serwer, const UstawieniaInternetu& ustawienia)
     return adresWSieciDomowej(serwer);
 }
 
-QList<K> dostepne(const QSet<K>& zbior, const OdczytyPolaczenia& o, const SrodowiskoInternetu& s)
+QList<Krok> dostepne(const QSet<Krok>& zbior, const OdczytyPolaczenia& odczytane,
+    const SrodowiskoInternetu& srodowisko)
 {
-    QList<K> kroki;
-    for (const K krok : KrokiNaprawy::names.values()) {
+    QList<Krok> kroki;
+    for (const Krok krok : KrokiNaprawy::names.values()) {
         if (zbior.contains(krok)
-            && dostepny(krok, o.usluga, o.urzadzenie, *s.narzedzia, s.ustawienia))
+            && dostepny(krok, odczytane.usluga, odczytane.urzadzenie, *srodowisko.narzedzia,
+                srodowisko.ustawienia))
             kroki.append(krok);
     }
     return KrokiNaprawy::posortowane(kroki);
 }
 
-} // namespace
+// One diagnosis under way: what was read, the entries written so far, the repair steps
+// they call for and the facts that later checks lean on. Each check is one member; zloz runs
+// them in the order the screen lists their entries.
+struct Diagnoza {
+    Diagnoza(const OdczytyPolaczenia& odczytane, const SrodowiskoInternetu& srodowisko)
+        : odczytane(odczytane)
+        , srodowisko(srodowisko)
+    {
+    }
 
-DiagnozaInternetu zloz(const OdczytyPolaczenia& o, const SrodowiskoInternetu& srodowisko)
-{
-    const Sekcje& odczyty = o.odczyty;
-    const auto tekst
-        = [&](const char* klucz) { return odczyty.value(QString::fromLatin1(klucz)).tekst; };
-    const auto jest
-        = [&](const char* klucz) { return odczyty.contains(QString::fromLatin1(klucz)); };
-    const bool zarzadzany = o.zarzadzany;
+    const OdczytyPolaczenia& odczytane;
+    const SrodowiskoInternetu& srodowisko;
+    const Sekcje& odczyty = odczytane.odczyty;
+    const bool zarzadzany = odczytane.zarzadzany;
 
     QList<WpisDiagnozy> wpisy;
-    QSet<K> bezpieczne;
-    QSet<K> ryzykowne;
+    QSet<Krok> bezpieczne;
+    QSet<Krok> ryzykowne;
     QStringList doPokazania;
-    const auto wpis = [&](const char* id, const char* tytul, const QString& wynik, S stan) {
-        wpisy.append({ QString::fromLatin1(id), QString::fromUtf8(tytul), wynik, stan });
-    };
 
-    // 1. The connection.
-    if (o.usluga)
+    // True until a ping says otherwise.
+    bool internetOdpowiada = true;
+    bool siecLogowania = false;
+    bool nazwyZawodza = false;
+    bool stronyZawodza = false;
+    bool certyfikatOdrzucony = false;
+
+    QString tekst(const char* klucz) const
+    {
+        return odczyty.value(QString::fromLatin1(klucz)).tekst;
+    }
+    bool jest(const char* klucz) const { return odczyty.contains(QString::fromLatin1(klucz)); }
+    void wpis(const char* id, const char* tytul, const QString& wynik, Stan stan)
+    {
+        wpisy.append({ QString::fromLatin1(id), QString::fromUtf8(tytul), wynik, stan });
+    }
+    bool cosZawodzi() const { return !internetOdpowiada || stronyZawodza || nazwyZawodza; }
+
+    void polaczenie();
+    void lacznosc();
+    void nazwy();
+    void podmiana();
+    void strony();
+    void zegar();
+    void dataPoOdrzuconymCertyfikacie();
+    void adresMaca();
+    void wylaczonePolaczenie();
+    void brakujacePolaczenie();
+    void posrednikPolaczen();
+    void serweryNazw();
+    void przekierowania();
+    void przechwytywanie();
+    void zapora();
+    void karta();
+    void logowanie();
+    void firma();
+    DiagnozaInternetu podsumuj();
+};
+
+// 1. The connection.
+void Diagnoza::polaczenie()
+{
+    if (odczytane.usluga)
         wpis("polaczenie", "Połączenie",
-            QStringLiteral("Mac korzysta z internetu przez połączenie ") + *o.usluga + u'.', S::ok);
+            QStringLiteral("Mac korzysta z internetu przez połączenie ") + *odczytane.usluga + u'.',
+            Stan::ok);
     else
         wpis("polaczenie", "Połączenie",
             QStringLiteral("Nie udało się ustalić, którym połączeniem Mac wychodzi w świat. "
                            "Sprawdź, czy Wi-Fi jest włączone albo czy kabel jest wpięty."),
-            S::zle);
+            Stan::zle);
+}
 
-    // 2. Reachability. Without a ping that means what ours asks, nothing is known of it,
-    // and the other rules must not read that as a dead connection.
-    bool internetOdpowiada = true;
-    if (!o.pingDostepny) {
-        wpis("ping", "Łączność z internetem", brakNarzedzia, S::nieznany);
+// 2. Reachability. Without a ping that means what ours asks, nothing is known of it,
+// and the other rules must not read that as a dead connection.
+void Diagnoza::lacznosc()
+{
+    if (!odczytane.pingDostepny) {
+        wpis("ping", "Łączność z internetem", brakNarzedzia, Stan::nieznany);
     } else {
         internetOdpowiada = tekst("PING").contains(QStringLiteral("bytes from"));
         if (internetOdpowiada)
-            wpis("ping", "Łączność z internetem", QStringLiteral("Internet odpowiada."), S::ok);
+            wpis("ping", "Łączność z internetem", QStringLiteral("Internet odpowiada."), Stan::ok);
         else
             wpis("ping", "Łączność z internetem",
                 QStringLiteral(
                     "Internet nie odpowiada. Kłopot jest w samym połączeniu, nie w stronach."),
-                S::zle);
+                Stan::zle);
     }
-    const bool siecLogowania = siecZLogowaniem(tekst("CAPTIVE"));
+    siecLogowania = siecZLogowaniem(tekst("CAPTIVE"));
+}
 
-    // 3. Name lookup.
-    bool nazwyZawodza = false;
+// 3. Name lookup.
+void Diagnoza::nazwy()
+{
     if (!jest("DIG")) {
-        wpis("nazwy", "Odnajdywanie stron", brakNarzedzia, S::nieznany);
+        wpis("nazwy", "Odnajdywanie stron", brakNarzedzia, Stan::nieznany);
     } else if (maOdpowiedzNazwy(tekst("DIG"))) {
         wpis("nazwy", "Odnajdywanie stron", QStringLiteral("Mac poprawnie odnajduje adresy stron."),
-            S::ok);
+            Stan::ok);
     } else {
         wpis("nazwy", "Odnajdywanie stron",
             QStringLiteral("Mac nie potrafi odnaleźć adresów stron. To najczęściej pamięć adresów "
                            "albo podmienione ustawienia."),
-            S::zle);
+            Stan::zle);
         nazwyZawodza = true;
-        bezpieczne.insert(K::pamiecAdresow);
+        bezpieczne.insert(Krok::pamiecAdresow);
     }
+}
 
-    // 4. A made-up name that got an address.
+// 4. A made-up name that got an address.
+void Diagnoza::podmiana()
+{
     if (jest("DIG_FALSZ") && maOdpowiedzNazwy(tekst("DIG_FALSZ"))) {
         wpis("podmiana", "Podmiana adresów stron",
             QStringLiteral("Nazwa, która nie istnieje, dostała adres. Coś przekierowuje Twoje "
                            "strony - zwykle to ślad programu reklamowego."),
-            S::zle);
-        bezpieczne.insert(K::pamiecAdresow);
+            Stan::zle);
+        bezpieczne.insert(Krok::pamiecAdresow);
         if (!zarzadzany)
-            ryzykowne.insert(K::adresyStronAutomatycznie);
+            ryzykowne.insert(Krok::adresyStronAutomatycznie);
     }
+}
 
-    // 5. Secure sites.
+// 5. Secure sites.
+void Diagnoza::strony()
+{
     const WynikTLS tls = wynikTLS(tekst("TLS"));
-    bool stronyZawodza = false;
-    bool certyfikatOdrzucony = false;
     if (tls.certyfikat != 0) {
         wpis("strony", "Otwieranie bezpiecznych stron",
             QStringLiteral("Strona odrzuciła zabezpieczenie. Prawie zawsze znaczy to, że zegar "
                            "Maca pokazuje złą datę."),
-            S::zle);
+            Stan::zle);
         stronyZawodza = true;
         certyfikatOdrzucony = true;
     } else if (tls.kod >= 200 && tls.kod <= 399) {
         wpis("strony", "Otwieranie bezpiecznych stron",
-            QStringLiteral("Bezpieczne strony otwierają się poprawnie."), S::ok);
+            QStringLiteral("Bezpieczne strony otwierają się poprawnie."), Stan::ok);
     } else {
         wpis("strony", "Otwieranie bezpiecznych stron", QStringLiteral("Strona nie otworzyła się."),
-            S::zle);
+            Stan::zle);
         stronyZawodza = true;
     }
+}
 
-    // 6. The clock.
+// 6. The clock.
+void Diagnoza::zegar()
+{
     const std::optional<double> rozjazd = rozjazdZegara(tekst("ZEGAR"));
     if (!rozjazd) {
         wpis("zegar", "Data i godzina",
@@ -147,98 +203,115 @@ DiagnozaInternetu zloz(const OdczytyPolaczenia& o, const SrodowiskoInternetu& sr
                                  "raz po naprawie połączenia.")
                 : QStringLiteral(
                     "Nie da się sprawdzić daty, dopóki nie ma połączenia z internetem."),
-            S::nieznany);
-    } else if (const double d = std::abs(*rozjazd); d <= 60) {
-        wpis("zegar", "Data i godzina", QStringLiteral("Zegar Maca jest dokładny."), S::ok);
+            Stan::nieznany);
+    } else if (const double blad = std::abs(*rozjazd); blad <= 60) {
+        wpis("zegar", "Data i godzina", QStringLiteral("Zegar Maca jest dokładny."), Stan::ok);
     } else {
         wpis("zegar", "Data i godzina",
-            QStringLiteral("Zegar Maca myli się o ") + opisRozjazdu(d)
+            QStringLiteral("Zegar Maca myli się o ") + opisRozjazdu(blad)
                 + QStringLiteral(". Przy złej dacie strony pokazują ostrzeżenia o "
                                  "bezpieczeństwie, a poczta i sklep z programami nie działają."),
-            S::zle);
-        bezpieczne.insert(K::dataICzas);
-        if (d > 86400)
-            ryzykowne.insert(K::ustawGodzineNatychmiast);
+            Stan::zle);
+        bezpieczne.insert(Krok::dataICzas);
+        if (blad > 86400)
+            ryzykowne.insert(Krok::ustawGodzineNatychmiast);
     }
+}
 
-    // 7. A rejected certificate on a network that otherwise works is nearly always the date.
+// 7. A rejected certificate on a network that otherwise works is nearly always the date.
+void Diagnoza::dataPoOdrzuconymCertyfikacie()
+{
     if (certyfikatOdrzucony && !nazwyZawodza && !siecLogowania)
-        bezpieczne.insert(K::dataICzas);
+        bezpieczne.insert(Krok::dataICzas);
+}
 
-    // 8, 9. The address.
+// 8, 9. The address.
+void Diagnoza::adresMaca()
+{
     if (jest("INFO")) {
-        const AdresSieci a = adresWSieci(tekst("INFO"));
-        if (a.konfiguracjaReczna) {
+        const AdresSieci adres = adresWSieci(tekst("INFO"));
+        if (adres.konfiguracjaReczna) {
             wpis("adres", "Adres w sieci",
                 QStringLiteral("Adres jest wpisany ręcznie. Nie zmieniamy tego bez Twojej zgody - "
                                "to świadome ustawienie."),
-                S::uwaga);
-        } else if (a.adresSamoprzypisany || a.brakAdresu) {
+                Stan::uwaga);
+        } else if (adres.adresSamoprzypisany || adres.brakAdresu) {
             wpis("adres", "Adres w sieci",
-                a.adresSamoprzypisany
+                adres.adresSamoprzypisany
                     ? QStringLiteral("Router nie przydzielił Macowi adresu - Mac nadał sobie "
                                      "zastępczy. Poprosimy o nowy.")
                     : QStringLiteral("Mac nie ma adresu w sieci domowej. Poprosimy router o nowy."),
-                S::zle);
-            bezpieczne.insert(K::nowyAdres);
-            bezpieczne.insert(K::urzadzeniaWSieci);
+                Stan::zle);
+            bezpieczne.insert(Krok::nowyAdres);
+            bezpieczne.insert(Krok::urzadzeniaWSieci);
         } else {
             wpis("adres", "Adres w sieci",
-                QStringLiteral("Mac ma poprawny adres, router odpowiada."), S::ok);
+                QStringLiteral("Mac ma poprawny adres, router odpowiada."), Stan::ok);
         }
-        if (a.ipv6Wylaczone) {
+        if (adres.ipv6Wylaczone) {
             wpis("ipv6", "Nowszy typ adresów",
                 QStringLiteral("Nowszy typ adresów internetowych jest wyłączony. Bez niego część "
                                "stron i usług nie działa."),
-                S::zle);
-            bezpieczne.insert(K::nowszeAdresy);
+                Stan::zle);
+            bezpieczne.insert(Krok::nowszeAdresy);
         }
     }
+}
 
-    // 10. The service switched off.
+// 10. The service switched off.
+void Diagnoza::wylaczonePolaczenie()
+{
     if (jest("WLACZONE") && tekst("WLACZONE").contains(QStringLiteral("Disabled"))) {
         wpis("wlaczone", "Połączenie na liście",
-            QStringLiteral("Połączenie jest wyłączone w ustawieniach sieci. Włączymy je."), S::zle);
-        bezpieczne.insert(K::wlaczPolaczenie);
+            QStringLiteral("Połączenie jest wyłączone w ustawieniach sieci. Włączymy je."),
+            Stan::zle);
+        bezpieczne.insert(Krok::wlaczPolaczenie);
     }
+}
 
-    const bool cosZawodzi = !internetOdpowiada || stronyZawodza || nazwyZawodza;
-
-    // 11. A card with no service.
-    if (cosZawodzi) {
+// 11. A card with no service.
+void Diagnoza::brakujacePolaczenie()
+{
+    if (cosZawodzi()) {
         const QStringList brakujace
-            = brakujacePorty(o.kontekst.value(QStringLiteral("PORTY")).tekst,
-                o.kontekst.value(QStringLiteral("USLUGI")).tekst);
+            = brakujacePorty(odczytane.kontekst.value(QStringLiteral("PORTY")).tekst,
+                odczytane.kontekst.value(QStringLiteral("USLUGI")).tekst);
         if (!brakujace.isEmpty()) {
             wpis("brakujace", "Lista połączeń",
                 QStringLiteral("Mac ma kartę ") + brakujace.first()
                     + QStringLiteral(", ale nie ma jej na liście połączeń. Każemy mu wyszukać "
                                      "karty od nowa."),
-                S::zle);
-            bezpieczne.insert(K::brakujacePolaczenie);
+                Stan::zle);
+            bezpieczne.insert(Krok::brakujacePolaczenie);
         }
     }
+}
 
-    // 12. A proxy.
+// 12. A proxy.
+void Diagnoza::posrednikPolaczen()
+{
     if (const Posrednik posrednik = posrednikWlaczony(odczyty); posrednik.wlaczony) {
         if (!zarzadzany) {
             wpis("posrednik", "Pośrednik połączeń",
                 QStringLiteral("Coś przekierowuje Twoje strony przez obcy serwer") + posrednik.gdzie
                     + QStringLiteral(". Jeśli nie ustawiał tego Twój informatyk, to ślad "
                                      "niechcianego programu."),
-                S::zle);
-            ryzykowne.insert(K::wylaczPosrednika);
+                Stan::zle);
+            ryzykowne.insert(Krok::wylaczPosrednika);
         } else {
             wpis("posrednik", "Pośrednik połączeń",
                 QStringLiteral("Wszystkie Twoje strony przechodzą przez obcy serwer")
                     + posrednik.gdzie
                     + QStringLiteral(". Tym Makiem zarządza firma lub szkoła - nie zmieniamy "
                                      "tego, zgłoś się do swojego informatyka."),
-                S::zle);
+                Stan::zle);
         }
     }
+}
 
-    // 13. Name servers set by hand.
+// 13. Name servers set by hand.
+void Diagnoza::serweryNazw()
+{
     if (jest("SERWERY_NAZW")
         && !tekst("SERWERY_NAZW").contains(QStringLiteral("aren't any DNS Servers"))) {
         QStringList serwery;
@@ -257,23 +330,26 @@ DiagnozaInternetu zloz(const OdczytyPolaczenia& o, const SrodowiskoInternetu& sr
                     + nieznane.join(QStringLiteral(", "))
                     + QStringLiteral("). Jeśli to nie Twoje ustawienie ani ustawienie firmy, ktoś "
                                      "mógł przekierować Twoje strony."),
-                S::uwaga);
-            ryzykowne.insert(K::adresyStronAutomatycznie);
+                Stan::uwaga);
+            ryzykowne.insert(Krok::adresyStronAutomatycznie);
         } else if (!nieznane.isEmpty()) {
             wpis("serwery-nazw", "Serwery odnajdujące strony",
                 QStringLiteral("W połączeniu są wpisane własne serwery odnajdujące strony. Tym "
                                "Makiem zarządza firma - nie zmieniamy tego."),
-                S::uwaga);
+                Stan::uwaga);
         } else if (!serwery.isEmpty()) {
             wpis("serwery-nazw", "Serwery odnajdujące strony",
                 QStringLiteral("Masz wpisane własne serwery (") + serwery.join(QStringLiteral(", "))
                     + QStringLiteral(") - to znane, bezpieczne adresy albo Twój router. Nic tu nie "
                                      "trzeba zmieniać."),
-                S::ok);
+                Stan::ok);
         }
     }
+}
 
-    // 14. The hosts file.
+// 14. The hosts file.
+void Diagnoza::przekierowania()
+{
     if (const QStringList wpisyHosts = przekierowaniaStron(tekst("HOSTS")); !wpisyHosts.isEmpty()) {
         wpis("przekierowania", "Ręczne przekierowania stron",
             QStringLiteral("Na liście przekierowań Maca jest ")
@@ -282,13 +358,16 @@ DiagnozaInternetu zloz(const OdczytyPolaczenia& o, const SrodowiskoInternetu& sr
                 + QStringLiteral(". Taki wpis potrafi zablokować stronę albo pokazać zamiast niej "
                                  "Twoją lokalną kopię. Zorbelin tego nie zmienia - obejrzyj to i "
                                  "usuń tylko to, czego nie rozpoznajesz."),
-            S::uwaga);
+            Stan::uwaga);
         for (const QString& przekierowanie :
             wpisyHosts.first(std::min<qsizetype>(8, wpisyHosts.size())))
             doPokazania.append(QStringLiteral("Przekierowanie: ") + przekierowanie);
     }
+}
 
-    // 15. Programs that take the traffic over.
+// 15. Programs that take the traffic over.
+void Diagnoza::przechwytywanie()
+{
     const QList<PolaczenieVPN> vpn = polaczeniaVPN(tekst("VPN"));
     const bool tunel = tekst("TRASA").contains(QStringLiteral("utun"));
     if (!vpn.isEmpty() || tunel) {
@@ -304,100 +383,116 @@ DiagnozaInternetu zloz(const OdczytyPolaczenia& o, const SrodowiskoInternetu& sr
                     + polaczone.join(QStringLiteral(", "))
                     + QStringLiteral(". Jeśli strony nie działają, wyłącz go na próbę - Zorbelin "
                                      "nie rozłącza Twoich zabezpieczeń."),
-                S::uwaga);
+                Stan::uwaga);
         else if (tunel)
             wpis("przechwytywanie", "Programy przechwytujące ruch",
                 QStringLiteral("Cały ruch idzie przez program ochronny albo VPN. Jeśli strony nie "
                                "działają, wyłącz go na próbę - Zorbelin tego za Ciebie nie zrobi."),
-                S::uwaga);
+                Stan::uwaga);
         else
             dodany = false;
         if (dodany && tunel && !internetOdpowiada)
-            ryzykowne.insert(K::drogiRuchu);
+            ryzykowne.insert(Krok::drogiRuchu);
     }
+}
 
-    // 16. A firewall that blocks everything.
+// 16. A firewall that blocks everything.
+void Diagnoza::zapora()
+{
     if (jest("ZAPORA")
         && tekst("ZAPORA").toLower().contains(QStringLiteral("block all state set to enabled")))
         wpis("zapora", "Zapora",
             QStringLiteral("Zapora Maca blokuje wszystkie połączenia. Wyłącz tę opcję w "
                            "Ustawieniach systemowych, w części Sieć - Zapora. Zorbelin nie "
                            "zmienia Twoich zabezpieczeń."),
-            S::zle);
+            Stan::zle);
+}
 
-    // 17. The packet size.
+// 17. The packet size.
+void Diagnoza::karta()
+{
     if (const std::optional<int> mtu = wartoscMTU(tekst("KARTA"));
         jest("KARTA") && mtu && *mtu != 1500) {
         wpis("karta", "Ustawienia karty sieciowej",
             QStringLiteral("Karta ma inne ustawienie niż fabryczne. Objawia się to stronami, które "
                            "otwierają się w połowie."),
-            S::zle);
-        bezpieczne.insert(K::ustawieniaKarty);
+            Stan::zle);
+        bezpieczne.insert(Krok::ustawieniaKarty);
     }
+}
 
-    // 18. A network with a login page.
+// 18. A network with a login page.
+void Diagnoza::logowanie()
+{
     if (siecLogowania) {
         wpis("logowanie", "Sieć z logowaniem",
             QStringLiteral("Ta sieć najpierw żąda zalogowania na swojej stronie (tak działają "
                            "sieci w hotelach i kawiarniach). Otwórz stronę logowania i zaakceptuj "
                            "warunki."),
-            S::zle);
-        bezpieczne.insert(K::pamiecAdresow);
+            Stan::zle);
+        bezpieczne.insert(Krok::pamiecAdresow);
     }
+}
 
-    // 19. A managed Mac.
+// 19. A managed Mac.
+void Diagnoza::firma()
+{
     if (zarzadzany)
         wpis("firma", "Zarządzanie ustawieniami",
             QStringLiteral("Ustawieniami sieci tego Maca zarządza firma lub szkoła. Zorbelin nie "
                            "zmienia tu pośrednika ani serwerów odnajdujących strony - w razie "
                            "kłopotu zgłoś się do swojego informatyka."),
-            S::uwaga);
+            Stan::uwaga);
+}
 
-    if (bezpieczne.isEmpty() && cosZawodzi)
-        bezpieczne.unite({ K::pamiecAdresow, K::nowyAdres, K::urzadzeniaWSieci });
+// The steps every failure calls for, the summary and the log line.
+DiagnozaInternetu Diagnoza::podsumuj()
+{
+    if (bezpieczne.isEmpty() && cosZawodzi())
+        bezpieczne.unite({ Krok::pamiecAdresow, Krok::nowyAdres, Krok::urzadzeniaWSieci });
     if (!bezpieczne.isEmpty())
-        bezpieczne.insert(K::pamiecAdresow);
+        bezpieczne.insert(Krok::pamiecAdresow);
 
     DiagnozaInternetu wynik;
     wynik.wpisy = wpisy;
-    wynik.kroki = dostepne(bezpieczne, o, srodowisko);
-    wynik.krokiRyzykowne = dostepne(ryzykowne, o, srodowisko);
-    const qsizetype s = wynik.kroki.size();
-    const qsizetype r = wynik.krokiRyzykowne.size();
+    wynik.kroki = dostepne(bezpieczne, odczytane, srodowisko);
+    wynik.krokiRyzykowne = dostepne(ryzykowne, odczytane, srodowisko);
+    const qsizetype bezpiecznych = wynik.kroki.size();
+    const qsizetype ryzykownych = wynik.krokiRyzykowne.size();
     if (siecLogowania) {
         wynik.podsumowanie = QStringLiteral("Ta sieć żąda zalogowania na swojej stronie. Otwórz "
                                             "stronę logowania - to załatwi sprawę.");
-        wynik.stanOgolny = S::zle;
-    } else if (cosZawodzi && s > 0) {
+        wynik.stanOgolny = Stan::zle;
+    } else if (cosZawodzi() && bezpiecznych > 0) {
         wynik.podsumowanie = QStringLiteral("Znaleźliśmy ")
-            + ov3Plural(s, QStringLiteral("rzecz do naprawy"), QStringLiteral("rzeczy do naprawy"),
-                QStringLiteral("rzeczy do naprawy"))
+            + ov3Plural(bezpiecznych, QStringLiteral("rzecz do naprawy"),
+                QStringLiteral("rzeczy do naprawy"), QStringLiteral("rzeczy do naprawy"))
             + QStringLiteral(". Kliknij przycisk Napraw to - wszystko naprawimy za jednym podaniem "
                              "hasła.");
-        wynik.stanOgolny = S::zle;
-    } else if (cosZawodzi && r > 0) {
+        wynik.stanOgolny = Stan::zle;
+    } else if (cosZawodzi() && ryzykownych > 0) {
         wynik.podsumowanie = QStringLiteral(
             "Znaleźliśmy kłopot, ale jego naprawa wymaga Twojej decyzji - zobacz niżej.");
-        wynik.stanOgolny = S::zle;
-    } else if (cosZawodzi) {
+        wynik.stanOgolny = Stan::zle;
+    } else if (cosZawodzi()) {
         // Nothing is offered below, so nothing is pointed at.
         wynik.podsumowanie = QStringLiteral(
             "Znaleźliśmy kłopot, ale na tym komputerze nie ma narzędzi do jego naprawy.");
-        wynik.stanOgolny = S::zle;
-    } else if (s > 0) {
+        wynik.stanOgolny = Stan::zle;
+    } else if (bezpiecznych > 0) {
         wynik.podsumowanie = QStringLiteral("Internet działa. Znaleźliśmy ")
-            + ov3Plural(s, QStringLiteral("drobiazg do poprawienia"),
+            + ov3Plural(bezpiecznych, QStringLiteral("drobiazg do poprawienia"),
                 QStringLiteral("drobiazgi do poprawienia"),
                 QStringLiteral("drobiazgów do poprawienia"))
             + QStringLiteral(" - nie musisz nic robić, ale możesz.");
-        wynik.stanOgolny = S::uwaga;
-    } else if (r > 0) {
+        wynik.stanOgolny = Stan::uwaga;
+    } else if (ryzykownych > 0) {
         wynik.podsumowanie = QStringLiteral(
             "Internet działa, ale coś w ustawieniach wymaga Twojej decyzji - zobacz niżej.");
-        wynik.stanOgolny = S::uwaga;
+        wynik.stanOgolny = Stan::uwaga;
     } else {
         wynik.podsumowanie = QStringLiteral("Internet działa poprawnie - nic nie wymaga naprawy.");
-        wynik.stanOgolny = S::ok;
+        wynik.stanOgolny = Stan::ok;
     }
     if (srodowisko.logger) {
         // A reading that was never made is logged as such, not as the answer it stood in for.
@@ -409,17 +504,35 @@ DiagnozaInternetu zloz(const OdczytyPolaczenia& o, const SrodowiskoInternetu& sr
         srodowisko.logger->write(QStringLiteral("INFO"), QStringLiteral("internet"),
             QStringLiteral("Napraw internet: diagnoza gotowa (ping %1, nazwy %2, strony %3, kroki "
                            "%4, ryzykowne %5)")
-                .arg(slowo(o.pingDostepny, internetOdpowiada), slowo(jest("DIG"), !nazwyZawodza),
-                    slowo(true, !stronyZawodza))
-                .arg(s)
-                .arg(r));
+                .arg(slowo(odczytane.pingDostepny, internetOdpowiada),
+                    slowo(jest("DIG"), !nazwyZawodza), slowo(true, !stronyZawodza))
+                .arg(bezpiecznych)
+                .arg(ryzykownych));
     }
     wynik.wymagaLogowaniaWSieci = siecLogowania;
     wynik.zarzadzanyPrzezFirme = zarzadzany;
-    wynik.nazwaUslugi = o.usluga;
-    wynik.urzadzenie = o.urzadzenie;
+    wynik.nazwaUslugi = odczytane.usluga;
+    wynik.urzadzenie = odczytane.urzadzenie;
     wynik.doPokazania = doPokazania;
     return wynik;
+}
+
+} // namespace
+
+DiagnozaInternetu zloz(const OdczytyPolaczenia& odczyty, const SrodowiskoInternetu& srodowisko)
+{
+    Diagnoza diagnoza(odczyty, srodowisko);
+    // In the order the screen lists the entries; a later check may read what an earlier one
+    // found.
+    for (const auto sprawdz :
+        { &Diagnoza::polaczenie, &Diagnoza::lacznosc, &Diagnoza::nazwy, &Diagnoza::podmiana,
+            &Diagnoza::strony, &Diagnoza::zegar, &Diagnoza::dataPoOdrzuconymCertyfikacie,
+            &Diagnoza::adresMaca, &Diagnoza::wylaczonePolaczenie, &Diagnoza::brakujacePolaczenie,
+            &Diagnoza::posrednikPolaczen, &Diagnoza::serweryNazw, &Diagnoza::przekierowania,
+            &Diagnoza::przechwytywanie, &Diagnoza::zapora, &Diagnoza::karta, &Diagnoza::logowanie,
+            &Diagnoza::firma })
+        (diagnoza.*sprawdz)();
+    return diagnoza.podsumuj();
 }
 
 } // namespace NaprawaInternetu

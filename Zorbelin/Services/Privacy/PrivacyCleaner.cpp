@@ -92,9 +92,20 @@ QThreadPool& privacyPool()
 
 QList<PrivacyItemPtr> listBlocking()
 {
+    return listingBlocking().items;
+}
+
+QFuture<Listing> listing()
+{
+    return QtConcurrent::run(&privacyPool(), &listingBlocking);
+}
+
+Listing listingBlocking()
+{
     const QString home = Platform::paths().home();
     const bool hasAccess = PermissionsService::hasFullDiskAccess();
-    const QList<PrivacyTarget> table = targets();
+    Table found = PrivacyCleaner::table();
+    const QList<PrivacyTarget>& table = found.targets;
     QList<QByteArray> locations;
     for (const PrivacyTarget& target : table)
         locations += target.paths;
@@ -110,7 +121,7 @@ QList<PrivacyItemPtr> listBlocking()
             return a->sizeBytes() > b->sizeBytes();
         });
     handOver(items);
-    return items;
+    return { items, std::move(found.passedOver) };
 }
 
 QFuture<QList<PrivacyItemPtr>> list()

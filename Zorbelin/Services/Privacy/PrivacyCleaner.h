@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFuture>
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -25,11 +26,25 @@ struct CleanResult {
 
 // The table as the disk stands now: the browser rows follow the profiles found.
 QList<PrivacyTarget> targets();
+// The same, with the browsers and profiles whose folders are there but could not be opened,
+// named as their rows would be: what they hold is neither listed nor measured.
+struct Table {
+    QList<PrivacyTarget> targets;
+    QStringList passedOver;
+};
+Table table();
 
 // Every source that holds something (or that the privacy gate hides), and the old
 // downloads, largest first. The items are handed over on the main thread.
 QFuture<QList<PrivacyItemPtr>> list();
 QList<PrivacyItemPtr> listBlocking();
+// The same, with what the table passed over.
+struct Listing {
+    QList<PrivacyItemPtr> items;
+    QStringList passedOver;
+};
+QFuture<Listing> listing();
+Listing listingBlocking();
 
 // Where the clean hands each location it would move: the one who asked makes the move and
 // answers with where it went (none when it stayed), or stops the clean with no answer.

@@ -324,19 +324,61 @@ QList<PrivacyTarget> firefoxProfiles(const Platform::Paths& paths)
     return rows;
 }
 
+// A folder that is there and no link, which this user may not open: what it holds cannot
+// be known, so it cannot be said to hold nothing.
+bool unopenable(const QByteArray& folder)
+{
+    return isFolder(folder) && !PrivacyMeasure::openFolder(folder);
+}
+
+// The browsers' data folders and profiles that could not be opened, named as their rows.
+QStringList passedOverProfiles(const Platform::Paths& paths)
+{
+    QStringList passedOver;
+    for (const ChromiumBrowser& browser : chromiumBrowsers) {
+        const QByteArray dataFolder = located(paths, browser.dataFolder);
+        const QString base = QString::fromUtf8(browser.nameBase);
+        if (unopenable(dataFolder)) {
+            passedOver << base;
+            continue;
+        }
+        QList<QByteArray> names = namesIn(dataFolder);
+        std::sort(names.begin(), names.end());
+        for (const QByteArray& name : names)
+            if (isChromiumProfileName(name) && unopenable(join(dataFolder, name)))
+                passedOver << base + QStringLiteral(" - ") + shownName(name);
+    }
+    const QByteArray firefox = located(paths, "Library/Application Support/Firefox/Profiles");
+    if (unopenable(firefox))
+        return passedOver << QStringLiteral("Firefox");
+    QList<QByteArray> names = namesIn(firefox);
+    std::sort(names.begin(), names.end());
+    for (const QByteArray& name : names)
+        if (unopenable(join(firefox, name)))
+            passedOver << QStringLiteral("Firefox - ") + shownName(name);
+    return passedOver;
+}
+
 } // namespace
 
 QList<PrivacyTarget> targets()
 {
+    return table().targets;
+}
+
+Table table()
+{
     const auto paths = Platform::Seam<Platform::Paths>::current();
-    QList<PrivacyTarget> table;
+    Table found;
+    QList<PrivacyTarget>& table = found.targets;
     table << fixedTarget(*paths, safariRow);
     for (const ChromiumBrowser& browser : chromiumBrowsers)
         table << chromiumProfiles(*paths, browser);
     table << firefoxProfiles(*paths);
     for (const Row& row : laterRows)
         table << fixedTarget(*paths, row);
-    return table;
+    found.passedOver = passedOverProfiles(*paths);
+    return found;
 }
 
 } // namespace PrivacyCleaner

@@ -6,7 +6,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace RegulyXProtect
 {
@@ -102,6 +105,17 @@ std::optional<QString> wersja(const Platform::PlistValue& zListy)
         return QString::number(*wartosc.toUInt64());
     if (const auto liczba = wartosc.toInt64())
         return QString::number(*liczba);
+    // A number may also be stored as a real (<real>2158</real>): a whole one reads as the
+    // integer it is, any other in its shortest decimal form; one that is no number at all
+    // (infinite, not a number) gives no version.
+    if (wartosc.type() == Platform::PlistValue::Type::real) {
+        const double liczba = *wartosc.toDouble();
+        if (!std::isfinite(liczba))
+            return std::nullopt;
+        if (liczba == std::trunc(liczba) && std::fabs(liczba) < 9.0e15)
+            return QString::number(qint64(liczba));
+        return QString::number(liczba, 'g', QLocale::FloatingPointShortest);
+    }
     return wartosc.toString();
 }
 

@@ -126,21 +126,22 @@ QStringList texts(const QJsonValue& value)
     return result;
 }
 
-RozszerzeniaSkaner::Znalezione zPliku(
+// None when the file could not be read at all.
+std::optional<RozszerzeniaSkaner::Znalezione> zPliku(
     const QByteArray& sciezka, const QString& przegladarka, const QString& profil)
 {
     const std::optional<QByteArray> bytes
         = ContentReader::readWhole(sciezka, RozszerzeniaSkaner::najwiekszyPlikPreferencji);
     if (!bytes)
-        return {};
+        return std::nullopt;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        return {};
+        return RozszerzeniaSkaner::Znalezione {};
     const QJsonValue extensions = document.object().value(QLatin1String("extensions"));
     const QJsonValue settings = extensions.toObject().value(QLatin1String("settings"));
     if (!extensions.isObject() || !settings.isObject())
-        return {};
+        return RozszerzeniaSkaner::Znalezione {};
 
     RozszerzeniaSkaner::Znalezione found;
     const QJsonObject entries = settings.toObject();
@@ -180,9 +181,14 @@ namespace RozszerzeniaSkaner
 
 Znalezione znajdz()
 {
+    return znajdzZPominietymi().znalezione;
+}
+
+Wynik znajdzZPominietymi()
+{
     const QByteArray base = QFile::encodeName(
         Platform::paths().inHome(QStringLiteral("Library/Application Support")));
-    Znalezione found;
+    Wynik wynik;
     for (const Przegladarka& przegladarka : przegladarki) {
         const QByteArray dataFolder = base + '/' + przegladarka.folderDanych;
         const auto profiles = FileWalk::listNames(dataFolder, FileWalk::RootLink::refuse, true);
@@ -190,17 +196,22 @@ Znalezione znajdz()
             continue;
         for (const QByteArray& profile : *profiles) {
             const QByteArray candidate = dataFolder + '/' + profile + "/Secure Preferences";
-            if (Platform::FileSystem::exists(candidate))
-                found += zPliku(
-                    candidate, QString::fromUtf8(przegladarka.nazwa), QFile::decodeName(profile));
+            if (!Platform::FileSystem::exists(candidate))
+                continue;
+            const QString nazwa = QString::fromUtf8(przegladarka.nazwa);
+            const QString profil = QFile::decodeName(profile);
+            if (const auto found = zPliku(candidate, nazwa, profil))
+                wynik.znalezione += *found;
+            else
+                wynik.nieprzeczytane.append({ nazwa, profil });
         }
     }
-    return found;
+    return wynik;
 }
 
 Znalezione zProfilu(const QString& sciezka, const QString& przegladarka, const QString& profil)
 {
-    return zPliku(QFile::encodeName(sciezka), przegladarka, profil);
+    return zPliku(QFile::encodeName(sciezka), przegladarka, profil).value_or(Znalezione {});
 }
 
 } // namespace RozszerzeniaSkaner

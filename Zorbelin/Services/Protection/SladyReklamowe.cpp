@@ -4,6 +4,7 @@
 #include "Foundation/TextLines.h"
 #include "Foundation/WorkerPool.h"
 #include "Platform/BundleInfo.h"
+#include "Platform/FileSystem.h"
 #include "Platform/Paths.h"
 #include "Platform/ProcessRunner.h"
 #include "Platform/RegularFile.h"
@@ -13,11 +14,15 @@
 #include <QFile>
 #include <QFuture>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace SladyReklamowe
 {
@@ -182,35 +187,101 @@ bool uslugiDostepne()
 
 QList<SladSieciowy> sprawdz(bool zZnanymi, const ListaZaufanych& zaufane)
 {
-    QList<SladSieciowy> slady = sladyHosts(Platform::paths().system(QStringLiteral("/etc/hosts")));
+    return sprawdzZOdczytem(zZnanymi, zaufane).slady;
+}
+
+WynikSladow sprawdzZOdczytem(bool zZnanymi, const ListaZaufanych& zaufane)
+{
+    WynikHosts hosts = czytajHosts(Platform::paths().system(QStringLiteral("/etc/hosts")));
+    QList<SladSieciowy> slady = std::move(hosts.slady);
     slady += sladyUslug();
-    QList<SladSieciowy> wynik;
+    WynikSladow wynik;
+    wynik.hosts = hosts.odczyt;
     for (SladSieciowy& s : slady) {
         s.znane = zaufane.zaufany(s.kluczZaufania());
         if (zZnanymi || !s.znane)
-            wynik.append(std::move(s));
+            wynik.slady.append(std::move(s));
     }
+    return wynik;
+}
+
+WynikHosts czytajHosts(const QString& sciezka)
+{
+    // Even the longest published block lists stay far below the file's bound, and no entry
+    // comes near the line's: a longer line is no entry a person wrote.
+    constexpr qint64 najwiekszyHosts = 256 * 1024 * 1024;
+    constexpr qsizetype najdluzszaLinia = 64 * 1024;
+    constexpr qsizetype porcja = 64 * 1024;
+
+    WynikHosts wynik;
+    const QByteArray sciezkaBajty = QFile::encodeName(sciezka);
+    // No file redirects nothing.
+    if (!Platform::FileSystem::resolves(sciezkaBajty))
+        return wynik;
+    const Platform::Descriptor plik = Platform::FileSystem::openRegularFile(sciezkaBajty);
+    if (!plik) {
+        wynik.odczyt = OdczytHosts::zaden;
+        return wynik;
+    }
+    // Invalid sequences become replacement characters, which no rule takes for a name's
+    // letters, and a sequence split between two reads is decoded whole.
+    QStringDecoder dekoder(QStringDecoder::Utf8);
+    QString linia;
+    qint64 numer = 0;
+    bool zaDluga = false;
+    const auto ocen = [&] {
+        ++numer;
+        if (zaDluga)
+            wynik.odczyt = OdczytHosts::czesc;
+        else if (std::optional<SladSieciowy> s = ocenLinieHosts(linia, numer))
+            wynik.slady.append(std::move(*s));
+        linia.clear();
+        zaDluga = false;
+    };
+    QByteArray bufor(porcja, Qt::Uninitialized);
+    qint64 przeczytane = 0;
+    for (;;) {
+        const ssize_t n = ::read(plik.get(), bufor.data(), size_t(bufor.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            wynik.odczyt = numer == 0 && linia.isEmpty() ? OdczytHosts::zaden : OdczytHosts::czesc;
+            return wynik;
+        }
+        if (n == 0)
+            break;
+        const qint64 wolno = std::min<qint64>(n, najwiekszyHosts - przeczytane);
+        przeczytane += wolno;
+        const QString tekst = dekoder(QByteArrayView(bufor.constData(), wolno));
+        qsizetype od = 0;
+        for (qsizetype i = 0; i <= tekst.size(); ++i) {
+            const bool koniec = i == tekst.size();
+            if (!koniec && !isNewlineCharacter(tekst.at(i)))
+                continue;
+            if (!zaDluga) {
+                linia += QStringView(tekst).mid(od, i - od);
+                if (linia.size() > najdluzszaLinia) {
+                    zaDluga = true;
+                    linia.clear();
+                }
+            }
+            if (!koniec)
+                ocen();
+            od = i + 1;
+        }
+        if (wolno < n) {
+            // The rest of the file is not read; the line cut at the bound is not judged.
+            wynik.odczyt = OdczytHosts::czesc;
+            return wynik;
+        }
+    }
+    ocen();
     return wynik;
 }
 
 QList<SladSieciowy> sladyHosts(const QString& sciezka)
 {
-    // Even the longest published block lists stay far below this.
-    constexpr qint64 najwiekszyHosts = 256 * 1024 * 1024;
-    const std::optional<QByteArray> bajty
-        = Platform::FileSystem::readRegularFile(sciezka, najwiekszyHosts);
-    if (!bajty)
-        return {};
-    const std::optional<QString> tekst
-        = Platform::decodeOutput(*bajty, Platform::OutputDecoding::Reject);
-    if (!tekst)
-        return {};
-    QList<SladSieciowy> slady;
-    const QStringList linie = splitAtNewlines(*tekst, Qt::KeepEmptyParts);
-    for (qsizetype i = 0; i < linie.size(); ++i)
-        if (std::optional<SladSieciowy> s = ocenLinieHosts(linie[i], i + 1))
-            slady.append(std::move(*s));
-    return slady;
+    return czytajHosts(sciezka).slady;
 }
 
 std::optional<SladSieciowy> ocenLinieHosts(const QString& linia, qint64 numer)

@@ -23,6 +23,30 @@ QList<SladSieciowy> sprawdz(bool zZnanymi, const ListaZaufanych& zaufane);
 // without it only the hosts file is read, and finding nothing there says nothing of them.
 bool uslugiDostepne();
 
+// How much of the hosts file could be judged.
+enum class OdczytHosts {
+    caly,
+    // Lines past the bound, or too long to be an entry, were not read.
+    czesc,
+    // The file is there but could not be read at all.
+    zaden,
+};
+struct WynikHosts {
+    QList<SladSieciowy> slady;
+    OdczytHosts odczyt = OdczytHosts::caly;
+};
+struct WynikSladow {
+    QList<SladSieciowy> slady;
+    OdczytHosts hosts = OdczytHosts::caly;
+};
+
+// Hosts findings first, then the services'; with zZnanymi false, none the user trusts.
+// Blocks until every service is checked, each on the check's own pool.
+WynikSladow sprawdzZOdczytem(bool zZnanymi, const ListaZaufanych& zaufane);
+
+// Each line judged on its own, read as it streams in: a byte that is not UTF-8 spoils only
+// its own line, and a file of any size holds no more than a chunk and a line in memory.
+WynikHosts czytajHosts(const QString& sciezka);
 QList<SladSieciowy> sladyHosts(const QString& sciezka);
 std::optional<SladSieciowy> ocenLinieHosts(const QString& linia, qint64 numer);
 QList<SladSieciowy> sladyUslug();

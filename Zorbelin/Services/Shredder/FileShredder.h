@@ -49,11 +49,17 @@ struct RunOptions {
 // their reason. Any thread.
 Verdict isSafeToShred(const QByteArray& path);
 
+struct MeasureOptions {
+    // Called once the item and its folder have been looked at, before a folder is walked:
+    // where a test changes the disk under the measure.
+    std::function<void()> afterLook;
+};
+
 // Measures what removing the path would give back and makes a selected item of it; none
 // when nothing answers there (a link to nothing included). Long for big folders: off the
 // main thread. The item is handed to the main thread's care. It does not check safety
 // (but tells of a volume mounted below).
-ShredItemPtr makeItem(const QByteArray& path);
+ShredItemPtr makeItem(const QByteArray& path, const MeasureOptions& options = {});
 
 // Checks each item again and removes it, in order, provided it is still the item measured;
 // every failure is logged and the run goes on. What is reported is what went. `onProgress`

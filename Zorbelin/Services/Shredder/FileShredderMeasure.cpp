@@ -2,6 +2,7 @@
 
 #include "Platform/Descriptor.h"
 #include "Services/Core/TCCPromptGuard.h"
+#include "Services/FileWalk/FolderListing.h"
 #include "Services/FileWalk/RawPath.h"
 #include "Services/FileWalk/TreeWalk.h"
 
@@ -28,11 +29,15 @@ struct FolderMeasure {
 // names lie inside, and none of a file still named outside. Neither folders themselves nor
 // links count (a link is removed as itself, so nothing it points to is freed), the
 // privacy-prompting places are never read, and a folder on another file system than the
-// chosen one is neither entered nor counted.
-FolderMeasure measureFolder(const QByteArray& path, const struct stat& own)
+// chosen one is neither entered nor counted. The folder is the entry `name` of the open
+// parent, and only while it is still the one looked at (`own`).
+FolderMeasure measureFolder(
+    int parent, const QByteArray& name, const QByteArray& path, const struct stat& own)
 {
-    const FileWalk::Descriptor folder = FileWalk::openFolder(path, FileWalk::RootLink::refuse);
-    if (!folder)
+    const FileWalk::Descriptor folder = FileWalk::openChild(parent, name.constData());
+    struct stat opened;
+    if (!folder || ::fstat(folder.get(), &opened) != 0 || opened.st_dev != own.st_dev
+        || opened.st_ino != own.st_ino)
         return { qMax(qint64(0), FileWalk::allocatedBytes(own)), false };
     FileWalk::WalkOptions options;
     // Decided on the raw paths and mostly once for the walk: a measure looks at every entry.
@@ -57,37 +62,40 @@ FolderMeasure measureFolder(const QByteArray& path, const struct stat& own)
     return measure;
 }
 
-ShredParent parentOf(const QByteArray& path)
-{
-    const Platform::Descriptor parent(
-        ::open(FileWalk::RawPath::parentOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    struct stat st;
-    if (!parent || ::fstat(parent.get(), &st) != 0)
-        return {};
-    return { true, quint64(st.st_dev), quint64(st.st_ino) };
-}
-
 } // namespace
 
-ShredItemPtr makeItem(const QByteArray& path)
+ShredItemPtr makeItem(const QByteArray& path, const MeasureOptions& options)
 {
+    const QByteArray name = FileWalk::RawPath::lastComponent(path);
+    if (path.isEmpty() || name.isEmpty() || name == "." || name == "..")
+        return nullptr;
+    // The folder is opened once and everything is looked at from there, as a run removes
+    // it: the size, the item and its folder all belong to what this one look met, so a
+    // folder on the way swapped for a link meanwhile cannot lend the item another's size.
+    const Platform::Descriptor parent(
+        ::open(FileWalk::RawPath::parentOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat folder;
     struct stat own;
     struct stat followed;
-    if (path.isEmpty() || ::lstat(path.constData(), &own) != 0
-        || ::stat(path.constData(), &followed) != 0)
+    if (!parent || ::fstat(parent.get(), &folder) != 0
+        || ::fstatat(parent.get(), name.constData(), &own, AT_SYMLINK_NOFOLLOW) != 0
+        || ::fstatat(parent.get(), name.constData(), &followed, 0) != 0)
         return nullptr;
+    if (options.afterLook)
+        options.afterLook();
     const bool isDirectory = S_ISDIR(followed.st_mode);
     // A chosen link is measured as itself: the run removes only the link. A file with
     // another name gives nothing back.
     FolderMeasure measure;
     if (S_ISDIR(own.st_mode))
-        measure = measureFolder(path, own);
+        measure = measureFolder(parent.get(), name, path, own);
     else if (S_ISLNK(own.st_mode) || own.st_nlink <= 1)
         measure.bytes = qMax(qint64(0), FileWalk::allocatedBytes(own));
+    const ShredParent found { true, quint64(folder.st_dev), quint64(folder.st_ino) };
     const ShredIdentity identity { true, quint64(own.st_dev), quint64(own.st_ino),
         quint32(own.st_mode & S_IFMT) };
     auto item = std::make_shared<ShredItem>(
-        path, isDirectory, measure.bytes, parentOf(path), identity, measure.holdsOtherVolume);
+        path, isDirectory, measure.bytes, found, identity, measure.holdsOtherVolume);
     if (QCoreApplication* app = QCoreApplication::instance())
         item->moveToThread(app->thread());
     return item;

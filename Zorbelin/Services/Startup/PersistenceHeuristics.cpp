@@ -187,8 +187,10 @@ OcenaPersystencji ocen(const PersistenceFakty& fakty)
         if (fires)
             ustalenia.append(ustalenie(kod));
     };
-    jesli(
-        rodzaj != Rodzaj::apple && fakty.etykieta.toLower().startsWith(QLatin1String("com.apple.")),
+    // Only a signature that was read and is another's says the job is not Apple's: one that
+    // could not be read (as none can on some systems) says nothing either way.
+    jesli(rodzaj != Rodzaj::apple && rodzaj != Rodzaj::nieznany
+            && fakty.etykieta.toLower().startsWith(QLatin1String("com.apple.")),
         Kod::udajeApple);
     jesli(pobieraIUruchamia(polecenie), Kod::pobieraIUruchamia);
     jesli(std::any_of(zmienne.begin(), zmienne.end(),

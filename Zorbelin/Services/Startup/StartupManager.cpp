@@ -98,8 +98,9 @@ QString mirrorOf(const QString& systemFolder)
     return QDir(oldCopiesFolder()).filePath(mac);
 }
 
-// What the job's own file says of starting: RunAtLoad, or KeepAlive in any form, unless the
-// file itself switches the job off with its Disabled key.
+// What the job's own file says of starting: RunAtLoad, or KeepAlive in any form, or, in a
+// file without KeepAlive, the older OnDemand false that launchd still reads as keeping the
+// job alive; unless the file itself switches the job off with its Disabled key.
 bool startsByItself(const QString& path)
 {
     const std::optional<Platform::PlistValue> plist = Platform::PropertyList::readFile(path);
@@ -108,7 +109,10 @@ bool startsByItself(const QString& path)
     if ((*plist)[QStringLiteral("Disabled")].toBool().value_or(false))
         return false;
     const PersistenceFakty facts = PersistenceScanner::fakty(*plist, path, PodpisKodu {}, false);
-    return facts.uruchamiaPrzyStarcie || facts.trzymaPrzyZyciu;
+    if (facts.uruchamiaPrzyStarcie || facts.trzymaPrzyZyciu)
+        return true;
+    return (*plist)[QStringLiteral("KeepAlive")].type() == Platform::PlistValue::Type::none
+        && (*plist)[QStringLiteral("OnDemand")].toBool() == false;
 }
 
 const QString& unreadableDescription()

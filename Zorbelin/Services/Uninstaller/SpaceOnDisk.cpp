@@ -1,6 +1,7 @@
 #include "Services/Uninstaller/SpaceOnDisk.h"
 
 #include "Services/Core/TCCPromptGuard.h"
+#include "Services/FileWalk/FolderListing.h"
 #include "Services/FileWalk/TreeWalk.h"
 
 namespace SpaceOnDisk
@@ -24,6 +25,15 @@ qint64 below(int folder, const QByteArray& path, const Options& options)
         return FileWalk::WalkStep::next;
     });
     return bytes;
+}
+
+qint64 ofItem(const QByteArray& path, const Options& options)
+{
+    const FileWalk::EntryFacts facts = FileWalk::factsOf(path);
+    if (!facts.isDirectory)
+        return facts.itemSize();
+    const FileWalk::Descriptor folder = FileWalk::openFolder(path, FileWalk::RootLink::refuse);
+    return folder ? below(folder.get(), path, options) : 0;
 }
 
 } // namespace SpaceOnDisk

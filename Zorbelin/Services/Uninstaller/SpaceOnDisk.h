@@ -23,5 +23,8 @@ struct Options {
 };
 
 qint64 below(int folder, const QByteArray& path, const Options& options = {});
+// The item at `path` counted the same way: a link or a file as itself, a folder by what lies
+// below it (one swapped for a link meanwhile as nothing); nothing for an item not there.
+qint64 ofItem(const QByteArray& path, const Options& options = {});
 
 } // namespace SpaceOnDisk

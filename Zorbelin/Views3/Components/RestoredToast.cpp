@@ -4,10 +4,7 @@
 
 QString RestoredToast::title(qint64 restored)
 {
-    return QStringLiteral("Przywrócono ")
-        + ov3Plural(
-            restored, QStringLiteral("plik"), QStringLiteral("pliki"), QStringLiteral("plików"))
-        + u'.';
+    return QStringLiteral("Przywrócono ") + ov3Plural(restored, OV3Nouns::files) + u'.';
 }
 
 OV3ToastItem RestoredToast::item(qint64 restored, const QString& message)

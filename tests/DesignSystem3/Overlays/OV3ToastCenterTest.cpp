@@ -175,3 +175,37 @@ TEST_F(ToastCenterTest, ALeftPlacesNoticeInTheHandOverGivesWayToTheNextOne)
     clock->advance(OV3ToastCenter::kHandOverSeconds);
     EXPECT_EQ(shownTitle(), "C");
 }
+
+TEST_F(ToastCenterTest, TheApplicationsOwnNoticesStayAcrossAScreenChange)
+{
+    OV3ToastItem offer("Zorbelin napotkał błąd.", "");
+    offer.application = true;
+    OV3ToastItem granted("Dostęp przyznany.", "");
+    granted.application = true;
+
+    // Behind a screen's card: the screen's goes with it, the offer follows on the next one.
+    center.setPlace("junk");
+    center.show(OV3ToastItem("Gotowe", ""));
+    center.show(offer);
+    center.setPlace("privacy");
+    EXPECT_FALSE(center.current());
+    clock->advance(OV3ToastCenter::kHandOverSeconds);
+    EXPECT_EQ(shownTitle(), "Zorbelin napotkał błąd.");
+
+    // On screen, it stays; queued behind it, another of the application's waits its turn.
+    center.show(granted);
+    center.setPlace("space");
+    EXPECT_EQ(shownTitle(), "Zorbelin napotkał błąd.");
+    EXPECT_EQ(center.queuedCount(), 1);
+    center.dismiss();
+    clock->advance(OV3ToastCenter::kHandOverSeconds);
+    EXPECT_EQ(shownTitle(), "Dostęp przyznany.");
+
+    // Made while another screen was shown, it is shown all the same.
+    center.dismiss();
+    OV3ToastItem late("Zorbelin napotkał błąd.", "");
+    late.application = true;
+    late.place = "junk";
+    center.show(late);
+    EXPECT_EQ(shownTitle(), "Zorbelin napotkał błąd.");
+}

@@ -130,8 +130,9 @@ TEST_F(DeleteDuplicatesTest, AKeeperChangedSinceTheScanProtectsItsWholeGroup)
         const auto keeper = copy(folder + "keeper.jpg");
         const auto first = copy(folder + "first.jpg"), second = copy(folder + "second.jpg");
         c.apply(keeper);
+        // The keeper is no longer the file the scan saw: no duplicate of the others now.
         EXPECT_EQ(remove({ group({ keeper, first, second }) }, { first, second }),
-            (DuplicateDeletion { 0, 0, 2 }));
+            (DuplicateDeletion { 0, 0, 2, { keeper->nativePath() } }));
         EXPECT_TRUE(present(first) && present(second));
     }
     EXPECT_TRUE(trashed.isEmpty());
@@ -157,7 +158,11 @@ TEST_F(DeleteDuplicatesTest, AChangedOrDifferentCopyIsSkippedWhileTheOthersGo)
     const QList<DuplicateFilePtr> selected { resized, touched, differing, linked, good };
     const auto result
         = remove({ group({ keeper, resized, touched, differing, linked, good }) }, selected);
-    EXPECT_EQ(result, (DuplicateDeletion { 1, good->size(), 4 }));
+    // Each skipped for what its check met, and named so it is listed no more.
+    EXPECT_EQ(result,
+        (DuplicateDeletion { 1, good->size(), 4,
+            { resized->nativePath(), touched->nativePath(), differing->nativePath(),
+                linked->nativePath() } }));
     EXPECT_EQ(trashed, QStringList({ good->url() }));
     EXPECT_TRUE(present(keeper));
     EXPECT_TRUE(present(resized) && present(touched) && present(differing) && present(linked));

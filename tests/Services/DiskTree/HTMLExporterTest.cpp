@@ -156,7 +156,8 @@ TEST_F(HTMLExporterTest, HeaderCountsTheTreeAndEscapesThePath)
     const Page page = render(root, QStringLiteral("/data/<Tom> & \"Jerry\""));
     QLocale::setDefault(before);
     EXPECT_TRUE(page.html.contains(QStringLiteral("Pliki <b>3</b>")));
-    EXPECT_TRUE(page.html.contains(QStringLiteral("Foldery <b>1</b>")));
+    // The scanned folder and "sub", as the space map counts the folders it listed.
+    EXPECT_TRUE(page.html.contains(QStringLiteral("Foldery <b>2</b>")));
     EXPECT_TRUE(page.html.contains(QStringLiteral("Rozmiar <b>1,5 MB</b>")));
     EXPECT_TRUE(page.html.contains(QStringLiteral("/data/&lt;Tom&gt; &amp; &quot;Jerry&quot;")));
     EXPECT_TRUE(page.html.contains(QStringLiteral("<div class=\"logo\">QB</div>")));

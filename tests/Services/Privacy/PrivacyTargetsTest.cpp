@@ -1,6 +1,7 @@
 #include "Services/Privacy/PrivacyCleaner.h"
 
 #include "PrivacyFixture.h"
+#include "support/AsNobody.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -316,4 +317,34 @@ TEST_F(PrivacyTargetsTest, AFirefoxCleanLeavesTheExtensionsAndTheBrowsersOwnStor
         EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
     for (const QString& path : goes)
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+}
+
+TEST_F(PrivacyTargetsTest, AProfileThatCannotBeOpenedIsNamedAsPassedOver)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a child that gives up root shows the refusal";
+    chromeProfile(QStringLiteral("Default"), { QStringLiteral("History") });
+    chromeProfile(QStringLiteral("Profile 2"), { QStringLiteral("History") });
+    AsNobody::openPathForOthers(mac.inHome(chromeData + QStringLiteral("/Default")));
+    ASSERT_EQ(
+        ::chmod(
+            QFile::encodeName(mac.inHome(chromeData + QStringLiteral("/Profile 2"))).constData(),
+            0),
+        0);
+
+    const auto seen = AsNobody::run([] {
+        const PrivacyCleaner::Table table = PrivacyCleaner::table();
+        QStringList rows;
+        for (const PrivacyTarget& target : table.targets)
+            if (target.category == PrivacyCategory::chrome)
+                rows << target.name;
+        return (rows.join(u'|') + u';' + table.passedOver.join(u'|')).toUtf8();
+    });
+    ASSERT_TRUE(seen);
+    // The profile that could be read is the browser's one row; the other is named, not lost.
+    EXPECT_EQ(QString::fromUtf8(*seen),
+        QStringLiteral("Google Chrome (historia, cookies, pliki tymczasowe i dane stron);"
+                       "Google Chrome - Profile 2"));
+    // Root opens it, so nothing is passed over there.
+    EXPECT_TRUE(PrivacyCleaner::table().passedOver.isEmpty());
 }

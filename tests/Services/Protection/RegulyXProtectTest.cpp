@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 
@@ -139,7 +141,7 @@ TEST_F(RegulyXProtectTest, RulesAreCountedLineByLine)
         EXPECT_EQ(RegulyXProtect::policzReguly(c.text), c.count) << c.name;
 }
 
-TEST_F(RegulyXProtectTest, TheVersionIsAnIntegerOrAText)
+TEST_F(RegulyXProtectTest, TheVersionIsANumberOfEitherKindOrAText)
 {
     const auto list = [](PlistValue version) {
         return PlistValue::dictionary({ { QStringLiteral("Version"), std::move(version) } });
@@ -147,6 +149,22 @@ TEST_F(RegulyXProtectTest, TheVersionIsAnIntegerOrAText)
     EXPECT_EQ(RegulyXProtect::wersja(list(PlistValue::integer(5321))), QStringLiteral("5321"));
     EXPECT_EQ(RegulyXProtect::wersja(list(PlistValue::string(QStringLiteral("5321")))),
         QStringLiteral("5321"));
+    // A number stored as a real, as some bundles keep it.
+    const std::pair<double, const char*> reals[] = {
+        { 2158.0, "2158" },
+        { 2158.5, "2158.5" },
+        { 0.0, "0" },
+    };
+    for (const auto& [real, text] : reals) {
+        EXPECT_EQ(RegulyXProtect::wersja(list(PlistValue::real(real))), QString::fromLatin1(text))
+            << real;
+    }
+    EXPECT_EQ(RegulyXProtect::wersja(list(PlistValue::real(std::nan("")))), std::nullopt);
+    const std::optional<PlistValue> stored = Platform::PropertyList::fromBytes(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+        "<key>Version</key><real>2158</real></dict></plist>\n");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(RegulyXProtect::wersja(*stored), QStringLiteral("2158"));
     EXPECT_EQ(RegulyXProtect::wersja(list(PlistValue::date(QDateTime::currentDateTimeUtc()))),
         std::nullopt);
     EXPECT_EQ(RegulyXProtect::wersja(PlistValue::dictionary({})), std::nullopt);

@@ -292,6 +292,12 @@ TEST_F(RozszerzeniaPrzegladarkiTest, AFileBeyondTheBoundIsPassedOverUnread)
         ASSERT_EQ(QFileInfo(file).size(), length);
         EXPECT_EQ(RozszerzeniaSkaner::zProfilu(file, {}, {}).size(), length <= bound ? 1 : 0);
     }
+    // The file past the bound is named as not read, not passed over as holding nothing.
+    const RozszerzeniaSkaner::Wynik read = RozszerzeniaSkaner::znajdzZPominietymi();
+    EXPECT_EQ(read.znalezione.size(), 1);
+    EXPECT_EQ(read.nieprzeczytane,
+        (QList<RozszerzeniaSkaner::Nieprzeczytany> {
+            { QStringLiteral("Chrome"), QStringLiteral("Padded") } }));
 }
 
 TEST_F(RozszerzeniaPrzegladarkiTest, EveryProfileOfEveryBrowserIsReadInTableOrder)
@@ -361,13 +367,16 @@ TEST_F(RozszerzeniaPrzegladarkiTest, AProfileTheUserCannotReadIsPassedOver)
     ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0600), 0);
 
     const auto seen = AsNobody::run([] {
+        const RozszerzeniaSkaner::Wynik read = RozszerzeniaSkaner::znajdzZPominietymi();
         QStringList ids;
-        for (const auto& found : RozszerzeniaSkaner::znajdz())
+        for (const auto& found : read.znalezione)
             ids.append(found.fakty.id);
+        for (const auto& unread : read.nieprzeczytane)
+            ids.append(unread.przegladarka + u'/' + unread.profil);
         return ids.join(u',').toUtf8();
     });
     ASSERT_TRUE(seen);
-    EXPECT_EQ(*seen, id('a').toUtf8());
+    EXPECT_EQ(*seen, id('a').toUtf8() + ",Chrome/Locked") << "the locked profile is named";
 }
 
 TEST_F(RozszerzeniaPrzegladarkiTest, AnExtensionLoadedFromAFolderIsNamedByTheFoldersManifest)

@@ -10,11 +10,14 @@
 
 #include "Platform/BundleInfo.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include <unistd.h>
 
 using Platform::ScopedSeam;
 
@@ -123,8 +126,68 @@ TEST(SladyReklamowe, TheHostsFileIsReadLineByLineEveryBreakCounting)
 
     const QString notText
         = mac.file(QStringLiteral("/etc/hosts-bytes"), "203.0.113.9 bank.pl \xff\n");
-    EXPECT_TRUE(SladyReklamowe::sladyHosts(notText).isEmpty());
-    EXPECT_TRUE(SladyReklamowe::sladyHosts(mac.system(QStringLiteral("/etc/none"))).isEmpty());
+    ASSERT_EQ(SladyReklamowe::sladyHosts(notText).size(), 1) << "a stray byte hides no entry";
+    EXPECT_EQ(SladyReklamowe::sladyHosts(notText).first().szczegol, QStringLiteral("bank.pl"));
+    const SladyReklamowe::WynikHosts none
+        = SladyReklamowe::czytajHosts(mac.system(QStringLiteral("/etc/none")));
+    EXPECT_TRUE(none.slady.isEmpty());
+    EXPECT_EQ(none.odczyt, SladyReklamowe::OdczytHosts::caly) << "no file redirects nothing";
+}
+
+TEST(SladyReklamowe, EachHostsLineIsJudgedOnItsOwnAndWhatIsNotReadIsSaid)
+{
+    using Odczyt = SladyReklamowe::OdczytHosts;
+    MacHomeBuilder mac;
+    const QByteArray longLine = "203.0.113.9 " + QByteArray(70 * 1024, 'a') + ".pl\n";
+    struct Case {
+        const char* what;
+        QByteArray content;
+        QList<qint64> lines;
+        Odczyt odczyt;
+    };
+    const Case cases[] = {
+        { "a Latin-1 comment before a redirect", "# Caf\xe9 na rogu\n203.0.113.9 www.pkobp.pl\n",
+            { 2 }, Odczyt::caly },
+        { "a sequence cut by the end of the file", "203.0.113.9 www.pkobp.pl\n# \xe2\x80", { 1 },
+            Odczyt::caly },
+        { "a line too long for an entry, and an entry after it",
+            longLine + "203.0.113.9 www.pkobp.pl\n", { 2 }, Odczyt::czesc },
+        { "an entry after a line break of another script",
+            "# a\xe2\x80\xa8"
+            "203.0.113.9 www.pkobp.pl",
+            { 2 }, Odczyt::caly },
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SladyReklamowe::WynikHosts read = SladyReklamowe::czytajHosts(
+            mac.file(QStringLiteral("/etc/hosts-%1").arg(++made), c.content));
+        QList<qint64> lines;
+        for (const SladSieciowy& found : read.slady) {
+            lines.append(found.numerLinii.value_or(-1));
+            EXPECT_EQ(found.szczegol, QStringLiteral("www.pkobp.pl"));
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(read.odczyt, c.odczyt);
+    }
+
+    // A folder where the file should be cannot be read at all.
+    const QString folder = mac.system(QStringLiteral("/etc/hosts-folder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(SladyReklamowe::czytajHosts(folder).odczyt, Odczyt::zaden);
+}
+
+// Past its bound the file is read no further, and what was read still counts.
+TEST(SladyReklamowe, AHostsFilePastItsBoundIsJudgedAsFarAsItWasRead)
+{
+    MacHomeBuilder mac;
+    const QString hosts = mac.file(QStringLiteral("/etc/hosts-huge"), "203.0.113.9 www.pkobp.pl\n");
+    // A sparse file: no disk is spent on its zeros.
+    ASSERT_EQ(::truncate(QFile::encodeName(hosts).constData(), (256LL << 20) + 10), 0);
+    const SladyReklamowe::WynikHosts read = SladyReklamowe::czytajHosts(hosts);
+    ASSERT_EQ(read.slady.size(), 1);
+    EXPECT_EQ(read.slady.first().szczegol, QStringLiteral("www.pkobp.pl"));
+    EXPECT_EQ(read.odczyt, SladyReklamowe::OdczytHosts::czesc);
 }
 
 // A FIFO in place of the hosts file: opened as a file it held the check for ever.
@@ -135,7 +198,9 @@ TEST(SladyReklamowe, AFifoInPlaceOfTheHostsFileGivesNothingAndIsNotWaitedFor)
     const QString fifoPath = QFileInfo(hosts).absolutePath() + QStringLiteral("/hosts");
     UnwrittenFifo fifo(fifoPath);
     ASSERT_TRUE(fifo.made());
-    EXPECT_TRUE(SladyReklamowe::sladyHosts(fifoPath).isEmpty());
+    const SladyReklamowe::WynikHosts read = SladyReklamowe::czytajHosts(fifoPath);
+    EXPECT_TRUE(read.slady.isEmpty());
+    EXPECT_EQ(read.odczyt, SladyReklamowe::OdczytHosts::zaden);
     EXPECT_FALSE(fifo.wasWaitedOn());
 }
 

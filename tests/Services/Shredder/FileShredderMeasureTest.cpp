@@ -63,6 +63,24 @@ TEST_F(FileShredderMeasureTest, AChosenLinkMeasuresAsItselfAndADanglingOneGivesN
     EXPECT_FALSE(FileShredder::makeItem(at("never-there")));
 }
 
+TEST_F(FileShredderMeasureTest, AFolderOnTheWaySwappedForALinkLendsTheItemNoOtherSize)
+{
+    file("parent/chosen/small", 3000);
+    file("outside/chosen/big", 400000);
+    FileShredder::MeasureOptions options;
+    options.afterLook = [this] {
+        ASSERT_EQ(::rename(at("parent").constData(), at("parent.moved").constData()), 0);
+        link(at("outside"), "parent");
+    };
+    const ShredItemPtr item = FileShredder::makeItem(at("parent/chosen"), options);
+    ASSERT_TRUE(item);
+    // What the look met: the folder that was there, in the folder it lay in.
+    EXPECT_EQ(item->size(), allocated("parent.moved/chosen/small"));
+    struct stat st;
+    ASSERT_EQ(::stat(at("parent.moved").constData(), &st), 0);
+    EXPECT_EQ(item->parent(), (ShredParent { true, quint64(st.st_dev), quint64(st.st_ino) }));
+}
+
 TEST_F(FileShredderMeasureTest, AnItemRemembersTheFolderItWasFoundIn)
 {
     file("in/\xff.txt", 100);

@@ -148,9 +148,10 @@ TEST_F(StartupListingTest, ItemsCarryTheKnowledgeTheAssessmentAndWhereTheyBelong
     EXPECT_EQ(known.category(), "System");
     EXPECT_EQ(known.safety(), StartupSafety::danger);
     EXPECT_EQ(known.filePath(), bird);
-    // /bin/true exists and its signature is unknown here: Apple's name on it is suspect.
+    // /bin/true exists and its signature cannot be read here, which tells nothing either way:
+    // Apple's name on it is no finding.
     ASSERT_TRUE(known.ocena().has_value());
-    EXPECT_EQ(known.ocena()->punkty, 5);
+    EXPECT_EQ(known.ocena()->punkty, 0);
 
     const StartupItem& updater = named(items, "com.google.keystone.agent");
     EXPECT_EQ(updater.category(), "Aktualizacje");
@@ -306,11 +307,22 @@ TEST_F(StartupListingTest, ALaunchctlThatCannotStartLeavesTheStateUnknownWithWha
     // says Disabled false starts as it asks.
     mac.userLaunchAgent("off.plist", withStart("com.example.off", true, true, true));
     mac.launchDaemon("not-off.plist", withStart("com.example.notoff", true, std::nullopt, false));
-    const QSet<QString> startsByItself { "at-load", "kept", "not-off" };
+    // The older OnDemand false keeps a job alive as KeepAlive true does; KeepAlive, where the
+    // file has it, is what launchd reads instead.
+    MacHomeBuilder::LaunchJob legacy = job("com.example.legacy");
+    legacy.onDemand = false;
+    mac.launchDaemon("legacy.plist", legacy);
+    MacHomeBuilder::LaunchJob asked = job("com.example.asked");
+    asked.onDemand = true;
+    mac.launchDaemon("asked.plist", asked);
+    MacHomeBuilder::LaunchJob replaced = withStart("com.example.replaced", std::nullopt, false);
+    replaced.onDemand = false;
+    mac.launchDaemon("replaced.plist", replaced);
+    const QSet<QString> startsByItself { "at-load", "kept", "not-off", "legacy" };
 
     const auto expectUnknown = [&](const char* why) {
         const StartupManager::Items items = StartupManager::listNow();
-        ASSERT_EQ(items.size(), 6) << why;
+        ASSERT_EQ(items.size(), 9) << why;
         for (const auto& item : items) {
             EXPECT_FALSE(item->enabledKnown()) << why << " " << item->name().toStdString();
             EXPECT_EQ(item->startsByItself(), startsByItself.contains(item->name()))

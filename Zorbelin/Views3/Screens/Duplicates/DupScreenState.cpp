@@ -484,8 +484,7 @@ void DupScreenState::deleteSelected()
                 const QString message = deletion.skipped == 0
                     ? QStringLiteral("Kopie są w Koszu. Oryginały zostały na miejscu.")
                     : QStringLiteral("Kopie są w Koszu. ")
-                        + ov3Plural(deletion.skipped, QStringLiteral("pliku"),
-                            QStringLiteral("plików"), QStringLiteral("plików"))
+                        + ov3Plural(deletion.skipped, OV3Nouns::filesGenitive)
                         + QStringLiteral(
                             " pominięto - zmieniła się zawartość albo brakuje oryginału.");
                 const auto undo = [self, toasts, journal, id = outcome.entry->id] {

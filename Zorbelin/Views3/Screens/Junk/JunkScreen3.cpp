@@ -169,7 +169,8 @@ JunkScreen3::~JunkScreen3() = default;
 
 QWidget* JunkScreen3::make(const ScreenContext& context, QWidget* parent)
 {
-    return new JunkScreen3(JunkScreenState::Services::standard(context.toasts, context.logger),
+    return new JunkScreen3(JunkScreenState::Services::standard(
+                               context.app.junkClean(), context.toasts, context.logger),
         &context.app, &context.sheets, parent);
 }
 
@@ -492,7 +493,7 @@ void JunkScreen3::presentSheets()
                         self->state().setConfirmClean(false);
                 });
             // An emptied Trash among the selection cannot be brought back.
-            return self->state().confirmEmptiesTrash() ? dialog->keepConfirmFromReturn() : dialog;
+            return self->state().hardDeleteSelected() ? dialog->keepConfirmFromReturn() : dialog;
         },
         [self] {
             if (self)

@@ -91,8 +91,7 @@ QString cleaningCountText(int done, int total)
 
 QString trashCountText(int fileCount)
 {
-    return ov3Plural(
-        fileCount, QStringLiteral("plik"), QStringLiteral("pliki"), QStringLiteral("plików"));
+    return ov3Plural(fileCount, OV3Nouns::files);
 }
 
 QString emptyTrashButtonTitle(const JunkScreenState& state, const JunkDisplayRow& row)

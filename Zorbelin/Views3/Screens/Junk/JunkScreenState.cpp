@@ -29,13 +29,6 @@ struct EstimateProgress {
     QByteArray path;
 };
 
-// Files as the estimate counts them: the unit the rows and the selection show, so the
-// toasts after a clean, an undo or an emptying speak of the same things.
-QString filesText(qint64 n)
-{
-    return ov3Plural(n, QStringLiteral("plik"), QStringLiteral("pliki"), QStringLiteral("plików"));
-}
-
 // The genitive after a negated verb: "nie udało się przenieść 1 elementu, 2 elementów".
 QString failedCountText(qint64 n)
 {
@@ -74,11 +67,11 @@ FlowSinks sinksOf(const JunkScreenState::Services& services)
 } // namespace
 
 JunkScreenState::Services JunkScreenState::Services::standard(
-    OV3ToastCenter& toasts, AppLogger& logger)
+    JunkCleanStore& cleanStore, OV3ToastCenter& toasts, AppLogger& logger)
 {
     Services services;
     services.journal = &CleanupJournal::shared();
-    services.cleanStore = &JunkCleanStore::shared();
+    services.cleanStore = &cleanStore;
     services.toasts = &toasts;
     services.logger = &logger;
     services.homeTrashPath = Platform::paths().inHome(QStringLiteral(".Trash"));
@@ -184,13 +177,6 @@ OVConfirmCopy::Copy JunkScreenState::confirmCopy() const
     const bool some = std::any_of(selected.begin(), selected.end(), permanent);
     const bool mixed = some && !std::all_of(selected.begin(), selected.end(), permanent);
     return OVConfirmCopy::make(selectedFileCount(), selectedSizeBytes(), all, mixed);
-}
-
-bool JunkScreenState::confirmEmptiesTrash() const
-{
-    const auto selected = selectedTargetEstimates();
-    return std::any_of(selected.begin(), selected.end(),
-        [](const SafeTrashTargetEstimate& target) { return target.hardDelete; });
 }
 
 qint64 JunkScreenState::safeSizeBytes() const
@@ -365,8 +351,7 @@ void JunkScreenState::clean()
                   .arg(ov3PluralForm(selectedTargetIDs_.size(), QStringLiteral("kategoria"),
                       QStringLiteral("kategorie"), QStringLiteral("kategorii")))
                   .arg(selectedFileCount())
-                  .arg(ov3PluralForm(selectedFileCount(), QStringLiteral("plik"),
-                      QStringLiteral("pliki"), QStringLiteral("plików"))));
+                  .arg(ov3PluralForm(selectedFileCount(), OV3Nouns::files)));
 
     QSet<QString> targets = selectedTargetIDs_;
     for (const JunkDisplayRow& row : trashRows())
@@ -457,8 +442,8 @@ void JunkScreenState::emptyTrash(const JunkDisplayRow& row)
                 sinks.log(JunkCleanStore::failedLine(QStringLiteral("usunięto"), result));
             const QString gone = home ? QStringLiteral("Nie ma ich w Koszu.")
                                       : QStringLiteral("Nie ma ich już w koszu tego dysku.");
-            sinks.toast(OV3ToastItem(QStringLiteral("Usunięto ") + filesText(result.files)
-                    + QStringLiteral(" na stałe."),
+            sinks.toast(OV3ToastItem(QStringLiteral("Usunięto ")
+                    + ov3Plural(result.files, OV3Nouns::files) + QStringLiteral(" na stałe."),
                 result.failed > 0 ? notDeletedText(result.failed, causeText(result)) : gone));
             if (self)
                 self->runEstimate(false);

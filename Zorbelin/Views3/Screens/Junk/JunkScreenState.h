@@ -51,8 +51,10 @@ public:
         QString homeTrashPath;
         OV3ProgressThrottle::Clock clock = &std::chrono::steady_clock::now;
 
-        // The application's cleaner, journal and clean, with the given toast centre and log.
-        static Services standard(OV3ToastCenter& toasts, AppLogger& logger);
+        // The application's cleaner and journal, and its clean store, with the given toast
+        // centre and log.
+        static Services standard(
+            JunkCleanStore& cleanStore, OV3ToastCenter& toasts, AppLogger& logger);
     };
 
     struct CleanProgress {
@@ -91,11 +93,11 @@ public:
     bool selectsAnythingListed() const;
     int selectedFileCount() const;
     qint64 selectedSizeBytes() const;
+    // Whether the selection, and so the clean the confirmation asks about, empties a Trash
+    // for good.
     bool hardDeleteSelected() const;
     int selectedRowCount() const;
     OVConfirmCopy::Copy confirmCopy() const;
-    // Whether the clean the confirmation asks about empties a Trash for good.
-    bool confirmEmptiesTrash() const;
     // Bytes of the system junk chosen by default; independent of the selection.
     qint64 safeSizeBytes() const;
     bool isHomeTrash(const JunkDisplayRow& row) const;

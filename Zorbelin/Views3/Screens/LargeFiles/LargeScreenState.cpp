@@ -233,9 +233,7 @@ bool LargeScreenState::allListedSelected() const
 
 QString LargeScreenState::listCountText() const
 {
-    return ov3Plural(filteredFiles().size(), QStringLiteral("plik"), QStringLiteral("pliki"),
-               QStringLiteral("plików"))
-        + QStringLiteral(" na liście");
+    return ov3Plural(filteredFiles().size(), OV3Nouns::files) + QStringLiteral(" na liście");
 }
 
 QString LargeScreenState::footerHeadline() const
@@ -244,9 +242,7 @@ QString LargeScreenState::footerHeadline() const
     if (selected.isEmpty())
         return QStringLiteral("Nic nie zaznaczono");
     return QStringLiteral("Zaznaczono ") + OV3::Format::fileSize(selectedBytes())
-        + QStringLiteral(" · ")
-        + ov3Plural(selected.size(), QStringLiteral("plik"), QStringLiteral("pliki"),
-            QStringLiteral("plików"));
+        + QStringLiteral(" · ") + ov3Plural(selected.size(), OV3Nouns::files);
 }
 
 QString LargeScreenState::footerNote() const
@@ -316,14 +312,22 @@ QString LargeScreenState::removedTitle(qint64 bytes)
     return QStringLiteral("Gotowe. Zwolniono ") + OV3::Format::fileSize(bytes) + u'.';
 }
 
-QString LargeScreenState::removedMessage(qint64 failed)
+QString LargeScreenState::removedMessage(qint64 failed, qint64 missing)
 {
-    if (failed == 0)
+    if (failed == 0 && missing == 0)
         return QStringLiteral("Pliki są w Koszu. Jeśli czegoś zabraknie, przywrócisz je stamtąd.");
-    return QStringLiteral("Pliki są w Koszu. ")
-        + ov3Plural(
-            failed, QStringLiteral("pliku"), QStringLiteral("plików"), QStringLiteral("plików"))
-        + QStringLiteral(" nie udało się przenieść.");
+    QString message = QStringLiteral("Pliki są w Koszu.");
+    if (failed > 0)
+        message += u' ' + ov3Plural(failed, OV3Nouns::filesGenitive)
+            + QStringLiteral(" nie udało się przenieść.");
+    if (missing > 0)
+        message += u' ' + missingText(missing);
+    return message;
+}
+
+QString LargeScreenState::missingText(qint64 missing)
+{
+    return ov3Plural(missing, OV3Nouns::filesGenitive) + QStringLiteral(" już nie było na dysku.");
 }
 
 QString LargeScreenState::restoredTitle(int restored)
@@ -450,10 +454,17 @@ void LargeScreenState::deleteSelected()
                 toasts->show(NotRecordedToast::item(*outcome.notRecorded));
                 return;
             }
+            if (!outcome.entry && outcome.failed == 0 && outcome.missing > 0) {
+                // Nothing to advise: the files were deleted before they could be moved.
+                toasts->show(OV3ToastItem::failure(
+                    QStringLiteral("Tych plików już nie ma."), missingText(outcome.missing)));
+                return;
+            }
             if (!outcome.entry) {
                 toasts->show(OV3ToastItem::failure(
                     QStringLiteral("Nie udało się przenieść plików do Kosza."),
-                    failedMessage(BugReportState::supportEmail())));
+                    (outcome.missing > 0 ? missingText(outcome.missing) + u' ' : QString())
+                        + failedMessage(BugReportState::supportEmail())));
                 return;
             }
             const auto undo = [toasts, journal, scan, id = outcome.entry->id] {
@@ -464,9 +475,9 @@ void LargeScreenState::deleteSelected()
                 if (scan)
                     scan->requestRescan();
             };
-            toasts->show(outcome.notRecorded
-                    ? NotRecordedToast::item(*outcome.notRecorded, undo)
-                    : OV3ToastItem(removedTitle(outcome.bytes), removedMessage(outcome.failed),
-                        QStringLiteral("Cofnij"), undo));
+            toasts->show(outcome.notRecorded ? NotRecordedToast::item(*outcome.notRecorded, undo)
+                                             : OV3ToastItem(removedTitle(outcome.bytes),
+                                                 removedMessage(outcome.failed, outcome.missing),
+                                                 QStringLiteral("Cofnij"), undo));
         });
 }

@@ -119,7 +119,9 @@ public:
 
     // The toasts of a removal and of its undo.
     static QString removedTitle(qint64 bytes);
-    static QString removedMessage(qint64 failed);
+    static QString removedMessage(qint64 failed, qint64 missing = 0);
+    // Files that were no longer on the disk when their move came: deleted meanwhile.
+    static QString missingText(qint64 missing);
     static QString restoredTitle(int restored);
     static QString failedMessage(const QString& supportEmail);
 

@@ -27,7 +27,8 @@ QString subtitle(const TemperatureReading& reading, bool isReading)
             + OV3::Format::time(reading.time) + QLatin1Char('.');
     if (isReading)
         return QStringLiteral("Odczytuję czujniki…");
-    return QStringLiteral("Odczyt na żywo z czujników Maca.");
+    // Nothing answered: no live reading stands above the notice that says so.
+    return QStringLiteral("Brak odczytu z czujników.");
 }
 
 bool showsSensorNotice(bool unavailable, bool isReading)

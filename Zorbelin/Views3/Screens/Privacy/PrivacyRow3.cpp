@@ -5,13 +5,16 @@
 #include "DesignSystem3/Graphics/SymbolGlyph.h"
 #include "DesignSystem3/Measures/OV3SizeLabel.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
+#include "DesignSystem3/Painting/OV3DisplayName.h"
 #include "DesignSystem3/Surfaces/OV3Row.h"
 #include "DesignSystem3/Surfaces/OV3Stack.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Foundation/ByteCountText.h"
 #include "Foundation/OV3Format.h"
 #include "Platform/FileSystem.h"
 #include "Platform/Paths.h"
+#include "Views3/Screens/Privacy/PrivacyDetailSelection.h"
 
 #include <QEvent>
 #include <QFile>
@@ -121,7 +124,13 @@ QString PrivacyRow3::rowDetail(const PrivacyItem& item)
         return *warning;
     if (item.blockedByFDA())
         return QStringLiteral("Kliknij „Odblokuj pełny dostęp” u góry, aby policzyć te dane");
-    const QString count = locationCount(item.rawPaths().size());
+    const QList<PrivacyDetailPtr> readable = PrivacyDetailSelection::readable(item);
+    const int chosen = PrivacyDetailSelection::selectedCount(item);
+    // Only some chosen in the sheet: the row counts what its clean takes.
+    const QString count = chosen > 0 && chosen < readable.size()
+        ? OV3::Format::count(chosen) + QStringLiteral(" z ") + OV3::Format::count(readable.size())
+            + QStringLiteral(" lokalizacji")
+        : locationCount(item.rawPaths().size());
     const auto extra = splitSourceName(item.name()).extra;
     if (extra && !extra->isEmpty())
         return *extra + QStringLiteral(" · ") + count;
@@ -181,9 +190,17 @@ std::optional<PrivacyRow3::Badge> PrivacyRow3::badge(const PrivacyItem& item)
     return Badge { QStringLiteral("SPRAWDŹ"), OV3BadgeKind::warn };
 }
 
+qint64 PrivacyRow3::shownBytes(const PrivacyItem& item)
+{
+    const int chosen = PrivacyDetailSelection::selectedCount(item);
+    return chosen > 0 && chosen < PrivacyDetailSelection::readable(item).size()
+        ? PrivacyDetailSelection::selectedBytes(item)
+        : item.sizeBytes();
+}
+
 QString PrivacyRow3::accessibleValue(const PrivacyItem& item)
 {
-    return OV3::Format::fileSize(item.sizeBytes()) + QStringLiteral(", ")
+    return OV3::Format::fileSize(shownBytes(item)) + QStringLiteral(", ")
         + (item.selected() ? QStringLiteral("zaznaczone") : QStringLiteral("odznaczone"));
 }
 
@@ -197,7 +214,9 @@ PrivacyRow3::PrivacyRow3(PrivacyItemPtr item, bool showsDivider,
     , onRequestDangerSelection_(std::move(onRequestDangerSelection))
 {
     const PrivacyItem& source = *item_;
-    const QString title = splitSourceName(source.name()).title;
+    // A browser profile's name is the user's (or another program's) text: on one line, and a
+    // direction control in it shown rather than turning the row around.
+    const QString title = OV3DisplayName::oneLine(splitSourceName(source.name()).title);
 
     QWidget* mark = nullptr;
     if (source.blockedByFDA()) {
@@ -231,9 +250,9 @@ PrivacyRow3::PrivacyRow3(PrivacyItemPtr item, bool showsDivider,
         endRow->addWidget(badgeView, 0, Qt::AlignVCenter);
     }
     if (!source.blockedByFDA()) {
-        auto* size = new OV3SizeLabel(OV3::Format::fileSize(source.sizeBytes()), std::nullopt);
-        size->setObjectName(QStringLiteral("row-size"));
-        endRow->addWidget(size, 0, Qt::AlignVCenter);
+        size_ = new OV3SizeLabel(OV3::Format::fileSize(shownBytes(source)), std::nullopt);
+        size_->setObjectName(QStringLiteral("row-size"));
+        endRow->addWidget(size_, 0, Qt::AlignVCenter);
         if (!source.details().isEmpty()) {
             auto* chevron
                 = new SymbolGlyph(QStringLiteral("chevron.right"), 11, OV3::Palette::ink3());
@@ -243,7 +262,8 @@ PrivacyRow3::PrivacyRow3(PrivacyItemPtr item, bool showsDivider,
         }
     }
 
-    row_ = new OV3Row(title, rowDetail(source), showsDivider, leading, end);
+    row_
+        = new OV3Row(title, OV3DisplayName::oneLine(rowDetail(source)), showsDivider, leading, end);
     row_->setObjectName(QStringLiteral("privacy-row"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -260,6 +280,15 @@ PrivacyRow3::PrivacyRow3(PrivacyItemPtr item, bool showsDivider,
             check_->setAccessibleDescription(accessibleValue(*item_));
             check_->update();
         });
+}
+
+void PrivacyRow3::refreshFigures()
+{
+    row_->detailText()->setText(rowDetail(*item_));
+    if (size_)
+        size_->setSize(OV3::Format::fileSize(shownBytes(*item_)));
+    if (check_)
+        check_->setAccessibleDescription(accessibleValue(*item_));
 }
 
 bool PrivacyRow3::opensDetail() const

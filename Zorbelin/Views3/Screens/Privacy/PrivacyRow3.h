@@ -13,6 +13,7 @@
 
 class OV3Check;
 class OV3Row;
+class OV3SizeLabel;
 
 // The row of one privacy source in the screen's lists: what the source belongs to, what it
 // holds, its size and whether the system keeps it closed. It selects and unselects the
@@ -53,6 +54,11 @@ public:
     static std::optional<Badge> badge(const PrivacyItem& item);
     // Spoken by the check: the size and whether the source is selected.
     static QString accessibleValue(const PrivacyItem& item);
+    // The size the row shows: of the locations chosen in the detail sheet when only some
+    // are, else of the whole source.
+    static qint64 shownBytes(const PrivacyItem& item);
+    // The size, the detail and the spoken value again, after the sheet changed the choice.
+    void refreshFigures();
 
     const PrivacyItemPtr& item() const { return item_; }
     OV3Row* row() const { return row_; }
@@ -73,4 +79,5 @@ private:
     std::function<void()> onRequestDangerSelection_;
     OV3Row* row_ = nullptr;
     OV3Check* check_ = nullptr;
+    OV3SizeLabel* size_ = nullptr;
 };

@@ -146,13 +146,18 @@ void PrivacyScreen3::appeared()
 void PrivacyScreen3::refresh()
 {
     const PrivacyScreenState& s = *state_;
-    head_->subtitleText()->setText(s.headLine());
+    const QString passedOver = s.passedOverLine();
+    head_->subtitleText()->setText(
+        passedOver.isEmpty() ? s.headLine() : s.headLine() + u' ' + passedOver);
     rescan_->setEnabled(s.canRescan());
     page_->setBannerShown(s.showsBanner());
     footer_->setVisible(s.hasSources());
     footerLine_->setText(s.footerLine());
     cleanButton_->setEnabled(s.canClean());
     rebuildContent();
+    // The rows stay while the list does; what the detail sheet chose changes their figures.
+    for (PrivacyRow3* row : findChildren<PrivacyRow3*>())
+        row->refreshFigures();
     presentSheets();
 }
 
@@ -323,9 +328,11 @@ QWidget* PrivacyScreen3::emptyState()
         OV3Fonts::system(17, QFont::Bold), OV3::Palette::ink());
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title, 0, Qt::AlignHCenter);
-    auto* note
-        = text(QStringLiteral("Nie znaleźliśmy śladów w Twoich przeglądarkach ani komunikatorach."),
-            OV3Fonts::system(13), OV3::Palette::ink2());
+    // A profile that could not be read may hold traces: the note says what was looked at.
+    auto* note = text(state_->passedOver().isEmpty()
+            ? QStringLiteral("Nie znaleźliśmy śladów w Twoich przeglądarkach ani komunikatorach.")
+            : QStringLiteral("Nie znaleźliśmy śladów w tym, co udało się odczytać."),
+        OV3Fonts::system(13), OV3::Palette::ink2());
     note->setAlignment(Qt::AlignHCenter);
     // Centred lines at most 420 pt wide; a centred view gets no height for its width from
     // the column, so it is sized here.

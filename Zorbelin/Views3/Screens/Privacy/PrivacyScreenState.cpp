@@ -3,7 +3,9 @@
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "Foundation/ByteCountText.h"
 #include "Foundation/OV3Format.h"
+#include "Foundation/OV3Plural.h"
 #include "Foundation/OV3PluralForm.h"
+#include "Foundation/OutsideName.h"
 #include "Foundation/ThenOnMainThread.h"
 #include "Foundation/WorkerPool.h"
 #include "Services/Core/AppLogger.h"
@@ -30,6 +32,26 @@ QString sourcesWord(qsizetype n)
     return n == 1 ? QStringLiteral("źródła") : QStringLiteral("źródeł");
 }
 
+// A location that stayed is said to have stayed: a clean that moved nothing is no success.
+OV3ToastItem cleanedToast(const PrivacyCleaner::CleanResult& result, qsizetype stayed)
+{
+    const QString notMoved = stayed < 1 ? QString()
+                                        : QStringLiteral("Nie udało się przenieść do Kosza ")
+            + ov3Plural(stayed, QStringLiteral("elementu"), QStringLiteral("elementów"),
+                QStringLiteral("elementów"))
+            + u'.';
+    if (result.deleted < 1)
+        return OV3ToastItem::failure(QStringLiteral("Nic nie zostało przeniesione."),
+            notMoved.isEmpty() ? QStringLiteral("Nie było czego przenieść.") : notMoved);
+    return OV3ToastItem(
+        QStringLiteral("Gotowe. Zwolniono ") + OV3::Format::fileSize(result.freed) + u'.',
+        notMoved.isEmpty()
+            ? QStringLiteral("Pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz je stamtąd.")
+            : notMoved
+                + QStringLiteral(" Pozostałe pliki są w Koszu - jeśli czegoś zabraknie, "
+                                 "przywrócisz je stamtąd."));
+}
+
 } // namespace
 
 QThreadPool& PrivacyScreenState::bluetoothPool()
@@ -53,7 +75,7 @@ PrivacyScreenState::PrivacyScreenState(Services services, QObject* parent)
 {
     connect(&cleanRun_, &TrashRun::changed, this, &PrivacyScreenState::changed);
     if (!services_.list)
-        services_.list = [] { return PrivacyCleaner::list(); };
+        services_.list = [] { return PrivacyCleaner::listing(); };
     if (!services_.clean)
         services_.clean = [](QList<QByteArray> paths, PrivacyCleaner::Move move) {
             return PrivacyCleaner::clean(paths, std::move(move));
@@ -109,7 +131,8 @@ QString PrivacyScreenState::headLine() const
 {
     if (!hasSources())
         return scanning_ ? QStringLiteral("Szukam historii przeglądania i danych stron…")
-                         : QStringLiteral("Brak śladów. Twój Mac jest czysty.");
+            : passedOver_.isEmpty() ? QStringLiteral("Brak śladów. Twój Mac jest czysty.")
+                                    : QStringLiteral("Brak śladów w tym, co udało się odczytać.");
     const QList<PrivacyItemPtr> safe = safeItems();
     qint64 bytes = 0;
     for (const PrivacyItemPtr& item : safe)
@@ -117,6 +140,21 @@ QString PrivacyScreenState::headLine() const
     return OV3::Format::fileSize(bytes) + QStringLiteral(" historii i danych stron z ")
         + OV3::Format::count(safe.size()) + u' ' + sourcesWord(safe.size())
         + QStringLiteral(". Hasła, zakładki i konta zostają.");
+}
+
+QString PrivacyScreenState::passedOverLine() const
+{
+    if (passedOver_.isEmpty() || scanning_)
+        return {};
+    QStringList names;
+    for (const QString& name : passedOver_)
+        names << OutsideName::withVisibleDirectionControls(name);
+    if (names.size() == 1)
+        return QStringLiteral("Nie udało się odczytać profilu ") + names.first()
+            + QStringLiteral(", więc jego śladów tu nie ma.");
+    return QStringLiteral("Nie udało się odczytać ") + OV3::Format::count(names.size())
+        + QStringLiteral(" profili przeglądarek (") + names.join(QStringLiteral(", "))
+        + QStringLiteral("), więc ich śladów tu nie ma.");
 }
 
 QString PrivacyScreenState::footerLine() const
@@ -247,10 +285,11 @@ void PrivacyScreenState::scan(std::function<void()> then)
     const QPointer<AppLogger> logger = services_.logger;
     thenOnMainThread(services_.list(),
         [guard = QPointer<PrivacyScreenState>(this), this, logger, then](
-            QList<PrivacyItemPtr> result) {
+            PrivacyCleaner::Listing result) {
             if (!guard)
                 return;
-            items_ = std::move(result);
+            items_ = std::move(result.items);
+            passedOver_ = std::move(result.passedOver);
             for (const PrivacyItemPtr& item : items_)
                 if (item->dangerWarning() || item->category() == PrivacyCategory::downloads)
                     item->setSelected(false);
@@ -393,11 +432,9 @@ void PrivacyScreenState::clean()
                     + QStringLiteral(", zwolniono ") + OV3::Format::fileSize(result.freed) } };
         },
         {},
-        [self, sinks](const PrivacyCleaner::CleanResult& result, const TrashRun::Moves&) {
-            sinks.toast(
-                QStringLiteral("Gotowe. Zwolniono ") + OV3::Format::fileSize(result.freed) + u'.',
-                QStringLiteral(
-                    "Pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz je stamtąd."));
+        [self, sinks, asked = paths.size()](
+            const PrivacyCleaner::CleanResult& result, const TrashRun::Moves&) {
+            sinks.toast(cleanedToast(result, asked - result.deleted));
             if (self)
                 self->startScan();
         });

@@ -41,7 +41,7 @@ public:
 
     struct Services {
         // Each defaults to the engine's own call when empty.
-        std::function<QFuture<QList<PrivacyItemPtr>>()> list;
+        std::function<QFuture<PrivacyCleaner::Listing>()> list;
         std::function<QFuture<PrivacyCleaner::CleanResult>(QList<QByteArray>, PrivacyCleaner::Move)>
             clean;
         std::function<QList<WiFiNetwork>()> rememberedWiFi;
@@ -82,6 +82,9 @@ public:
     // any, the screen shows its empty state, as after a clean that took every trace.
     bool hasSources() const { return selectableCount() > 0; }
     QString headLine() const;
+    // The browser profiles the scan could not open, said under the head; empty when none.
+    QString passedOverLine() const;
+    const QStringList& passedOver() const { return passedOver_; }
     QString footerLine() const;
     bool canRescan() const;
     bool canClean() const;
@@ -169,6 +172,7 @@ private:
 
     Services services_;
     QList<PrivacyItemPtr> items_;
+    QStringList passedOver_;
     PrivacyItemPtr pendingDanger_;
     bool scanning_ = false;
     // The privacy clean keeps no journal: nothing to undo, only the moves and their line.

@@ -7,6 +7,7 @@
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "Foundation/MainThread.h"
 #include "Foundation/OV3PluralForm.h"
+#include "Foundation/OutsideName.h"
 #include "Foundation/ThenOnMainThread.h"
 #include "Platform/Paths.h"
 #include "Platform/Workspace.h"
@@ -92,7 +93,8 @@ void OchronaScreenState::usunPlik(
         },
         [akcja, cel, dalej](bool przeniesiono, const TrashRun::Moves&) {
             if (przeniesiono)
-                pokaz(akcja, QStringLiteral("Przeniesiono do Kosza"), QFileInfo(cel).fileName());
+                pokaz(akcja, QStringLiteral("Przeniesiono do Kosza"),
+                    OutsideName::withVisibleDirectionControls(QFileInfo(cel).fileName()));
             else
                 pokaz(akcja, QStringLiteral("Nie udało się przenieść do Kosza"),
                     QStringLiteral(
@@ -147,7 +149,7 @@ QString OchronaScreenState::nazwaProgramu(const QString& programNadrzedny)
     QString nazwa = QFileInfo(programNadrzedny).fileName();
     if (nazwa.endsWith(QStringLiteral(".app")))
         nazwa.chop(4);
-    return nazwa;
+    return OutsideName::withVisibleDirectionControls(nazwa);
 }
 
 QString OchronaScreenState::opisSledzenia(const RaportSledzenia& raport)
@@ -173,7 +175,8 @@ void OchronaScreenState::zapytajOPlik(const TrafienieRegul& trafienie)
     Pytanie pytanie;
     pytanie.tytul
         = QStringLiteral("Przenieść „%1” do Kosza?")
-              .arg(QFileInfo(RegulyOchrony::sciezkaWlasciciela(trafienie.sciezka)).fileName());
+              .arg(OutsideName::withVisibleDirectionControls(
+                  QFileInfo(RegulyOchrony::sciezkaWlasciciela(trafienie.sciezka)).fileName()));
     pytanie.tresc = QStringLiteral("Apple rozpoznaje to jako szkodliwy program. Gdyby to jednak "
                                    "było coś potrzebnego, przywrócisz to z Kosza.");
     pytanie.przycisk = QStringLiteral("Przenieś do Kosza");
@@ -184,7 +187,8 @@ void OchronaScreenState::zapytajOPlik(const TrafienieRegul& trafienie)
 void OchronaScreenState::zapytajOWpis(const std::shared_ptr<StartupItem>& item)
 {
     Pytanie pytanie;
-    pytanie.tytul = QStringLiteral("Usunąć wpis „%1”?").arg(item->displayName());
+    pytanie.tytul = QStringLiteral("Usunąć wpis „%1”?")
+                        .arg(OutsideName::withVisibleDirectionControls(item->displayName()));
     pytanie.tresc = QStringLiteral("Program, który go dodał, już nie istnieje, więc ten wpis nic "
                                    "nie robi. Nic nie przestanie działać. Wpis trafi do Kosza.");
     pytanie.przycisk = QStringLiteral("Usuń wpis");
@@ -195,7 +199,8 @@ void OchronaScreenState::zapytajOWpis(const std::shared_ptr<StartupItem>& item)
 void OchronaScreenState::zapytajOWylaczenie(const std::shared_ptr<StartupItem>& item)
 {
     Pytanie pytanie;
-    pytanie.tytul = QStringLiteral("Wyłączyć „%1”?").arg(item->displayName());
+    pytanie.tytul = QStringLiteral("Wyłączyć „%1”?")
+                        .arg(OutsideName::withVisibleDirectionControls(item->displayName()));
     pytanie.tresc = QStringLiteral("Nie uruchomi się przy następnym starcie Maca. Jeśli okaże się "
                                    "potrzebny, włączysz go z powrotem w module Aplikacje przy "
                                    "starcie.");
@@ -211,7 +216,7 @@ void OchronaScreenState::zapytajOProgram(const RozszerzenieSafari& rozszerzenie)
                         .arg(nazwaProgramu(rozszerzenie.programNadrzedny));
     pytanie.tresc = QStringLiteral("Rozszerzenie „%1” zniknie z Safari razem z tym programem. "
                                    "Gdyby był potrzebny, przywrócisz go z Kosza.")
-                        .arg(rozszerzenie.nazwa);
+                        .arg(OutsideName::withVisibleDirectionControls(rozszerzenie.nazwa));
     pytanie.przycisk = QStringLiteral("Przenieś do Kosza");
     pytanie.akcja = [akcja = akcja(), rozszerzenie] { usunProgram(akcja, rozszerzenie); };
     zapytaj(std::move(pytanie));
@@ -228,7 +233,8 @@ void OchronaScreenState::usunWpis(const Akcja& akcja, const std::shared_ptr<Star
         [akcja, item](bool przeniesiono, const TrashRun::Moves&) {
             if (przeniesiono) {
                 pokaz(akcja, QStringLiteral("Gotowe"),
-                    QStringLiteral("Wpis „%1” usunięty.").arg(item->displayName()));
+                    QStringLiteral("Wpis „%1” usunięty.")
+                        .arg(OutsideName::withVisibleDirectionControls(item->displayName())));
                 return;
             }
             // The property list stays where it was: only a switch-off can still be reported.
@@ -242,7 +248,8 @@ void OchronaScreenState::usunWpis(const Akcja& akcja, const std::shared_ptr<Star
                     item->setEnabled(false);
                     if (OchronaScreenState* state = akcja.self)
                         state->usunZListy(idAutostartu(*item));
-                    pokaz(akcja, QStringLiteral("Wyłączono"), item->displayName());
+                    pokaz(akcja, QStringLiteral("Wyłączono"),
+                        OutsideName::withVisibleDirectionControls(item->displayName()));
                 });
         });
 }
@@ -255,7 +262,8 @@ void OchronaScreenState::wylacz(const Akcja& akcja, const std::shared_ptr<Startu
             item->setEnabled(false);
             if (OchronaScreenState* state = akcja.self)
                 state->usunZListy(idAutostartu(*item));
-            pokaz(akcja, QStringLiteral("Wyłączono"), item->displayName());
+            pokaz(akcja, QStringLiteral("Wyłączono"),
+                OutsideName::withVisibleDirectionControls(item->displayName()));
             return;
         case StartupToggleResult::Kind::cancelled:
             return;

@@ -12,6 +12,7 @@
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Motion/OV3Transition.h"
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
+#include "DesignSystem3/Painting/OV3DisplayName.h"
 #include "DesignSystem3/Painting/OV3Overflow.h"
 #include "DesignSystem3/Surfaces/OV3GlassCard.h"
 #include "DesignSystem3/Surfaces/OV3ListCard.h"
@@ -128,7 +129,9 @@ QWidget* wierszZnaleziska(const Wiersz& w, bool ostatni, OchronaScreenState& sta
             });
         menu->popup(more->mapToGlobal(QPoint(0, more->height())));
     });
-    auto* row = new OV3Row(w.tytul, w.opis, !ostatni, icon, end);
+    // Every title holds a name from outside (a file, a job, an extension, a profile): on one
+    // line, and a direction control in it shown, never turning the row around.
+    auto* row = new OV3Row(OV3DisplayName::oneLine(w.tytul), w.opis, !ostatni, icon, end);
     // The detail says what to do about the finding: it wraps in full, however narrow the
     // window, instead of ending in an ellipsis.
     row->detailText()->setMaxLines(0);

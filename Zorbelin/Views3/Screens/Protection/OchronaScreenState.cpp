@@ -4,7 +4,9 @@
 
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "Foundation/MainThread.h"
+#include "Foundation/OV3Format.h"
 #include "Foundation/OV3PluralForm.h"
+#include "Foundation/OutsideName.h"
 #include "Foundation/WorkerPool.h"
 #include "Platform/Workspace.h"
 #include "Services/Core/FileOperations.h"
@@ -20,37 +22,6 @@
 
 #include <algorithm>
 
-bool PrzelacznikSkanu::przerwane() const
-{
-    const std::lock_guard lock(zamek_);
-    return przerwane_;
-}
-
-void PrzelacznikSkanu::setPrzerwane(bool przerwane)
-{
-    const std::lock_guard lock(zamek_);
-    przerwane_ = przerwane;
-}
-
-qint64 PrzelacznikSkanu::postep() const
-{
-    const std::lock_guard lock(zamek_);
-    return postep_;
-}
-
-void PrzelacznikSkanu::setPostep(qint64 postep)
-{
-    const std::lock_guard lock(zamek_);
-    postep_ = postep;
-}
-
-void PrzelacznikSkanu::reset()
-{
-    const std::lock_guard lock(zamek_);
-    przerwane_ = false;
-    postep_ = 0;
-}
-
 namespace
 {
 
@@ -60,6 +31,47 @@ const QString bezSafari
     = QStringLiteral("Nie sprawdzono rozszerzeń Safari: ten system nie podaje ich listy.");
 const QString bezUslugSieci
     = QStringLiteral("Sprawdzono tylko plik hosts: ten system nie podaje ustawień proxy i DNS.");
+
+// What the browser stage could not check: Safari's extensions where the system does not list
+// them, and the profiles whose settings could not be read.
+QString niesprawdzonePrzegladarki(
+    bool safari, const QList<RozszerzeniaSkaner::Nieprzeczytany>& nieprzeczytane)
+{
+    QStringList czesci;
+    if (!safari)
+        czesci << bezSafari;
+    if (nieprzeczytane.size() == 1)
+        czesci << QStringLiteral("Nie sprawdzono rozszerzeń profilu ")
+                + nieprzeczytane.first().przegladarka + QStringLiteral(" „")
+                + OutsideName::withVisibleDirectionControls(nieprzeczytane.first().profil)
+                + QStringLiteral("”: nie udało się odczytać jego ustawień.");
+    else if (nieprzeczytane.size() > 1)
+        czesci << QStringLiteral("Nie sprawdzono rozszerzeń w ")
+                + OV3::Format::count(nieprzeczytane.size())
+                + QStringLiteral(" profilach przeglądarek: nie udało się odczytać ich ustawień.");
+    return czesci.join(u' ');
+}
+
+// What the network stage could not check: the services' settings where the system does not
+// tell them, and the part of the hosts file that could not be read.
+QString niesprawdzoneSieci(bool uslugi, SladyReklamowe::OdczytHosts hosts)
+{
+    using Odczyt = SladyReklamowe::OdczytHosts;
+    const QString powodCzesci = QStringLiteral("jest za duży albo ma za długie wiersze");
+    switch (hosts) {
+    case Odczyt::caly:
+        return uslugi ? QString() : bezUslugSieci;
+    case Odczyt::czesc:
+        return uslugi ? QStringLiteral("Nie sprawdzono całego pliku hosts: ") + powodCzesci + u'.'
+                      : QStringLiteral("Sprawdzono tylko część pliku hosts: ") + powodCzesci
+                + QStringLiteral(". Ten system nie podaje ustawień proxy i DNS.");
+    case Odczyt::zaden:
+        break;
+    }
+    return uslugi ? QStringLiteral("Nie sprawdzono pliku hosts: nie udało się go odczytać.")
+                  : QStringLiteral("Nie udało się sprawdzić: nie da się odczytać pliku hosts, a "
+                                   "ten system nie podaje ustawień proxy i DNS.");
+}
 
 // Highest points first; equal points keep the checker's order.
 template <typename T, typename Punkty> void sortujOdNajwyzszych(QList<T>& lista, Punkty punkty)
@@ -72,6 +84,7 @@ struct Przegladarki {
     RaportSledzenia raport;
     RozszerzeniaSafari::Znalezione safari;
     RozszerzeniaSkaner::Znalezione chromium;
+    QList<RozszerzeniaSkaner::Nieprzeczytany> nieprzeczytane;
     QHash<QString, std::optional<QString>> programy;
     bool safariDostepne = true;
 };
@@ -89,10 +102,11 @@ OchronaScreenState::OchronaScreenState(Services services, QObject* parent)
     if (!services_.rozszerzeniaSafari)
         services_.rozszerzeniaSafari = &RozszerzeniaSafari::znajdz;
     if (!services_.rozszerzenia)
-        services_.rozszerzenia = &RozszerzeniaSkaner::znajdz;
+        services_.rozszerzenia = &RozszerzeniaSkaner::znajdzZPominietymi;
     if (!services_.sladySieci)
-        services_.sladySieci
-            = [](const ListaZaufanych& zaufane) { return SladyReklamowe::sprawdz(false, zaufane); };
+        services_.sladySieci = [](const ListaZaufanych& zaufane) {
+            return SladyReklamowe::sprawdzZOdczytem(false, zaufane);
+        };
     if (!services_.safariDostepne)
         services_.safariDostepne = &RozszerzeniaSafari::listaDostepna;
     if (!services_.uslugiSieciDostepne)
@@ -128,7 +142,7 @@ OchronaScreenState::OchronaScreenState(Services services, QObject* parent)
 OchronaScreenState::~OchronaScreenState()
 {
     // The file scan ends at its next entry; its answer finds no screen.
-    przelacznik_->setPrzerwane(true);
+    zatrzymanie_->cancel();
 }
 
 std::optional<OchronaScreenState::Etap> OchronaScreenState::etapZ(int wartosc)
@@ -194,7 +208,8 @@ void OchronaScreenState::sprawdzWszystko()
     if (faza_ == Faza::sprawdzanie)
         return;
     przerwano_ = false;
-    przelacznik_->reset();
+    zatrzymanie_ = std::make_shared<CancellationToken>();
+    postepSkanu_ = std::make_shared<std::atomic<qint64>>(0);
     pominietych_ = 0;
     stany_.clear();
     ustawFaze(Faza::sprawdzanie);
@@ -210,7 +225,7 @@ void OchronaScreenState::przerwij()
     if (faza_ != Faza::sprawdzanie)
         return;
     przerwano_ = true;
-    przelacznik_->setPrzerwane(true);
+    zatrzymanie_->cancel();
     Q_EMIT changed();
 }
 
@@ -275,7 +290,9 @@ void OchronaScreenState::etap2()
             wynik.raport = s.sledzenie();
             wynik.safariDostepne = s.safariDostepne();
             wynik.safari = s.rozszerzeniaSafari();
-            wynik.chromium = s.rozszerzenia();
+            RozszerzeniaSkaner::Wynik chromium = s.rozszerzenia();
+            wynik.chromium = std::move(chromium.znalezione);
+            wynik.nieprzeczytane = std::move(chromium.nieprzeczytane);
             for (const auto& rozszerzenie : std::as_const(wynik.chromium)) {
                 const QString& nazwa = rozszerzenie.fakty.przegladarka;
                 if (znane.contains(nazwa) || wynik.programy.contains(nazwa))
@@ -314,7 +331,7 @@ void OchronaScreenState::etap2()
                 = przefiltruj(wynik.chromium, [](const RozszerzenieFakty& f) { return f.id; });
             state.stany_[Etap::przegladarki]
                 = StanEtapu::gotowe(state.rozszerzenia_.size() + state.rozszerzeniaSafari_.size(),
-                    wynik.safariDostepne ? QString() : bezSafari);
+                    niesprawdzonePrzegladarki(wynik.safariDostepne, wynik.nieprzeczytane));
             Q_EMIT state.listyChanged();
             if (state.przerwano_)
                 state.koniec();
@@ -329,9 +346,11 @@ void OchronaScreenState::etap3()
     Q_EMIT changed();
     const auto sladySieci = services_.sladySieci;
     ListaZaufanych* zaufane = services_.zaufane;
-    const QString niesprawdzone = services_.uslugiSieciDostepne() ? QString() : bezUslugSieci;
-    naPuli<QList<SladSieciowy>>([sladySieci, zaufane] { return sladySieci(*zaufane); },
-        [niesprawdzone](OchronaScreenState& state, QList<SladSieciowy> slady) {
+    const bool uslugi = services_.uslugiSieciDostepne();
+    naPuli<SladyReklamowe::WynikSladow>([sladySieci, zaufane] { return sladySieci(*zaufane); },
+        [uslugi](OchronaScreenState& state, SladyReklamowe::WynikSladow wynik) {
+            const QString niesprawdzone = niesprawdzoneSieci(uslugi, wynik.hosts);
+            QList<SladSieciowy> slady = std::move(wynik.slady);
             // The check leaves trusted traces out; the list may have changed since.
             slady.removeIf([&state](const SladSieciowy& s) {
                 return state.zaufane().zaufany(s.kluczZaufania());
@@ -354,22 +373,21 @@ void OchronaScreenState::etap4()
     Q_EMIT changed();
     // The scan reports every file; the screen copies the count only now and then.
     kopiarka_ = services_.clock->start(std::chrono::milliseconds(300), true, [this] {
-        const qint64 postep = przelacznik_->postep();
+        const qint64 postep = *postepSkanu_;
         if (postep == postepPlikow_)
             return;
         postepPlikow_ = postep;
         Q_EMIT changed();
     });
     const auto skanuj = services_.skanujPliki;
-    const std::shared_ptr<PrzelacznikSkanu> przelacznik = przelacznik_;
     naPuli<WynikSkanuRegul>(
-        [skanuj, przelacznik] {
-            return skanuj([przelacznik] { return przelacznik->przerwane(); },
-                [przelacznik](qint64 postep) { przelacznik->setPostep(postep); });
+        [skanuj, zatrzymanie = zatrzymanie_, licznik = postepSkanu_] {
+            return skanuj([zatrzymanie] { return zatrzymanie->isCancelled(); },
+                [licznik](qint64 postep) { *licznik = postep; });
         },
         [](OchronaScreenState& state, WynikSkanuRegul wynik) {
             state.kopiarka_.reset();
-            state.postepPlikow_ = state.przelacznik_->postep();
+            state.postepPlikow_ = *state.postepSkanu_;
             QList<TrafienieRegul> trafienia;
             QSet<QString> wlasciciele;
             for (const TrafienieRegul& trafienie : std::as_const(wynik.trafienia)) {
@@ -437,7 +455,8 @@ void OchronaScreenState::zapytajOWszystkiePliki()
     const qint64 n = trafieniaPlikow_.size();
     QStringList nazwy;
     for (const TrafienieRegul& trafienie : trafieniaPlikow_.first(std::min<qint64>(n, 3)))
-        nazwy.append(QFileInfo(RegulyOchrony::sciezkaWlasciciela(trafienie.sciezka)).fileName());
+        nazwy.append(OutsideName::withVisibleDirectionControls(
+            QFileInfo(RegulyOchrony::sciezkaWlasciciela(trafienie.sciezka)).fileName()));
     Pytanie pytanie;
     pytanie.tytul = n == 1 ? QStringLiteral("Znalazłem szkodliwy plik")
                            : QStringLiteral("Znalazłem %1 %2")

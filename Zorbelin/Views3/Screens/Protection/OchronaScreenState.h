@@ -2,6 +2,7 @@
 
 #include "App/TrashRun.h"
 #include "DesignSystem3/Motion/OV3Animation.h"
+#include "Foundation/CancellationToken.h"
 #include "Foundation/Clock.h"
 #include "Models/OcenaPersystencji.h"
 #include "Models/StartupToggleResult.h"
@@ -10,6 +11,7 @@
 #include "Services/Protection/RozszerzeniaPrzegladarki.h"
 #include "Services/Protection/RozszerzeniaSafari.h"
 #include "Services/Protection/SladSieciowy.h"
+#include "Services/Protection/SladyReklamowe.h"
 #include "Services/Protection/WynikSkanuRegul.h"
 #include "Services/Startup/StartupManager.h"
 
@@ -23,9 +25,9 @@
 #include <QUuid>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -33,24 +35,6 @@ class ListaZaufanych;
 class OV3ToastCenter;
 class QThreadPool;
 class StartupOwnerResolver;
-
-// The stop switch and the progress counter the file stage shares with its worker, the only
-// state another thread touches. Each read and write holds the lock, never across other code.
-class PrzelacznikSkanu
-{
-public:
-    bool przerwane() const;
-    void setPrzerwane(bool przerwane);
-    qint64 postep() const;
-    void setPostep(qint64 postep);
-    // Both fields, under one hold of the lock.
-    void reset();
-
-private:
-    mutable std::mutex zamek_;
-    bool przerwane_ = false;
-    qint64 postep_ = 0;
-};
 
 // Everything the protection screen knows and does, without drawing: the phase, the four
 // stages of a check and what each found, the open question and the actions on findings.
@@ -112,8 +96,8 @@ public:
         std::function<QFuture<StartupManager::Items>()> listaAutostartu;
         std::function<RaportSledzenia()> sledzenie;
         std::function<RozszerzeniaSafari::Znalezione()> rozszerzeniaSafari;
-        std::function<RozszerzeniaSkaner::Znalezione()> rozszerzenia;
-        std::function<QList<SladSieciowy>(const ListaZaufanych&)> sladySieci;
+        std::function<RozszerzeniaSkaner::Wynik()> rozszerzenia;
+        std::function<SladyReklamowe::WynikSladow(const ListaZaufanych&)> sladySieci;
         // Whether this system can list Safari's extensions and tell the network services'
         // settings; without them those parts of their stages are not checked.
         std::function<bool()> safariDostepne;
@@ -164,7 +148,8 @@ public:
     const std::optional<Pytanie>& pytanie() const { return pytanie_; }
     // How the last phase change moves: none when the user asked to reduce motion.
     const std::optional<OV3Spring>& animacjaFazy() const { return animacjaFazy_; }
-    const std::shared_ptr<PrzelacznikSkanu>& przelacznik() const { return przelacznik_; }
+    // The running file scan's stop switch.
+    const std::shared_ptr<CancellationToken>& zatrzymanie() const { return zatrzymanie_; }
     ListaZaufanych& zaufane() const { return *services_.zaufane; }
     StartupOwnerResolver& owners() const { return *services_.owners; }
     // Every listed finding; the tracking report is not one.
@@ -271,7 +256,11 @@ private:
     qint64 pominietych_ = 0;
     bool pokazOpis_ = false;
     std::optional<Pytanie> pytanie_;
-    std::shared_ptr<PrzelacznikSkanu> przelacznik_ = std::make_shared<PrzelacznikSkanu>();
+    // The stop switch and the count of files looked at, the only state the file stage's
+    // worker shares. Each check gets its own, so a stopped scan still winding down is never
+    // revived by the next.
+    std::shared_ptr<CancellationToken> zatrzymanie_ = std::make_shared<CancellationToken>();
+    std::shared_ptr<std::atomic<qint64>> postepSkanu_ = std::make_shared<std::atomic<qint64>>(0);
     // Looked up by stage 2, read by the rows.
     QHash<QString, std::optional<QString>> programyPrzegladarek_;
     // Copies the file stage's counter while it runs.

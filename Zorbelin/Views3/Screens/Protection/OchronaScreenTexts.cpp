@@ -64,8 +64,7 @@ QString podsumowanieLiczb(const std::optional<WynikSkanuRegul>& wynik)
         return {};
     const qint64 s = wynik->plikowSprawdzonych;
     const qint64 a = s + wynik->plikowPominietych;
-    QString tekst = QStringLiteral("Przejrzałem ")
-        + ov3Plural(a, QStringLiteral("plik"), QStringLiteral("pliki"), QStringLiteral("plików"));
+    QString tekst = QStringLiteral("Przejrzałem ") + ov3Plural(a, OV3Nouns::files);
     if (s <= 0)
         return tekst + QStringLiteral(" i żaden nie był programem.");
     return tekst + QStringLiteral(", z tego ") + OV3::Format::count(s)
@@ -109,8 +108,7 @@ Status statusKafla(
         return { stan.powod, std::nullopt, false, OV3::Palette::ink3() };
     case Rodzaj::trwa: {
         const QString tekst = etap == Etap::pliki && postepPlikow > 0
-            ? ov3Plural(postepPlikow, QStringLiteral("plik"), QStringLiteral("pliki"),
-                QStringLiteral("plików"))
+            ? ov3Plural(postepPlikow, OV3Nouns::files)
             : QStringLiteral("Sprawdzam…");
         return { tekst, std::nullopt, false, OV3::Palette::ink2(), true };
     }

@@ -1,5 +1,6 @@
 #include "Views3/Screens/Protection/OchronaWiersze.h"
 
+#include "Models/PoziomUwagi.h"
 #include "Platform/Paths.h"
 #include "Services/Protection/ListaZaufanych.h"
 #include "Services/Protection/RegulyOchrony.h"
@@ -139,7 +140,7 @@ Wiersz wierszSladu(const SladSieciowy& slad, const std::function<void(OV3Screen)
     w.tytul = slad.szczegol;
     w.opis = slad.ustalenie.zalecenie;
     w.plakietka = slad.ustalenie.plakietka;
-    w.grozne = slad.ustalenie.punkty >= 5;
+    w.grozne = poziomZPunktow(slad.ustalenie.punkty) == PoziomUwagi::podejrzane;
     w.symbol = slad.wymagaKonsultacji ? QStringLiteral("building.2") : QStringLiteral("network");
     // The hosts file the check read, not the one a path in the finding might name.
     if (slad.numerLinii)

@@ -238,17 +238,15 @@ QList<SettingsScreenState::HistoryRow> SettingsScreenState::history() const
 
 QString SettingsScreenState::moduleTitle(const QString& module)
 {
-    switch (OV3Screens::fromRawValue(module).value_or(OV3Screen::settings)) {
+    // The modules that write the journal go by their screens' titles.
+    const OV3Screen screen = OV3Screens::fromRawValue(module).value_or(OV3Screen::settings);
+    switch (screen) {
     case OV3Screen::junk:
-        return QStringLiteral("Niepotrzebne pliki");
     case OV3Screen::dup:
-        return QStringLiteral("Duplikaty plików");
     case OV3Screen::large:
-        return QStringLiteral("Największe pliki");
     case OV3Screen::privacy:
-        return QStringLiteral("Wyczyść ślady");
     case OV3Screen::uninstaller:
-        return QStringLiteral("Usuń aplikacje");
+        return OV3Screens::titlebarTitle(screen);
     default:
         return QStringLiteral("Sprzątanie");
     }

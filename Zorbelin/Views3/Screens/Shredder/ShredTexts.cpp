@@ -41,8 +41,7 @@ QString size(qint64 bytes)
 
 QString fileCount(qint64 count)
 {
-    return ov3Plural(
-        count, QStringLiteral("plik"), QStringLiteral("pliki"), QStringLiteral("plików"));
+    return ov3Plural(count, OV3Nouns::files);
 }
 
 QString resultTitle(qint64 count, qint64 bytes)

@@ -7,6 +7,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -144,8 +146,21 @@ QString eyebrow(const WelcomeFacts& facts)
     const QString when = date.date() == facts.now.date()
         ? QStringLiteral("dziś")
         : CleanupJournal::relativeLabel(date, facts.now);
-    QStringList areas
-        = { QStringLiteral("dysk"), QStringLiteral("miejsce"), QStringLiteral("prywatność") };
+    // An area is named only when the check read it: a disk that reports no state was not
+    // checked, whatever the rest of the check found.
+    const QList<SmartCareCategory> unknown = facts.unknownCategories();
+    const auto read = [&unknown](std::initializer_list<SmartCareCategory> categories) {
+        return std::any_of(categories.begin(), categories.end(),
+            [&unknown](SmartCareCategory category) { return !unknown.contains(category); });
+    };
+    QStringList areas;
+    if (read({ SmartCareCategory::kondycjaDysku }))
+        areas << QStringLiteral("dysk");
+    if (read({ SmartCareCategory::smieci, SmartCareCategory::duplikaty,
+            SmartCareCategory::duzePliki, SmartCareCategory::analizaMiejsca }))
+        areas << QStringLiteral("miejsce");
+    if (read({ SmartCareCategory::prywatnosc }))
+        areas << QStringLiteral("prywatność");
     if (facts.batteryPercent)
         areas << QStringLiteral("bateria");
     const QLocale polish(QLocale::Polish, QLocale::Poland);
@@ -153,8 +168,10 @@ QString eyebrow(const WelcomeFacts& facts)
     text += polish.toUpper(when);
     text += QStringLiteral(" O ");
     text += OV3::Format::time(date);
-    text += QStringLiteral(" · ");
-    text += polish.toUpper(areas.join(QStringLiteral(", ")));
+    if (!areas.isEmpty()) {
+        text += QStringLiteral(" · ");
+        text += polish.toUpper(areas.join(QStringLiteral(", ")));
+    }
     return text;
 }
 

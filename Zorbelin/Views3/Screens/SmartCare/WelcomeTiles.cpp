@@ -107,7 +107,7 @@ Tile startupTile(const WelcomeFacts& facts)
     const auto startup = facts.tile(SmartCareCategory::autostart);
     QString value = facts.result.isScanning ? kChecking : kTileNotChecked;
     Tone tone = Tone::neutral;
-    // Every item switched on, as the startup screen's head and footer count them, not only
+    // Every item switched on, as the startup screen's footer counts them, not only
     // the user's own agents: a daemon that runs is never "nic dodatkowego".
     if (const std::optional<int> found = foundCount(startup, &SmartCareTile::count);
         facts.scanned() && found) {

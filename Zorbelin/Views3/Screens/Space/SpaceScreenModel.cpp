@@ -170,8 +170,17 @@ OV3StorageSegments SpaceScreenModel::usageSegments() const
 QString SpaceScreenModel::countsText() const
 {
     // The nouns stay in this form for every number.
-    return OV3::Format::count(scanState().filesProcessed()) + QStringLiteral(" plików · ")
-        + OV3::Format::count(scanState().foldersProcessed()) + QStringLiteral(" folderów");
+    const QString counts = OV3::Format::count(scanState().filesProcessed())
+        + QStringLiteral(" plików · ") + OV3::Format::count(scanState().foldersProcessed())
+        + QStringLiteral(" folderów");
+    return scanStopped() ? counts + QStringLiteral(" · skan zatrzymany, wynik niepełny") : counts;
+}
+
+bool SpaceScreenModel::scanStopped() const
+{
+    const ScanState& state = scanState();
+    return !state.isScanning() && state.rootNode()
+        && state.phase() == ScanPhase(ScanPhase::Kind::cancelled);
 }
 
 QString SpaceScreenModel::progressText() const

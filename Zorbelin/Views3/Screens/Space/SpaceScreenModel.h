@@ -63,6 +63,8 @@ public:
     QString usageTitle() const;
     OV3StorageSegments usageSegments() const;
     QString countsText() const;
+    // The shown tree is what a stopped scan had walked: its sizes are not the folders' own.
+    bool scanStopped() const;
     QString progressText() const;
     QString friendlyName(const FileNode* node) const;
 

@@ -44,18 +44,15 @@ QString headTitle(const StartupManager::Items& items, bool scanning)
 {
     if (scanning && items.isEmpty())
         return QStringLiteral("Sprawdzanie autostartu…");
-    const qsizetype on = switchedOn(items);
+    // Every item the list shows, switched on or off, as the footer splits them.
+    const qsizetype all = items.size();
     if (stateUnknown(items) > 0) {
-        // Without launchd's answer only the jobs' own files speak: those that ask to be
-        // started may start, and that is all the head can claim.
-        const qsizetype may = on
-            + std::count_if(items.cbegin(), items.cend(),
-                [](const auto& item) { return !item->enabledKnown() && item->startsByItself(); });
-        return ov3Plural(may, QStringLiteral("pozycja może"), QStringLiteral("pozycje mogą"),
+        // Without launchd's answer the head claims no more than that they may start.
+        return ov3Plural(all, QStringLiteral("pozycja może"), QStringLiteral("pozycje mogą"),
                    QStringLiteral("pozycji może"))
             + QStringLiteral(" uruchamiać się z Makiem");
     }
-    QString title = ov3Plural(on, QStringLiteral("pozycja uruchamia się"),
+    QString title = ov3Plural(all, QStringLiteral("pozycja uruchamia się"),
         QStringLiteral("pozycje uruchamiają się"), QStringLiteral("pozycji uruchamia się"));
     title += QStringLiteral(" z Makiem");
     return title;

@@ -19,10 +19,9 @@ namespace AutoStartupTexts
 qsizetype switchedOn(const StartupManager::Items& items);
 // How many of the items launchd could not be asked about.
 qsizetype stateUnknown(const StartupManager::Items& items);
-// The items that start with the Mac, with its verb: an item switched off does not, so the
-// head says what the footer and the home screen say; while the first listing runs (nothing
-// listed yet) the scanning form. When some states could not be read, the items that are on
-// or whose file asks to start them, as ones that may start.
+// Every item of the list, switched on or off, with its verb, so the head counts the rows
+// the list shows and the footer splits; while the first listing runs (nothing listed yet)
+// the scanning form. When some states could not be read, as items that may start.
 QString headTitle(const StartupManager::Items& items, bool scanning);
 // The header's subtitle: the head title, that the states could not be read where so, and
 // what switching off means.

@@ -16,6 +16,7 @@
 #include "support/ManualScheduler.h"
 #include "support/ScopedTestSettings.h"
 #include "support/ShownToasts.h"
+#include "support/StoreScreenFixture.h"
 #include "support/TestFiles.h"
 
 #include <QCoreApplication>
@@ -34,50 +35,23 @@
 // with the journal, the log and the toasts in a temporary folder. The finder hashes on the
 // thread that runs it; a test can hold it at one of its pause checks to look at a scan that
 // is still running.
-class DupScreenFixture : public ::testing::Test
+class DupScreenFixture : public StoreScreenFixture<DupScanStore, DupRemovalStore>
 {
 protected:
-    static constexpr qint64 MiB = 1 << 20;
-    static constexpr int kWaitMs = 20000;
-
-    MacHomeBuilder mac;
-    Platform::ScopedSeam<Platform::Paths> pathsSeam { mac.paths() };
-    ScopedTestSettings settings;
     std::shared_ptr<FakeBookmarks> bookmarks = std::make_shared<FakeBookmarks>();
     Platform::ScopedSeam<Platform::Bookmarks> bookmarksSeam { bookmarks };
-    std::shared_ptr<FakeFileDialogs> dialogs = std::make_shared<FakeFileDialogs>();
-    Platform::ScopedSeam<Platform::FileDialogs> dialogsSeam { dialogs };
-    std::shared_ptr<FakeTrash> trash = std::make_shared<FakeTrash>();
-    Platform::ScopedSeam<Platform::Trash> trashSeam { trash };
-    QTemporaryDir dir;
-    CleanupJournal journal { dir.filePath("journal") };
-    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
-    OV3ToastCenter toasts { scheduler };
-    AppLogger logger { dir.filePath("log") };
-    QThreadPool pool;
-    // Each reading of the throttle's clock is a second later, so every report is kept.
-    std::shared_ptr<std::atomic<int>> ticks = std::make_shared<std::atomic<int>>(0);
     // The finder's pause check of this number (1 is the first of the fixture's first scan)
     // waits until releasedThrough reaches it; heldAt tells which check waits.
     std::atomic<int> holdAtCheck { 0 };
-    std::atomic<int> heldAt { 0 };
-    std::atomic<int> releasedThrough { 0 };
     std::atomic<int> checks { 0 };
-    WynikiSkanow results;
-    std::unique_ptr<DupScanStore> scan;
-    std::unique_ptr<DupRemovalStore> removal;
-    QLocale previousLocale;
 
     void SetUp() override
     {
-        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-        pool.setMaxThreadCount(2);
+        StoreScreenFixture::SetUp();
         DupScanStore::Services scanServices;
         scanServices.logger = &logger;
         scanServices.pool = &pool;
-        scanServices.clock = [ticks = ticks] {
-            return std::chrono::steady_clock::time_point(std::chrono::seconds(++*ticks));
-        };
+        scanServices.clock = tickingClock();
         scanServices.makeFinder = [this](std::shared_ptr<CancellationToken> token) {
             DuplicateFinder::Options options;
             options.ownerThread = QCoreApplication::instance()->thread();
@@ -96,14 +70,6 @@ protected:
         removal = std::make_unique<DupRemovalStore>(results,
             DupRemovalStore::Services { .logger = &logger, .journal = &journal, .pool = &pool });
     }
-    void TearDown() override
-    {
-        releasedThrough = std::numeric_limits<int>::max();
-        pool.waitForDone();
-        QCoreApplication::processEvents();
-        QLocale::setDefault(previousLocale);
-    }
-
     DupScreenState::Services services()
     {
         return { &results, scan.get(), removal.get(), &toasts, mac.home() };
@@ -131,7 +97,6 @@ protected:
         return mac.file(path, content(seed, size));
     }
 
-    bool waitUntil(const std::function<bool()>& done) { return QTest::qWaitFor(done, kWaitMs); }
     bool heldAtItsCheck()
     {
         return waitUntil([this] { return heldAt != 0 && heldAt == holdAtCheck; });
@@ -142,19 +107,6 @@ protected:
         holdAtCheck = next;
         releasedThrough = heldAt.load();
     }
-    bool scanEnds()
-    {
-        return waitUntil([this] { return !scan->scanning(); });
-    }
-    bool removalEnds()
-    {
-        return waitUntil([this] { return !removal->removing(); });
-    }
-
-    QStringList logLines() { return loggedLines(logger); }
-
-    // The toasts shown so far, the one on screen first, then the queue in order.
-    QList<OV3ToastItem> shownToasts() { return drainToasts(toasts, *scheduler); }
 
     // A group of its own making, for tests of what the state derives.
     static DuplicateGroupPtr group(

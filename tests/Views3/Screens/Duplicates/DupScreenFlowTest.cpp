@@ -362,6 +362,35 @@ TEST_F(DupScreenFlowTest, CopiesThatChangedOrCannotMoveAreSkippedAndSaidSo)
     }
 }
 
+TEST_F(DupScreenFlowTest, ACopyNoLongerAlikeAfterAFolderSwapIsListedNoMore)
+{
+    seed();
+    auto state = makeState();
+    scanWith(*state);
+    ASSERT_TRUE(groupWith(photo1));
+    for (const auto& g : results.duplikaty())
+        state->setChecked(*g, true);
+    // The photo's folder swapped for a link to one that holds another file of that name.
+    const QString pictures = mac.inHome(QStringLiteral("Pictures"));
+    put(QStringLiteral("Elsewhere/photo.jpg"), 3, 2 * MiB);
+    ASSERT_TRUE(QDir().rename(pictures, pictures + QStringLiteral(".moved")));
+    ASSERT_TRUE(QFile::link(mac.inHome(QStringLiteral("Elsewhere")), pictures));
+
+    state->deleteSelected();
+    ASSERT_TRUE(removalEnds());
+    QCoreApplication::processEvents();
+    // Skipped, and no longer listed as a pair of duplicates: the two photos now differ.
+    EXPECT_TRUE(QFile::exists(photo1));
+    EXPECT_TRUE(QFile::exists(photo2));
+    EXPECT_EQ(groupWith(photo1), nullptr);
+    EXPECT_EQ(groupWith(photo2), nullptr);
+    const QList<OV3ToastItem> shown = shownToasts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].message,
+        QStringLiteral("Kopie są w Koszu. 1 pliku pominięto - zmieniła się zawartość albo "
+                       "brakuje oryginału."));
+}
+
 TEST_F(DupScreenFlowTest, AScanOrARemovalRunsOnAfterItsScreenIsLeft)
 {
     seed();
@@ -438,4 +467,34 @@ TEST_F(DupScreenFlowTest, ANameThatIsNotUtf8IsCheckedAndMovedByItsBytes)
     EXPECT_EQ(trash->nativeRequests()[0], odd);
     EXPECT_EQ(bookmarks->started, QStringList { folder });
     EXPECT_EQ(bookmarks->stopped, QStringList { folder });
+}
+
+// The groups found so far reach the main thread thinned as the progress is, here by a clock
+// that stands still: a list posted for every group found kept the main thread redrawing the
+// screen for seconds, deaf to a quit. The scan's end hands over every group.
+TEST_F(DupScreenFlowTest, GroupsFoundDuringAScanReachTheMainThreadThinnedAndAllAtTheEnd)
+{
+    constexpr int pairs = 12;
+    for (int i = 0; i < pairs; ++i) {
+        const qint64 size = 1'100'000 + i;
+        put(QStringLiteral("Documents/a%1.bin").arg(i), i, size);
+        put(QStringLiteral("Downloads/b%1.bin").arg(i), i, size);
+    }
+    DupScanStore::Services services;
+    services.logger = &logger;
+    services.pool = &pool;
+    services.clock = [] { return std::chrono::steady_clock::time_point(); };
+    services.makeFinder = [](std::shared_ptr<CancellationToken> token) {
+        DuplicateFinder::Options options;
+        options.ownerThread = QCoreApplication::instance()->thread();
+        return std::make_unique<DuplicateFinder>(std::move(token), options);
+    };
+    WynikiSkanow found;
+    DupScanStore store(found, services);
+    QSignalSpy lists(&found, &WynikiSkanow::duplikatyChanged);
+    store.start(mac.home(), true, {});
+    ASSERT_TRUE(waitUntil([&] { return !store.scanning(); }));
+    EXPECT_EQ(found.duplikaty().size(), pairs);
+    // The list cleared at the start, at most one while it ran, the whole at the end.
+    EXPECT_LE(lists.count(), 4);
 }

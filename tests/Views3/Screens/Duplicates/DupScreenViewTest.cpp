@@ -9,6 +9,7 @@
 #include "Views3/Screens/Duplicates/DupScreen3.h"
 #include "Views3/SheetHost3.h"
 #include "support/FakePrivacyGate.h"
+#include "support/NamedWidgets.h"
 #include "support/Screenshots.h"
 #include "support/TabStops.h"
 
@@ -29,7 +30,7 @@ namespace
 // The duplicates screen as the user sees it, in a window with the toast host, over the
 // fixture's real stores on the fake home. Widgets are found by the names the screen gives
 // them; every situation is saved as a picture.
-class DupScreenViewTest : public DupScreenFixture
+class DupScreenViewTest : public DupScreenFixture, protected NamedWidgets
 {
 protected:
     std::shared_ptr<FakePrivacyGate> gate
@@ -75,20 +76,7 @@ protected:
     }
     DupScreenState& shown() { return screen->state(); }
 
-    template <typename W = QWidget> W* named(const QString& name) const
-    {
-        return screen->findChild<W*>(name);
-    }
-    bool visible(const QString& name) const
-    {
-        const QWidget* w = named(name);
-        return w && w->isVisibleTo(screen);
-    }
-    bool enabled(const QString& name) const
-    {
-        const QWidget* w = named(name);
-        return w && w->isVisibleTo(screen) && w->isEnabled();
-    }
+    const QWidget* lookupRoot() const override { return screen; }
     // For a screen not shown yet: a widget of that name that is laid out and not hidden by
     // the screen (what it takes away it hides at once and deletes later).
     bool laidOut(const QString& name) const

@@ -9,6 +9,7 @@
 #include "Services/Health/BatteryHistory.h"
 #include "Views3/Screens/Health/BatteryScreen3.h"
 #include "support/FakeClock.h"
+#include "support/NamedWidgets.h"
 #include "support/Screenshots.h"
 #include "support/TestFiles.h"
 
@@ -45,7 +46,7 @@ BatteryHealthInfo batteryReading()
 
 // The battery screen in a window, reading what the test sets, with a history file the test
 // writes before the screen is made.
-class BatteryScreenViewTest : public ::testing::Test
+class BatteryScreenViewTest : public ::testing::Test, protected NamedWidgets
 {
 protected:
     void make(bool withHistory)
@@ -81,10 +82,7 @@ protected:
         return QJsonDocument(array).toJson();
     }
 
-    template <typename W = QWidget> W* named(const QString& name) const
-    {
-        return screen->findChild<W*>(name);
-    }
+    const QWidget* lookupRoot() const override { return screen; }
     bool shows(const QString& name) const
     {
         QWidget* widget = named(name);

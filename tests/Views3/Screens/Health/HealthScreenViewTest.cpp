@@ -15,6 +15,7 @@
 #include "Views3/SheetHost3.h"
 #include "support/FakeDiskTools.h"
 #include "support/FakeProcessRunner.h"
+#include "support/NamedWidgets.h"
 #include "support/Screenshots.h"
 #include "support/ShellHarness.h"
 
@@ -86,7 +87,7 @@ QList<DiskHealthInfo> rescanned(QList<DiskHealthInfo> disks)
 
 // The disk-health screen in a window at the size of a small main window, over scans the test
 // ends by hand and volume figures it sets.
-class HealthScreenViewTest : public ::testing::Test
+class HealthScreenViewTest : public ::testing::Test, protected NamedWidgets
 {
 protected:
     HealthScreenViewTest()
@@ -111,10 +112,7 @@ protected:
 
     void finishScan(const QList<DiskHealthInfo>& disks) { scans.finish(disks); }
 
-    template <typename W = QWidget> W* named(const QString& name) const
-    {
-        return screen->findChild<W*>(name);
-    }
+    const QWidget* lookupRoot() const override { return screen; }
     bool shows(const QString& name) const
     {
         QWidget* widget = named(name);

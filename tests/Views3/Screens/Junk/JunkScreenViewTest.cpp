@@ -13,6 +13,7 @@
 #include "Views3/Screens/Junk/JunkScreen3.h"
 #include "Views3/SheetHost3.h"
 #include "support/FakePrivacyGate.h"
+#include "support/NamedWidgets.h"
 #include "support/Screenshots.h"
 
 #include "JunkScreenFixture.h"
@@ -26,7 +27,7 @@ using Cat = SafeTrashCategory;
 
 // The junk screen as the user sees it, in a window with the toast host, over the hand-answered
 // engine of the fixture. Widgets are found by the names the screen gives them.
-class JunkScreenViewTest : public JunkScreenFixture
+class JunkScreenViewTest : public JunkScreenFixture, protected NamedWidgets
 {
 protected:
     std::shared_ptr<FakePrivacyGate> gate
@@ -62,20 +63,7 @@ protected:
         settle();
     }
 
-    template <typename W = QWidget> W* named(const QString& name) const
-    {
-        return screen->findChild<W*>(name);
-    }
-    bool visible(const QString& name) const
-    {
-        const QWidget* w = named(name);
-        return w && w->isVisibleTo(screen);
-    }
-    bool enabled(const QString& name) const
-    {
-        const QWidget* w = named(name);
-        return w && w->isVisibleTo(screen) && w->isEnabled();
-    }
+    const QWidget* lookupRoot() const override { return screen; }
     QString textOf(const QString& name) const
     {
         const auto* block = named<OV3TextBlock>(name);

@@ -21,6 +21,7 @@
 #include "support/ManualScheduler.h"
 #include "support/ScopedTestSettings.h"
 #include "support/ShownToasts.h"
+#include "support/StoreScreenFixture.h"
 #include "support/TestFiles.h"
 
 #include <QCoreApplication>
@@ -42,36 +43,17 @@
 // with the journal, the log and the toasts in a temporary folder and the time fixed. A test
 // can hold the running finder at one of its progress reports to look at a scan that is
 // still going.
-class LargeScreenFixture : public ::testing::Test
+class LargeScreenFixture : public StoreScreenFixture<LargeScanStore, LargeRemovalStore>
 {
 protected:
-    static constexpr qint64 MiB = 1 << 20;
     static constexpr qint64 GiB = qint64(1) << 30;
-    static constexpr int kWaitMs = 20000;
     // The finder is told that every file occupies this many times its length, so a file of
     // 1 MiB counts as 1 GiB without taking that space.
     static constexpr qint64 kScale = 1024;
 
-    MacHomeBuilder mac;
-    Platform::ScopedSeam<Platform::Paths> pathsSeam { mac.paths() };
-    ScopedTestSettings settings;
-    std::shared_ptr<FakeFileDialogs> dialogs = std::make_shared<FakeFileDialogs>();
-    Platform::ScopedSeam<Platform::FileDialogs> dialogsSeam { dialogs };
-    std::shared_ptr<FakeTrash> trash = std::make_shared<FakeTrash>();
-    Platform::ScopedSeam<Platform::Trash> trashSeam { trash };
-    QTemporaryDir dir;
-    CleanupJournal journal { dir.filePath("journal") };
-    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
-    OV3ToastCenter toasts { scheduler };
-    AppLogger logger { dir.filePath("log") };
-    QThreadPool pool;
-    // Each reading of the throttle's clock is a second later, so every report is kept.
-    std::shared_ptr<std::atomic<int>> ticks = std::make_shared<std::atomic<int>>(0);
     // The finder's progress report of this number (counted over the fixture's life, from 1)
     // waits until releasedThrough reaches it; heldAt tells which report waits.
     std::atomic<int> holdAtReport { 0 };
-    std::atomic<int> heldAt { 0 };
-    std::atomic<int> releasedThrough { 0 };
     std::atomic<int> reports { 0 };
     // The same for the report of this found file (from 1), whatever its number.
     std::atomic<int> holdAtFound { 0 };
@@ -79,22 +61,15 @@ protected:
     // The roots each scan was asked to walk, appended on the scan's thread: read it while no
     // scan runs, or once the running one is held.
     QList<QList<QByteArray>> walked;
-    WynikiSkanow results;
-    std::unique_ptr<LargeScanStore> scan;
-    std::unique_ptr<LargeRemovalStore> removal;
     QDateTime fixedNow { QDate(2026, 8, 31), QTime(12, 0), QTimeZone::systemTimeZone() };
-    QLocale previousLocale;
 
     void SetUp() override
     {
-        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-        pool.setMaxThreadCount(2);
+        StoreScreenFixture::SetUp();
         LargeScanStore::Services scanServices;
         scanServices.logger = &logger;
         scanServices.pool = &pool;
-        scanServices.clock = [ticks = ticks] {
-            return std::chrono::steady_clock::time_point(std::chrono::seconds(++*ticks));
-        };
+        scanServices.clock = tickingClock();
         scanServices.find = [this](std::shared_ptr<CancellationToken> token,
                                 const QList<QByteArray>& roots,
                                 const LargeScanStore::ProgressCallback& onProgress) {
@@ -126,14 +101,6 @@ protected:
         removal = std::make_unique<LargeRemovalStore>(results,
             LargeRemovalStore::Services { .logger = &logger, .journal = &journal, .pool = &pool });
     }
-    void TearDown() override
-    {
-        releasedThrough = std::numeric_limits<int>::max();
-        pool.waitForDone();
-        QCoreApplication::processEvents();
-        QLocale::setDefault(previousLocale);
-    }
-
     LargeScreenState::Services services()
     {
         LargeScreenState::Services s;
@@ -158,7 +125,6 @@ protected:
         return std::make_shared<LargeFile>(path, size, modified);
     }
 
-    bool waitUntil(const std::function<bool()>& done) { return QTest::qWaitFor(done, kWaitMs); }
     bool heldAtItsReport()
     {
         return waitUntil([this] { return heldAt != 0 && heldAt == holdAtReport; });
@@ -169,17 +135,4 @@ protected:
         holdAtReport = next;
         releasedThrough = heldAt.load();
     }
-    bool scanEnds()
-    {
-        return waitUntil([this] { return !scan->scanning(); });
-    }
-    bool removalEnds()
-    {
-        return waitUntil([this] { return !removal->removing(); });
-    }
-
-    QStringList logLines() { return loggedLines(logger); }
-
-    // The toasts shown so far, the one on screen first, then the queue in order.
-    QList<OV3ToastItem> shownToasts() { return drainToasts(toasts, *scheduler); }
 };

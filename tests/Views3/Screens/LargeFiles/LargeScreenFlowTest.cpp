@@ -424,6 +424,47 @@ TEST_F(LargeScreenFlowTest, WhenNothingMovesTheToastNamesTheSupportAddressAndNoE
     EXPECT_FALSE(shown[0].hasAction());
 }
 
+TEST_F(LargeScreenFlowTest, AFileDeletedSinceTheScanIsSaidToBeGoneNotToHaveFailed)
+{
+    struct Case {
+        const char* what;
+        bool onlySetupGone;
+        QString title;
+        QString message;
+    };
+    const Case cases[] = {
+        { "one of three gone", true, QStringLiteral("Gotowe. Zwolniono "),
+            QStringLiteral("Pliki są w Koszu. 1 pliku już nie było na dysku.") },
+        { "every one gone", false, QStringLiteral("Tych plików już nie ma."),
+            QStringLiteral("3 plików już nie było na dysku.") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seed();
+        auto state = makeState();
+        scanWith(*state);
+        selectAll(*state);
+        const qsizetype asked = trash->requests().size();
+        const QStringList gone
+            = c.onlySetupGone ? QStringList { setup } : QStringList { film, setup, archive };
+        for (const QString& path : gone)
+            ASSERT_TRUE(QFile::remove(path));
+        state->deleteSelected();
+        ASSERT_TRUE(removalEnds());
+        QCoreApplication::processEvents();
+
+        // What is gone is never handed to the Trash, and leaves the list.
+        for (const QString& path : trash->requests().mid(asked))
+            EXPECT_FALSE(gone.contains(path)) << path.toStdString();
+        EXPECT_TRUE(storedPaths().isEmpty());
+        const QList<OV3ToastItem> shown = shownToasts();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_TRUE(shown.last().title.startsWith(c.title)) << shown.last().title.toStdString();
+        EXPECT_EQ(shown.last().message, c.message);
+        EXPECT_EQ(shown.last().isFailure(), !c.onlySetupGone);
+    }
+}
+
 TEST_F(LargeScreenFlowTest, ARemovalEndingAfterTheScreenIsGoneStillRecordsTrimsAndOffersUndo)
 {
     seed();

@@ -246,16 +246,21 @@ TEST_F(LargeScreenStateTest, RemovalAndUndoToastsCountTheirFiles)
 {
     struct Case {
         qint64 failed;
+        qint64 missing;
         const char* message;
     };
     const Case cases[] = {
-        { 0, "Pliki są w Koszu. Jeśli czegoś zabraknie, przywrócisz je stamtąd." },
-        { 1, "Pliki są w Koszu. 1 pliku nie udało się przenieść." },
-        { 2, "Pliki są w Koszu. 2 plików nie udało się przenieść." },
-        { 5, "Pliki są w Koszu. 5 plików nie udało się przenieść." },
+        { 0, 0, "Pliki są w Koszu. Jeśli czegoś zabraknie, przywrócisz je stamtąd." },
+        { 1, 0, "Pliki są w Koszu. 1 pliku nie udało się przenieść." },
+        { 2, 0, "Pliki są w Koszu. 2 plików nie udało się przenieść." },
+        { 5, 0, "Pliki są w Koszu. 5 plików nie udało się przenieść." },
+        { 0, 2, "Pliki są w Koszu. 2 plików już nie było na dysku." },
+        { 1, 1,
+            "Pliki są w Koszu. 1 pliku nie udało się przenieść. 1 pliku już nie było na dysku." },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(LargeScreenState::removedMessage(c.failed), QString::fromUtf8(c.message));
+        EXPECT_EQ(
+            LargeScreenState::removedMessage(c.failed, c.missing), QString::fromUtf8(c.message));
     EXPECT_EQ(LargeScreenState::restoredTitle(3), QStringLiteral("Przywrócono 3 pliki."));
     EXPECT_EQ(LargeScreenState::restoredTitle(0), QStringLiteral("Przywrócono 0 plików."));
     EXPECT_EQ(LargeScreenState::failedMessage(QStringLiteral("pomoc@example.org")),

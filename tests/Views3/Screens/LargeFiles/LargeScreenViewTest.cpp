@@ -12,6 +12,7 @@
 #include "Views3/SheetHost3.h"
 #include "support/FakePrivacyGate.h"
 #include "support/FakeWorkspace.h"
+#include "support/NamedWidgets.h"
 #include "support/Screenshots.h"
 #include "support/TabStops.h"
 
@@ -31,7 +32,7 @@ namespace
 // The large-files screen as the user sees it, in a window with the toast host, over the
 // fixture's real stores on the fake home. Widgets are found by the names the screen gives
 // them; every situation is saved as a picture.
-class LargeScreenViewTest : public LargeScreenFixture
+class LargeScreenViewTest : public LargeScreenFixture, protected NamedWidgets
 {
 protected:
     std::shared_ptr<FakePrivacyGate> gate
@@ -91,20 +92,7 @@ protected:
     }
     LargeScreenState& shown() { return screen->state(); }
 
-    template <typename W = QWidget> W* named(const QString& name) const
-    {
-        return screen->findChild<W*>(name);
-    }
-    bool visible(const QString& name) const
-    {
-        const QWidget* w = named(name);
-        return w && w->isVisibleTo(screen);
-    }
-    bool enabled(const QString& name) const
-    {
-        const QWidget* w = named(name);
-        return w && w->isVisibleTo(screen) && w->isEnabled();
-    }
+    const QWidget* lookupRoot() const override { return screen; }
     QString textOf(const QString& name) const
     {
         const auto* block = named<OV3TextBlock>(name);

@@ -6,6 +6,7 @@
 #include "Views3/Screens/Maintenance/MaintenanceInternetCard.h"
 #include "Views3/Screens/Maintenance/MaintenanceRow.h"
 #include "Views3/Screens/Maintenance/MaintenanceScreen3.h"
+#include "support/NamedWidgets.h"
 #include "support/Screenshots.h"
 
 #include <QCoreApplication>
@@ -52,7 +53,7 @@ DiagnozaInternetu reportWithSteps()
     return d;
 }
 
-class MaintenanceScreenViewTest : public ::testing::Test
+class MaintenanceScreenViewTest : public ::testing::Test, protected NamedWidgets
 {
 protected:
     void SetUp() override
@@ -124,10 +125,7 @@ protected:
             *screen, OV3::Palette::windowBgStart(), QStringLiteral("maintenance-") + name));
     }
     MaintenanceRow* row(T task) const { return screen->rows()[static_cast<int>(task)]; }
-    template <typename W = QWidget> W* named(const QString& name) const
-    {
-        return screen->findChild<W*>(name);
-    }
+    const QWidget* lookupRoot() const override { return screen.get(); }
     OV3Button* button(const QString& name) const { return named<OV3Button>(name); }
     static void click(QAbstractButton* b)
     {

@@ -132,7 +132,7 @@ TEST_F(TemperatureScreenTest, APassWithoutSensorsDrawsTheNoticeAndSubtitleWithou
     settle();
     finishLayoutPasses();
     EXPECT_FALSE(s.sensorNotice()->isHidden());
-    EXPECT_EQ(s.head()->subtitleText()->text(), QStringLiteral("Odczyt na żywo z czujników Maca."));
+    EXPECT_EQ(s.head()->subtitleText()->text(), QStringLiteral("Brak odczytu z czujników."));
     EXPECT_EQ(requests.count, 0) << "laid out as the pass ended";
     EXPECT_EQ(s.sensorNotice()->geometry(), notice);
     EXPECT_EQ(Pixels::grab(*s.sensorNotice()), shown);

@@ -170,7 +170,7 @@ TEST(TemperatureScreenRulesTest, TheSubtitleGivesTheTimeOnceAnyTemperatureWasRea
         QStringLiteral(
             "Odczyt na żywo z czujników Maca, odświeżany co 2 sekundy. Ostatnio: 9:05."));
     EXPECT_EQ(Rules::subtitle({}, true), QStringLiteral("Odczytuję czujniki…"));
-    EXPECT_EQ(Rules::subtitle({}, false), QStringLiteral("Odczyt na żywo z czujników Maca."));
+    EXPECT_EQ(Rules::subtitle({}, false), QStringLiteral("Brak odczytu z czujników."));
     EXPECT_FALSE(Rules::showsSensorNotice(true, true));
     EXPECT_TRUE(Rules::showsSensorNotice(true, false));
     EXPECT_FALSE(Rules::showsSensorNotice(false, false));
@@ -231,7 +231,7 @@ TEST_F(TemperatureScreenTest, TheNoticeWaitsForTheFirstPassAndLeavesWhileARetryR
     EXPECT_EQ(s.sensorNotice()->messageText()->text(),
         QStringLiteral("Ten komputer nie udostępnia żadnego czujnika temperatury, który dałoby się "
                        "odczytać."));
-    EXPECT_EQ(s.head()->subtitleText()->text(), QStringLiteral("Odczyt na żywo z czujników Maca."));
+    EXPECT_EQ(s.head()->subtitleText()->text(), QStringLiteral("Brak odczytu z czujników."));
     EXPECT_TRUE(s.refreshButton()->isEnabled());
 
     // Only the battery answers this time, which is enough to read.

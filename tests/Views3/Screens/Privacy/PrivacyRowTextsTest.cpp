@@ -1,3 +1,5 @@
+#include "DesignSystem3/Surfaces/OV3Row.h"
+#include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "Foundation/ByteCountText.h"
 #include "Platform/Seam.h"
 #include "Views3/Screens/Privacy/PrivacyDetailSelection.h"
@@ -74,6 +76,19 @@ TEST_F(PrivacyRowTextsTest, TheDetailLineCountsLocationsAfterTheNote)
                   .blocked = true,
                   .warning = QStringLiteral("Na zawsze.") })),
         QStringLiteral("Na zawsze."));
+}
+
+TEST_F(PrivacyRowTextsTest, AProfileNameNeverTurnsTheRowAround)
+{
+    const QString rlo(QChar(0x202E));
+    PrivacyRow3 row(item({ .name = QStringLiteral("Chrome - Fa") + rlo
+                            + QStringLiteral("ktura (Pro") + rlo + QStringLiteral("fil)"),
+                        .paths = paths(1) }),
+        false, {}, {}, {});
+    auto* shown = row.findChild<OV3Row*>(QStringLiteral("privacy-row"));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->titleText()->text(), QStringLiteral("Chrome - Fa⟨RLO⟩ktura"));
+    EXPECT_EQ(shown->detailText()->text(), QStringLiteral("Pro⟨RLO⟩fil · 1 lokalizacja"));
 }
 
 TEST_F(PrivacyRowTextsTest, BadgesFollowBlockWarningAndDefault)

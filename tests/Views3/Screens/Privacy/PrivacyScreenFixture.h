@@ -42,7 +42,7 @@ protected:
             promise.finish();
         }
     };
-    using Scan = Pending<QList<PrivacyItemPtr>>;
+    using Scan = Pending<PrivacyCleaner::Listing>;
     struct Clean : Pending<PrivacyCleaner::CleanResult> {
         QList<QByteArray> paths;
     };
@@ -143,7 +143,10 @@ protected:
         pending->finish(std::move(value));
         settle();
     }
-    void finishScan(QList<PrivacyItemPtr> items) { finishOldest(scans, std::move(items)); }
+    void finishScan(QList<PrivacyItemPtr> items, QStringList passedOver = {})
+    {
+        finishOldest(scans, PrivacyCleaner::Listing { std::move(items), std::move(passedOver) });
+    }
     void finishClean(PrivacyCleaner::CleanResult result) { finishOldest(cleans, result); }
     void finishWiFiRemoval(WiFiRemovalResult result) { finishOldest(wifiRemovals, result); }
     void finishDates(std::optional<PrivacyScreenState::WiFiDates> dates)

@@ -381,12 +381,60 @@ TEST_F(PrivacyScreenStateTest, ACleanOutlivesItsScreenButDoesNotMeasureAgain)
     state.reset();
     finishClean({ 0, 0 });
     EXPECT_TRUE(scans.empty());
+    // Neither of the Chrome source's two locations moved: no success is told.
+    const QList<OV3ToastItem> shown = shownToasts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Nic nie zostało przeniesione."));
+    EXPECT_EQ(shown[0].message, QStringLiteral("Nie udało się przenieść do Kosza 2 elementów."));
+    EXPECT_TRUE(shown[0].isFailure());
+    EXPECT_TRUE(logLines().last().endsWith(
+        QStringLiteral("wyczyszczono 0 elementów, zwolniono ") + OV3::Format::fileSize(0)));
+}
+
+TEST_F(PrivacyScreenStateTest, ACleanThatMovedOnlyPartTellsWhatStayed)
+{
+    showScreenWith(all());
+    state->clean();
+    finishClean({ 1, 2000 });
     const QList<OV3ToastItem> shown = shownToasts();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(
-        shown[0].title, QStringLiteral("Gotowe. Zwolniono ") + OV3::Format::fileSize(0) + u'.');
-    EXPECT_TRUE(logLines().last().endsWith(
-        QStringLiteral("wyczyszczono 0 elementów, zwolniono ") + OV3::Format::fileSize(0)));
+        shown[0].title, QStringLiteral("Gotowe. Zwolniono ") + OV3::Format::fileSize(2000) + u'.');
+    EXPECT_EQ(shown[0].message,
+        QStringLiteral("Nie udało się przenieść do Kosza 1 elementu. Pozostałe pliki są w Koszu - "
+                       "jeśli czegoś zabraknie, przywrócisz je stamtąd."));
+    EXPECT_FALSE(shown[0].isFailure());
+}
+
+TEST_F(PrivacyScreenStateTest, ProfilesTheScanCouldNotOpenAreNamedAndNoCleanMacIsClaimed)
+{
+    struct Case {
+        QList<PrivacyItemPtr> items;
+        QStringList passedOver;
+        QString head;
+        QString line;
+    };
+    const QString sources = OV3::Format::fileSize(3000)
+        + QStringLiteral(" historii i danych stron z 1 źródła. Hasła, zakładki i konta zostają.");
+    const Case cases[] = {
+        { {}, {}, QStringLiteral("Brak śladów. Twój Mac jest czysty."), {} },
+        { {}, { QStringLiteral("Google Chrome - Profile 2") },
+            QStringLiteral("Brak śladów w tym, co udało się odczytać."),
+            QStringLiteral("Nie udało się odczytać profilu Google Chrome - Profile 2, więc jego "
+                           "śladów tu nie ma.") },
+        { { chrome }, { QStringLiteral("Brave - Default"), QStringLiteral("Firefox - x\u202e") },
+            sources,
+            QStringLiteral("Nie udało się odczytać 2 profili przeglądarek (Brave - Default, "
+                           "Firefox - x⟨RLO⟩), więc ich śladów tu nie ma.") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        state = std::make_unique<PrivacyScreenState>(services());
+        state->appeared();
+        finishScan(c.items, c.passedOver);
+        EXPECT_EQ(state->headLine(), c.head);
+        EXPECT_EQ(state->passedOverLine(), c.line);
+    }
 }
 
 TEST_F(PrivacyScreenStateTest, TheFirstAppearanceReadsTheCardsOnceAfterTheScan)
@@ -455,7 +503,7 @@ TEST_F(
     PrivacyScreenState::Services s = services();
     s.list = [&] {
         ++listed;
-        return QtFuture::makeReadyFuture(QList<PrivacyItemPtr> { chrome });
+        return QtFuture::makeReadyFuture(PrivacyCleaner::Listing { { chrome }, {} });
     };
     s.clean = [](QList<QByteArray>, PrivacyCleaner::Move) {
         return QtFuture::makeReadyFuture(PrivacyCleaner::CleanResult { 1, 1000 });

@@ -1,8 +1,10 @@
 #include "DesignSystem3/Controls/OV3Badge.h"
 #include "DesignSystem3/Controls/OV3Check.h"
+#include "DesignSystem3/Measures/OV3SizeLabel.h"
 #include "DesignSystem3/Surfaces/OV3Row.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
+#include "Foundation/ByteCountText.h"
 #include "Views3/Components/FDABanner.h"
 #include "Views3/Components/JunkConfirmDialog.h"
 #include "Views3/Screens/Privacy/PrivacyDetailSheet.h"
@@ -352,6 +354,36 @@ TEST_F(PrivacyScreenViewTest, TheDetailSheetSortsSelectsAndClosesWithoutTouching
     EXPECT_FALSE(sheets->currentSheet());
     EXPECT_FALSE(shown().detailItem());
     EXPECT_TRUE(chrome->selected());
+}
+
+TEST_F(PrivacyScreenViewTest, ARowCountsWhatItsSheetLeftChosen)
+{
+    shell.gate->state = FakePrivacyGate::State::granted;
+    open();
+    finishScan(typical());
+    const auto figures = [this] {
+        const PrivacyRow3* shownRow = row(chrome);
+        const auto* size = shownRow->findChild<OV3SizeLabel*>(QStringLiteral("row-size"));
+        return std::pair(size ? size->size() : QString(), shownRow->row()->detailText()->text());
+    };
+    const QString whole = QStringLiteral("historia, cookies, pliki tymczasowe i dane stron · ");
+    EXPECT_EQ(figures(),
+        std::pair(OV3::Format::fileSize(48'000'000), whole + QStringLiteral("3 lokalizacje")));
+
+    click(row(chrome)->row());
+    auto* sheet = qobject_cast<PrivacyDetailSheet*>(sheets->currentSheet());
+    ASSERT_TRUE(sheet);
+    // The history (6 MB) is left out.
+    QTest::mouseClick(sheet->rows()[1], Qt::LeftButton, {},
+        QPoint(sheet->rows()[1]->width() - 30, sheet->rows()[1]->height() / 2));
+    settle();
+    click(inSheet("sheet-done"));
+    ASSERT_FALSE(sheets->currentSheet());
+    EXPECT_EQ(figures(),
+        std::pair(OV3::Format::fileSize(42'000'000), whole + QStringLiteral("2 z 3 lokalizacji")));
+    EXPECT_TRUE(row(chrome)->check()->accessibleDescription().startsWith(
+        OV3::Format::fileSize(42'000'000)));
+    screenshot("row-after-sheet");
 }
 
 TEST_F(PrivacyScreenViewTest, BothCardsWithDates)

@@ -53,7 +53,9 @@ protected:
     RaportSledzenia raport;
     RozszerzeniaSafari::Znalezione safari;
     RozszerzeniaSkaner::Znalezione chromium;
+    QList<RozszerzeniaSkaner::Nieprzeczytany> nieprzeczytane;
     QList<SladSieciowy> slady;
+    SladyReklamowe::OdczytHosts odczytHosts = SladyReklamowe::OdczytHosts::caly;
     // Whether the system can list Safari's extensions and tell the network settings.
     std::atomic<bool> safariDostepne = true;
     bool uslugiDostepne = true;
@@ -113,8 +115,10 @@ protected:
         };
         s.sledzenie = [this] { return raport; };
         s.rozszerzeniaSafari = [this] { return safari; };
-        s.rozszerzenia = [this] { return chromium; };
-        s.sladySieci = [this](const ListaZaufanych&) { return slady; };
+        s.rozszerzenia = [this] { return RozszerzeniaSkaner::Wynik { chromium, nieprzeczytane }; };
+        s.sladySieci = [this](const ListaZaufanych&) {
+            return SladyReklamowe::WynikSladow { slady, odczytHosts };
+        };
         s.safariDostepne = [this] { return safariDostepne.load(); };
         s.uslugiSieciDostepne = [this] { return uslugiDostepne; };
         s.skanujPliki = [this](const OchronaScreenState::Przerwij& przerwij,

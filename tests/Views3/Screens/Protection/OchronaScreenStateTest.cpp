@@ -118,6 +118,77 @@ TEST_F(OchronaScreenStateTest, WhatThisSystemCannotCheckIsNeverCountedAsInOrder)
     EXPECT_EQ(T::tytul(*state), QStringLiteral("Twój Mac jest bezpieczny"));
 }
 
+TEST_F(OchronaScreenStateTest, ProfilesWhoseSettingsCouldNotBeReadAreNamedOnTheBrowserTile)
+{
+    const QString bezSafari
+        = QStringLiteral("Nie sprawdzono rozszerzeń Safari: ten system nie podaje ich listy.");
+    const QString jeden = QStringLiteral(
+        "Nie sprawdzono rozszerzeń profilu Chrome „Default”: nie udało się odczytać jego "
+        "ustawień.");
+    struct Case {
+        bool safari;
+        QList<RozszerzeniaSkaner::Nieprzeczytany> unread;
+        QString niesprawdzone;
+    };
+    const Case cases[] = {
+        { true, { { QStringLiteral("Chrome"), QStringLiteral("Default") } }, jeden },
+        { false, { { QStringLiteral("Chrome"), QStringLiteral("Default") } },
+            bezSafari + u' ' + jeden },
+        { true,
+            { { QStringLiteral("Chrome"), QStringLiteral("Default") },
+                { QStringLiteral("Edge"), QStringLiteral("Profile 1") } },
+            QStringLiteral("Nie sprawdzono rozszerzeń w 2 profilach przeglądarek: nie udało się "
+                           "odczytać ich ustawień.") },
+        // A name that would turn the sentence around shows its control instead.
+        { true, { { QStringLiteral("Brave"), QStringLiteral("Praca\u202e") } },
+            QStringLiteral("Nie sprawdzono rozszerzeń profilu Brave „Praca⟨RLO⟩”: nie udało się "
+                           "odczytać jego ustawień.") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.niesprawdzone.toStdString());
+        safariDostepne = c.safari;
+        nieprzeczytane = c.unread;
+        run();
+        EXPECT_EQ(state->stan(Etap::przegladarki), StanEtapu::gotowe(0, c.niesprawdzone));
+        EXPECT_FALSE(state->wszystkoSprawdzone());
+    }
+}
+
+TEST_F(OchronaScreenStateTest, AHostsFileNotReadWholeIsSaidToBeUnchecked)
+{
+    using Odczyt = SladyReklamowe::OdczytHosts;
+    struct Case {
+        bool uslugi;
+        Odczyt hosts;
+        QString niesprawdzone;
+    };
+    const Case cases[] = {
+        { true, Odczyt::caly, {} },
+        { true, Odczyt::czesc,
+            QStringLiteral("Nie sprawdzono całego pliku hosts: jest za duży albo ma za długie "
+                           "wiersze.") },
+        { true, Odczyt::zaden,
+            QStringLiteral("Nie sprawdzono pliku hosts: nie udało się go odczytać.") },
+        { false, Odczyt::czesc,
+            QStringLiteral("Sprawdzono tylko część pliku hosts: jest za duży albo ma za długie "
+                           "wiersze. Ten system nie podaje ustawień proxy i DNS.") },
+        { false, Odczyt::zaden,
+            QStringLiteral("Nie udało się sprawdzić: nie da się odczytać pliku hosts, a ten "
+                           "system nie podaje ustawień proxy i DNS.") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.niesprawdzone.toStdString());
+        uslugiDostepne = c.uslugi;
+        odczytHosts = c.hosts;
+        run();
+        EXPECT_EQ(state->stan(Etap::siec), StanEtapu::gotowe(0, c.niesprawdzone));
+        EXPECT_EQ(state->wszystkoSprawdzone(), c.niesprawdzone.isEmpty());
+        const OchronaScreenTexts::Status status
+            = OchronaScreenTexts::statusKafla(Etap::siec, state->stan(Etap::siec), Faza::wynik, 0);
+        EXPECT_EQ(bool(status.symbol), c.niesprawdzone.isEmpty()) << "no check mark unread";
+    }
+}
+
 TEST_F(OchronaScreenStateTest, EachStageDropsTrustedFindingsAndSortsTheRestStably)
 {
     zaufane.dodaj(QStringLiteral("/Library/LaunchAgents/trusted.plist"), {});
@@ -189,7 +260,7 @@ TEST_F(OchronaScreenStateTest, StoppingInStageOneKeepsTheEarlierFindingsAndAsksA
     state->sprawdzWszystko();
     settle();
     state->przerwij();
-    EXPECT_TRUE(state->przelacznik()->przerwane());
+    EXPECT_TRUE(state->zatrzymanie()->isCancelled());
     finishListing({ startupItem(QStringLiteral("/Library/LaunchAgents/x.plist"), ocena(3)) });
 
     EXPECT_EQ(state->faza(), Faza::wynik);
@@ -345,7 +416,7 @@ TEST_F(OchronaScreenStateTest, LeavingMidScanStopsItAndItsAnswerWritesNothing)
     EXPECT_TRUE(scanSawStop);
     EXPECT_EQ(newer->faza(), Faza::start);
     EXPECT_TRUE(newer->trafieniaPlikow().isEmpty());
-    EXPECT_FALSE(newer->przelacznik()->przerwane());
+    EXPECT_FALSE(newer->zatrzymanie()->isCancelled());
     EXPECT_EQ(clock.pendingCount(), 0);
 }
 

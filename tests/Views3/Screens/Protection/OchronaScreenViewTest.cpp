@@ -200,7 +200,7 @@ TEST_F(OchronaScreenViewTest, ACheckRunsFromTheButtonAndStopsFromTheNextOne)
     EXPECT_EQ(screen->tarcza()->stan(), StanTarczy::sprawdzanie);
 
     ochronaButton(*screen, QStringLiteral("ochrona-przerwij"))->click();
-    EXPECT_TRUE(view().przelacznik()->przerwane());
+    EXPECT_TRUE(view().zatrzymanie()->isCancelled());
     finishListing({});
     settle();
     EXPECT_EQ(view().faza(), Faza::wynik);
@@ -490,6 +490,44 @@ TEST_F(OchronaScreenViewTest, ExtensionRowsOfOneNameSayWhoseTheyAre)
             QStringLiteral("uBlock Origin (Chrome, profil Default)"),
             QStringLiteral("uBlock Origin (Chrome, profil Profile 1)"),
             QStringLiteral("uBlock Origin (Safari)") }));
+}
+
+TEST_F(OchronaScreenViewTest, ADirectionControlInAnOutsideNameIsShownAndTurnsNothingAround)
+{
+    const QString rlo(QChar(0x202E));
+    const QString file = mac.paths()->inHome(
+        QStringLiteral("Downloads/faktura") + rlo + QStringLiteral("fdp.exe"));
+    const QString other = mac.paths()->inHome(QStringLiteral("Downloads/b.dmg"));
+    wynikSkanu = dostepnyWynik({ hit(file), hit(other) });
+    auto extension = chromiumExtension(QStringLiteral("abc"), QStringLiteral("Chrome"), 3);
+    extension.fakty.nazwa = QStringLiteral("Zły") + rlo + QStringLiteral("dodatek");
+    extension.fakty.profil = QStringLiteral("Pro") + rlo + QStringLiteral("fil");
+    auto twin = extension;
+    twin.fakty.przegladarka = QStringLiteral("Brave");
+    chromium = { extension, twin };
+    runFromButton(QStringLiteral("ochrona-sprawdz"));
+
+    const QString shown = QStringLiteral("faktura⟨RLO⟩fdp.exe");
+    QStringList titles;
+    for (QWidget* widget : screen->rows())
+        if (auto* row = qobject_cast<OV3Row*>(widget))
+            titles << row->titleText()->text();
+    titles.sort();
+    EXPECT_EQ(titles,
+        (QStringList { QStringLiteral("Zły⟨RLO⟩dodatek (Brave, profil Pro⟨RLO⟩fil)"),
+            QStringLiteral("Zły⟨RLO⟩dodatek (Chrome, profil Pro⟨RLO⟩fil)"), QStringLiteral("b.dmg"),
+            shown }));
+
+    // The question about every harmful file, and the one about this file alone.
+    ASSERT_TRUE(view().pytanie());
+    EXPECT_TRUE(view().pytanie()->tresc.contains(shown + QStringLiteral(", b.dmg")))
+        << view().pytanie()->tresc.toStdString();
+    EXPECT_FALSE(view().pytanie()->tresc.contains(rlo));
+    view().zapytajOPlik(view().trafieniaPlikow().at(0));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(dialog());
+    EXPECT_EQ(
+        dialog()->title(), QStringLiteral("Przenieść „") + shown + QStringLiteral("” do Kosza?"));
 }
 
 TEST_F(OchronaScreenViewTest, AStartupRowOfUnknownStateIsNotCalledOffAndCanBeSwitchedOff)

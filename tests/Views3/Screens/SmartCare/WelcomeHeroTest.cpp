@@ -119,6 +119,34 @@ TEST(WelcomeHeroTest, EyebrowNamesTheDayAndTheBatteryWhenThereIsOne)
     }
 }
 
+TEST(WelcomeHeroTest, EyebrowNamesOnlyTheAreasTheCheckRead)
+{
+    struct Case {
+        const char* name;
+        SmartCareResult result;
+        QString eyebrow;
+    };
+    const Case cases[] = {
+        { "the disk reports no state",
+            makeResult({ { Cat::smieci, S::empty }, { Cat::kondycjaDysku, S::ready } }),
+            "SPRAWDZONE DZIŚ O 9:05 · MIEJSCE, PRYWATNOŚĆ" },
+        { "the disk with its state, the privacy unread",
+            makeResult({ { Cat::prywatnosc, S::error },
+                { Cat::kondycjaDysku, S::ready, {}, {}, {}, false } }),
+            "SPRAWDZONE DZIŚ O 9:05 · DYSK, MIEJSCE" },
+        { "one space tile read is the space read",
+            makeResult({ { Cat::smieci, S::error }, { Cat::duplikaty, S::empty } }),
+            "SPRAWDZONE DZIŚ O 9:05 · DYSK, MIEJSCE, PRYWATNOŚĆ" },
+        { "nothing read",
+            makeResult({ { Cat::smieci, S::error }, { Cat::duplikaty, S::error },
+                { Cat::duzePliki, S::error }, { Cat::analizaMiejsca, S::error },
+                { Cat::prywatnosc, S::error }, { Cat::kondycjaDysku, S::error } }),
+            "SPRAWDZONE DZIŚ O 9:05" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WelcomeHero::eyebrow(checked(c.result)), c.eyebrow) << c.name;
+}
+
 struct LeadCase {
     const char* name;
     WelcomeFacts facts;

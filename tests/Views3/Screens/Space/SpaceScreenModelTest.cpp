@@ -1,8 +1,11 @@
 #include "Foundation/ByteCountText.h"
+#include "Foundation/OV3Format.h"
 #include "SpaceScreenFixture.h"
 #include "SpaceTestTree.h"
 
 #include "Foundation/CancellationToken.h"
+#include "Foundation/OV3Format.h"
+#include "Services/DiskTree/HTMLExporter.h"
 #include "Views3/Screens/Space/SpaceFolderQueries.h"
 #include "support/FakeOpenFailureNotice.h"
 
@@ -147,6 +150,11 @@ TEST_F(SpaceScreenModelTest, CancelKeepsTheTreeAndDropsTheCancelledScansCompleti
     finishRunningScans();
     EXPECT_TRUE(scanState().rootNode());
     EXPECT_EQ(scanState().phase(), ScanPhase(ScanPhase::Kind::cancelled));
+    // What the stopped scan left is shown as such, not as the folders' sizes.
+    EXPECT_TRUE(model->scanStopped());
+    EXPECT_TRUE(
+        model->countsText().endsWith(QStringLiteral(" folderów · skan zatrzymany, wynik niepełny")))
+        << model->countsText().toStdString();
     EXPECT_EQ(spaceLog(),
         QStringList({ "Foldery i rozmiary: start scope=disk",
             "Analiza miejsca: skan przerwany przez użytkownika" }));
@@ -168,6 +176,10 @@ TEST_F(SpaceScreenModelTest, AShowingMadeDuringAScanStopsItThroughTheApplication
     scanWholeDisk();
     EXPECT_EQ(scanState().phase(), ScanPhase(ScanPhase::Kind::done));
     EXPECT_EQ(scanState().filesProcessed(), 203);
+    EXPECT_FALSE(model->scanStopped());
+    EXPECT_EQ(model->countsText(),
+        QStringLiteral("203 plików · ") + OV3::Format::count(scanState().foldersProcessed())
+            + QStringLiteral(" folderów"));
 }
 
 TEST_F(SpaceScreenModelTest, FolderScansNeedAChosenFolderAndThePickerStartsWhereTheLastEnded)
@@ -207,6 +219,45 @@ TEST_F(SpaceScreenModelTest, FolderScansNeedAChosenFolderAndThePickerStartsWhere
     dialogs->openAnswer.reset();
     model->chooseFolderInline();
     EXPECT_EQ(dialogs->openRequests.back().startFolder, users);
+}
+
+TEST_F(SpaceScreenModelTest, TheReportCountsAndSizesTheScanAsTheScreenDoes)
+{
+    // The screen's counts and size, as the report would write them in its header.
+    const auto header = [this](const std::shared_ptr<FileNode>& root) {
+        const QString title = model->usageTitle();
+        const QString size = title.mid(title.lastIndexOf(QStringLiteral(" · ")) + 3);
+        return QStringList {
+            QStringLiteral("Pliki <b>%1</b>").arg(OV3::Format::count(scanState().filesProcessed())),
+            QStringLiteral("Foldery <b>%1</b>")
+                .arg(OV3::Format::count(scanState().foldersProcessed())),
+            QStringLiteral("Rozmiar <b>%1</b>").arg(size), root->path()
+        };
+    };
+    const auto report = [](const std::shared_ptr<FileNode>& root) {
+        return HTMLExporter::exportReport({ root, root->path(), QStringList() });
+    };
+
+    const QString disk = mac.system(QStringLiteral("/disk"));
+    dialogs->openAnswer = QStringList { disk };
+    ++running;
+    model->chooseFolderInline();
+    finishRunningScans();
+    const std::shared_ptr<FileNode> scanned = scanState().rootNode();
+    ASSERT_TRUE(scanned);
+    // The disk folder, Users, tester and Applications: the scanned folder is one of them.
+    ASSERT_EQ(scanState().foldersProcessed(), 4);
+    const QString page = report(scanned);
+    for (const QString& figure : header(scanned))
+        EXPECT_TRUE(page.contains(figure)) << figure.toStdString();
+
+    // A size whose unit keeps a zero in the screen's precision.
+    SpaceTestTree tree(disk);
+    tree.file(nullptr, "movie.mov", 316'000'000);
+    show(tree);
+    const QString sized = report(tree.root);
+    const QString size = header(tree.root)[2];
+    EXPECT_TRUE(sized.contains(size)) << size.toStdString();
 }
 
 TEST_F(SpaceScreenModelTest, BannerShowsForAWholeDiskWithoutFullDiskAccessOnly)

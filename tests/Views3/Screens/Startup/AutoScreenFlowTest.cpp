@@ -105,7 +105,7 @@ TEST_F(AutoScreenFlowTest, TheFirstVisitShowsTheLoadingCardThenTheListWithTheNot
     EXPECT_TRUE(shows(QStringLiteral("auto-footer")));
     EXPECT_TRUE(rescan()->isEnabled());
     EXPECT_EQ(subtitle(),
-        QStringLiteral("3 pozycje uruchamiają się z Makiem. Wyłączenie nie usuwa programu, tylko "
+        QStringLiteral("4 pozycje uruchamiają się z Makiem. Wyłączenie nie usuwa programu, tylko "
                        "przestaje go uruchamiać z Makiem."));
     EXPECT_EQ(footer(), QStringLiteral("3 pozycje włączone · 1 wyłączona"));
     // The footer sits below the scrolling list, not in it.

@@ -8,6 +8,7 @@
 #include "Views3/Components/ScreenPage.h"
 #include "Views3/Screens/Startup/AutoScreen3.h"
 #include "Views3/Screens/Startup/AutoStartupRow.h"
+#include "support/NamedWidgets.h"
 #include "support/Screenshots.h"
 
 #include "AutoScreenFixture.h"
@@ -21,7 +22,7 @@ namespace
 
 // The screen in a window of the main window's size, saved as pictures in each of its
 // situations: the first listing, the list with its verdicts and a notice, and nothing found.
-class AutoScreenViewTest : public AutoScreenFixture
+class AutoScreenViewTest : public AutoScreenFixture, protected NamedWidgets
 {
 protected:
     std::unique_ptr<AutoScreen3> screen;
@@ -51,10 +52,7 @@ protected:
         EXPECT_TRUE(Screenshots::renderOn(
             *screen, OV3::Palette::windowBgStart(), QStringLiteral("auto-") + name));
     }
-    template <typename W = QWidget> W* named(const QString& name) const
-    {
-        return screen->findChild<W*>(name);
-    }
+    const QWidget* lookupRoot() const override { return screen.get(); }
 };
 
 TEST_F(AutoScreenViewTest, TheFirstListingShowsTheFullWidthLoadingCard)

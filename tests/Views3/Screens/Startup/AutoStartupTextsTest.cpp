@@ -13,7 +13,7 @@ namespace T = AutoStartupTexts;
 using StartupItems::make;
 using StartupItems::verdict;
 
-TEST(AutoStartupTextsTest, TheHeadTitleCountsTheItemsSwitchedOnWithThePolishForm)
+TEST(AutoStartupTextsTest, TheHeadTitleCountsEveryItemOfTheListWithThePolishForm)
 {
     const std::pair<int, const char*> cases[] = {
         { 0, "0 pozycji uruchamia się z Makiem" },
@@ -28,9 +28,11 @@ TEST(AutoStartupTextsTest, TheHeadTitleCountsTheItemsSwitchedOnWithThePolishForm
         { 1234, "1\u00a0234 pozycje uruchamiają się z Makiem" },
     };
     for (const auto& [count, title] : cases) {
-        // Items switched off do not start with the Mac and are not counted.
+        // Switched on or off, every item the list shows is counted.
         for (const int off : { 0, 3 }) {
-            const StartupManager::Items items = StartupItems::switched(count, off);
+            if (off > count)
+                continue;
+            const StartupManager::Items items = StartupItems::switched(count - off, off);
             EXPECT_EQ(T::headTitle(items, false), QString::fromUtf8(title)) << count << " " << off;
             // A listing under way keeps counting the list it replaces.
             if (!items.isEmpty()) {
@@ -43,10 +45,10 @@ TEST(AutoStartupTextsTest, TheHeadTitleCountsTheItemsSwitchedOnWithThePolishForm
         QStringLiteral("Sprawdzanie autostartu… Wyłączenie nie usuwa programu, tylko przestaje "
                        "go uruchamiać z Makiem."));
 
-    // Counted from the items as they are now, as the footer is.
+    // A switch changes the footer's split, never the head's count of the list.
     const StartupManager::Items items = StartupItems::switched(0, 3);
     items[2]->setEnabled(true);
-    EXPECT_EQ(T::headTitle(items, false), QStringLiteral("1 pozycja uruchamia się z Makiem"));
+    EXPECT_EQ(T::headTitle(items, false), QStringLiteral("3 pozycje uruchamiają się z Makiem"));
     EXPECT_EQ(T::footerSummary(items), QStringLiteral("1 pozycja włączona · 2 wyłączone"));
 }
 
@@ -202,9 +204,9 @@ TEST(AutoStartupTextsTest, StatesLaunchdCouldNotTellAreNeitherOnNorOffAnywhere)
         make({ .name = "c", .enabled = true }),
         make({ .name = "d" }),
     };
-    EXPECT_EQ(T::headTitle(items, false), QStringLiteral("2 pozycje mogą uruchamiać się z Makiem"));
+    EXPECT_EQ(T::headTitle(items, false), QStringLiteral("4 pozycje mogą uruchamiać się z Makiem"));
     EXPECT_EQ(T::subtitle(T::headTitle(items, false), T::stateUnknown(items) > 0),
-        QStringLiteral("2 pozycje mogą uruchamiać się z Makiem. Nie udało się odczytać, które "
+        QStringLiteral("4 pozycje mogą uruchamiać się z Makiem. Nie udało się odczytać, które "
                        "pozycje są wyłączone. Wyłączenie nie usuwa programu, tylko przestaje go "
                        "uruchamiać z Makiem."));
     EXPECT_EQ(T::footerSummary(items),
@@ -213,10 +215,10 @@ TEST(AutoStartupTextsTest, StatesLaunchdCouldNotTellAreNeitherOnNorOffAnywhere)
     EXPECT_EQ(T::statusText(*items[1]), QStringLiteral("Stan nieznany"));
     EXPECT_EQ(T::statusText(*items[3]), QStringLiteral("Autostart wyłączony"));
 
-    // Only unknown ones, none set to start: nothing is claimed to start, and nothing is off.
+    // Only unknown ones, none set to start: the head still counts the row, and nothing is off.
     const StartupManager::Items unknown { make({ .name = "x", .enabledKnown = false }) };
     EXPECT_EQ(
-        T::headTitle(unknown, false), QStringLiteral("0 pozycji może uruchamiać się z Makiem"));
+        T::headTitle(unknown, false), QStringLiteral("1 pozycja może uruchamiać się z Makiem"));
     EXPECT_EQ(T::footerSummary(unknown),
         QStringLiteral("0 pozycji włączonych · 0 wyłączonych · 1 o nieznanym stanie"));
 }

@@ -14,7 +14,9 @@
 #include "Services/Core/FileOperations.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QFutureInterface>
 #include <QMutex>
 #include <QTemporaryDir>
@@ -36,6 +38,24 @@ bool present(const QByteArray& path)
     struct stat st {
     };
     return ::lstat(path.constData(), &st) == 0;
+}
+
+// What an item occupies as du counts it, its links as themselves: files' blocks, not
+// folders'.
+qint64 occupied(const QByteArray& path)
+{
+    struct stat st {
+    };
+    if (::lstat(path.constData(), &st) != 0)
+        return 0;
+    if (!S_ISDIR(st.st_mode))
+        return qint64(st.st_blocks) * 512;
+    qint64 total = 0;
+    QDirIterator it(QFile::decodeName(path),
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext())
+        total += occupied(QFile::encodeName(it.next()));
+    return total;
 }
 
 InstalledAppPtr app(const QString& name, const QByteArray& path, qint64 size)
@@ -135,29 +155,34 @@ TEST_F(UninstallerStateTest, MovesBundlesAndLeftoversByTheirBytesWithTheAdminist
     const QByteArray oddCache = QFile::encodeName(mac.inHome("Library/Caches")) + "/pl.caf\xe9";
     QDir().mkpath(mac.inHome("Library/Caches"));
     ASSERT_EQ(::mkdir(oddCache.constData(), 0755), 0);
-    // A leftover that became a link before its move: the link goes, not its target.
-    const QString target = mac.fileOfSize(QStringLiteral("Documents/keep.txt"), 100);
+    // A leftover folder that became a link before its move: the link goes, not its target,
+    // and the folder it was listed as (303 KB) is not counted as moved.
+    const QString target = mac.fileOfSize(QStringLiteral("Documents/Notes/keep.bin"), 303'000);
     const QByteArray swapped = QFile::encodeName(mac.inHome("Library/Logs/Notes"));
     const QByteArray notesCache = inLibrary("Caches/pl.example.notes/c");
+    const QByteArray notesCaches = QFile::encodeName(mac.inHome("Library/Caches/pl.example.notes"));
 
     const InstalledAppPtr notes = app("Notes", notesPath, 4096);
     const InstalledAppPtr cafe = app("Café", oddPath, 10);
     installed = { notes, cafe };
-    leftoversOf[notes->id]
-        = { leftover(QFile::encodeName(mac.inHome("Library/Caches/pl.example.notes")), 4096),
-              leftover(swapped, 100) };
+    leftoversOf[notes->id] = { leftover(notesCaches, 4096), leftover(swapped, 303'000) };
     leftoversOf[cafe->id] = { leftover(oddCache, 20) };
-    ASSERT_EQ(
-        mac.symlink(QStringLiteral("Library/Logs/Notes"), target), QFile::decodeName(swapped));
+    ASSERT_EQ(mac.symlink(QStringLiteral("Library/Logs/Notes"), QFileInfo(target).path()),
+        QFile::decodeName(swapped));
     // The workspace refuses the bundle: moved as administrator, by the script.
     trash->refused.insert(QFile::decodeName(notesPath));
+    // What each item occupies as it goes: the link as itself.
+    qint64 moving = 0;
+    for (const QByteArray& path : { notesPath, oddPath, notesCaches, swapped, oddCache })
+        moving += occupied(path);
+    ASSERT_LT(moving, 303'000);
 
     auto state = makeState();
     tickAndLoad(*state, notes);
     tickAndLoad(*state, cafe);
     EXPECT_EQ(state->confirmCopy().title,
         QStringLiteral("Przenieść 5 plików (%1) do Kosza?")
-            .arg(OV3::Format::fileSize(4096 + 10 + 4096 + 100 + 20)));
+            .arg(OV3::Format::fileSize(4096 + 10 + 4096 + 303'000 + 20)));
     run(*state);
 
     for (const QByteArray& path : { notesPath, oddPath, oddCache, swapped, notesCache })
@@ -165,8 +190,7 @@ TEST_F(UninstallerStateTest, MovesBundlesAndLeftoversByTheirBytesWithTheAdminist
     EXPECT_TRUE(QFile::exists(target));
     EXPECT_EQ(executor->calls().size(), 1);
     EXPECT_EQ(state->resultMessage(),
-        QStringLiteral("Przeniesiono do Kosza: %1.")
-            .arg(OV3::Format::fileSize(4096 + 10 + 4096 + 100 + 20)));
+        QStringLiteral("Przeniesiono do Kosza: %1.").arg(OV3::Format::fileSize(moving)));
     EXPECT_FALSE(state->resultFailed());
     EXPECT_TRUE(state->apps().isEmpty());
     EXPECT_TRUE(state->checkedApps().isEmpty());
@@ -182,13 +206,15 @@ TEST_F(UninstallerStateTest, AFailedLeftoverKeepsTheApplicationAndTheNextRunMove
     leftoversOf[notes->id] = { leftover(cache, 300), leftover(logs, 200) };
     installed = { notes };
     trash->refused.insert(QFile::decodeName(logs));
+    const qint64 first = occupied(notes->path) + occupied(cache);
+    const qint64 second = occupied(logs);
 
     auto state = makeState();
     tickAndLoad(*state, notes);
     run(*state);
     EXPECT_EQ(state->resultMessage(),
         QStringLiteral("Usuwanie częściowe. Przeniesiono do Kosza: %1.")
-            .arg(OV3::Format::fileSize(4096 + 300)));
+            .arg(OV3::Format::fileSize(first)));
     EXPECT_TRUE(state->resultFailed());
     EXPECT_EQ(state->failedAppsSummary(),
         QStringLiteral("Nie przeniesiono: Notes. Elementy pozostają zaznaczone."));
@@ -204,7 +230,7 @@ TEST_F(UninstallerStateTest, AFailedLeftoverKeepsTheApplicationAndTheNextRunMove
     run(*state);
     EXPECT_EQ(trash->requests().mid(requests), QStringList { QFile::decodeName(logs) });
     EXPECT_EQ(state->resultMessage(),
-        QStringLiteral("Przeniesiono do Kosza: %1.").arg(OV3::Format::fileSize(200)));
+        QStringLiteral("Przeniesiono do Kosza: %1.").arg(OV3::Format::fileSize(second)));
     EXPECT_TRUE(state->apps().isEmpty());
 }
 

@@ -26,6 +26,7 @@
 #include "support/FakeTrash.h"
 #include "support/FakeWorkspace.h"
 #include "support/MacHomeBuilder.h"
+#include "support/NamedWidgets.h"
 #include "support/ScopedTestSettings.h"
 #include "support/Screenshots.h"
 
@@ -62,7 +63,7 @@ InstalledAppPtr uninstallerApp(const QString& name, const QByteArray& path, qint
 // The uninstaller screen in a window over the real removal store and recycle on a fake Mac;
 // the list and the leftovers are the test's, and a test can hold either search at its start.
 // Widgets are found by the names the screen gives them; situations are saved as pictures.
-class UninstallerScreenViewTest : public ::testing::Test
+class UninstallerScreenViewTest : public ::testing::Test, protected NamedWidgets
 {
 protected:
     MacHomeBuilder mac;
@@ -156,15 +157,7 @@ protected:
             *window, OV3::Palette::windowBgStart(), QStringLiteral("uninstaller-") + name));
     }
     UninstallerScreenState& state() const { return screen->state(); }
-    template <typename W = QWidget> W* named(const QString& name) const
-    {
-        return screen->findChild<W*>(name);
-    }
-    bool visible(const QString& name) const
-    {
-        const QWidget* w = named(name);
-        return w && w->isVisibleTo(screen);
-    }
+    const QWidget* lookupRoot() const override { return screen; }
     QString textOf(const QString& name) const
     {
         const auto* block = named<OV3TextBlock>(name);
