@@ -329,6 +329,8 @@ protected:
 
     void open(QSize size)
     {
+        // A window opened anew goes before the state it shows, as it goes at the end.
+        window.reset();
         app = shell.makeState();
         window = std::make_unique<MainWindow3>(*app, reports);
         window->resize(size);

@@ -1,3 +1,4 @@
+#include "Foundation/WayOut.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/ScanLogger.h"
 #include "support/TestEnvironment.h"
@@ -6,6 +7,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -18,6 +22,11 @@ int main(int argc, char** argv)
     ScanLogger::shared();
     ::testing::InitGoogleMock(&argc, argv);
     const int result = RUN_ALL_TESTS();
+    // As the program's own way out does: work still on a pool goes before the application
+    // object it posts to and the statics it reads, and nothing is posted once that goes.
+    if (!WayOut::awaitWork(QDeadlineTimer(std::chrono::seconds(20))))
+        std::fputs("Work on a pool was still running at the end of the tests\n", stderr);
+    WayOut::markApplicationGoing();
     TestEnvironment::remove();
     return result;
 }

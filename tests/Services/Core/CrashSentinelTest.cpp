@@ -1,7 +1,8 @@
 #include "Services/Core/CrashSentinel.h"
 
 #include "Services/Core/AppLogger.h"
-#include "support/DeliberateFault.h"
+#include "support/BuildFolders.h"
+#include "support/ChildProcess.h"
 #include "support/FakePaths.h"
 #include "support/TestEnvironment.h"
 #include "support/UnwrittenFifo.h"
@@ -12,11 +13,7 @@
 
 #include <csignal>
 #include <cstring>
-#include <stdexcept>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace
 {
@@ -34,26 +31,15 @@ QByteArray readMarker()
     return marker.open(QIODevice::ReadOnly) ? marker.readAll() : QByteArray();
 }
 
-// Runs body in a forked child that has the sentinel installed and returns how it ended.
-template <typename Body> int crashInChild(Body body)
+// Runs crash-sentinel-helper, which installs the sentinel and crashes as mode says; the signal
+// that ended it, 0 when it exited.
+std::optional<int> crashInSentinelHelper(const QByteArray& mode)
 {
     QFile::remove(CrashSentinel::markerURL());
-    const pid_t child = ::fork();
-    if (child == 0) {
-        CrashSentinel::install();
-        body();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return status;
-}
-
-// An exception that leaves a thread's function is uncaught; on the test's own thread the
-// test framework would catch it.
-template <typename Exception> void throwOnAThread(const char* what)
-{
-    std::thread([what] { throw Exception(what); }).join();
+    ChildProcess helper(
+        QFile::encodeName(BuildFolders::build() + QStringLiteral("/tests/crash-sentinel-helper")),
+        { mode });
+    return helper.reap();
 }
 
 TEST(CrashSentinel, SignalLinesAreKeyedBySignalConstant)
@@ -113,9 +99,8 @@ TEST(CrashSentinel, MarkerLivesInTheDataFolderOrTheHome)
 
 TEST(CrashSentinel, AMemoryFaultLeavesTheSignalLine)
 {
-    const int status = crashInChild([] { writeThroughNull(); });
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGSEGV) << "the default action still ends the process";
+    ASSERT_EQ(crashInSentinelHelper("fault"), SIGSEGV)
+        << "the default action still ends the process";
     EXPECT_EQ(readMarker(), QByteArray("Awaria: SIGSEGV (błąd pamięci)\n"));
     struct stat info {
     };
@@ -126,20 +111,13 @@ TEST(CrashSentinel, AMemoryFaultLeavesTheSignalLine)
 TEST(CrashSentinel, AnUncaughtExceptionIsRecordedThenReplacedByTheAbort)
 {
     // With abort() left to its default, the exception's own text stays in the marker.
-    int status = crashInChild([] {
-        std::signal(SIGABRT, SIG_DFL);
-        throwOnAThread<std::runtime_error>("zły stan dziennika");
-    });
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGABRT);
+    ASSERT_EQ(crashInSentinelHelper("exception-default-abort"), SIGABRT);
     const QStringList lines = QString::fromUtf8(readMarker()).split(u'\n');
     EXPECT_EQ(lines.first(), "Wyjątek: std::runtime_error - zły stan dziennika");
     EXPECT_GT(lines.size(), 1) << "the call stack follows";
 
     // With the sentinel's own handler, the abort that ends the exception truncates the marker.
-    status = crashInChild([] { throwOnAThread<std::logic_error>("x"); });
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGABRT);
+    ASSERT_EQ(crashInSentinelHelper("exception"), SIGABRT);
     EXPECT_EQ(readMarker(), QByteArray("Awaria: SIGABRT (przerwanie)\n"));
 }
 

@@ -6,6 +6,7 @@
 #include "support/FakeWholeDisk.h"
 #include "support/ForkedChild.h"
 #include "support/MacHomeBuilder.h"
+#include "support/Sanitizers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -792,6 +793,8 @@ bool resetResidentPeak()
 
 TEST_F(DirectoryScannerTest, AChainThousandsOfLevelsDeepHoldsOnePathNotOneALevel)
 {
+    if constexpr (Sanitizers::shadowMemory)
+        GTEST_SKIP() << "a sanitizer's shadow memory and quarantine outweigh what is measured";
     // Every level is waiting for the one below it until the bottom is walked; a whole path
     // kept at each of them would add up to about 180 MB here.
     const int levels = 12000;
@@ -829,6 +832,8 @@ TEST_F(DirectoryScannerTest, AChainThousandsOfLevelsDeepHoldsOnePathNotOneALevel
 
 TEST_F(DirectoryScannerTest, AWideFolderHoldsItsNamesOnceWhileItIsRead)
 {
+    if constexpr (Sanitizers::shadowMemory)
+        GTEST_SKIP() << "a sanitizer's shadow memory and quarantine outweigh what is measured";
     // 5 MB of names: held a second time beside the tree while the folder is read, they
     // would show in the peak.
     const int entries = 20000;

@@ -77,6 +77,8 @@ protected:
     void TearDown() override
     {
         state.reset();
+        // A Bluetooth reading the state started may still be reading this fixture's list.
+        PrivacyScreenState::bluetoothPool().waitForDone();
         QLocale::setDefault(previousLocale);
     }
 
