@@ -58,6 +58,10 @@ private:
     // Once the window is first active: the keyboard starts on the screen's first control.
     void placeFirstFocus();
     void focusScreensFirstControl();
+    // The controls of the screen a Tab reaches, in the order it reaches them.
+    QList<QWidget*> screenControls() const;
+    // A control that had the focus was hidden, replaced or closed with its sheet.
+    void focusLost(QWidget* old, QWidget* now);
     void showScreen();
     // Toasts over the sheets, the export progress over the toasts, tooltips over everything.
     void stackOverlays();

@@ -24,14 +24,18 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -399,6 +403,79 @@ TEST_F(MainWindowKeyboardTest, AScreenChangedUnderTheFocusTakesItOnItsFirstContr
             << focused->objectName().toStdString();
         EXPECT_NE(focused, window->titleBar()->sidebarToggle());
     }
+}
+
+// The screen's controls a Tab reaches, in its order; a scaled view is one, and hands the focus
+// on to its scene's first control.
+QList<QWidget*> tabStops(QWidget& screen)
+{
+    QList<QWidget*> stops;
+    for (QWidget* widget = screen.nextInFocusChain(); widget && widget != &screen;
+         widget = widget->nextInFocusChain())
+        if (screen.isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus
+            && widget->isVisible() && widget->isEnabled() && !widget->focusProxy()
+            && (!qobject_cast<QAbstractScrollArea*>(widget)
+                || qobject_cast<QGraphicsView*>(widget)))
+            stops.append(widget);
+    return stops;
+}
+
+// A focused control that was hidden, disabled or deleted (a button replaced by the next step's,
+// a confirmation's sheet closing over an opener that went meanwhile) handed the focus on to
+// the title bar's sidebar toggle, or to nothing, and a Return then folded the sidebar. The
+// focus goes to the control that took its place, else to the screen's first control.
+TEST_F(MainWindowKeyboardTest, AControlThatGoesUnderTheFocusLeavesItOnTheScreen)
+{
+    open(QSize(1280, 820));
+    activate(*window);
+    QCoreApplication::processEvents();
+    QWidget& screen = *window->currentScreen();
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    const auto lastStop = [&] {
+        QWidget* last = new QPushButton(QStringLiteral("Ostatni"), &screen);
+        last->setGeometry(10, 10, 80, 30);
+        last->show();
+        last->setFocus(Qt::TabFocusReason);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), last);
+        return last;
+    };
+    const struct {
+        const char* what;
+        std::function<void(QWidget*)> go;
+    } cases[] = {
+        { "hidden", [](QWidget* w) { w->hide(); } },
+        { "disabled", [](QWidget* w) { w->setEnabled(false); } },
+        { "deleted", [](QWidget* w) { delete w; } },
+        { "closed with its sheet",
+            [&](QWidget* w) {
+                window->sheets()->request(QStringLiteral("confirm"),
+                    [] { return new QPushButton(QStringLiteral("Usuń")); }, {});
+                settle();
+                w->hide();
+                window->sheets()->withdraw(QStringLiteral("confirm"));
+            } },
+    };
+    for (const auto& c : cases) {
+        QWidget* last = lastStop();
+        c.go(last);
+        settle();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << c.what;
+        EXPECT_NE(focused, window->titleBar()->sidebarToggle()) << c.what;
+        EXPECT_EQ(focused, tabStops(screen).value(0)) << c.what;
+    }
+
+    QWidget* pressed = lastStop();
+    auto* replacing = new QPushButton(QStringLiteral("Zatrzymaj"), &screen);
+    replacing->setGeometry(pressed->geometry());
+    pressed->hide();
+    replacing->show();
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), replacing);
 }
 
 // The bug-report sheet over the main window, as a crash of the previous run leaves it.
