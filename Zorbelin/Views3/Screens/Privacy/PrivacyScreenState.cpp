@@ -3,7 +3,6 @@
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "Foundation/ByteCountText.h"
 #include "Foundation/OV3Format.h"
-#include "Foundation/OV3PluralForm.h"
 #include "Foundation/ThenOnMainThread.h"
 #include "Foundation/WorkerPool.h"
 #include "Services/Core/AppLogger.h"
@@ -261,9 +260,7 @@ void PrivacyScreenState::scan(std::function<void()> then)
             if (logger)
                 logger->write(kInfo, kPrivacy,
                     QStringLiteral("Prywatność 3.0: skan znalazł ") + QString::number(items_.size())
-                        + u' '
-                        + ov3PluralForm(items_.size(), QStringLiteral("źródło śladów"),
-                            QStringLiteral("źródła śladów"), QStringLiteral("źródeł śladów")));
+                        + QStringLiteral(" źródeł śladów"));
             if (then)
                 then();
         });
@@ -387,10 +384,8 @@ void PrivacyScreenState::clean()
         [](const PrivacyCleaner::CleanResult& result, const QList<TrashRun::Pair>&) {
             return TrashRun::Tally { result.freed, result.deleted,
                 { QStringLiteral("Prywatność 3.0: wyczyszczono ") + QString::number(result.deleted)
-                    + u' '
-                    + ov3PluralForm(result.deleted, QStringLiteral("element"),
-                        QStringLiteral("elementy"), QStringLiteral("elementów"))
-                    + QStringLiteral(", zwolniono ") + OV3::Format::fileSize(result.freed) } };
+                    + QStringLiteral(" elementów, zwolniono ")
+                    + OV3::Format::fileSize(result.freed) } };
         },
         {},
         [self, sinks](const PrivacyCleaner::CleanResult& result, const TrashRun::Moves&) {

@@ -62,19 +62,21 @@ TEST(OchronaScreenTexts, SummaryCountsEveryFileAndTheProgramsAmongThem)
     EXPECT_EQ(OchronaScreenTexts::podsumowanieLiczb(std::nullopt), QString());
 }
 
-TEST(OchronaScreenTexts, FooterDeclinesItsNoun)
+// One item read "1 pozycję oznaczyłeś jako swoje i ich nie pokazuję": the rest of the sentence
+// follows the count too.
+TEST(OchronaScreenTexts, FooterDeclinesItsNounAndTheWordsAfterIt)
 {
+    const QString many = QStringLiteral(" oznaczyłeś jako swoje i ich nie pokazuję.");
     const std::pair<qint64, QString> cases[] = {
-        { 1, QStringLiteral("1 pozycję") },
-        { 3, QStringLiteral("3 pozycje") },
-        { 12, QStringLiteral("12 pozycji") },
-        { 22, QStringLiteral("22 pozycje") },
-        { 25, QStringLiteral("25 pozycji") },
-        { 1204, QStringLiteral("1204 pozycje") },
+        { 1, QStringLiteral("1 pozycję oznaczyłeś jako swoją i jej nie pokazuję.") },
+        { 3, QStringLiteral("3 pozycje") + many },
+        { 12, QStringLiteral("12 pozycji") + many },
+        { 22, QStringLiteral("22 pozycje") + many },
+        { 25, QStringLiteral("25 pozycji") + many },
+        { 1204, QStringLiteral("1204 pozycje") + many },
     };
-    for (const auto& [n, begins] : cases)
-        EXPECT_EQ(OchronaScreenTexts::stopka(n),
-            begins + QStringLiteral(" oznaczyłeś jako swoje i ich nie pokazuję."));
+    for (const auto& [n, text] : cases)
+        EXPECT_EQ(OchronaScreenTexts::stopka(n), text) << n;
 }
 
 TEST(OchronaScreenTexts, TileStatusFollowsTheStageAndThePhase)
