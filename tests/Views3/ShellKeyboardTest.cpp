@@ -1,6 +1,7 @@
 #include "App/AppState.h"
 #include "App/SpaceScanStore.h"
 #include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Controls/OV3Menu.h"
 #include "DesignSystem3/Focus/OV3DefaultButton.h"
 #include "Models/OnboardingState.h"
 #include "Models/ScanState.h"
@@ -476,6 +477,25 @@ TEST_F(MainWindowKeyboardTest, AControlThatGoesUnderTheFocusLeavesItOnTheScreen)
     replacing->show();
     settle();
     EXPECT_EQ(QApplication::focusWidget(), replacing);
+}
+
+// The application's commands opened only on a right click on the title bar. F10 opens them
+// from the keyboard, on their first command, inside the window.
+TEST_F(MainWindowKeyboardTest, FTenOpensTheApplicationsCommandsFromTheKeyboard)
+{
+    open(QSize(1280, 820));
+    activate(*window);
+    QCoreApplication::processEvents();
+    QMenu* commands = window->titleBar()->commandsMenu();
+    ASSERT_FALSE(commands->isVisible());
+    press(*window, Qt::Key_F10);
+    ASSERT_TRUE(commands->isVisible());
+    EXPECT_EQ(commands->activeAction(), commands->actions().value(0));
+    EXPECT_EQ(commands->activeAction()->text(), QStringLiteral("O Zorbelin"));
+    const QRect inside(window->mapToGlobal(QPoint()), window->size());
+    EXPECT_TRUE(inside.contains(commands->geometry()));
+    QTest::keyClick(commands, Qt::Key_Escape);
+    EXPECT_FALSE(commands->isVisible());
 }
 
 // The bug-report sheet over the main window, as a crash of the previous run leaves it.

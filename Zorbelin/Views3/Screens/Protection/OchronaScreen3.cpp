@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "DesignSystem3/Controls/OV3Badge.h"
 #include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Controls/OV3Menu.h"
 #include "DesignSystem3/Controls/OV3TextButton.h"
 #include "DesignSystem3/Graphics/OV3Icon3D.h"
 #include "DesignSystem3/Graphics/OV3ObjectIcon.h"
@@ -35,7 +36,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
@@ -116,7 +116,7 @@ QWidget* wierszZnaleziska(const Wiersz& w, bool ostatni, OchronaScreenState& sta
     const QString tytul = w.tytul;
     const QString id = w.id;
     QObject::connect(more, &QAbstractButton::clicked, more, [more, self, plik, klucz, tytul, id] {
-        auto* menu = new QMenu(more);
+        auto* menu = new OV3Menu(more);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         if (plik)
             menu->addAction(QStringLiteral("Pokaż w Finderze"), menu,
@@ -126,7 +126,7 @@ QWidget* wierszZnaleziska(const Wiersz& w, bool ostatni, OchronaScreenState& sta
                 if (self)
                     self->zaufaj(klucz, tytul, id);
             });
-        menu->popup(more->mapToGlobal(QPoint(0, more->height())));
+        menu->popupInside(*more, more->mapToGlobal(QPoint(0, more->height())));
     });
     auto* row = new OV3Row(w.tytul, w.opis, !ostatni, icon, end);
     // The detail says what to do about the finding: it wraps in full, however narrow the

@@ -1,4 +1,5 @@
 #include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Controls/OV3Menu.h"
 #include "DesignSystem3/Controls/OV3TextButton.h"
 #include "DesignSystem3/Graphics/OV3Spinner.h"
 #include "DesignSystem3/Graphics/OV3Tarcza.h"
@@ -271,6 +272,33 @@ TEST_F(OchronaScreenViewTest, FindingsListEveryRowAndAskAboutTheHarmfulFilesAfte
     EXPECT_FALSE(view().pytanie());
     EXPECT_EQ(screen->rows().size(), 1);
     EXPECT_EQ(title(), QStringLiteral("Znalazłem 1 rzecz do przejrzenia"));
+}
+
+// The row's "…" menu was the platform's plain menu, opened at the button's left edge, so at the
+// window's right it hung outside the window. It takes the design's look and stays inside.
+TEST_F(OchronaScreenViewTest, ARowsMoreMenuIsDarkAndStaysInsideTheWindow)
+{
+    const QString app = mac.paths()->system(QStringLiteral("/Applications/X.app"));
+    wynikSkanu = dostepnyWynik({ hit(app + QStringLiteral("/Contents/MacOS/x")) });
+    slady = { hostsEntry(QStringLiteral("ads.example"), 6) };
+    runFromButton(QStringLiteral("ochrona-sprawdz"));
+    if (dialog())
+        dialog()->cancel();
+    QCoreApplication::processEvents();
+    const auto rows = screen->rows();
+    ASSERT_FALSE(rows.isEmpty());
+    auto* more = rows.last()->findChild<QAbstractButton*>(QStringLiteral("ochrona-wiecej"));
+    ASSERT_TRUE(more);
+    more->click();
+    QCoreApplication::processEvents();
+    auto* menu = more->findChild<OV3Menu*>();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->isVisible());
+    const QRect inside(screen->window()->mapToGlobal(QPoint()), screen->window()->size());
+    EXPECT_TRUE(inside.contains(menu->geometry()))
+        << menu->geometry().x() << "," << menu->geometry().y() << " " << menu->width() << "x"
+        << menu->height() << " in " << inside.width() << "x" << inside.height();
+    menu->close();
 }
 
 TEST_F(OchronaScreenViewTest, ANewQuestionReplacesTheOpenDialog)
