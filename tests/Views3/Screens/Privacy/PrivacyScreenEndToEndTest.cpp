@@ -101,6 +101,23 @@ protected:
 
 } // namespace
 
+// The detail sheet opened only on a click: Tab reached the row's box alone, where a Return
+// pressed the screen's clean button. The row takes the focus and opens on Return.
+TEST_F(PrivacyScreenEndToEndTest, ARowOpensItsDetailFromTheKeyboard)
+{
+    window.show();
+    waitIdle();
+    PrivacyRow3* chrome = rowNamed(QStringLiteral("Google Chrome"));
+    ASSERT_TRUE(chrome);
+    chrome->row()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(chrome->row()->hasFocus());
+    QTest::keyClick(chrome->row(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    auto* sheet = qobject_cast<PrivacyDetailSheet*>(sheets->currentSheet());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(screen->state().detailItem(), chrome->item());
+}
+
 TEST_F(PrivacyScreenEndToEndTest, UncheckedDetailsStayAndTheRescanShowsThem)
 {
     window.show();
