@@ -121,8 +121,8 @@ void BM_BroadKeys(benchmark::State& state)
 {
     std::vector<double> costs;
     for (auto _ : state) {
-        for (const QString& text : { QStringLiteral("c"), QString(), QStringLiteral("/"),
-                 QString(), QStringLiteral("a"), QStringLiteral("x"), QStringLiteral(".bin") })
+        for (const QString& text : { QStringLiteral("c"), QString(), QStringLiteral("/"), QString(),
+                 QStringLiteral("a"), QStringLiteral("x"), QStringLiteral(".bin") })
             costs.push_back(key(text));
     }
     report(state, costs);
