@@ -154,6 +154,8 @@ void MainWindow3::showScreen()
     // handed the focus on to the title bar's sidebar toggle.
     QWidget* focused = QApplication::focusWidget();
     const bool focusOnScreen = screen_ && focused && screen_->isAncestorOf(focused);
+    focusAwaits_ = nullptr;
+    qApp->removeEventFilter(this);
     if (screen_) {
         screen_->hide();
         screen_->deleteLater();
@@ -173,8 +175,18 @@ void MainWindow3::showScreen()
             this,
             [this, screen = QPointer<QWidget>(screen_)] {
                 QWidget* now = QApplication::focusWidget();
-                if (screen && screen == screen_ && (!now || now == titleBar_->sidebarToggle()))
+                if (!screen || screen != screen_ || (now && now != titleBar_->sidebarToggle()))
+                    return;
+                if (!screenControls().isEmpty()) {
                     focusScreensFirstControl();
+                    return;
+                }
+                // A screen still scanning shows its controls later; until then the keyboard
+                // stays off the sidebar toggle.
+                if (now)
+                    now->clearFocus();
+                focusAwaits_ = screen_;
+                qApp->installEventFilter(this);
             },
             Qt::QueuedConnection);
     }
@@ -372,6 +384,34 @@ void MainWindow3::focusLost(QWidget* old, QWidget* now)
                 focusScreensFirstControl();
         },
         Qt::QueuedConnection);
+}
+
+bool MainWindow3::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && focusAwaits_ && watched->isWidgetType()
+        && focusAwaits_->isAncestorOf(static_cast<QWidget*>(watched))) {
+        // Once the shown control is laid out in its screen.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!focusAwaits_)
+                    return;
+                QWidget* now = QApplication::focusWidget();
+                if (focusAwaits_ != screen_ || sheets_->isVisible()
+                    || (now && now != titleBar_->sidebarToggle())) {
+                    focusAwaits_ = nullptr;
+                    qApp->removeEventFilter(this);
+                    return;
+                }
+                if (!isActiveWindow() || screenControls().isEmpty())
+                    return;
+                focusAwaits_ = nullptr;
+                qApp->removeEventFilter(this);
+                focusScreensFirstControl();
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow3::resizeEvent(QResizeEvent* event)

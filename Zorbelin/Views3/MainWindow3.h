@@ -53,6 +53,7 @@ protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Once the window is first active: the keyboard starts on the screen's first control.
@@ -85,5 +86,7 @@ private:
 
     bool contentShown_ = false;
     bool firstFocusPlaced_ = false;
+    // A screen that came under the focus before it had a control: its first one takes it.
+    QPointer<QWidget> focusAwaits_;
     std::optional<ErrorReportRequest> routedReport_;
 };

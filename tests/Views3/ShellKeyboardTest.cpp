@@ -481,6 +481,35 @@ TEST_F(MainWindowKeyboardTest, AControlThatGoesUnderTheFocusLeavesItOnTheScreen)
 
 // The application's commands opened only on a right click on the title bar. F10 opens them
 // from the keyboard, on their first command, inside the window.
+// A screen that comes with no control yet (still scanning) left the focus on the title bar's
+// sidebar toggle, where the hidden control of the screen that went had handed it: it waits off
+// the toggle for the screen's first control.
+TEST_F(MainWindowKeyboardTest, AScreenWhoseControlsComeLaterTakesTheFocusOnTheFirst)
+{
+    open(QSize(1280, 820));
+    activate(*window);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->currentScreen()->isAncestorOf(QApplication::focusWidget()));
+    app->setScreen3(OV3Screen::shredder);
+    QWidget& screen = *window->currentScreen();
+    QList<QWidget*> later;
+    for (QWidget* widget : screen.findChildren<QWidget*>())
+        if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->isHidden()) {
+            widget->hide();
+            later.append(widget);
+        }
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), window->titleBar()->sidebarToggle());
+
+    for (QWidget* widget : later)
+        widget->show();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(tabStops(screen).isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), tabStops(screen).first());
+}
+
 TEST_F(MainWindowKeyboardTest, FTenOpensTheApplicationsCommandsFromTheKeyboard)
 {
     open(QSize(1280, 820));
