@@ -343,6 +343,11 @@ void MainWindow3::focusLost(QWidget* old, QWidget* now)
     // which wraps to the title bar's sidebar toggle (where a Return folds the sidebar), and a
     // deleted one or a closed sheet's leaves it nowhere. A window merely left for another
     // keeps its focus, and so does a screen whose control let it go on purpose.
+    if (now && focusAwaits_) {
+        // The user took the keyboard somewhere first, the sidebar toggle too.
+        focusAwaits_ = nullptr;
+        qApp->removeEventFilter(this);
+    }
     if (!old || !isAncestorOf(old))
         return;
     const bool gone = !old->isVisible() || !old->isEnabled();
@@ -397,8 +402,7 @@ bool MainWindow3::eventFilter(QObject* watched, QEvent* event)
                 if (!focusAwaits_)
                     return;
                 QWidget* now = QApplication::focusWidget();
-                if (focusAwaits_ != screen_ || sheets_->isVisible()
-                    || (now && now != titleBar_->sidebarToggle())) {
+                if (focusAwaits_ != screen_ || sheets_->isVisible() || now) {
                     focusAwaits_ = nullptr;
                     qApp->removeEventFilter(this);
                     return;

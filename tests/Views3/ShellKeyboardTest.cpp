@@ -489,25 +489,40 @@ TEST_F(MainWindowKeyboardTest, AScreenWhoseControlsComeLaterTakesTheFocusOnTheFi
     open(QSize(1280, 820));
     activate(*window);
     QCoreApplication::processEvents();
-    ASSERT_TRUE(window->currentScreen()->isAncestorOf(QApplication::focusWidget()));
-    app->setScreen3(OV3Screen::shredder);
-    QWidget& screen = *window->currentScreen();
-    QList<QWidget*> later;
-    for (QWidget* widget : screen.findChildren<QWidget*>())
-        if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->isHidden()) {
-            widget->hide();
-            later.append(widget);
-        }
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-    EXPECT_NE(QApplication::focusWidget(), window->titleBar()->sidebarToggle());
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    // The screen comes with its controls hidden; returns them to show later.
+    const auto comeBare = [&](OV3Screen next) {
+        EXPECT_TRUE(window->currentScreen()->isAncestorOf(QApplication::focusWidget()));
+        app->setScreen3(next);
+        QList<QWidget*> later;
+        for (QWidget* widget : window->currentScreen()->findChildren<QWidget*>())
+            if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->isHidden()) {
+                widget->hide();
+                later.append(widget);
+            }
+        settle();
+        EXPECT_NE(QApplication::focusWidget(), window->titleBar()->sidebarToggle());
+        return later;
+    };
 
-    for (QWidget* widget : later)
+    for (QWidget* widget : comeBare(OV3Screen::shredder))
         widget->show();
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    settle();
+    QWidget& screen = *window->currentScreen();
     ASSERT_FALSE(tabStops(screen).isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), tabStops(screen).first());
+
+    // Where the user took the keyboard meanwhile, it stays.
+    const QList<QWidget*> later = comeBare(OV3Screen::junk);
+    QWidget* toggle = window->titleBar()->sidebarToggle();
+    toggle->setFocus(Qt::TabFocusReason);
+    for (QWidget* widget : later)
+        widget->show();
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), toggle);
 }
 
 TEST_F(MainWindowKeyboardTest, FTenOpensTheApplicationsCommandsFromTheKeyboard)
