@@ -60,6 +60,9 @@ void SpaceBreadcrumbRow::refresh()
     const bool any
         = std::any_of(items.begin(), items.end(), [](const Item& item) { return item.clickable; });
     setFocusPolicy(any ? Qt::TabFocus : Qt::NoFocus);
+    // Its focus would stay on it, with no ring, as nothing is left to press.
+    if (!any && hasFocus())
+        focusNextChild();
     keyboardFromEnd_ = 0;
     update();
 }
