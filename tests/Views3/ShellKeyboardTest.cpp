@@ -516,7 +516,9 @@ TEST_F(MainWindowKeyboardTest, AScreenWhoseControlsComeLaterTakesTheFocusOnTheFi
     EXPECT_EQ(QApplication::focusWidget(), tabStops(screen).first());
 
     // Where the user took the keyboard meanwhile, it stays.
-    const QList<QWidget*> later = comeBare(OV3Screen::junk);
+    app->setScreen3(OV3Screen::junk);
+    settle();
+    const QList<QWidget*> later = comeBare(OV3Screen::shredder);
     QWidget* toggle = window->titleBar()->sidebarToggle();
     toggle->setFocus(Qt::TabFocusReason);
     for (QWidget* widget : later)
