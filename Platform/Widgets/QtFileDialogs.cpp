@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLocale>
+
+#include <algorithm>
 
 namespace Platform
 {
@@ -81,6 +84,36 @@ private:
     static constexpr int dateColumn = 3;
 };
 
+// Qt's panel chooses either files or one folder. Asked for both, it lists files, takes
+// several, and its button also takes the folders selected: a double click still opens one.
+class FilesAndFoldersPanel : public QFileDialog
+{
+public:
+    FilesAndFoldersPanel(QWidget* parent, bool takesFolders)
+        : QFileDialog(parent)
+        , takesFolders_(takesFolders)
+    {
+    }
+
+protected:
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (takesFolders_ && !chosen.isEmpty()
+            && std::all_of(chosen.begin(), chosen.end(),
+                [](const QString& path) { return QFileInfo::exists(path); })
+            && std::any_of(chosen.begin(), chosen.end(),
+                [](const QString& path) { return QFileInfo(path).isDir(); })) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool takesFolders_;
+};
+
 void prepare(
     QFileDialog& dialog, const QString& title, const QString& message, const QString& startFolder)
 {
@@ -97,7 +130,7 @@ void prepare(
 
 std::optional<QStringList> QtFileDialogs::open(const OpenPanelRequest& request)
 {
-    QFileDialog dialog(frontWindow());
+    FilesAndFoldersPanel dialog(frontWindow(), request.chooseFiles && request.chooseFolders);
     prepare(dialog, request.title, request.message, request.startFolder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (request.chooseFolders && !request.chooseFiles) {

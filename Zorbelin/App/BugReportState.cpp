@@ -5,7 +5,6 @@
 #include "Services/Core/WorkspaceOpening.h"
 
 #include <QPointer>
-#include <QRegularExpression>
 
 QString BugReportState::supportEmail()
 {
@@ -90,24 +89,13 @@ QString BugReportState::sendButtonTitle() const
 
 void BugReportState::setEmail(const QString& text)
 {
-    const bool wasWrong = emailProblem().has_value();
     email_ = text;
-    if (emailProblem().has_value() != wasWrong)
-        Q_EMIT changed();
-}
-
-std::optional<QString> BugReportState::emailProblem() const
-{
-    static const QRegularExpression address(QStringLiteral("^[^@\\s]+@[^@\\s.]+(\\.[^@\\s.]+)+$"));
-    const QString typed = email_.trimmed();
-    if (typed.isEmpty() || address.match(typed).hasMatch())
-        return std::nullopt;
-    return QStringLiteral("To nie wygląda na adres e-mail. Popraw go albo zostaw pole puste.");
 }
 
 bool BugReportState::canSend() const
 {
-    return !sent_ && !reports_.isSending() && !emailProblem();
+    // The address goes as typed, malformed or not: the service, not the sheet, judges it.
+    return !sent_ && !reports_.isSending();
 }
 
 QString BugReportState::emailPlaceholder() const

@@ -39,10 +39,6 @@ public:
     void setDescription(const QString& text) { description_ = text; }
     QString email() const { return email_; }
     void setEmail(const QString& text);
-    // What is wrong with the typed address: none while it is empty or reads as an address
-    // (a name, "@", and a domain with a dot). A report with a wrong one is not sent, since
-    // no answer could reach it.
-    std::optional<QString> emailProblem() const;
     const std::optional<QString>& errorMessage() const { return errorMessage_; }
     bool isSent() const { return sent_; }
 

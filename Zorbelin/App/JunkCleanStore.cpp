@@ -63,10 +63,8 @@ bool JunkCleanStore::clean(
             // count them; the log line below still counts the items moved.
             tally.count = result.files;
             tally.logLines.append(
-                QStringLiteral("junk3: zakończono - przeniesiono do Kosza %1 %2")
-                    .arg(result.removed)
-                    .arg(ov3PluralForm(result.removed, QStringLiteral("element"),
-                        QStringLiteral("elementy"), QStringLiteral("elementów"))));
+                QStringLiteral("junk3: zakończono - przeniesiono do Kosza %1 elementów")
+                    .arg(result.removed));
             if (result.failed > 0)
                 tally.logLines.append(failedLine(QStringLiteral("przeniesiono"), result));
             return tally;

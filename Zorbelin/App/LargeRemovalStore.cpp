@@ -2,7 +2,6 @@
 
 #include "App/WynikiSkanow.h"
 #include "Foundation/ByteCountText.h"
-#include "Foundation/OV3PluralForm.h"
 #include "Models/LargeFile.h"
 #include "Platform/FileSystem.h"
 #include "Services/Core/AppLogger.h"
@@ -66,8 +65,7 @@ void LargeRemovalStore::remove(const QList<std::shared_ptr<LargeFile>>& files, D
         [](const Outcome& worked, const QList<TrashRun::Pair>& pairs) {
             return TrashRun::Tally { worked.bytes, pairs.size(),
                 { QStringLiteral("LargeScreen3: przeniesiono do Kosza ")
-                    + QString::number(pairs.size()) + u' '
-                    + ov3PluralForm(pairs.size(), OV3Nouns::files) + QStringLiteral(" (")
+                    + QString::number(pairs.size()) + QStringLiteral(" plików (")
                     + OV3::Format::fileSize(worked.bytes) + QStringLiteral("), nieudane ")
                     + QString::number(worked.failed) } };
         },

@@ -4,7 +4,6 @@
 #include "App/ZebranePliki.h"
 #include "Foundation/CancellationToken.h"
 #include "Foundation/MainThread.h"
-#include "Foundation/OV3PluralForm.h"
 #include "Models/LargeFile.h"
 #include "Models/LargeFileProgress.h"
 #include "Services/Core/AppLogger.h"
@@ -101,9 +100,7 @@ bool LargeScanStore::start(const QString& root)
             if (logger)
                 logger->write(QStringLiteral("INFO"), kLargeFilesCategory,
                     QStringLiteral("LargeScreen3: skan zakończony - ")
-                        + QString::number(files.size()) + u' '
-                        + ov3PluralForm(files.size(), OV3Nouns::files)
-                        + QStringLiteral(" > 500 MB"));
+                        + QString::number(files.size()) + QStringLiteral(" plików > 500 MB"));
         });
     return true;
 }

@@ -97,6 +97,13 @@ void UpdateInstaller::setPhase(const Phase& phase)
     Q_EMIT phaseChanged();
 }
 
+void UpdateInstaller::logFailure(const QString& message, const QString& logCategory)
+{
+    // An ERROR line as any other, but not one the error-report centre offers a report for:
+    // the sheet and the settings screen already show the failure, with their retry.
+    logger_.write(QStringLiteral("ERROR"), logCategory, message);
+}
+
 void UpdateInstaller::downloadAndOpen(const QUrl& url)
 {
     if (phase_.isUnderWay())
@@ -104,7 +111,7 @@ void UpdateInstaller::downloadAndOpen(const QUrl& url)
     const QString domain = Platform::bundleInfo().downloadDomain();
     if (!UpdateDownloadRules::isAllowed(url, domain)) {
         setPhase(Phase::failed(QStringLiteral("Nieprawidłowy adres pliku.")));
-        logger_.error(QStringLiteral("update download rejected: bad url host=")
+        logFailure(QStringLiteral("update download rejected: bad url host=")
                 + (url.host().isEmpty() ? QStringLiteral("-") : url.host()),
             category);
         return;
@@ -127,7 +134,7 @@ void UpdateInstaller::downloadAndOpen(const QUrl& url)
     if (!file) {
         const int error = errno;
         setPhase(Phase::failed(savingFailed()));
-        logger_.error(QStringLiteral("update move failed: ") + systemError(error), category);
+        logFailure(QStringLiteral("update move failed: ") + systemError(error), category);
         return;
     }
     auto download
@@ -182,8 +189,7 @@ void UpdateInstaller::finished(
     if (current)
         task_.reset();
     if (reply.error != Platform::HttpTransportError::None) {
-        logger_.error(
-            QStringLiteral("update download failed: ") + reply.errorDescription, category);
+        logFailure(QStringLiteral("update download failed: ") + reply.errorDescription, category);
         if (current)
             setPhase(Phase::failed(cancelled_
                     ? QString()
@@ -194,7 +200,7 @@ void UpdateInstaller::finished(
         return;
     if (cancelled_) {
         // It ended well just as it was cancelled; what the user cancelled is not opened.
-        logger_.error(QStringLiteral("update download failed: cancelled"), category);
+        logFailure(QStringLiteral("update download failed: cancelled"), category);
         setPhase(Phase::failed(QString()));
         return;
     }
@@ -218,7 +224,7 @@ void UpdateInstaller::otworz(const std::shared_ptr<Download>& download)
             UpdateDownloadRules::kPartialName, folder->descriptor(), name.constData())) {
         const int error = errno;
         setPhase(Phase::failed(savingFailed()));
-        logger_.error(QStringLiteral("update move failed: ") + systemError(error), category);
+        logFailure(QStringLiteral("update move failed: ") + systemError(error), category);
         return;
     }
     // Held until it has its own name, so no check takes it for a download left behind.
@@ -230,14 +236,14 @@ void UpdateInstaller::otworz(const std::shared_ptr<Download>& download)
     const QPointer<UpdateInstaller> self(this);
     (void)QtConcurrent::run(&attachPool(), [self, run, image] {
         const ZnalezionyInstalator found = UpdateImage::przygotujInstalator(image);
-        onMainThread([self, run, image, found] {
+        onMainThread([self, run, found] {
             if (self)
-                self->handOff(run, image, found);
+                self->handOff(run, found);
         });
     });
 }
 
-void UpdateInstaller::handOff(quint64 run, const QString& image, const ZnalezionyInstalator& found)
+void UpdateInstaller::handOff(quint64 run, const ZnalezionyInstalator& found)
 {
     // Cancelled while opening and started anew: the newer run owns the phase.
     if (run != run_)
@@ -252,13 +258,14 @@ void UpdateInstaller::handOff(quint64 run, const QString& image, const Znalezion
             return;
         }
         failure = QStringLiteral("Nie udało się otworzyć instalatora.");
-        logger_.error(QStringLiteral("update open failed: ") + failure + QStringLiteral(" (")
+        logFailure(QStringLiteral("update open failed: ") + failure + QStringLiteral(" (")
                 + qt_error_string(*startError) + QLatin1Char(')'),
             category);
     } else {
         failure = found.blad.value_or(QStringLiteral("Nie udało się otworzyć instalatora."));
-        logger_.error(QStringLiteral("update open failed: ") + failure, category);
+        logFailure(QStringLiteral("update open failed: ") + failure, category);
     }
-    Platform::workspace().revealFile(image);
+    // The sheet's text is the one answer: the image is not shown in a file manager as well,
+    // which on a desktop without one answering over D-Bus opened its folder in the browser.
     setPhase(Phase::failed(failure));
 }

@@ -63,10 +63,11 @@ private:
     struct Download;
 
     void setPhase(const Phase& phase);
+    void logFailure(const QString& message, const QString& logCategory);
     void finished(
         quint64 run, const std::shared_ptr<Download>& download, const Platform::HttpReply& reply);
     void otworz(const std::shared_ptr<Download>& download);
-    void handOff(quint64 run, const QString& image, const ZnalezionyInstalator& found);
+    void handOff(quint64 run, const ZnalezionyInstalator& found);
 
     AppLogger& logger_;
     Phase phase_;

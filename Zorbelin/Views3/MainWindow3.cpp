@@ -123,6 +123,7 @@ MainWindow3::MainWindow3(AppState& app, ErrorReportCenter& reports, QWidget* par
     });
     connect(&reports_, &ErrorReportCenter::pendingChanged, this, &MainWindow3::routeReport);
     connect(&app_, &AppState::screenChanged, this, &MainWindow3::showScreen);
+    connect(qApp, &QApplication::focusChanged, this, &MainWindow3::focusLost);
     connect(&app_, &AppState::activeSheetChanged, this, &MainWindow3::routeSheet);
     connect(&app_, &AppState::updateStateChanged, this, [this] {
         if (app_.activeSheet() == ActiveSheet::update)
@@ -155,6 +156,8 @@ void MainWindow3::showScreen()
     // handed the focus on to the title bar's sidebar toggle.
     QWidget* focused = QApplication::focusWidget();
     const bool focusOnScreen = screen_ && focused && screen_->isAncestorOf(focused);
+    focusAwaits_ = nullptr;
+    qApp->removeEventFilter(this);
     if (screen_) {
         screen_->hide();
         screen_->deleteLater();
@@ -174,8 +177,18 @@ void MainWindow3::showScreen()
             this,
             [this, screen = QPointer<QWidget>(screen_)] {
                 QWidget* now = QApplication::focusWidget();
-                if (screen && screen == screen_ && (!now || now == titleBar_->sidebarToggle()))
+                if (!screen || screen != screen_ || (now && now != titleBar_->sidebarToggle()))
+                    return;
+                if (!screenControls().isEmpty()) {
                     focusScreensFirstControl();
+                    return;
+                }
+                // A screen still scanning shows its controls later; until then the keyboard
+                // stays off the sidebar toggle.
+                if (now)
+                    now->clearFocus();
+                focusAwaits_ = screen_;
+                qApp->installEventFilter(this);
             },
             Qt::QueuedConnection);
     }
@@ -299,24 +312,112 @@ void MainWindow3::placeFirstFocus()
         focusScreensFirstControl();
 }
 
-void MainWindow3::focusScreensFirstControl()
+QList<QWidget*> MainWindow3::screenControls() const
 {
+    QList<QWidget*> controls;
     QWidget* screen = screen_;
     if (!screen)
-        return;
+        return controls;
     for (QWidget* widget = screen->nextInFocusChain(); widget && widget != screen;
          widget = widget->nextInFocusChain()) {
         if (!screen->isAncestorOf(widget))
             continue;
+        // A scaled view hands a focus that came by Tab to its scene's first control.
         if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isVisibleTo(this)
             && widget->isEnabled() && !widget->focusProxy()
             && (!qobject_cast<QAbstractScrollArea*>(widget)
-                || qobject_cast<QGraphicsView*>(widget))) {
-            // A scaled view hands a focus that came by Tab to its scene's first control.
-            widget->setFocus(Qt::TabFocusReason);
-            return;
-        }
+                || qobject_cast<QGraphicsView*>(widget)))
+            controls.append(widget);
     }
+    return controls;
+}
+
+void MainWindow3::focusScreensFirstControl()
+{
+    const QList<QWidget*> controls = screenControls();
+    if (!controls.isEmpty())
+        controls.first()->setFocus(Qt::TabFocusReason);
+}
+
+void MainWindow3::focusLost(QWidget* old, QWidget* now)
+{
+    // Qt hands the focus of a hidden or disabled control on to the next one of the chain,
+    // which wraps to the title bar's sidebar toggle (where a Return folds the sidebar), and a
+    // deleted one or a closed sheet's leaves it nowhere. A window merely left for another
+    // keeps its focus, and so does a screen whose control let it go on purpose.
+    if (now && focusAwaits_) {
+        // The user took the keyboard somewhere first, the sidebar toggle too.
+        focusAwaits_ = nullptr;
+        qApp->removeEventFilter(this);
+    }
+    if (!old || !isAncestorOf(old))
+        return;
+    const bool gone = !old->isVisible() || !old->isEnabled();
+    if (!gone && (now || !isActiveWindow()))
+        return;
+    const bool onScreen = screen_ && screen_->isAncestorOf(old);
+    const QPoint place = onScreen ? old->mapTo(this, old->rect().center()) : QPoint();
+    // The new control takes its place once the screen has laid it out.
+    QMetaObject::invokeMethod(
+        this,
+        [this, screen = QPointer<QWidget>(screen_), onScreen, place, cleared = !gone,
+            was = QPointer<QWidget>(old)] {
+            if (!screen || screen != screen_ || sheets_->isVisible() || !isActiveWindow())
+                return;
+            // Cleared from a control of the screen that is still there: only its deletion,
+            // which clears it on the way, leaves the keyboard nowhere.
+            if (cleared && onScreen && was)
+                return;
+            const QList<QWidget*> controls = screenControls();
+            if (onScreen) {
+                // The smallest control there: a scaled view under it covers the whole screen.
+                QWidget* there = nullptr;
+                for (QWidget* control : controls) {
+                    const QRect area(control->mapTo(this, QPoint()), control->size());
+                    if (area.contains(place)
+                        && (!there
+                            || qint64(area.width()) * area.height()
+                                < qint64(there->width()) * there->height()))
+                        there = control;
+                }
+                if (there) {
+                    if (!there->hasFocus())
+                        there->setFocus(Qt::TabFocusReason);
+                    return;
+                }
+            }
+            QWidget* focused = QApplication::focusWidget();
+            if (!(focused && focused->isVisible() && screen_->isAncestorOf(focused)))
+                focusScreensFirstControl();
+        },
+        Qt::QueuedConnection);
+}
+
+bool MainWindow3::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && focusAwaits_ && watched->isWidgetType()
+        && focusAwaits_->isAncestorOf(static_cast<QWidget*>(watched))) {
+        // Once the shown control is laid out in its screen.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!focusAwaits_)
+                    return;
+                QWidget* now = QApplication::focusWidget();
+                if (focusAwaits_ != screen_ || sheets_->isVisible() || now) {
+                    focusAwaits_ = nullptr;
+                    qApp->removeEventFilter(this);
+                    return;
+                }
+                if (!isActiveWindow() || screenControls().isEmpty())
+                    return;
+                focusAwaits_ = nullptr;
+                qApp->removeEventFilter(this);
+                focusScreensFirstControl();
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow3::resizeEvent(QResizeEvent* event)

@@ -53,11 +53,16 @@ protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Once the window is first active: the keyboard starts on the screen's first control.
     void placeFirstFocus();
     void focusScreensFirstControl();
+    // The controls of the screen a Tab reaches, in the order it reaches them.
+    QList<QWidget*> screenControls() const;
+    // A control that had the focus was hidden, replaced or closed with its sheet.
+    void focusLost(QWidget* old, QWidget* now);
     void showScreen();
     // Toasts over the sheets, the export progress over the toasts, tooltips over everything.
     void stackOverlays();
@@ -81,5 +86,7 @@ private:
 
     bool contentShown_ = false;
     bool firstFocusPlaced_ = false;
+    // A screen that came under the focus before it had a control: its first one takes it.
+    QPointer<QWidget> focusAwaits_;
     std::optional<ErrorReportRequest> routedReport_;
 };

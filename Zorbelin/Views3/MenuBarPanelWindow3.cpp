@@ -117,6 +117,16 @@ void MenuBarPanelWindow3::show(
     frame_->show();
     frame_->raise();
     frame_->activateWindow();
+    // The keyboard starts on the panel's first card: a window made anew for each opening
+    // otherwise holds no focus, and Tab and Return then reached nothing in it.
+    for (QWidget* widget = panel_->nextInFocusChain(); widget && widget != panel_;
+         widget = widget->nextInFocusChain()) {
+        if (panel_->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus)
+            && widget->isVisibleTo(frame_.get()) && widget->isEnabled()) {
+            widget->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
 }
 
 bool MenuBarPanelWindow3::isShown() const

@@ -24,9 +24,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace
 {
@@ -54,10 +57,20 @@ ShellWindow3::ShellWindow3(AppState& app, QWidget* parent)
     setWindowTitle(QStringLiteral("Zorbelin"));
     setMinimumSize(
         rootContentMinimum + QSize(2 * ShellWindow3::resizeMargin, 2 * ShellWindow3::resizeMargin));
-    resize(1280, 820);
     if (const auto frame = Platform::settings().value(frameKey);
-        frame && frame->canConvert<QRect>() && frame->toRect().isValid())
+        frame && frame->canConvert<QRect>() && frame->toRect().isValid()) {
         setGeometry(frame->toRect());
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // A window given no place is put by the window manager wherever it likes (openbox:
+        // the top left corner); it opens centred on the screen instead.
+        const QRect visible = screen->availableGeometry();
+        const QSize size(1280, 820);
+        setGeometry(QRect(visible.x() + std::max(0, (visible.width() - size.width()) / 2),
+            visible.y() + std::max(0, (visible.height() - size.height()) / 2), size.width(),
+            size.height()));
+    } else {
+        resize(1280, 820);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(ShellWindow3::resizeMargin, ShellWindow3::resizeMargin,
         ShellWindow3::resizeMargin, ShellWindow3::resizeMargin);
@@ -70,6 +83,8 @@ ShellWindow3::ShellWindow3(AppState& app, QWidget* parent)
     quit->setContext(Qt::ApplicationShortcut);
     connect(quit, &QShortcut::activated, this, &ShellWindow3::quitRequested);
     connect(&app_, &AppState::showOnboardingChanged, this, &ShellWindow3::showContent);
+    // A window never moved or resized since it opened is kept too, as it was at the end.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &ShellWindow3::rememberFrame);
     connect(
         qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive)
@@ -150,7 +165,15 @@ void ShellWindow3::onActivated()
 void ShellWindow3::closeEvent(QCloseEvent* event)
 {
     event->ignore();
+    rememberFrame();
     hide();
+}
+
+void ShellWindow3::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    shownOnce_ = true;
+    rememberFrame();
 }
 
 void ShellWindow3::moveEvent(QMoveEvent* event)
@@ -168,8 +191,9 @@ void ShellWindow3::resizeEvent(QResizeEvent* event)
 
 void ShellWindow3::rememberFrame()
 {
-    // A maximised or minimised window comes back at its normal frame next time.
-    if (!isVisible()
+    // A maximised or minimised window comes back at its normal frame next time. Before it
+    // was first shown its frame is only the default one, not a place the user left it at.
+    if (!shownOnce_
         || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     Platform::settings().setValue(frameKey, geometry());

@@ -40,6 +40,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -56,4 +57,5 @@ private:
     QPointer<QWidget> content_;
     QPointer<MainWindow3> main_;
     QPointer<WindowControlsBar> controls_;
+    bool shownOnce_ = false;
 };

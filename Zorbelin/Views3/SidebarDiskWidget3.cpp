@@ -2,6 +2,7 @@
 
 #include "App/AppState.h"
 #include "App/SpaceScanStore.h"
+#include "DesignSystem3/Focus/OV3FocusRing.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Painting/OV3Text.h"
@@ -11,6 +12,7 @@
 #include "Models/ScanState.h"
 #include "Views3/ShellRules.h"
 
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -35,6 +37,8 @@ SidebarDiskWidget3::SidebarDiskWidget3(AppState& app, QWidget* parent)
 {
     setObjectName(QStringLiteral("sidebar-disk"));
     setCursor(Qt::PointingHandCursor);
+    // It opens the space screen on a click, and from the keyboard as well.
+    setFocusPolicy(Qt::TabFocus);
     tooltip_ = ovInstantTooltip(this, QStringLiteral("Miejsce na dysku"),
         QStringLiteral("Kliknij, aby zobaczyć, które foldery zajmują najwięcej miejsca."), 320);
     setAccessibleDescription(QStringLiteral("Pokazuje foldery i rozmiary"));
@@ -164,6 +168,30 @@ void SidebarDiskWidget3::mouseReleaseEvent(QMouseEvent* event)
         app_.go(OV3Screen::space);
 }
 
+void SidebarDiskWidget3::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (!(event->modifiers() & ~Qt::KeypadModifier)
+        && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        event->accept();
+        app_.go(OV3Screen::space);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SidebarDiskWidget3::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void SidebarDiskWidget3::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 void SidebarDiskWidget3::paintEvent(QPaintEvent* event)
 {
     // A new figure draws again only its own line: the title's text is not set for it. A line
@@ -195,6 +223,7 @@ void SidebarDiskWidget3::paintEvent(QPaintEvent* event)
             : band == ShellRules::UsageBand::high ? OV3::Palette::amber()
                                                   : OV3::Palette::diskOk2());
     painter.fillPath(OV3Shapes::capsule(filled), gradient);
+    OV3FocusRing::paintInside(painter, *this, box, 12);
     if (collapsed_)
         return;
     const QRectF title(track.left(), 10, trackWidth, titleHeight);

@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "App/MainWindowState.h"
 #include "DesignSystem3/Controls/OV3Badge.h"
+#include "DesignSystem3/Controls/OV3Menu.h"
 #include "DesignSystem3/Focus/OV3FocusRing.h"
 #include "DesignSystem3/Graphics/OV3BrandLogo.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
@@ -16,8 +17,8 @@
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QPainter>
+#include <QShortcut>
 #include <QtMath>
 
 namespace
@@ -125,7 +126,7 @@ TitleBar3::TitleBar3(MainWindowState& window, QWidget* parent)
                        "aktualizacji. Wersję dla klientów pobierzesz ze strony."),
         320);
 
-    menu_ = new QMenu(this);
+    menu_ = new OV3Menu(this);
     menu_->addAction(QStringLiteral("O Zorbelin"), this, &TitleBar3::aboutRequested);
     menu_->addAction(QStringLiteral("Pomoc Zorbelin"), this, &TitleBar3::helpRequested);
     menu_->addAction(
@@ -136,6 +137,15 @@ TitleBar3::TitleBar3(MainWindowState& window, QWidget* parent)
     // Shown here, answered by the window: the shortcut works while no title bar exists too.
     quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     quit->setShortcutContext(Qt::WidgetShortcut);
+    // The menu bar's commands, opened by a right click on the bar, are reached from the
+    // keyboard as a Linux desktop reaches a window's menu bar: F10 opens them under the name.
+    auto* open = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    open->setContext(Qt::WindowShortcut);
+    connect(open, &QShortcut::activated, this, [this] {
+        menu_->popupInside(*this, mapToGlobal(QPoint(int(brandLayout().name.left()), height())));
+        if (!menu_->actions().isEmpty())
+            menu_->setActiveAction(menu_->actions().first());
+    });
 
     connect(&app_, &AppState::screenChanged, this, &TitleBar3::refresh);
     connect(
@@ -239,5 +249,5 @@ TitleBar3::Brand TitleBar3::brandLayout() const
 
 void TitleBar3::contextMenuEvent(QContextMenuEvent* event)
 {
-    menu_->popup(event->globalPos());
+    menu_->popupInside(*this, event->globalPos());
 }

@@ -11,7 +11,7 @@ class MainWindowState;
 class OV3Badge;
 class OV3BrandLogo;
 class OVInstantTooltipBinding;
-class QMenu;
+class OV3Menu;
 class QAbstractButton;
 
 // The 52-point strip at the top of the main window: the window buttons and the sidebar
@@ -28,7 +28,7 @@ public:
     // The context link's title, empty when there is none.
     QString backLinkTitle() const;
     void activateBackLink();
-    QMenu* commandsMenu() const { return menu_; }
+    OV3Menu* commandsMenu() const { return menu_; }
     QAbstractButton* sidebarToggle() const { return toggle_; }
     OV3BrandLogo* logo() const { return logo_; }
     // The preview badge, hidden on public builds.
@@ -66,5 +66,5 @@ private:
     OV3Badge* badge_ = nullptr;
     OVInstantTooltipBinding* toggleTooltip_ = nullptr;
     OVInstantTooltipBinding* badgeTooltip_ = nullptr;
-    QMenu* menu_ = nullptr;
+    OV3Menu* menu_ = nullptr;
 };

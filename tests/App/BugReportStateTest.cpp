@@ -147,46 +147,22 @@ TEST_F(BugReportStateTest, TheSavedDiagnosticsCarryTheTypedDescription)
 }
 
 // An answer cannot reach an address that is not one: the sheet says so and sends nothing.
-TEST_F(BugReportStateTest, AnAddressThatIsNoneIsNotSent)
+// The sheet refused to send with an address it judged malformed, where none is checked: every
+// address goes as typed, trimmed at both ends, the empty one and a malformed one included.
+TEST_F(BugReportStateTest, EveryAddressIsSentAsTypedWithoutACheck)
 {
-    const struct {
-        const char* typed;
-        bool wrong;
-    } cases[] = {
-        { "", false },
-        { "   ", false },
-        { "ala@example.pl", false },
-        { " ala.nowak@poczta.example.com ", false },
-        { "ala@", true },
-        { "ala", true },
-        { "@example.pl", true },
-        { "ala@example", true },
-        { "ala@@example.pl", true },
-        { "ala nowak@example.pl", true },
-        { "ala@example.", true },
-    };
-    for (const auto& c : cases) {
+    for (const char* typed : { "", "   ", " ala.nowak@poczta.example.com ", "ala@", "ala",
+             "@example.pl", "ala@example", "ala nowak@example.pl" }) {
+        const std::size_t before = sender.reports.size();
         BugReportState state(runtime, reports);
-        state.setEmail(QString::fromUtf8(c.typed));
-        EXPECT_EQ(state.emailProblem().has_value(), c.wrong) << c.typed;
-        EXPECT_EQ(state.canSend(), !c.wrong) << c.typed;
+        state.setEmail(QString::fromUtf8(typed));
+        EXPECT_TRUE(state.canSend()) << typed;
+        state.send();
+        ASSERT_EQ(sender.reports.size(), before + 1) << typed;
+        EXPECT_EQ(sender.reports.back().email, QString::fromUtf8(typed).trimmed()) << typed;
+        sender.accept(std::nullopt);
+        ASSERT_FALSE(reports.isSending()) << typed;
     }
-
-    BugReportState state(runtime, reports);
-    int changes = 0;
-    QObject::connect(&state, &BugReportState::changed, [&changes] { ++changes; });
-    state.setEmail(QStringLiteral("ala@"));
-    EXPECT_EQ(changes, 1) << "the sheet hears that the address went wrong";
-    EXPECT_EQ(state.emailProblem(),
-        std::optional<QString>(
-            QStringLiteral("To nie wygląda na adres e-mail. Popraw go albo zostaw pole puste.")));
-    state.send();
-    EXPECT_TRUE(sender.reports.empty());
-    state.setEmail(QStringLiteral("ala@example.pl"));
-    EXPECT_EQ(changes, 2);
-    state.send();
-    ASSERT_EQ(sender.reports.size(), 1u);
-    EXPECT_EQ(sender.reports[0].email, QStringLiteral("ala@example.pl"));
 }
 
 TEST_F(BugReportStateTest, AFileTheFileManagerCannotShowIsNamedToTheUser)

@@ -20,10 +20,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 
 using Phase = UpdateInstaller::Phase;
@@ -191,10 +193,13 @@ TEST_F(UpdateInstallerTest, EachEndOfARunShowsItsPhaseAndLogLine)
     for (const auto& sample : cases) {
         AppLogger caseLogger(mac.folder(QStringLiteral("Logs/") + QString::fromUtf8(sample.name)));
         UpdateInstaller fresh(caseLogger);
+        QSignalSpy offered(&caseLogger, &AppLogger::didLogError);
         http->downloadReply = sample.reply;
         fresh.downloadAndOpen(sample.url);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !fresh.phase().isUnderWay(); }, 60000));
         EXPECT_EQ(fresh.phase(), sample.phase) << sample.name;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(offered.count(), 0) << sample.name << ": the phase is the one answer";
         QStringList errors = loggedLines(caseLogger);
         errors.removeIf([](const QString& line) { return !line.startsWith(u"[ERROR]"); });
         EXPECT_EQ(errors,
@@ -209,7 +214,10 @@ TEST_F(UpdateInstallerTest, EachEndOfARunShowsItsPhaseAndLogLine)
     EXPECT_TRUE(runner->calls().isEmpty());
 }
 
-TEST_F(UpdateInstallerTest, AFailedHandOffRevealsTheImageAndRunsNothing)
+// A failed hand-off had three answers: the sheet's text, the error-report centre's toast for
+// the ERROR line, and the image's folder opened (in a browser, where no file manager answers).
+// The sheet's text is the only one; the image stays for the user.
+TEST_F(UpdateInstallerTest, AFailedHandOffKeepsTheImageRunsNothingAndAnswersOnlyInThePhase)
 {
     const struct {
         const char* name;
@@ -230,15 +238,29 @@ TEST_F(UpdateInstallerTest, AFailedHandOffRevealsTheImageAndRunsNothing)
         tools->tools.insert(QStringLiteral("/usr/bin/hdiutil"), QStringLiteral("/opt/hdiutil"));
         signing->signatures = signature;
         sample.arrange();
+        QSignalSpy offered(&logger, &AppLogger::didLogError);
+        const QStringList before = updateFolders();
         updates.downloadAndOpen(imageUrl);
         settle();
         EXPECT_EQ(updates.phase(), Phase::failed(sample.text)) << sample.name;
-        ASSERT_EQ(workspace->revealed.size(), 1) << sample.name;
-        EXPECT_TRUE(workspace->revealed.first().endsWith(QStringLiteral("/Zorbelin-3.5.0.dmg")));
-        EXPECT_TRUE(QFile::exists(workspace->revealed.first())) << sample.name;
+        EXPECT_TRUE(workspace->revealed.isEmpty()) << sample.name;
+        QStringList made = updateFolders();
+        made.removeIf([&](const QString& folder) { return before.contains(folder); });
+        ASSERT_EQ(made.size(), 1) << sample.name;
+        EXPECT_TRUE(QFile::exists(mac.paths()->temporaryFolder + QLatin1Char('/') + made.first()
+            + QStringLiteral("/Zorbelin-3.5.0.dmg")))
+            << sample.name;
         if (sample.text == QStringLiteral("Nie udało się otworzyć pobranego pliku.")) {
             EXPECT_TRUE(workspace->launched.isEmpty()) << sample.name;
         }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(offered.count(), 0) << sample.name << ": no report is offered for it";
+        QStringList errors = loggedLines(logger);
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const QString& line) {
+            return line == QStringLiteral("[ERROR] [update] update open failed: ") + sample.text
+                || line.startsWith(QStringLiteral("[ERROR] [update] update open failed: ")
+                    + sample.text + QStringLiteral(" ("));
+        })) << sample.name;
     }
 }
 

@@ -308,7 +308,7 @@ TEST_F(ReportInBrowserTest, TheSearchCountsAndQuotesInPolish)
     } cases[] = {
         { "zdjęcie", "<div class=\"sr-count\">3 wyniki</div>" },
         { "zdjęcie 1", "<div class=\"sr-count\">1 wynik</div>" },
-        { "nic", "<div class=\"sr-empty\">Brak wyników dla „nic”</div>" },
+        { "nic", "<div class=\"sr-empty\">Brak wyników dla „nic\"</div>" },
     };
     for (const auto& c : cases) {
         const Run run = open(saved(root,

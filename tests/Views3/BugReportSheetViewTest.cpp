@@ -187,27 +187,19 @@ TEST_F(BugReportSheetViewTest, NotNowClosesEvenWhileSendingAndTheReportStillGoes
     EXPECT_FALSE(reports.pending());
 }
 
-// An address that is none is said under the field, and the report waits for a real one.
-TEST_F(BugReportSheetViewTest, AWrongAddressIsNamedAndHoldsTheReport)
+// An address the sheet judged malformed held the report back, with a notice under the field;
+// no address is checked, and it goes as typed.
+TEST_F(BugReportSheetViewTest, AnAddressGoesAsTypedWithoutANotice)
 {
     QTest::keyClicks(sheet()->emailField(), QStringLiteral("ala@"));
-    EXPECT_TRUE(sheet()->emailProblemText()->isVisible());
-    EXPECT_EQ(sheet()->emailProblemText()->text(),
-        QStringLiteral("To nie wygląda na adres e-mail. Popraw go albo zostaw pole puste."));
-    EXPECT_FALSE(sheet()->sendButton()->isEnabled());
-    QTest::mouseClick(sheet()->sendButton(), Qt::LeftButton);
-    EXPECT_FALSE(reports.isSending());
-
-    QTest::keyClicks(sheet()->emailField(), QStringLiteral("example.pl"));
-    EXPECT_FALSE(sheet()->emailProblemText()->isVisible());
+    EXPECT_FALSE(sheet()->findChild<QWidget*>(QStringLiteral("bug-report-email-problem")));
     EXPECT_TRUE(sheet()->sendButton()->isEnabled());
     QTest::mouseClick(sheet()->sendButton(), Qt::LeftButton);
     EXPECT_TRUE(reports.isSending());
     ASSERT_EQ(sender.reports.size(), 1u);
-    EXPECT_EQ(sender.reports[0].email, QStringLiteral("ala@example.pl"));
+    EXPECT_EQ(sender.reports[0].email, QStringLiteral("ala@"));
 }
 
-// In every state, what the state hides paints nothing (a hidden button or notice leaves no
 // trace at the sheet's corner) and every text shown gets the height its lines need.
 TEST_F(BugReportSheetViewTest, EachStateShowsOnlyItsOwnPartsAndCutsNoText)
 {

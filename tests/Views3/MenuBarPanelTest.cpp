@@ -15,6 +15,7 @@
 #include "support/Screenshots.h"
 #include "support/ShellHarness.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTest>
@@ -414,6 +415,27 @@ TEST_F(MenuBarPanelViewTest, EveryCardAndButtonOpensItsScreen)
 
 namespace
 {
+
+// Opened, the panel held no focus: Tab and Return reached none of its cards and buttons. The
+// keyboard starts on its first card and Tab goes on through the rest.
+TEST_F(MenuBarPanelViewTest, TheKeyboardStartsOnThePanelsFirstCardAndTabWalksOn)
+{
+    pass();
+    MenuBarPanelModel desk(false);
+    MenuBarPanelWindow3 window;
+    QList<std::optional<OV3Screen>> asked;
+    window.show({}, shell.monitor(), desk, [&](std::optional<OV3Screen> to) { asked << to; });
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.window()));
+    QWidget* first = QApplication::focusWidget();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(window.panel()->isAncestorOf(first));
+    QTest::keyClick(first, Qt::Key_Tab);
+    QWidget* second = QApplication::focusWidget();
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(window.panel()->isAncestorOf(second));
+    QTest::keyClick(second, Qt::Key_Space);
+    EXPECT_EQ(asked.size(), 1);
+}
 
 TEST_F(MenuBarPanelViewTest, TheWindowStaysOnTopWithoutAFrameAndGetsANewPanelAtEveryShow)
 {

@@ -1,6 +1,7 @@
 #include "App/AppState.h"
 #include "App/SpaceScanStore.h"
 #include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Controls/OV3Menu.h"
 #include "DesignSystem3/Focus/OV3DefaultButton.h"
 #include "Models/OnboardingState.h"
 #include "Models/ScanState.h"
@@ -24,14 +25,18 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -401,6 +406,144 @@ TEST_F(MainWindowKeyboardTest, AScreenChangedUnderTheFocusTakesItOnItsFirstContr
             << focused->objectName().toStdString();
         EXPECT_NE(focused, window->titleBar()->sidebarToggle());
     }
+}
+
+// The screen's controls a Tab reaches, in its order; a scaled view is one, and hands the focus
+// on to its scene's first control.
+QList<QWidget*> tabStops(QWidget& screen)
+{
+    QList<QWidget*> stops;
+    for (QWidget* widget = screen.nextInFocusChain(); widget && widget != &screen;
+         widget = widget->nextInFocusChain())
+        if (screen.isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus
+            && widget->isVisible() && widget->isEnabled() && !widget->focusProxy()
+            && (!qobject_cast<QAbstractScrollArea*>(widget)
+                || qobject_cast<QGraphicsView*>(widget)))
+            stops.append(widget);
+    return stops;
+}
+
+// A focused control that was hidden, disabled or deleted (a button replaced by the next step's,
+// a confirmation's sheet closing over an opener that went meanwhile) handed the focus on to
+// the title bar's sidebar toggle, or to nothing, and a Return then folded the sidebar. The
+// focus goes to the control that took its place, else to the screen's first control.
+TEST_F(MainWindowKeyboardTest, AControlThatGoesUnderTheFocusLeavesItOnTheScreen)
+{
+    open(QSize(1280, 820));
+    activate(*window);
+    QCoreApplication::processEvents();
+    QWidget& screen = *window->currentScreen();
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    const auto lastStop = [&] {
+        QWidget* last = new QPushButton(QStringLiteral("Ostatni"), &screen);
+        last->setGeometry(10, 10, 80, 30);
+        last->show();
+        last->setFocus(Qt::TabFocusReason);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), last);
+        return last;
+    };
+    const struct {
+        const char* what;
+        std::function<void(QWidget*)> go;
+    } cases[] = {
+        { "hidden", [](QWidget* w) { w->hide(); } },
+        { "disabled", [](QWidget* w) { w->setEnabled(false); } },
+        { "deleted", [](QWidget* w) { delete w; } },
+        { "closed with its sheet",
+            [&](QWidget* w) {
+                window->sheets()->request(QStringLiteral("confirm"),
+                    [] { return new QPushButton(QStringLiteral("Usuń")); }, {});
+                settle();
+                w->hide();
+                window->sheets()->withdraw(QStringLiteral("confirm"));
+            } },
+    };
+    for (const auto& c : cases) {
+        QWidget* last = lastStop();
+        c.go(last);
+        settle();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << c.what;
+        EXPECT_NE(focused, window->titleBar()->sidebarToggle()) << c.what;
+        EXPECT_EQ(focused, tabStops(screen).value(0)) << c.what;
+    }
+
+    QWidget* pressed = lastStop();
+    auto* replacing = new QPushButton(QStringLiteral("Zatrzymaj"), &screen);
+    replacing->setGeometry(pressed->geometry());
+    pressed->hide();
+    replacing->show();
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), replacing);
+}
+
+// The application's commands opened only on a right click on the title bar. F10 opens them
+// from the keyboard, on their first command, inside the window.
+// A screen that comes with no control yet (still scanning) left the focus on the title bar's
+// sidebar toggle, where the hidden control of the screen that went had handed it: it waits off
+// the toggle for the screen's first control.
+TEST_F(MainWindowKeyboardTest, AScreenWhoseControlsComeLaterTakesTheFocusOnTheFirst)
+{
+    open(QSize(1280, 820));
+    activate(*window);
+    QCoreApplication::processEvents();
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    // The screen comes with its controls hidden; returns them to show later.
+    const auto comeBare = [&](OV3Screen next) {
+        EXPECT_TRUE(window->currentScreen()->isAncestorOf(QApplication::focusWidget()));
+        app->setScreen3(next);
+        QList<QWidget*> later;
+        for (QWidget* widget : window->currentScreen()->findChildren<QWidget*>())
+            if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->isHidden()) {
+                widget->hide();
+                later.append(widget);
+            }
+        settle();
+        EXPECT_NE(QApplication::focusWidget(), window->titleBar()->sidebarToggle());
+        return later;
+    };
+
+    for (QWidget* widget : comeBare(OV3Screen::shredder))
+        widget->show();
+    settle();
+    QWidget& screen = *window->currentScreen();
+    ASSERT_FALSE(tabStops(screen).isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), tabStops(screen).first());
+
+    // Where the user took the keyboard meanwhile, it stays.
+    app->setScreen3(OV3Screen::junk);
+    settle();
+    const QList<QWidget*> later = comeBare(OV3Screen::shredder);
+    QWidget* toggle = window->titleBar()->sidebarToggle();
+    toggle->setFocus(Qt::TabFocusReason);
+    for (QWidget* widget : later)
+        widget->show();
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), toggle);
+}
+
+TEST_F(MainWindowKeyboardTest, FTenOpensTheApplicationsCommandsFromTheKeyboard)
+{
+    open(QSize(1280, 820));
+    activate(*window);
+    QCoreApplication::processEvents();
+    QMenu* commands = window->titleBar()->commandsMenu();
+    ASSERT_FALSE(commands->isVisible());
+    press(*window, Qt::Key_F10);
+    ASSERT_TRUE(commands->isVisible());
+    EXPECT_EQ(commands->activeAction(), commands->actions().value(0));
+    EXPECT_EQ(commands->activeAction()->text(), QStringLiteral("O Zorbelin"));
+    const QRect inside(window->mapToGlobal(QPoint()), window->size());
+    EXPECT_TRUE(inside.contains(commands->geometry()));
+    QTest::keyClick(commands, Qt::Key_Escape);
+    EXPECT_FALSE(commands->isVisible());
 }
 
 // The bug-report sheet over the main window, as a crash of the previous run leaves it.

@@ -1,11 +1,14 @@
 #include "DesignSystem3/Overlays/OV3ToastHost.h"
 
+#include "DesignSystem3/Controls/OV3Button.h"
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "DesignSystem3/Overlays/OV3ToastView.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipHost.h"
 #include "DesignSystem3/Surfaces/OV3FooterBar.h"
+#include "DesignSystem3/Surfaces/OV3SymbolButton.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QWidget>
 
@@ -61,6 +64,20 @@ void OV3ToastHost::enter()
     place(card);
     card->show();
     card->raise();
+    // Made last, the card's buttons would come last in the window's Tab order, past every
+    // control of the screen, and the card would be gone before a keyboard got there: they
+    // come next after the focused control instead.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && root_->isAncestorOf(focused)) {
+        QWidget* after = focused;
+        for (QWidget* control : { static_cast<QWidget*>(card->actionButton()),
+                 static_cast<QWidget*>(card->closeButton()) }) {
+            if (!control)
+                continue;
+            QWidget::setTabOrder(after, control);
+            after = control;
+        }
+    }
     // Tooltips stay above the toasts.
     if (auto* tooltips
         = root_->findChild<OVInstantTooltipHost*>(QString(), Qt::FindDirectChildrenOnly))

@@ -7,6 +7,7 @@
 #include "DesignSystem3/Theme/OV3.h"
 #include "Platform/Symbols.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -97,6 +98,10 @@ OV3ToastView::OV3ToastView(OV3ToastItem item, std::function<void()> onDismiss,
     setAccessibleName(item_.title);
     setAccessibleDescription(item_.message);
     setAttribute(Qt::WA_Hover);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        focused_ = now && isAncestorOf(now);
+        holdChanged();
+    });
     connect(&check_, &OV3Transition::changed, this, [this] {
         for (auto* badge : findChildren<Badge*>())
             badge->update();
@@ -119,14 +124,26 @@ void OV3ToastView::showEvent(QShowEvent* event)
 
 void OV3ToastView::enterEvent(QEnterEvent* event)
 {
-    if (onHover_)
-        onHover_(true);
+    hovered_ = true;
+    holdChanged();
     OV3GlassCard::enterEvent(event);
 }
 
 void OV3ToastView::leaveEvent(QEvent* event)
 {
-    if (onHover_)
-        onHover_(false);
+    hovered_ = false;
+    holdChanged();
     OV3GlassCard::leaveEvent(event);
+}
+
+void OV3ToastView::holdChanged()
+{
+    // The keyboard on its "Cofnij" holds the card as the pointer over it does: it must not go
+    // from under the key about to press it.
+    const bool held = hovered_ || focused_;
+    if (held == held_)
+        return;
+    held_ = held;
+    if (onHover_)
+        onHover_(held);
 }

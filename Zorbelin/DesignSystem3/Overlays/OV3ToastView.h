@@ -38,11 +38,17 @@ protected:
 private:
     class Badge;
 
+    // Hovered or holding the keyboard focus: the card waits.
+    void holdChanged();
+
     OV3ToastItem item_;
     std::function<void()> onDismiss_;
     std::function<void(bool)> onHover_;
     OV3Transition check_;
     bool checkStarted_ = false;
+    bool hovered_ = false;
+    bool focused_ = false;
+    bool held_ = false;
     OV3TextBlock* title_;
     OV3TextBlock* message_;
     OV3Button* action_ = nullptr;

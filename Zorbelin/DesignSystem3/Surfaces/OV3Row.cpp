@@ -1,10 +1,12 @@
 #include "DesignSystem3/Surfaces/OV3Row.h"
 
+#include "DesignSystem3/Focus/OV3FocusRing.h"
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -13,6 +15,7 @@ namespace
 constexpr int kMinBodyHeight = 44;
 constexpr int kDivider = 1;
 constexpr int kSpacing = 14;
+constexpr qreal kFocusRadius = 10;
 } // namespace
 
 OV3Row::OV3Row(const QString& title, std::optional<QString> detail, bool showsDivider,
@@ -89,6 +92,38 @@ QColor OV3Row::hoverFill(qreal progress)
     return OV3::rgb(120, 120, 128, 0.07 * progress);
 }
 
+void OV3Row::setOnActivate(std::function<void()> action)
+{
+    onActivate_ = std::move(action);
+    setFocusPolicy(onActivate_ ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void OV3Row::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (onActivate_ && !(event->modifiers() & ~Qt::KeypadModifier)
+        && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        event->accept();
+        // The action may replace this row.
+        const auto action = onActivate_;
+        action();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void OV3Row::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void OV3Row::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 void OV3Row::setHovered(bool hovered)
 {
     if (hovered == hovered_)
@@ -118,4 +153,5 @@ void OV3Row::paintEvent(QPaintEvent*)
     if (showsDivider_)
         painter.fillRect(
             QRect(0, height() - kDivider, width(), kDivider), OV3::Palette::lineGlass());
+    OV3FocusRing::paintInside(painter, *this, bodyRect(), kFocusRadius);
 }

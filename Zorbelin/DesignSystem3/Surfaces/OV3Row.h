@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 #include <optional>
 
 class OV3TextBlock;
@@ -31,6 +33,10 @@ public:
 
     static QColor hoverFill(qreal progress);
 
+    // A row that opens something on a click opens it from the keyboard too: Tab stops on it,
+    // its ring shows, and Return, Enter or Space runs the action.
+    void setOnActivate(std::function<void()> action);
+
     QSize sizeHint() const override;
     int heightForWidth(int width) const override;
 
@@ -38,6 +44,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void setHovered(bool hovered);
@@ -47,4 +56,5 @@ private:
     OV3Transition hover_;
     OV3TextBlock* title_;
     OV3TextBlock* detail_ = nullptr;
+    std::function<void()> onActivate_;
 };

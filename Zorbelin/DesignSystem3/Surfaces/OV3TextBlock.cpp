@@ -185,6 +185,12 @@ void OV3TextBlock::setElideMode(Qt::TextElideMode mode)
     changed();
 }
 
+void OV3TextBlock::setKeepsLastName(bool keeps)
+{
+    keepsLastName_ = keeps;
+    changed();
+}
+
 void OV3TextBlock::setMinimumScale(qreal scale)
 {
     minimumScale_ = std::clamp(scale, 0.1, 1.0);
@@ -260,6 +266,15 @@ const OV3TextBlock::Wrapped& OV3TextBlock::wrappedAt(qreal width) const
 QString OV3TextBlock::elided(const QFontMetricsF& metrics, const QString& text, qreal width) const
 {
     width = std::max<qreal>(width, 1);
+    if (keepsLastName_ && elide_ == Qt::ElideMiddle) {
+        const qsizetype slash = text.lastIndexOf(u'/');
+        if (slash > 0 && slash + 1 < text.size()) {
+            const QString name = text.mid(slash);
+            const qreal room = width - metrics.horizontalAdvance(name);
+            if (room > metrics.horizontalAdvance(QChar(0x2026)))
+                return metrics.elidedText(text.left(slash), Qt::ElideMiddle, room) + name;
+        }
+    }
     // A text cut at its end is cut after a whole word.
     return elide_ == Qt::ElideRight ? OV3Text::elidedAtWord(metrics, text, width)
                                     : metrics.elidedText(text, elide_, width);

@@ -33,6 +33,9 @@ public:
     // Where the last line kept under the limit is shortened: at its end (the default), or in
     // its middle, where a name or a path keeps its start and its end.
     void setElideMode(Qt::TextElideMode mode);
+    // A path shortened in its middle keeps its last name whole, while that name fits: cut
+    // anywhere, a long path could lose the very name that tells one row from the next.
+    void setKeepsLastName(bool keeps);
     // For a single line (a limit of one), or a line for each paragraph (as many as the
     // limit): the text is first made smaller, down to this share of its size, and only elided
     // beyond that. The lines keep the height of the full size.
@@ -110,6 +113,7 @@ private:
     QColor color_;
     int maxLines_ = 0;
     Qt::TextElideMode elide_ = Qt::ElideRight;
+    bool keepsLastName_ = false;
     qreal minimumScale_ = 1;
     qreal lineSpacing_ = 0;
     Qt::Alignment alignment_ = Qt::AlignLeft;

@@ -262,7 +262,7 @@ void runSelectedFolderInteractive(
     Platform::OpenPanelRequest request;
     request.title = QStringLiteral("Wybierz katalog do raportu");
     request.message = QStringLiteral("Zorbelin przeskanuje tylko wybrany katalog. Do takiego "
-                                     "raportu nie trzeba pełnego dostępu do dysku.");
+                                     "raportu nie trzeba Pełnego Dostępu do Dysku.");
     request.prompt = QStringLiteral("Skanuj");
     request.startFolder = Platform::paths().home();
     request.chooseFolders = true;

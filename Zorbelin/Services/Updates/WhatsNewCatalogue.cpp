@@ -289,6 +289,9 @@ QList<WhatsNewRelease> build()
                     "Najpierw widzisz dokładnie, co zniknie - usuwasz dopiero po świadomej "
                     "decyzji.",
                     WhatsNewTint::accent),
+                // The note names the button as the junk screen labels it ("Pokaż listę
+                // plików"), not by the older label it was written with: the user looks for
+                // the button by that name.
                 item("list.bullet.rectangle.portrait.fill", "Pełna lista usuwanych plików",
                     "Przycisk „Pokaż listę plików” otwiera całą listę - nawet dziesiątki "
                     "tysięcy pozycji, z wyszukiwarką.",

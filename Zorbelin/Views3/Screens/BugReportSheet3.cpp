@@ -152,9 +152,6 @@ BugReportSheet3::BugReportSheet3(const ErrorReportRequest& request, ErrorReportC
     fieldBox->layout()->addWidget(email_);
     OV3FieldRing::around(fieldBox, email_, 12);
     address->addWidget(fieldBox);
-    emailProblem_ = new OV3TextBlock(QString(), OV3Fonts::system(12.5), OV3::Palette::vWarn());
-    emailProblem_->setObjectName(QStringLiteral("bug-report-email-problem"));
-    address->addWidget(emailProblem_);
     form->addLayout(address);
 
     form->addWidget(new OV3InfoBox(QStringLiteral("Gwarancja poufności"),
@@ -219,9 +216,6 @@ void BugReportSheet3::refresh()
     failure_->setVisible(failed);
     failure_->messageText()->setText(state_.failureText());
     save_->setVisible(state_.showsSaveButton());
-    const std::optional<QString> emailProblem = state_.emailProblem();
-    emailProblem_->setText(emailProblem.value_or(QString()));
-    emailProblem_->setVisible(emailProblem.has_value());
     later_->setVisible(!sent);
     send_->setVisible(!sent);
     send_->setText(state_.sendButtonTitle());

@@ -28,7 +28,6 @@ public:
     QPlainTextEdit* descriptionEditor() const { return description_; }
     QLineEdit* emailField() const { return email_; }
     // Under the address, while it is not one.
-    OV3TextBlock* emailProblemText() const { return emailProblem_; }
     OV3Button* sendButton() const { return send_; }
     OV3Button* saveButton() const { return save_; }
     OV3Button* laterButton() const { return later_; }
@@ -58,7 +57,6 @@ private:
     QWidget* summary_ = nullptr;
     QPlainTextEdit* description_ = nullptr;
     QLineEdit* email_ = nullptr;
-    OV3TextBlock* emailProblem_ = nullptr;
     OV3InfoBox* failure_ = nullptr;
     // Whether the failure notice was shown at the last refresh.
     bool failureShown_ = false;

@@ -10,8 +10,10 @@
 #include "support/ManualScheduler.h"
 #include "support/WidgetStage.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLayout>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -241,4 +243,46 @@ TEST_F(ToastHostTest, LongTextsWrapInsideTheCardAndTheTooltipLayerStaysAbove)
     const QImage shot = stage.shot();
     EXPECT_EQ(
         shot.pixelColor(card->x() + 8, card->geometry().center().y()), OV3::Palette::glassStrong());
+}
+
+// Made after every control, the card came last in the Tab order and was gone long before a
+// keyboard reached its "Cofnij"; it comes next after the focused control and waits while the
+// focus is on it, as it does under the pointer.
+TEST_F(ToastHostTest, OneTabReachesTheActionWhichHoldsTheCardWhileFocused)
+{
+    auto* here = new QPushButton(QStringLiteral("Tutaj"), &stage.card);
+    auto* next = new QPushButton(QStringLiteral("Dalej"), &stage.card);
+    for (auto* button : { here, next })
+        button->show();
+    stage.card.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&stage.card));
+    here->setFocus(Qt::TabFocusReason);
+    int runs = 0;
+    center.show(OV3ToastItem(QStringLiteral("Przeniesiono do Kosza"), QStringLiteral("3 pliki"),
+        QStringLiteral("Cofnij"), [&runs] { ++runs; }));
+    OV3Button* action = host->card()->actionButton();
+    ASSERT_TRUE(action);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), action);
+    clock->advance(60);
+    ASSERT_EQ(shown(), QStringLiteral("Przeniesiono do Kosza"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), host->card()->closeButton());
+    clock->advance(60);
+    EXPECT_EQ(shown(), QStringLiteral("Przeniesiono do Kosza")) << "held by its close control too";
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    clock->advance(5.9);
+    EXPECT_EQ(shown(), QStringLiteral("Przeniesiono do Kosza"));
+    clock->advance(0.1);
+    EXPECT_FALSE(host->card()) << "the focus gone, it leaves as after a hover";
+
+    center.show(OV3ToastItem(QStringLiteral("Przeniesiono do Kosza"), QStringLiteral("3 pliki"),
+        QStringLiteral("Cofnij"), [&runs] { ++runs; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), host->card()->actionButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(host->card());
 }

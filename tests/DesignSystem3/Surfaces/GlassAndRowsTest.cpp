@@ -285,6 +285,36 @@ TEST(TextBlockTest, CutsInTheMiddleWhenAskedAndTellsACutFromATextEndingInAnEllip
     }
 }
 
+// A long path cut in its middle kept a few letters of each end, its last name cut with the
+// rest, until nothing told one leftover from the next. Asked to, the block keeps that name
+// whole while it fits, and cuts the folders before it; a name too long is cut as any text.
+TEST(TextBlockTest, APathCutInItsMiddleKeepsItsLastNameWhole)
+{
+    const QString folders = QStringLiteral(
+        "~/Library/Application Support/Orvelune/Zorbelin/Kopie zapasowe/Stare dane programu");
+    const QString name = QStringLiteral("com.example.Notatnik.plist");
+    const QString path = folders + u'/' + name;
+    const QFontMetricsF metrics(OV3Fonts::system(13).font);
+    const qreal nameWidth = metrics.horizontalAdvance(u'/' + name);
+    for (const qreal width : { nameWidth + 40, nameWidth + 160, nameWidth / 2 }) {
+        OV3TextBlock block(path, OV3Fonts::system(13), OV3::Palette::ink());
+        block.setMaxLines(1);
+        block.setElideMode(Qt::ElideMiddle);
+        block.setKeepsLastName(true);
+        block.resize(int(width), block.heightForWidth(int(width)));
+        const QStringList lines = block.lines();
+        ASSERT_EQ(lines.size(), 1) << width;
+        const QString shown = lines.first();
+        EXPECT_TRUE(block.isTruncated()) << width;
+        EXPECT_LE(metrics.horizontalAdvance(shown), width) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+        if (width > nameWidth) {
+            EXPECT_TRUE(shown.endsWith(u'/' + name)) << shown.toStdString();
+        }
+        EXPECT_TRUE(shown.startsWith(u'~')) << shown.toStdString();
+    }
+}
+
 class RowTest : public ::testing::Test
 {
 protected:

@@ -144,3 +144,35 @@ TEST(QtFileDialogs, TheFileListWritesSizesAndDatesInTheProgramsLanguage)
     EXPECT_EQ(date, polish.toString(modified, QLocale::ShortFormat));
     EXPECT_EQ(size, polish.formattedDataSize(1536));
 }
+
+// Asked for files and folders, the panel was one of files only: its button opened a selected
+// folder instead of choosing it, so the shredder could never be given one. It chooses it, and
+// a file still.
+TEST(QtFileDialogs, AnOpenPanelForFilesAndFoldersChoosesASelectedFolder)
+{
+    QDir folder(TestEnvironment::home());
+    ASSERT_TRUE(folder.mkpath(QStringLiteral("Niszczarka/Stare zdjęcia")));
+    folder.cd(QStringLiteral("Niszczarka"));
+    QFile file(folder.filePath(QStringLiteral("notatka.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    Platform::OpenPanelRequest request;
+    request.title = QStringLiteral("Wybierz pliki lub foldery do zniszczenia");
+    request.startFolder = folder.absolutePath();
+    request.chooseFiles = true;
+    request.chooseFolders = true;
+    request.allowsMultipleSelection = true;
+    for (const QString& name : { QStringLiteral("Stare zdjęcia"), QStringLiteral("notatka.txt") }) {
+        Shown shown;
+        whenOpen(shown, [&](QFileDialog& dialog) {
+            dialog.selectFile(folder.filePath(name));
+            static_cast<QDialog&>(dialog).accept();
+            // A panel that went into the folder instead is still open.
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        EXPECT_EQ(Platform::QtFileDialogs().open(request), QStringList { folder.filePath(name) })
+            << name.toStdString();
+        EXPECT_EQ(shown.mode, QFileDialog::ExistingFiles);
+    }
+}

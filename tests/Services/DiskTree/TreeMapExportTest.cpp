@@ -122,8 +122,8 @@ TEST_F(TreeMapExportTest, AChosenFolderIsSavedOpenedAndDismissedAfterTwoSeconds)
     EXPECT_EQ(dialogs->openRequests[0],
         (Platform::OpenPanelRequest { QStringLiteral("Wybierz katalog do raportu"),
             QStringLiteral(
-                "Zorbelin przeskanuje tylko wybrany katalog. Do takiego raportu nie trzeba pełnego "
-                "dostępu do dysku."),
+                "Zorbelin przeskanuje tylko wybrany katalog. Do takiego raportu nie trzeba Pełnego "
+                "Dostępu do Dysku."),
             QStringLiteral("Skanuj"), mac.home(), true, false, false }));
     EXPECT_TRUE(state.isActive());
     ASSERT_FALSE(phases.empty());

@@ -161,8 +161,10 @@ FullFileListSheet::FullFileListSheet(
     column->addWidget(header());
     column->addWidget(divider());
     column->addWidget(summary());
-    if (input_.totalFileCount > bigListThreshold)
-        column->addWidget(banner());
+    if (input_.totalFileCount > bigListThreshold) {
+        banner_ = banner();
+        column->addWidget(banner_);
+    }
     column->addWidget(filterBar());
     column->addWidget(divider());
 
@@ -341,6 +343,10 @@ void FullFileListSheet::refresh()
 {
     const bool loading = model_->loading();
     spinner_->setVisible(loading);
+    // The banner says the list is still arriving: once every path is in, it would tell the
+    // user something no longer true, so it goes with the spinner.
+    if (banner_)
+        banner_->setVisible(loading);
     loadingLabel_->setText(
         loadingText(int(model_->paths().size()), input_.totalFileCount, loading));
     const bool filtering = !model_->filterText().isEmpty();

@@ -73,6 +73,7 @@ private:
     QWidget* clearFilter_ = nullptr;
     QLabel* matchCount_ = nullptr;
     QStackedWidget* listArea_ = nullptr;
+    QWidget* banner_ = nullptr;
     FullFileListView* list_ = nullptr;
     SymbolGlyph* emptySymbol_ = nullptr;
     QLabel* emptyText_ = nullptr;

@@ -382,7 +382,11 @@ QWidget* JunkScreen3::categoryRow(const JunkDisplayRow& row, bool showsDivider)
         QStringLiteral("Kliknij, aby zobaczyć pełną listę plików, które zostaną usunięte z tej "
                        "pozycji."),
         320);
-    new RowClicks(rowWidget, [this, row] { state_->openRow(row); });
+    // A row of no files opens nothing: it shows no pointing hand and is no stop of Tab.
+    if (row.opensFileList()) {
+        new RowClicks(rowWidget, [this, row] { state_->openRow(row); });
+        rowWidget->setOnActivate([this, row] { state_->openRow(row); });
+    }
     return rowWidget;
 }
 

@@ -3,7 +3,6 @@
 #include "DesignSystem3/Overlays/OV3ToastCenter.h"
 #include "Foundation/ByteCountText.h"
 #include "Foundation/OV3Plural.h"
-#include "Foundation/OV3PluralForm.h"
 #include "Foundation/ProgressRelay.h"
 #include "Foundation/ThenOnMainThread.h"
 #include "Platform/Paths.h"
@@ -346,12 +345,11 @@ void JunkScreenState::clean()
     completedMessage_.reset();
 
     const FlowSinks sinks = sinksOf(services_);
-    sinks.log(QStringLiteral("junk3: start czyszczenia - %1 %2, %3 %4")
+    // The log's lines keep their fixed words whatever the count, as every reader of the log
+    // (and its searches) knows them.
+    sinks.log(QStringLiteral("junk3: start czyszczenia - %1 kategorii, %2 plików")
                   .arg(selectedTargetIDs_.size())
-                  .arg(ov3PluralForm(selectedTargetIDs_.size(), QStringLiteral("kategoria"),
-                      QStringLiteral("kategorie"), QStringLiteral("kategorii")))
-                  .arg(selectedFileCount())
-                  .arg(ov3PluralForm(selectedFileCount(), OV3Nouns::files)));
+                  .arg(selectedFileCount()));
 
     QSet<QString> targets = selectedTargetIDs_;
     for (const JunkDisplayRow& row : trashRows())
@@ -434,10 +432,7 @@ void JunkScreenState::emptyTrash(const JunkDisplayRow& row)
             }
             // Joined, not arg()-filled: a title read from disk may hold "%2".
             sinks.log(QStringLiteral("junk3: ") + title + QStringLiteral(" opróżniony - ")
-                + QString::number(removed) + u' '
-                + ov3PluralForm(removed, QStringLiteral("element"), QStringLiteral("elementy"),
-                    QStringLiteral("elementów"))
-                + QStringLiteral(" na stałe"));
+                + QString::number(removed) + QStringLiteral(" elementów na stałe"));
             if (result.failed > 0)
                 sinks.log(JunkCleanStore::failedLine(QStringLiteral("usunięto"), result));
             const QString gone = home ? QStringLiteral("Nie ma ich w Koszu.")

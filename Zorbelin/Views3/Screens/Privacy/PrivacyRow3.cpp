@@ -272,8 +272,13 @@ PrivacyRow3::PrivacyRow3(PrivacyItemPtr item, bool showsDivider,
         QStringLiteral("Kliknij, aby zobaczyć i wybrać konkretne pliki/lokalizacje do usunięcia."),
         320);
     row_->installEventFilter(this);
-    if (opensDetail())
+    if (opensDetail()) {
         row_->setCursor(Qt::PointingHandCursor);
+        row_->setOnActivate([this] {
+            if (opensDetail() && onOpenDetail_)
+                onOpenDetail_();
+        });
+    }
 
     if (check_)
         connect(item_.get(), &PrivacyItem::selectedChanged, check_, [this] {

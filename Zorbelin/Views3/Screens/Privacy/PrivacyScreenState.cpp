@@ -4,7 +4,6 @@
 #include "Foundation/ByteCountText.h"
 #include "Foundation/OV3Format.h"
 #include "Foundation/OV3Plural.h"
-#include "Foundation/OV3PluralForm.h"
 #include "Foundation/OutsideName.h"
 #include "Foundation/ThenOnMainThread.h"
 #include "Foundation/WorkerPool.h"
@@ -300,9 +299,7 @@ void PrivacyScreenState::scan(std::function<void()> then)
             if (logger)
                 logger->write(kInfo, kPrivacy,
                     QStringLiteral("Prywatność 3.0: skan znalazł ") + QString::number(items_.size())
-                        + u' '
-                        + ov3PluralForm(items_.size(), QStringLiteral("źródło śladów"),
-                            QStringLiteral("źródła śladów"), QStringLiteral("źródeł śladów")));
+                        + QStringLiteral(" źródeł śladów"));
             if (then)
                 then();
         });
@@ -426,10 +423,8 @@ void PrivacyScreenState::clean()
         [](const PrivacyCleaner::CleanResult& result, const QList<TrashRun::Pair>&) {
             return TrashRun::Tally { result.freed, result.deleted,
                 { QStringLiteral("Prywatność 3.0: wyczyszczono ") + QString::number(result.deleted)
-                    + u' '
-                    + ov3PluralForm(result.deleted, QStringLiteral("element"),
-                        QStringLiteral("elementy"), QStringLiteral("elementów"))
-                    + QStringLiteral(", zwolniono ") + OV3::Format::fileSize(result.freed) } };
+                    + QStringLiteral(" elementów, zwolniono ")
+                    + OV3::Format::fileSize(result.freed) } };
         },
         {},
         [self, sinks, asked = paths.size()](

@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "DesignSystem3/Controls/OV3Badge.h"
 #include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Controls/OV3Menu.h"
 #include "DesignSystem3/Controls/OV3TextButton.h"
 #include "DesignSystem3/Graphics/OV3Icon3D.h"
 #include "DesignSystem3/Graphics/OV3ObjectIcon.h"
@@ -36,7 +37,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
@@ -117,7 +117,7 @@ QWidget* wierszZnaleziska(const Wiersz& w, bool ostatni, OchronaScreenState& sta
     const QString tytul = w.tytul;
     const QString id = w.id;
     QObject::connect(more, &QAbstractButton::clicked, more, [more, self, plik, klucz, tytul, id] {
-        auto* menu = new QMenu(more);
+        auto* menu = new OV3Menu(more);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         if (plik)
             menu->addAction(QStringLiteral("Pokaż w Finderze"), menu,
@@ -127,7 +127,7 @@ QWidget* wierszZnaleziska(const Wiersz& w, bool ostatni, OchronaScreenState& sta
                 if (self)
                     self->zaufaj(klucz, tytul, id);
             });
-        menu->popup(more->mapToGlobal(QPoint(0, more->height())));
+        menu->popupInside(*more, more->mapToGlobal(QPoint(0, more->height())));
     });
     // Every title holds a name from outside (a file, a job, an extension, a profile): on one
     // line, and a direction control in it shown, never turning the row around.

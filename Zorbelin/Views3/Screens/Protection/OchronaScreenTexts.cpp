@@ -121,6 +121,10 @@ Status statusKafla(
 
 QString stopka(qint64 pominietych)
 {
+    // One item is "swoją" and "jej": "1 pozycję oznaczyłeś jako swoje i ich nie pokazuję" is
+    // not Polish. Every other count reads as written.
+    if (pominietych == 1)
+        return QStringLiteral("1 pozycję oznaczyłeś jako swoją i jej nie pokazuję.");
     return QStringLiteral("%1 %2 oznaczyłeś jako swoje i ich nie pokazuję.")
         .arg(pominietych)
         .arg(ov3PluralForm(pominietych, QStringLiteral("pozycję"), QStringLiteral("pozycje"),

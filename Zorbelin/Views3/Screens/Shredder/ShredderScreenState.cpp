@@ -181,7 +181,12 @@ void ShredderScreenState::measured(const QByteArray& path, ShredItemPtr item)
 
 void ShredderScreenState::reject(const QByteArray& path, const std::optional<QString>& reason)
 {
-    showRejection(reason.value_or(QStringLiteral("Tego pliku nie można usunąć.")));
+    const QString text = reason.value_or(QStringLiteral("Tego pliku nie można usunąć."));
+    if (refusals_) {
+        const QString name = FileWalk::RawPath::display(FileWalk::RawPath::lastComponent(path));
+        refusals_->append({ name.isEmpty() ? FileWalk::RawPath::display(path) : name, text });
+    } else
+        showRejection(text);
     logger().write(QStringLiteral("INFO"), kCategory,
         QStringLiteral("Niszczarka 3.0: odrzucono '") + FileWalk::RawPath::display(path)
             + QStringLiteral("' - ") + reason.value_or(QStringLiteral("brak powodu")));
@@ -226,11 +231,19 @@ bool ShredderScreenState::handleDrop(const QMimeData& data)
         return false;
     // Each as its own turn of the event loop, as each dropped file arrives on its own.
     QPointer<ShredderScreenState> self(this);
+    onMainThread([self] {
+        if (self)
+            self->beginRefusals();
+    });
     for (const QByteArray& path : paths)
         onMainThread([self, path] {
             if (self)
                 self->addPath(path);
         });
+    onMainThread([self] {
+        if (self)
+            self->endRefusals();
+    });
     return true;
 }
 
@@ -248,8 +261,30 @@ void ShredderScreenState::pickFiles()
     const auto chosen = Platform::fileDialogs().open(request);
     if (!chosen)
         return;
+    beginRefusals();
     for (const QString& path : *chosen)
         addPath(QFile::encodeName(path));
+    endRefusals();
+}
+
+void ShredderScreenState::beginRefusals()
+{
+    refusals_.emplace();
+}
+
+void ShredderScreenState::endRefusals()
+{
+    if (!refusals_)
+        return;
+    const QList<Refusal> refusals = *std::exchange(refusals_, std::nullopt);
+    if (refusals.size() == 1) {
+        showRejection(refusals.first().reason);
+    } else if (!refusals.isEmpty()) {
+        QStringList lines;
+        for (const Refusal& refusal : refusals)
+            lines.append(refusal.name + QStringLiteral(": ") + refusal.reason);
+        showRejection(lines.join(u'\n'));
+    }
 }
 
 void ShredderScreenState::showRejection(const QString& text)

@@ -125,6 +125,10 @@ private:
     void runEnded(const FileShredder::Result& result);
     void endRejection(BannerEnd why);
     void endResult(BannerEnd why);
+    // The locations of one drop or one pick are vetted together: the banner then names every
+    // one refused with its own reason, not only the last.
+    void beginRefusals();
+    void endRefusals();
 
     Services services_;
     QList<ShredItemPtr> items_;
@@ -133,6 +137,11 @@ private:
     std::optional<QString> rejection_;
     std::unique_ptr<Clock::Timer> rejectionDismiss_;
     std::optional<BannerEnd> rejectionEnd_;
+    struct Refusal {
+        QString name;
+        QString reason;
+    };
+    std::optional<QList<Refusal>> refusals_;
     std::optional<LastResult> lastResult_;
     std::optional<BannerEnd> resultEnd_;
     int selectionTick_ = 0;

@@ -1,5 +1,6 @@
 #include "Views3/Screens/Space/SpaceBreadcrumbRow.h"
 
+#include "DesignSystem3/Focus/OV3FocusRing.h"
 #include "DesignSystem3/Painting/OV3DisplayName.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Painting/OV3Text.h"
@@ -9,9 +10,12 @@
 #include "Views3/Screens/Space/SpaceScreenModel.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace
 {
@@ -46,10 +50,69 @@ SpaceBreadcrumbRow::SpaceBreadcrumbRow(SpaceScreenModel& model, QWidget* parent)
 {
     setObjectName(QStringLiteral("space-breadcrumb"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void SpaceBreadcrumbRow::refresh()
 {
+    // At the top there is no way up: Tab passes the row by.
+    const auto items = layoutItems();
+    const bool any
+        = std::any_of(items.begin(), items.end(), [](const Item& item) { return item.clickable; });
+    setFocusPolicy(any ? Qt::TabFocus : Qt::NoFocus);
+    // Its focus would stay on it, with no ring, as nothing is left to press.
+    if (!any && hasFocus())
+        focusNextChild();
+    keyboardFromEnd_ = 0;
+    update();
+}
+
+const SpaceBreadcrumbRow::Item* SpaceBreadcrumbRow::keyboardItem(
+    const std::vector<Item>& items) const
+{
+    int fromEnd = keyboardFromEnd_;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (!it->clickable)
+            continue;
+        if (fromEnd-- == 0)
+            return &*it;
+    }
+    return nullptr;
+}
+
+void SpaceBreadcrumbRow::keyPressEvent(QKeyEvent* event)
+{
+    const auto items = layoutItems();
+    const int pressable = int(
+        std::count_if(items.begin(), items.end(), [](const Item& item) { return item.clickable; }));
+    const int key = event->key();
+    if (pressable > 0 && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        if (key == Qt::Key_Left || key == Qt::Key_Right) {
+            keyboardFromEnd_
+                = std::clamp(keyboardFromEnd_ + (key == Qt::Key_Left ? 1 : -1), 0, pressable - 1);
+            update();
+            event->accept();
+            return;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            event->accept();
+            if (const Item* item = keyboardItem(items))
+                model_.navigate(item->entry.node.get());
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SpaceBreadcrumbRow::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void SpaceBreadcrumbRow::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
     update();
 }
 
@@ -130,6 +193,8 @@ void SpaceBreadcrumbRow::paintEvent(QPaintEvent*)
                 kHeight),
             Qt::AlignLeft | Qt::AlignVCenter, buttonFont(), OV3DisplayName::isolated(item.text));
     }
+    if (const Item* item = keyboardItem(items))
+        OV3FocusRing::paintInside(painter, *this, item->box, 12);
 }
 
 const SpaceBreadcrumbRow::Item* SpaceBreadcrumbRow::itemAt(

@@ -115,6 +115,8 @@ void SpaceFolderList::paintEvent(QPaintEvent* event)
     look.paintBorder(painter, QRectF(rect()), radius);
     if (rowCount_ == 0 || model_.rows().empty()) {
         paintPlaceholder(painter);
+        // With no row to ring, the list itself shows where Tab has brought the keyboard.
+        OV3FocusRing::paintInside(painter, *this, QRectF(rect()), radius);
         return;
     }
     // The rows of the exposed band only.
@@ -272,7 +274,7 @@ void SpaceFolderList::keyPressEvent(QKeyEvent* event)
 void SpaceFolderList::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    update(rowRect(current_).toAlignedRect());
+    update(rowCount_ == 0 ? rect() : rowRect(current_).toAlignedRect());
     // After the window has brought the whole list into view, which would show its middle.
     QTimer::singleShot(0, this, [this] {
         if (hasFocus())
@@ -283,7 +285,7 @@ void SpaceFolderList::focusInEvent(QFocusEvent* event)
 void SpaceFolderList::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
-    update(rowRect(current_).toAlignedRect());
+    update(rowCount_ == 0 ? rect() : rowRect(current_).toAlignedRect());
 }
 
 void SpaceFolderList::contextMenuEvent(QContextMenuEvent* event)

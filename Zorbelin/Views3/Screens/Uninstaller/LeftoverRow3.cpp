@@ -67,6 +67,7 @@ LeftoverRow3::LeftoverRow3(AppLeftoverPtr item, bool appIsChecked, bool showsDiv
     shown->setObjectName(QStringLiteral("leftover-path"));
     shown->setMaxLines(1);
     shown->setElideMode(Qt::ElideMiddle);
+    shown->setKeepsLastName(true);
     shown->setSelectable(true);
     shown->setToolTip(OV3DisplayName::toolTip(path));
     shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -49,6 +49,7 @@ OV3TextBlock* pathLine(const QColor& color)
     auto* line = text(QString(), OV3::Font2::path(), color);
     line->setMaxLines(1);
     line->setElideMode(Qt::ElideMiddle);
+    line->setKeepsLastName(true);
     line->setSelectable(true);
     line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return line;

@@ -135,10 +135,7 @@ void UninstallerScreenState::startScan()
             self->apps_ = apps;
             self->scanning_ = false;
             self->services_.logger->write(QStringLiteral("INFO"), QStringLiteral("Uninstaller"),
-                QStringLiteral("Deinstalator 3.0: znaleziono %1 %2")
-                    .arg(apps.size())
-                    .arg(ov3PluralForm(apps.size(), QStringLiteral("aplikację"),
-                        QStringLiteral("aplikacje"), QStringLiteral("aplikacji"))));
+                QStringLiteral("Deinstalator 3.0: znaleziono %1 aplikacji").arg(apps.size()));
             Q_EMIT self->changed();
         });
     });

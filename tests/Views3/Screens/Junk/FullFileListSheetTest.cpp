@@ -656,7 +656,10 @@ TEST_F(FullFileListSheetTest, WholeSelectionWithNothingOnDiskEndsInTheEmptyState
         << "an empty list while loading";
     Screenshots::grab(*shown, "file-list-loading");
 
+    EXPECT_TRUE(shown->findChild<QWidget*>("big-list-banner")->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->model().loading(); }, kListWaitMs));
+    // The banner said "wczytuję je po kolei" after the last path had come: it goes then.
+    EXPECT_FALSE(shown->findChild<QWidget*>("big-list-banner")->isVisible());
     EXPECT_EQ(labelText(*shown, "empty-state"), "Brak plików do pokazania.");
     EXPECT_TRUE(shown->findChild<QLabel*>("empty-state")->isVisible());
     Screenshots::grab(*shown, "file-list-empty");

@@ -60,9 +60,10 @@ TEST_F(JunkScreenFlowTest, ACleanMovesTheSelectionButNotTheTrashAndJournalsTheMo
     EXPECT_EQ(shown[0].actionTitle, "Cofnij");
     EXPECT_TRUE(shown[0].hasAction());
 
+    // The log's lines are fixed words after each number, as every reader of the log knows them.
     EXPECT_EQ(logLines(),
-        QStringList({ "[INFO] [trash] junk3: start czyszczenia - 3 kategorie, 6 plików",
-            "[INFO] [trash] junk3: zakończono - przeniesiono do Kosza 2 elementy" }));
+        QStringList({ "[INFO] [trash] junk3: start czyszczenia - 3 kategorii, 6 plików",
+            "[INFO] [trash] junk3: zakończono - przeniesiono do Kosza 2 elementów" }));
 
     ASSERT_EQ(estimates.size(), 1u) << "the clean re-estimates";
     finishEstimate(estimateOf({ { "b", Cat::developer } }));
@@ -283,9 +284,9 @@ TEST_F(JunkScreenFlowTest, EmptyingATrashIsPermanentUnjournalledAndNamesItsDisk)
         QString logged;
     } const cases[] = {
         { "trash", "Nie ma ich w Koszu.",
-            "[INFO] [trash] junk3: Kosz opróżniony - 3 elementy na stałe" },
+            "[INFO] [trash] junk3: Kosz opróżniony - 3 elementów na stałe" },
         { "vol", "Nie ma ich już w koszu tego dysku.",
-            "[INFO] [trash] junk3: Kosz na dysku USB opróżniony - 3 elementy na stałe" },
+            "[INFO] [trash] junk3: Kosz na dysku USB opróżniony - 3 elementów na stałe" },
     };
     for (const Case& c : cases) {
         state->emptyTrash(row(c.row));

@@ -372,14 +372,41 @@ TEST_F(JunkScreenViewTest, TheFocusedTrashButtonDrawsItsRingWhole)
         << "below";
 }
 
+// A row's file list opened only on a click: Tab reached its box alone, where a Return pressed
+// the screen's clean button instead. The row itself takes the focus, rings it, and opens its
+// list on Return or Space; a row of no files is no stop.
+TEST_F(JunkScreenViewTest, ARowWithFilesOpensItsListFromTheKeyboard)
+{
+    show();
+    finishEstimate(typical());
+    OV3Row* caches = rowWithId("caches");
+    OV3Row* xcode = rowWithId("xcode");
+    ASSERT_TRUE(caches && xcode);
+    EXPECT_EQ(xcode->focusPolicy(), Qt::NoFocus) << "0 files";
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Space }) {
+        caches->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(caches->hasFocus());
+        QTest::keyClick(caches, key);
+        settle();
+        EXPECT_TRUE(qobject_cast<FullFileListSheet*>(screen->sheets()->currentSheet())) << key;
+        EXPECT_EQ(dialog(), nullptr) << key;
+        screen->sheets()->dismissCurrent();
+        settle();
+    }
+}
+
 // The rows are made after the footer below them; Tab still reads the rows, then the footer.
 TEST_F(JunkScreenViewTest, TabReadsTheRowsBeforeTheFooterBelowThem)
 {
     show();
     finishEstimate(typical());
     QList<QWidget*> rowControls;
-    for (OV3Row* row : rows(QStringLiteral("category-row")))
+    // Each row itself where it opens its files, then its box.
+    for (OV3Row* row : rows(QStringLiteral("category-row"))) {
+        if (row->focusPolicy() & Qt::TabFocus)
+            rowControls << row;
         rowControls << row->findChild<OV3Check*>(QStringLiteral("row-check"));
+    }
     for (QAbstractButton* trash : trashButtons())
         if (trash->isEnabled())
             rowControls << trash;

@@ -80,7 +80,7 @@ TEST_F(LargeScreenFlowTest, TheFirstVisitScansTheHomeByItselfAndALaterVisitShows
     EXPECT_EQ(lines,
         QStringList({ QStringLiteral("[INFO] [largefiles] LargeScreen3: start skanu dużych plików"),
             QStringLiteral(
-                "[INFO] [largefiles] LargeScreen3: skan zakończony - 3 pliki > 500 MB") }));
+                "[INFO] [largefiles] LargeScreen3: skan zakończony - 3 plików > 500 MB") }));
 
     // Made anew, the screen shows what was found and starts nothing.
     state.reset();
@@ -273,7 +273,7 @@ TEST_F(LargeScreenFlowTest, MovingFilesRecordsOneLargeEntryAndUndoPutsThemBackAn
     EXPECT_EQ(entry.moved[0].trashed, trashed(film));
     EXPECT_EQ(entry.moved[1].original, setup);
     EXPECT_TRUE(logLines().contains(
-        QStringLiteral("[INFO] [largefiles] LargeScreen3: przeniesiono do Kosza 2 pliki (")
+        QStringLiteral("[INFO] [largefiles] LargeScreen3: przeniesiono do Kosza 2 plików (")
         + OV3::Format::fileSize(freed) + QStringLiteral("), nieudane 0")));
 
     const QList<OV3ToastItem> shown = shownToasts();
@@ -331,7 +331,7 @@ TEST_F(LargeScreenFlowTest, TheFreedFigureIsTheSpaceTheMovedFileOccupiedNotItsLe
     ASSERT_EQ(journal.entries().size(), 1);
     EXPECT_EQ(journal.entries()[0].bytes, occupied);
     EXPECT_TRUE(logLines().contains(
-        QStringLiteral("[INFO] [largefiles] LargeScreen3: przeniesiono do Kosza 1 plik (")
+        QStringLiteral("[INFO] [largefiles] LargeScreen3: przeniesiono do Kosza 1 plików (")
         + OV3::Format::fileSize(occupied) + QStringLiteral("), nieudane 0")));
     const QList<OV3ToastItem> shown = shownToasts();
     ASSERT_EQ(shown.size(), 1);
@@ -391,7 +391,7 @@ TEST_F(LargeScreenFlowTest, AFileTheTrashRefusesStaysListedUntickedAndTheToastCo
     EXPECT_EQ(journal.entries()[0].count, 2);
     const qint64 freed = MiB + 600 * 1024;
     EXPECT_TRUE(logLines().contains(
-        QStringLiteral("[INFO] [largefiles] LargeScreen3: przeniesiono do Kosza 2 pliki (")
+        QStringLiteral("[INFO] [largefiles] LargeScreen3: przeniesiono do Kosza 2 plików (")
         + OV3::Format::fileSize(freed) + QStringLiteral("), nieudane 1")));
     const QList<OV3ToastItem> shown = shownToasts();
     ASSERT_EQ(shown.size(), 1);
@@ -480,7 +480,7 @@ TEST_F(LargeScreenFlowTest, ARemovalEndingAfterTheScreenIsGoneStillRecordsTrimsA
     EXPECT_EQ(storedPaths(), QStringList({ film, archive }));
     ASSERT_EQ(journal.entries().size(), 1);
     EXPECT_TRUE(logLines().contains(
-        QStringLiteral("[INFO] [largefiles] LargeScreen3: przeniesiono do Kosza 1 plik (")
+        QStringLiteral("[INFO] [largefiles] LargeScreen3: przeniesiono do Kosza 1 plików (")
         + OV3::Format::fileSize(MiB) + QStringLiteral("), nieudane 0")));
     const QList<OV3ToastItem> shown = shownToasts();
     ASSERT_EQ(shown.size(), 1);

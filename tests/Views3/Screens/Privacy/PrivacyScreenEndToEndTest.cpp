@@ -101,6 +101,23 @@ protected:
 
 } // namespace
 
+// The detail sheet opened only on a click: Tab reached the row's box alone, where a Return
+// pressed the screen's clean button. The row takes the focus and opens on Return.
+TEST_F(PrivacyScreenEndToEndTest, ARowOpensItsDetailFromTheKeyboard)
+{
+    window.show();
+    waitIdle();
+    PrivacyRow3* chrome = rowNamed(QStringLiteral("Google Chrome"));
+    ASSERT_TRUE(chrome);
+    chrome->row()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(chrome->row()->hasFocus());
+    QTest::keyClick(chrome->row(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    auto* sheet = qobject_cast<PrivacyDetailSheet*>(sheets->currentSheet());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(screen->state().detailItem(), chrome->item());
+}
+
 TEST_F(PrivacyScreenEndToEndTest, UncheckedDetailsStayAndTheRescanShowsThem)
 {
     window.show();
@@ -213,12 +230,13 @@ TEST_F(PrivacyScreenEndToEndTest, TheLogsCleanedWithoutTheCrashReportsLeaveTheRe
     EXPECT_TRUE(rowNamed(QStringLiteral("Raporty awarii")));
     EXPECT_FALSE(rowNamed(QStringLiteral("Dzienniki diagnostyczne")));
 
-    // The log counts in Polish: three sources, then two moved, then two left.
+    // The log's lines as they are written for every count: three sources, then two moved,
+    // then two left.
     logger.flush();
     QFile file(logger.logPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString log = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(log.contains(QStringLiteral("skan znalazł 3 źródła śladów"))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("wyczyszczono 2 elementy, zwolniono ")));
-    EXPECT_TRUE(log.contains(QStringLiteral("skan znalazł 2 źródła śladów")));
+    EXPECT_TRUE(log.contains(QStringLiteral("skan znalazł 3 źródeł śladów"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("wyczyszczono 2 elementów, zwolniono ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("skan znalazł 2 źródeł śladów")));
 }

@@ -313,7 +313,7 @@ TEST_F(PrivacyScreenStateTest, ACleanConfirmsWhatMovesThenMovesItsPathsReportsAn
         QStringLiteral("Pliki są w Koszu - jeśli czegoś zabraknie, przywrócisz je stamtąd."));
     EXPECT_FALSE(shown[0].hasAction());
     EXPECT_EQ(logLines().last(),
-        QStringLiteral("[INFO] [privacy] Prywatność 3.0: wyczyszczono 1 element, zwolniono ")
+        QStringLiteral("[INFO] [privacy] Prywatność 3.0: wyczyszczono 1 elementów, zwolniono ")
             + OV3::Format::fileSize(1000));
 
     finishScan({ slack });

@@ -1,4 +1,5 @@
 #include "DesignSystem3/Controls/OV3Button.h"
+#include "DesignSystem3/Controls/OV3Menu.h"
 #include "DesignSystem3/Controls/OV3TextButton.h"
 #include "DesignSystem3/Graphics/OV3Spinner.h"
 #include "DesignSystem3/Graphics/OV3Tarcza.h"
@@ -62,19 +63,21 @@ TEST(OchronaScreenTexts, SummaryCountsEveryFileAndTheProgramsAmongThem)
     EXPECT_EQ(OchronaScreenTexts::podsumowanieLiczb(std::nullopt), QString());
 }
 
-TEST(OchronaScreenTexts, FooterDeclinesItsNoun)
+// One item read "1 pozycję oznaczyłeś jako swoje i ich nie pokazuję": the rest of the sentence
+// follows the count too.
+TEST(OchronaScreenTexts, FooterDeclinesItsNounAndTheWordsAfterIt)
 {
+    const QString many = QStringLiteral(" oznaczyłeś jako swoje i ich nie pokazuję.");
     const std::pair<qint64, QString> cases[] = {
-        { 1, QStringLiteral("1 pozycję") },
-        { 3, QStringLiteral("3 pozycje") },
-        { 12, QStringLiteral("12 pozycji") },
-        { 22, QStringLiteral("22 pozycje") },
-        { 25, QStringLiteral("25 pozycji") },
-        { 1204, QStringLiteral("1204 pozycje") },
+        { 1, QStringLiteral("1 pozycję oznaczyłeś jako swoją i jej nie pokazuję.") },
+        { 3, QStringLiteral("3 pozycje") + many },
+        { 12, QStringLiteral("12 pozycji") + many },
+        { 22, QStringLiteral("22 pozycje") + many },
+        { 25, QStringLiteral("25 pozycji") + many },
+        { 1204, QStringLiteral("1204 pozycje") + many },
     };
-    for (const auto& [n, begins] : cases)
-        EXPECT_EQ(OchronaScreenTexts::stopka(n),
-            begins + QStringLiteral(" oznaczyłeś jako swoje i ich nie pokazuję."));
+    for (const auto& [n, text] : cases)
+        EXPECT_EQ(OchronaScreenTexts::stopka(n), text) << n;
 }
 
 TEST(OchronaScreenTexts, TileStatusFollowsTheStageAndThePhase)
@@ -269,6 +272,33 @@ TEST_F(OchronaScreenViewTest, FindingsListEveryRowAndAskAboutTheHarmfulFilesAfte
     EXPECT_FALSE(view().pytanie());
     EXPECT_EQ(screen->rows().size(), 1);
     EXPECT_EQ(title(), QStringLiteral("Znalazłem 1 rzecz do przejrzenia"));
+}
+
+// The row's "…" menu was the platform's plain menu, opened at the button's left edge, so at the
+// window's right it hung outside the window. It takes the design's look and stays inside.
+TEST_F(OchronaScreenViewTest, ARowsMoreMenuIsDarkAndStaysInsideTheWindow)
+{
+    const QString app = mac.paths()->system(QStringLiteral("/Applications/X.app"));
+    wynikSkanu = dostepnyWynik({ hit(app + QStringLiteral("/Contents/MacOS/x")) });
+    slady = { hostsEntry(QStringLiteral("ads.example"), 6) };
+    runFromButton(QStringLiteral("ochrona-sprawdz"));
+    if (dialog())
+        dialog()->cancel();
+    QCoreApplication::processEvents();
+    const auto rows = screen->rows();
+    ASSERT_FALSE(rows.isEmpty());
+    auto* more = rows.last()->findChild<QAbstractButton*>(QStringLiteral("ochrona-wiecej"));
+    ASSERT_TRUE(more);
+    more->click();
+    QCoreApplication::processEvents();
+    auto* menu = more->findChild<OV3Menu*>();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->isVisible());
+    const QRect inside(screen->window()->mapToGlobal(QPoint()), screen->window()->size());
+    EXPECT_TRUE(inside.contains(menu->geometry()))
+        << menu->geometry().x() << "," << menu->geometry().y() << " " << menu->width() << "x"
+        << menu->height() << " in " << inside.width() << "x" << inside.height();
+    menu->close();
 }
 
 TEST_F(OchronaScreenViewTest, ANewQuestionReplacesTheOpenDialog)

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QSemaphore>
 #include <QTest>
@@ -273,6 +274,48 @@ TEST_F(ShredderScreenTest, AFileAndAFolderDroppedTogetherAreBothQueuedAndAMissin
     EXPECT_EQ(names, (QStringList { "a.txt", "folder" }));
     EXPECT_EQ(state().rejection(), QStringLiteral("Nie znaleziono pliku: gone.txt"));
     EXPECT_FALSE(drop({ "http://example.com/x" }));
+}
+
+// Six refused places dropped or picked together showed one banner with the last reason only,
+// and an allowed place among them hid even that. The banner names each refused place with its
+// own reason; a single one still reads as its reason alone.
+TEST_F(ShredderScreenTest, EveryPlaceRefusedInOneDropOrPickIsNamedWithItsOwnReason)
+{
+    build();
+    const QString home = mac.home();
+    const QStringList refused { QStringLiteral("/System"), QStringLiteral("/System/Library"), home,
+        home + QStringLiteral("/Desktop"), home + QStringLiteral("/Library"),
+        home + QStringLiteral("/Documents") };
+    const QString expected = QStringList {
+        QStringLiteral("System: Nie można zniszczyć katalogu systemowego"),
+        QStringLiteral("Library: Nie można zniszczyć pliku systemowego (ochrona systemu)"),
+        QFileInfo(home).fileName() + QStringLiteral(": Nie można zniszczyć całego folderu domowego"),
+        QStringLiteral("Desktop: Nie można zniszczyć całego folderu Biurko"),
+        QStringLiteral("Library: Nie można zniszczyć całego folderu Biblioteki"),
+        QStringLiteral("Documents: Nie można zniszczyć całego folderu Dokumenty"),
+    }.join(u'\n');
+    mac.folder(QStringLiteral("Documents"));
+    const QString file = make(QStringLiteral("Desktop/a.txt"));
+
+    QList<QByteArray> dropped;
+    for (const QString& path : refused)
+        dropped.append(uri(path));
+    dropped.insert(2, uri(file));
+    ASSERT_TRUE(drop(dropped));
+    waitForQueue(1);
+    EXPECT_EQ(state().rejection(), expected) << "dropped";
+    EXPECT_EQ(infoLines().filter(QStringLiteral("odrzucono")).size(), 6);
+
+    state().clearList();
+    dialogs->openAnswer = refused;
+    dialogs->openAnswer->append(file);
+    find<OV3Button>(QStringLiteral("pick"))->click();
+    waitForQueue(1);
+    EXPECT_EQ(state().rejection(), expected) << "picked";
+
+    dialogs->openAnswer = QStringList { QStringLiteral("/System") };
+    find<OV3Button>(QStringLiteral("add-more"))->click();
+    EXPECT_EQ(state().rejection(), QStringLiteral("Nie można zniszczyć katalogu systemowego"));
 }
 
 TEST_F(ShredderScreenTest, TheFooterCountsTheTickedItemsAndTheSelectAllButtonFollowsThem)

@@ -326,6 +326,24 @@ TEST_F(SpaceScreenViewTest, AGeneratedDiskIsMeasuredBrowsedSearchedAndExportedFr
     EXPECT_EQ(shown().currentFolder()->name(), QStringLiteral("Users"));
     EXPECT_EQ(screen->breadcrumb()->layoutItems().size(), 2u);
 
+    // The way back up from the keyboard, which only a click took: the path is a stop of Tab,
+    // on the folder one up; Left goes on to the drive, and Return opens the entry it is on.
+    QTest::mouseClick(list, Qt::LeftButton, {}, centreOfRow(*list, 0));
+    screen->refresh();
+    ASSERT_EQ(shown().currentFolder()->name(), QStringLiteral("tester"));
+    SpaceBreadcrumbRow* path = screen->breadcrumb();
+    EXPECT_TRUE(path->focusPolicy() & Qt::TabFocus);
+    path->setFocus(Qt::TabFocusReason);
+    items = path->layoutItems();
+    ASSERT_NE(path->keyboardItem(items), nullptr);
+    EXPECT_EQ(path->keyboardItem(items)->text, QStringLiteral("Users"));
+    QTest::keyClick(path, Qt::Key_Left);
+    EXPECT_EQ(path->keyboardItem(items)->entry.node, items[0].entry.node) << "the drive";
+    QTest::keyClick(path, Qt::Key_Right);
+    QTest::keyClick(path, Qt::Key_Return);
+    screen->refresh();
+    EXPECT_EQ(shown().currentFolder()->name(), QStringLiteral("Users"));
+
     // A search below Users finds the pictures two folders down.
     QTest::keyClicks(screen->searchBar()->field(), QStringLiteral("cie 1"));
     waitForSearch(*screen);
