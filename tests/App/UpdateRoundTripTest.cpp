@@ -204,7 +204,8 @@ TEST_F(UpdateRoundTripTest, TheOfferedImageArrivesWholeAndOnThisSystemNothingDow
     EXPECT_EQ(phases.first(), Phase::downloading(0));
     EXPECT_TRUE(phases.contains(Phase::downloading(1))) << "the progress reached the store";
     EXPECT_TRUE(phases.contains(Phase::opening()));
-    // Linux has no attach tool and no code signature: the image is shown, never started.
+    // Linux has no attach tool and no code signature: the image stays in its folder, never
+    // started, and the sheet's text is the one answer (no folder is opened on it).
     EXPECT_EQ(installer.phase(),
         Phase::failed(QStringLiteral("Nie udało się otworzyć pobranego pliku.")));
     EXPECT_TRUE(workspace->launched.isEmpty());
@@ -214,7 +215,7 @@ TEST_F(UpdateRoundTripTest, TheOfferedImageArrivesWholeAndOnThisSystemNothingDow
     const QString folder = mac.paths()->temporaryFolder + u'/' + folders.first();
     EXPECT_EQ(TestFiles::permissions(folder), 0700);
     const QString downloaded = folder + QStringLiteral("/Zorbelin-3.5.0.dmg");
-    EXPECT_EQ(workspace->revealed, QStringList { downloaded });
+    EXPECT_TRUE(workspace->revealed.isEmpty());
     EXPECT_TRUE(TestFiles::read(downloaded) == image) << "the image differs from what was served";
     ASSERT_EQ(server.requests().size(), 2);
     EXPECT_EQ(server.requests().last().method, "GET");
