@@ -207,8 +207,10 @@ protected:
         process.setProcessEnvironment(helperEnvironment());
         QStringList arguments { QString::fromLatin1(module), journalFolder, hold,
             QString::number(swapped.isEmpty() ? 0 : kSwapBefore), swapped, elsewhere };
+        // As the hex of their bytes: a name that is not text would not pass through a
+        // QString intact, and the helper would be handed a file that does not exist.
         for (const QByteArray& item : items)
-            arguments << QFile::decodeName(item);
+            arguments << QString::fromLatin1(item.toHex());
         if (wrapper.isEmpty()) {
             process.start(helper, arguments);
         } else {
@@ -237,7 +239,10 @@ TEST_P(InterruptedRemovalTest, UndoAfterTheNextStartBringsBackEveryItemTheRunMov
     QProcess process;
     ASSERT_NO_FATAL_FAILURE(startHelper(process, module,
         QString::number(kHoldAfter) + (GetParam().heldWhenMoved ? ":moved" : ""), items));
-    ASSERT_TRUE(process.waitForReadyRead(60'000)) << "the run never reached its hold";
+    ASSERT_TRUE(process.waitForReadyRead(60'000))
+        << "the run never reached its hold; it ended with " << process.exitCode() << ": "
+        << process.readAllStandardOutput().toStdString()
+        << process.readAllStandardError().toStdString();
     ASSERT_EQ(process.readLine(), QByteArray("held\n"));
     const Tree held = treeNow();
     const qsizetype inTrashWhenHeld = trashNow(trash()).size();

@@ -3,7 +3,7 @@
 //
 //   removal-run-helper junk|dup|large <journal folder> <moves before the hold>[:moved]
 //       <move before which a folder is swapped> <that folder> <what its link points to>
-//       [items…]
+//       [items…, each as the hex of its bytes, since a name need not be text]
 //
 // The junk run cleans every target of the real table that moves to the Trash; the
 // duplicates run takes its items as pairs, the copy that stays and the one to move; the
@@ -248,7 +248,7 @@ int main(int argc, char** argv)
     });
     QList<QByteArray> items;
     for (int i = 7; i < argc; ++i)
-        items.append(QByteArray(argv[i]));
+        items.append(QByteArray::fromHex(argv[i]));
 
     CleanupJournal journal(journalFolder);
     AppLogger logger(QDir(journalFolder).filePath(QStringLiteral("log")));
