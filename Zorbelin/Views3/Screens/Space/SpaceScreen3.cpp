@@ -10,6 +10,7 @@
 #include "DesignSystem3/Theme/OV3Fonts.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Models/ActiveSheet.h"
+#include "Models/FileNode.h"
 #include "Models/FileTree.h"
 #include "Models/ScanState.h"
 #include "Views3/Components/FDABanner.h"
@@ -288,4 +289,20 @@ void SpaceScreen3::refresh()
     breadcrumb_->refresh();
     search_->refresh();
     list_->refresh();
+    showPathOfNewFolder();
+}
+
+void SpaceScreen3::showPathOfNewFolder()
+{
+    const ScanState& state = model_->scanState();
+    std::shared_ptr<FileNode> folder
+        = state.selectedFolder() ? state.selectedFolder() : state.rootNode();
+    if (folder == shownFolder_.lock())
+        return;
+    shownFolder_ = folder;
+    // The path's place depends on the banner and the card above it, which this redraw may
+    // have changed: it is measured once they are laid out. Nothing scrolls while the path and
+    // the gap above it are in view already.
+    page_->content()->layout()->activate();
+    scrollArea()->ensureWidgetVisible(breadcrumb_, 0, 14);
 }

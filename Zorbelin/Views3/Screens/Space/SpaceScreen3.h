@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class AppState;
+class FileNode;
 class FileTree;
 class OV3Button;
 class OV3ScreenHead;
@@ -63,12 +64,17 @@ private:
     void showActions();
     void scheduleRefresh();
     void followTree();
+    // A folder opened from further down the list would otherwise open at the old scroll
+    // position, its path cut off under the header's actions.
+    void showPathOfNewFolder();
 
     std::unique_ptr<SpaceScreenModel> model_;
     bool appeared_ = false;
     QTimer redraw_;
     QPointer<FileTree> watchedTree_;
     QMetaObject::Connection treeConnection_;
+    // The folder the list showed at the last redraw; weak, as a new scan frees it.
+    std::weak_ptr<FileNode> shownFolder_;
     OV3ScreenHead* head_ = nullptr;
     QHBoxLayout* actionsRow_ = nullptr;
     QWidget* actions_ = nullptr;

@@ -559,3 +559,51 @@ TEST_F(SpaceScreenViewTest, TheKeyboardMovesAlongTheRowsInViewAndOpensTheOneItIs
     EXPECT_EQ(shown().currentFolder()->name(), QStringLiteral("inner"));
     EXPECT_EQ(list->currentRow(), 0);
 }
+
+// A folder opened from a list scrolled down kept the old scroll position: its path, the only
+// way back up, sat half under the header's actions. At the screen's size in the smallest
+// window, where the actions sit under the heading.
+TEST_F(SpaceScreenViewTest, AFolderOpenedFromFurtherDownShowsItsPathWholeUnderTheActions)
+{
+    for (int i = 0; i < 20; ++i) {
+        mac.fileOfSize(QStringLiteral("/disk/Users/Folder%1/file.bin").arg(i), 100 + i);
+        mac.fileOfSize(QStringLiteral("/disk/Folder%1/file.bin").arg(i), 100 + i);
+    }
+    auto screen = showScanned();
+    screen->resize(754, 640);
+    settleLayouts();
+    SpaceFolderList* list = screen->folderList();
+    SpaceBreadcrumbRow* path = screen->breadcrumb();
+    QScrollArea* area = screen->scrollArea();
+    ASSERT_EQ(list->row(0).title, QStringLiteral("Users"));
+
+    const auto inScreen = [&](const QWidget* widget) {
+        return QRect(widget->mapTo(screen.get(), QPoint()), widget->size());
+    };
+    const QRect actions = inScreen(screen->headerActions());
+    const QRect view = inScreen(area->viewport());
+    ASSERT_GE(view.top(), actions.bottom());
+
+    // Scrolled down the list until the path is half out of view, then into the first row.
+    const int pathTop = path->mapTo(area->widget(), QPoint()).y();
+    area->verticalScrollBar()->setValue(pathTop + path->height() / 2);
+    settleLayouts();
+    ASSERT_TRUE(inScreen(path).intersects(actions));
+    openWithAClick(*screen, QStringLiteral("Users"));
+    ASSERT_EQ(shown().currentFolder()->name(), QStringLiteral("Users"));
+    // The opened folder lists enough to scroll on: the old position was still there to keep.
+    ASSERT_GT(area->verticalScrollBar()->maximum(), pathTop + path->height() / 2);
+    screenshot(*screen, QStringLiteral("opened-from-further-down"));
+
+    const QRect shownPath = inScreen(path);
+    EXPECT_FALSE(shownPath.intersects(actions));
+    EXPECT_TRUE(view.contains(shownPath));
+    EXPECT_EQ(path->layoutItems().back().text, QStringLiteral("Users"));
+    // Going back up from the path, which is in view already, scrolls nothing.
+    const int scrolled = area->verticalScrollBar()->value();
+    QTest::mouseClick(path, Qt::LeftButton, {}, path->layoutItems()[0].box.center().toPoint());
+    screen->refresh();
+    settleLayouts();
+    EXPECT_EQ(shown().currentFolder(), scanState().rootNode().get());
+    EXPECT_EQ(area->verticalScrollBar()->value(), scrolled);
+}
