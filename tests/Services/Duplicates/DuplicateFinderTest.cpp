@@ -202,7 +202,7 @@ TEST_F(DuplicateFinderTest, InstalledBrowserExtensionsAreLeftOutOfTheWalk)
     const qint64 size = 2 * MiB;
     const QString chrome = QStringLiteral("Library/Application Support/Google/Chrome/");
     const QString extension
-        = QStringLiteral("Extensions/cjpalhdlnbpafiamejdnhcphjbkeiagm/1.58.0_0/assets/ublock/");
+        = QStringLiteral("Extensions/abcdefghijklmnopabcdefghijklmnop/1.58.0_0/assets/filters/");
     const QString firefox
         = QStringLiteral("Library/Application Support/Firefox/Profiles/k3v9q2ab.default-esr/");
     for (const QString& profile :
@@ -211,7 +211,7 @@ TEST_F(DuplicateFinderTest, InstalledBrowserExtensionsAreLeftOutOfTheWalk)
         put(profile + extension + QStringLiteral("filters.min.txt"), seed, size);
     }
     mac.file(firefox + QStringLiteral("prefs.js"), "user_pref(\"a\", 1);\n");
-    put(firefox + QStringLiteral("extensions/uBlock0@raymondhill.net.xpi"), seed, size);
+    put(firefox + QStringLiteral("extensions/filters@example.org.xpi"), seed, size);
     const QString saved = put(QStringLiteral("Documents/filters.min.txt"), seed, size);
     const QString backup = put(QStringLiteral("Documents/Kopia/filters.min.txt"), seed, size);
     // Folders of those names outside a profile are the user's own.
