@@ -1,10 +1,7 @@
+#include "ShellOnFakeMac.h"
 #include "ShownPaint.h"
 
 #include "App/AppState.h"
-#include "App/DupScanStore.h"
-#include "App/LargeScanStore.h"
-#include "App/SpaceScanStore.h"
-#include "Models/ScanState.h"
 #include "Services/Updates/WhatsNewContent.h"
 #include "Views3/Components/JunkConfirmDialog.h"
 #include "Views3/MainWindow3.h"
@@ -14,13 +11,9 @@
 #include "Views3/Screens/Uninstaller/UninstallerScreen3.h"
 #include "Views3/SheetHost3.h"
 #include "Views3/ShellWindow3.h"
-#include "support/FakeAccessibility.h"
-#include "support/MacHomeBuilder.h"
-#include "support/ShellHarness.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -33,40 +26,12 @@ namespace
 
 constexpr int kReturnWaitMs = 60'000;
 
-// The application's window on a fake Mac, shown by a real X server, with the keys sent to
-// it as the user presses them: to whatever has the focus.
-class ReturnInSheetsTest : public ::testing::Test
+// Each removal confirmation answered from the keyboard, the keys going to whatever has the
+// focus.
+class ReturnInSheetsTest : public ::testing::Test, protected ShellOnFakeMac
 {
 protected:
-    ReturnInSheetsTest()
-    {
-        mac.cacheFile(QStringLiteral("com.spotify.client"), QStringLiteral("data/blob"), 2'400'000);
-        shell.gate->state = FakePrivacyGate::State::granted;
-        shell.setDisk(500'000'000'000, 100'000'000'000);
-        shell.settings->setValue(WhatsNewService::lastSeenKey, QStringLiteral("2.1.9"));
-        shell.completeOnboarding();
-    }
-
-    ~ReturnInSheetsTest() override
-    {
-        window.reset();
-        QCoreApplication::processEvents();
-        if (app)
-            while (app->spaceScan().state().isScanning())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-
-    void SetUp() override
-    {
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
-            << "this program needs an X server (run it through tests/Display/run-under-x)";
-        app = shell.makeState();
-        window = std::make_unique<ShellWindow3>(*app);
-        window->setGeometry(0, 0, 1280, 820);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
+    void SetUp() override { open(QRect(0, 0, 1280, 820)); }
 
     MainWindow3& main() const { return *window->mainWindow(); }
     SheetHost3& sheets() const { return *main().sheets(); }
@@ -74,10 +39,7 @@ protected:
     void key(Qt::Key key)
     {
         QTest::keyClick(window->windowHandle(), key);
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
+        settle();
     }
 
     // The screen shown with its first work done, so no scan ends under the dialog.
@@ -85,12 +47,7 @@ protected:
     {
         app->setScreen3(which);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                return !app->spaceScan().state().isScanning() && !app->dupScan().scanning()
-                    && !app->largeScan().scanning();
-            },
-            kReturnWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return scansAtRest(); }, kReturnWaitMs));
         auto* screen = qobject_cast<Screen*>(main().currentScreen());
         if (auto* junk = qobject_cast<JunkScreen3*>(screen)) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return !junk->state().scanning(); }, kReturnWaitMs));
@@ -100,18 +57,6 @@ protected:
         }
         return screen;
     }
-
-    MacHomeBuilder mac;
-    Platform::ScopedSeam<Platform::Paths> paths { mac.paths() };
-    std::shared_ptr<FakeAccessibility> accessibility = [] {
-        auto fake = std::make_shared<FakeAccessibility>();
-        fake->reduce = true;
-        return fake;
-    }();
-    Platform::ScopedSeam<Platform::Accessibility> motion { accessibility };
-    ShellHarness shell;
-    std::unique_ptr<AppState> app;
-    std::unique_ptr<ShellWindow3> window;
 };
 
 // One screen's removal confirmation: how it is asked for, and whether it is still asked.

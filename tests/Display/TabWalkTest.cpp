@@ -1,19 +1,12 @@
+#include "ShellOnFakeMac.h"
 #include "ShownPaint.h"
 
 #include "App/AppState.h"
-#include "App/DupScanStore.h"
-#include "App/LargeScanStore.h"
-#include "App/SpaceScanStore.h"
 #include "Models/OV3Screen.h"
-#include "Models/ScanState.h"
-#include "Services/Updates/WhatsNewContent.h"
 #include "Views3/MainWindow3.h"
 #include "Views3/ShellWindow3.h"
 #include "Views3/SidebarScrollHint3.h"
 #include "Views3/WindowControlsBar.h"
-#include "support/FakeAccessibility.h"
-#include "support/MacHomeBuilder.h"
-#include "support/ShellHarness.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -23,7 +16,6 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -41,59 +33,17 @@ constexpr int kTabWalkWaitMs = 60'000;
 // More stops than any screen has: the walk ends once it is back where it began.
 constexpr int kTabWalkMostStops = 400;
 
-// The application's window on a fake Mac shown by a real X server, each screen walked by Tab
-// alone, as someone without a mouse goes through it.
-class TabWalkTest : public ::testing::TestWithParam<QSize>
+// Each screen walked by Tab alone, as someone without a mouse goes through it.
+class TabWalkTest : public ::testing::TestWithParam<QSize>, protected ShellOnFakeMac
 {
 protected:
-    TabWalkTest()
-    {
-        mac.cacheFile(QStringLiteral("com.spotify.client"), QStringLiteral("data/blob"), 2'400'000);
-        shell.gate->state = FakePrivacyGate::State::granted;
-        shell.setDisk(500'000'000'000, 100'000'000'000);
-        shell.settings->setValue(WhatsNewService::lastSeenKey, QStringLiteral("2.1.9"));
-        shell.completeOnboarding();
-    }
-
-    ~TabWalkTest() override
-    {
-        window.reset();
-        QCoreApplication::processEvents();
-        if (app)
-            while (app->spaceScan().state().isScanning())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-
-    void SetUp() override
-    {
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
-            << "this program needs an X server (run it through tests/Display/run-under-x)";
-        app = shell.makeState();
-        window = std::make_unique<ShellWindow3>(*app);
-        window->setGeometry(QRect(QPoint(40, 40), GetParam()));
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    }
+    void SetUp() override { open(QRect(QPoint(40, 40), GetParam())); }
 
     void show(OV3Screen which)
     {
         app->setScreen3(which);
         settle();
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                return !app->spaceScan().state().isScanning() && !app->dupScan().scanning()
-                    && !app->largeScan().scanning();
-            },
-            kTabWalkWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return scansAtRest(); }, kTabWalkWaitMs));
         settle();
     }
 
@@ -205,18 +155,6 @@ protected:
             name += QStringLiteral(" \"") + widget->accessibleName() + u'"';
         return name.toStdString();
     }
-
-    MacHomeBuilder mac;
-    Platform::ScopedSeam<Platform::Paths> paths { mac.paths() };
-    std::shared_ptr<FakeAccessibility> accessibility = [] {
-        auto fake = std::make_shared<FakeAccessibility>();
-        fake->reduce = true;
-        return fake;
-    }();
-    Platform::ScopedSeam<Platform::Accessibility> motion { accessibility };
-    ShellHarness shell;
-    std::unique_ptr<AppState> app;
-    std::unique_ptr<ShellWindow3> window;
 };
 
 } // namespace
