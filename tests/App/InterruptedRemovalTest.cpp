@@ -202,15 +202,22 @@ protected:
     void startHelper(QProcess& process, const QByteArray& module, const QString& hold,
         const QList<QByteArray>& items, const QStringList& wrapper = {})
     {
-        const QString helper = BuildFolders::build() + QStringLiteral("/tests/removal-run-helper");
-        ASSERT_TRUE(QFileInfo(helper).isExecutable()) << helper.toStdString();
-        process.setProcessEnvironment(helperEnvironment());
         QStringList arguments { QString::fromLatin1(module), journalFolder, hold,
             QString::number(swapped.isEmpty() ? 0 : kSwapBefore), swapped, elsewhere };
         // As the hex of their bytes: a name that is not text would not pass through a
         // QString intact, and the helper would be handed a file that does not exist.
         for (const QByteArray& item : items)
             arguments << QString::fromLatin1(item.toHex());
+        startHelper(process, arguments, wrapper);
+    }
+
+    // The helper, started with these arguments as they stand.
+    void startHelper(
+        QProcess& process, const QStringList& arguments, const QStringList& wrapper = {})
+    {
+        const QString helper = BuildFolders::build() + QStringLiteral("/tests/removal-run-helper");
+        ASSERT_TRUE(QFileInfo(helper).isExecutable()) << helper.toStdString();
+        process.setProcessEnvironment(helperEnvironment());
         if (wrapper.isEmpty()) {
             process.start(helper, arguments);
         } else {
@@ -330,6 +337,20 @@ protected:
             output += process.readAll();
         }
         return output;
+    }
+
+    // Three caches a junk clean moved to the Trash, and the journal's entry for that clean.
+    void cleanedToTheTrash(QList<CleanupEntry::Moved>& moved)
+    {
+        for (const char* name : { "a.db", "b.db", "c.db" }) {
+            const QString from = mac.file(QStringLiteral("Library/Caches/") + name, name);
+            const QString to = mac.folder(QStringLiteral(".Trash")) + u'/' + name;
+            ASSERT_TRUE(QFile::rename(from, to));
+            moved.append({ from, to });
+        }
+        CleanupJournal(journalFolder)
+            .append({ QUuid::createUuid(), QDateTime::currentDateTimeUtc(), QStringLiteral("junk"),
+                300, moved, 3, false });
     }
 };
 
@@ -473,24 +494,12 @@ TEST_F(InterruptedRunTest, AnUndoKilledBeforeItsSaveReadsAsWhatItDidAtTheNextSta
         QDir(trash()).removeRecursively();
         QDir(mac.inHome(QStringLiteral("Library/Caches"))).removeRecursively();
         QList<CleanupEntry::Moved> moved;
-        for (const char* name : { "a.db", "b.db", "c.db" }) {
-            const QString from = mac.file(QStringLiteral("Library/Caches/") + name, name);
-            const QString to = mac.folder(QStringLiteral(".Trash")) + u'/' + name;
-            ASSERT_TRUE(QFile::rename(from, to));
-            moved.append({ from, to });
-        }
-        const QUuid id = QUuid::createUuid();
-        CleanupJournal(journalFolder)
-            .append({ id, QDateTime::currentDateTimeUtc(), QStringLiteral("junk"), 300, moved, 3,
-                false });
+        ASSERT_NO_FATAL_FAILURE(cleanedToTheTrash(moved));
         if (c.placeTaken)
             mac.file(QStringLiteral("Library/Caches/c.db"), "made again");
 
         QProcess process;
-        const QString helper = BuildFolders::build() + QStringLiteral("/tests/removal-run-helper");
-        process.setProcessEnvironment(helperEnvironment());
-        process.start(helper, { QStringLiteral("undo"), journalFolder });
-        ASSERT_TRUE(process.waitForStarted());
+        ASSERT_NO_FATAL_FAILURE(startHelper(process, { QStringLiteral("undo"), journalFolder }));
         ASSERT_TRUE(process.waitForReadyRead(60'000)) << "the undo never made its moves";
         ASSERT_EQ(process.readLine(), QByteArray("held\n"));
         process.kill();
@@ -524,22 +533,10 @@ namespace
 TEST_F(InterruptedRunTest, AnUndoUnderWayAtSigtermEndsAndSavesWhatIsLeftBeforeTheQuit)
 {
     QList<CleanupEntry::Moved> moved;
-    for (const char* name : { "a.db", "b.db", "c.db" }) {
-        const QString from = mac.file(QStringLiteral("Library/Caches/") + name, name);
-        const QString to = mac.folder(QStringLiteral(".Trash")) + u'/' + name;
-        ASSERT_TRUE(QFile::rename(from, to));
-        moved.append({ from, to });
-    }
-    const QUuid id = QUuid::createUuid();
-    CleanupJournal(journalFolder)
-        .append(
-            { id, QDateTime::currentDateTimeUtc(), QStringLiteral("junk"), 300, moved, 3, false });
+    ASSERT_NO_FATAL_FAILURE(cleanedToTheTrash(moved));
 
     QProcess process;
-    const QString helper = BuildFolders::build() + QStringLiteral("/tests/removal-run-helper");
-    process.setProcessEnvironment(helperEnvironment());
-    process.start(helper, { QStringLiteral("undo-quit"), journalFolder });
-    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_NO_FATAL_FAILURE(startHelper(process, { QStringLiteral("undo-quit"), journalFolder }));
     ASSERT_TRUE(process.waitForReadyRead(60'000));
     ASSERT_EQ(process.readLine(), QByteArray("held\n"));
     process.terminate();
@@ -573,12 +570,9 @@ TEST_F(InterruptedRunTest, AShredUnderWayAtSigtermEndsItsItemAndWritesItsLinesBe
     const QString logFolder = mac.root() + QStringLiteral("/logs");
 
     QProcess process;
-    const QString helper = BuildFolders::build() + QStringLiteral("/tests/removal-run-helper");
-    process.setProcessEnvironment(helperEnvironment());
     // Held right before the second item is removed.
-    process.start(
-        helper, QStringList { QStringLiteral("shred"), logFolder, QStringLiteral("2") } + paths);
-    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_NO_FATAL_FAILURE(startHelper(
+        process, QStringList { QStringLiteral("shred"), logFolder, QStringLiteral("2") } + paths));
     ASSERT_TRUE(process.waitForReadyRead(60'000));
     ASSERT_EQ(process.readLine(), QByteArray("held\n"));
     process.terminate();
