@@ -60,6 +60,29 @@
 namespace
 {
 
+// Released once, from the main thread, by the wind-down.
+class Latch
+{
+public:
+    void wait()
+    {
+        std::unique_lock lock(mutex_);
+        released_.wait(lock, [this] { return open_; });
+    }
+
+    void open()
+    {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        released_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool open_ = false;
+};
+
 // The real Trash, holding before the move it was told to stop at and swapping a folder for
 // a link before another one.
 class HoldingTrash : public Platform::Trash
@@ -96,16 +119,10 @@ public:
     {
         std::puts("held");
         std::fflush(stdout);
-        std::unique_lock lock(mutex_);
-        released_.wait(lock, [this] { return release_; });
+        released_.wait();
     }
 
-    void release()
-    {
-        std::lock_guard lock(mutex_);
-        release_ = true;
-        released_.notify_all();
-    }
+    void release() { released_.open(); }
 
 private:
     Platform::LinuxTrash real_;
@@ -115,9 +132,7 @@ private:
     const int swapBefore_;
     const QByteArray swapped_;
     const QByteArray linkTarget_;
-    std::mutex mutex_;
-    std::condition_variable released_;
-    bool release_ = false;
+    Latch released_;
 };
 
 // As the finders record it, so the removal's own checks find the file unchanged.
@@ -145,29 +160,6 @@ int holdAfterUndoMoves(const QString& journalFolder)
     for (;;)
         ::pause();
 }
-
-// Released once, from the main thread, by the wind-down.
-class Latch
-{
-public:
-    void wait()
-    {
-        std::unique_lock lock(mutex_);
-        released_.wait(lock, [this] { return open_; });
-    }
-
-    void open()
-    {
-        std::lock_guard lock(mutex_);
-        open_ = true;
-        released_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable released_;
-    bool open_ = false;
-};
 
 int undoThenQuit(const QString& journalFolder)
 {
