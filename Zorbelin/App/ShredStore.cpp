@@ -3,6 +3,7 @@
 #include "Foundation/ByteCountText.h"
 #include "Foundation/MainThread.h"
 #include "Foundation/ProgressRelay.h"
+#include "Foundation/RunsUnderWay.h"
 #include "Foundation/WayOut.h"
 #include "Foundation/WorkerPool.h"
 #include "Platform/FileSystem.h"
@@ -18,26 +19,14 @@
 namespace
 {
 
-// Main thread only.
-int shredsRunning = 0;
-std::vector<std::function<void()>> whenNoShredRuns;
-
-void shredEnded()
-{
-    if (--shredsRunning > 0)
-        return;
-    for (std::function<void()>& then : std::exchange(whenNoShredRuns, {}))
-        then();
-}
+// The shreds of every store.
+RunsUnderWay shreds;
 
 } // namespace
 
 void ShredStore::thenWhenShredsEnded(std::function<void()> then)
 {
-    if (shredsRunning == 0)
-        then();
-    else
-        whenNoShredRuns.push_back(std::move(then));
+    shreds.thenWhenNone(std::move(then));
 }
 
 ShredStore::ShredStore(Services services, QObject* parent)
@@ -82,7 +71,7 @@ bool ShredStore::shred(const QList<ShredItemPtr>& items)
     auto paths = std::make_shared<QList<QByteArray>>();
     for (const ShredTarget& target : targets)
         paths->append(target.nativePath);
-    ++shredsRunning;
+    shreds.begin();
     (void)QtConcurrent::run(services_.pool, [targets = std::move(targets), relay, options] {
         return FileShredder::shred(
             targets, [relay](const ShredProgress& p) { relay->report(p); }, options);
@@ -109,7 +98,7 @@ bool ShredStore::shred(const QList<ShredItemPtr>& items)
                 Q_EMIT self->changed();
                 Q_EMIT self->finished(result);
             }
-            shredEnded();
+            shreds.end();
         });
     });
     return true;

@@ -1,6 +1,7 @@
 #include "Services/Core/CleanupJournal.h"
 
 #include "Foundation/OV3Format.h"
+#include "Foundation/RunsUnderWay.h"
 #include "Foundation/ThenOnMainThread.h"
 #include "Foundation/WayOut.h"
 #include "Foundation/WorkerPool.h"
@@ -51,20 +52,10 @@ QString defaultFolder()
     return QDir(support).filePath(QStringLiteral("Orvelune"));
 }
 
-// Main thread only: the journals with a save not yet answered, and who waits for none.
-int journalsSaving = 0;
-QList<std::function<void()>> whenNoneSaves;
-// Undos under way in the background, and who waits for none to be: main thread only.
-int undosRunning = 0;
-QList<std::function<void()>> whenNoUndoRuns;
-
-void undoEnded()
-{
-    if (--undosRunning > 0)
-        return;
-    for (std::function<void()>& then : std::exchange(whenNoUndoRuns, {}))
-        then();
-}
+// The journals with a save not yet answered.
+RunsUnderWay saves;
+// Undos under way in the background.
+RunsUnderWay undos;
 
 } // namespace
 
@@ -207,7 +198,7 @@ void CleanupJournal::save(Saved saved)
 {
     if (!saving_) {
         saving_ = true;
-        ++journalsSaving;
+        saves.begin();
     }
     const quint64 serial = ++asked_;
     if (saved)
@@ -224,12 +215,7 @@ void CleanupJournal::waitForSaves()
 
 void CleanupJournal::thenWhenSaved(std::function<void()> then)
 {
-    if (!then)
-        return;
-    if (journalsSaving == 0)
-        then();
-    else
-        whenNoneSaves.append(std::move(then));
+    saves.thenWhenNone(std::move(then));
 }
 
 void CleanupJournal::holdSavesWith(std::function<void()> hold)
@@ -255,9 +241,7 @@ void CleanupJournal::takeWritten()
     if (answered_ != asked_ || !saving_)
         return;
     saving_ = false;
-    if (--journalsSaving == 0)
-        for (const std::function<void()>& then : std::exchange(whenNoneSaves, {}))
-            then();
+    saves.end();
 }
 
 void CleanupJournal::addTakenIn(const QList<CleanupEntry>& taken, const QList<QUuid>& undone)
@@ -394,7 +378,7 @@ bool CleanupJournal::undoInBackground(const QUuid& id, UndoDone done)
     // Its own pool: the shared one may be busy with long walks.
     QThreadPool& pool = WorkerPool::named(QStringLiteral("journal-undo"), { .maxThreads = 1 });
     QPointer<CleanupJournal> self(this);
-    ++undosRunning;
+    undos.begin();
     thenOnMainThread(QtConcurrent::run(&pool, &CleanupJournal::moveBack, found->moved),
         [self, id, done = std::move(done)](UndoPass pass) {
             if (self) {
@@ -406,17 +390,14 @@ bool CleanupJournal::undoInBackground(const QUuid& id, UndoDone done)
                     done(pass.restored);
             }
             // Its end is being saved by now: the wind-down waits for that save next.
-            undoEnded();
+            undos.end();
         });
     return true;
 }
 
 void CleanupJournal::thenWhenUndosEnded(std::function<void()> then)
 {
-    if (undosRunning == 0)
-        then();
-    else
-        whenNoUndoRuns.append(std::move(then));
+    undos.thenWhenNone(std::move(then));
 }
 
 void CleanupJournal::markUndone(const QUuid& id, const UndoPass& pass)
