@@ -47,7 +47,7 @@ protected:
     {
         app->setScreen3(which);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return scansAtRest(); }, kReturnWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return atRest(); }, kReturnWaitMs));
         auto* screen = qobject_cast<Screen*>(main().currentScreen());
         if (auto* junk = qobject_cast<JunkScreen3*>(screen)) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return !junk->state().scanning(); }, kReturnWaitMs));

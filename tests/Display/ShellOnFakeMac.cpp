@@ -4,6 +4,7 @@
 #include "App/LargeScanStore.h"
 #include "App/SpaceScanStore.h"
 #include "Models/ScanState.h"
+#include "Services/Monitor/TemperatureMonitor.h"
 #include "Services/Updates/WhatsNewContent.h"
 
 #include <QCoreApplication>
@@ -50,8 +51,8 @@ void ShellOnFakeMac::settle()
     }
 }
 
-bool ShellOnFakeMac::scansAtRest() const
+bool ShellOnFakeMac::atRest() const
 {
     return !app->spaceScan().state().isScanning() && !app->dupScan().scanning()
-        && !app->largeScan().scanning();
+        && !app->largeScan().scanning() && !app->monitor().isReading();
 }

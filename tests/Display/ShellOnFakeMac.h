@@ -23,8 +23,9 @@ protected:
     void open(const QRect& geometry);
     // Delivers what the last key or screen change posted.
     static void settle();
-    // Whether the space map, the duplicates and the large files have no scan running.
-    bool scansAtRest() const;
+    // Whether nothing the screens start is still running: no scan of the space map, the
+    // duplicates or the large files, and no pass of the monitor, whose end brings buttons.
+    bool atRest() const;
 
     MacHomeBuilder mac;
     Platform::ScopedSeam<Platform::Paths> paths { mac.paths() };

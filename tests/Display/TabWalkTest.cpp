@@ -43,7 +43,7 @@ protected:
     {
         app->setScreen3(which);
         settle();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return scansAtRest(); }, kTabWalkWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return atRest(); }, kTabWalkWaitMs));
         settle();
     }
 
