@@ -138,6 +138,9 @@ MainWindow3::MainWindow3(AppState& app, ErrorReportCenter& reports, QWidget* par
 
 MainWindow3::~MainWindow3()
 {
+    // QWidget's destructor still hides the window, which moves the focus, and by then this is
+    // no longer a MainWindow3 whose slot could take it.
+    disconnect(qApp, &QApplication::focusChanged, this, &MainWindow3::focusLost);
     state_->contentRemoved();
     if (screen_)
         logNav(app_, QStringLiteral("screen disappeared (przejście zakończone)"));
