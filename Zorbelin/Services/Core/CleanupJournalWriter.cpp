@@ -99,6 +99,10 @@ std::optional<CleanupJournalWriter::Stamp> CleanupJournalWriter::stampOf(int des
 
 void CleanupJournalWriter::write(quint64 serial, QList<CleanupEntry> entries, quint64 answered)
 {
+    // The writer's thread reads a list of its own. One shared with the journal's would be
+    // changed in place there once the writer let go of it, with nothing to order that after
+    // the writer's last read: a list sees itself unshared by a count read without ordering.
+    entries.detach();
     {
         const std::lock_guard held(lock_);
         // Not begun yet: only the newest list is worth writing.
