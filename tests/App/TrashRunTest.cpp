@@ -5,6 +5,7 @@
 #include "support/FakeClock.h"
 #include "support/ForkedChild.h"
 #include "support/JournalSaves.h"
+#include "support/Sanitizers.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -145,6 +146,9 @@ void waitFor(const std::function<bool()>& done)
 // written down, the entry can still be undone, and its record waits for the next start.
 TEST(TrashRunTest, AnEntryThatCannotBeSavedIsToldAsNotRecordedAndKeepsItsRecord)
 {
+    if constexpr (!Sanitizers::threadsInAForkedChild)
+        GTEST_SKIP()
+            << "its forked child starts threads, which ThreadSanitizer cannot follow there";
     const auto found = ForkedChild::run([] { return true; },
         [] {
             Faults faults;
@@ -170,6 +174,9 @@ TEST(TrashRunTest, AnEntryThatCannotBeSavedIsToldAsNotRecordedAndKeepsItsRecord)
 // The wind-down of a quit waits for a save under way (in a child: it winds its process down).
 TEST(TrashRunTest, AWindDownWaitsForTheJournalsSaveUnderWay)
 {
+    if constexpr (!Sanitizers::threadsInAForkedChild)
+        GTEST_SKIP()
+            << "its forked child starts threads, which ThreadSanitizer cannot follow there";
     const auto found = ForkedChild::run([] { return true; },
         [] {
             Faults faults;

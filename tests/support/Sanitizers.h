@@ -1,21 +1,41 @@
 #pragma once
 
-// Whether this program is built with a sanitizer that shadows its memory and holds freed
-// blocks back before reuse (AddressSanitizer, ThreadSanitizer): its resident memory then says
-// nothing of what the code under test holds, so a test that bounds it is skipped there.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZORBELIN_TEST_ADDRESS_CHECKER 1
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define ZORBELIN_TEST_THREAD_CHECKER 1
+#endif
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZORBELIN_TEST_ADDRESS_CHECKER 1
+#endif
+#if __has_feature(thread_sanitizer)
+#define ZORBELIN_TEST_THREAD_CHECKER 1
+#endif
+#endif
+
 namespace Sanitizers
 {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-inline constexpr bool shadowMemory = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#ifdef ZORBELIN_TEST_THREAD_CHECKER
+inline constexpr bool threadChecker = true;
+#else
+inline constexpr bool threadChecker = false;
+#endif
+
+// Whether this program is built with a sanitizer that shadows its memory and holds freed
+// blocks back before reuse (AddressSanitizer, ThreadSanitizer): its resident memory then says
+// nothing of what the code under test holds, so a test that bounds it is skipped there.
+#ifdef ZORBELIN_TEST_ADDRESS_CHECKER
 inline constexpr bool shadowMemory = true;
 #else
-inline constexpr bool shadowMemory = false;
+inline constexpr bool shadowMemory = threadChecker;
 #endif
-#else
-inline constexpr bool shadowMemory = false;
-#endif
+
+// ThreadSanitizer keeps the threads of the parent on its books in a forked child, so a thread
+// the child starts can take the place of one of them and is lost ("dup thread"): a test whose
+// forked child starts threads cannot hold there, and is skipped there only.
+inline constexpr bool threadsInAForkedChild = !threadChecker;
 
 } // namespace Sanitizers

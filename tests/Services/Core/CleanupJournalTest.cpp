@@ -7,6 +7,7 @@
 #include "support/ForkedChild.h"
 #include "support/JournalSaves.h"
 #include "support/MacHomeBuilder.h"
+#include "support/Sanitizers.h"
 #include "support/TestFiles.h"
 #include "support/UnwrittenFifo.h"
 
@@ -784,6 +785,9 @@ TEST_F(CleanupJournalTest, SavesAskedForDuringAWriteEndAfterItInTheirOrder)
 // entry stays in the list and its record beside the journal, and the next start takes it in.
 TEST_F(CleanupJournalTest, ASaveThatCannotBeWrittenIsToldAndTheNextStartTakesTheRunIn)
 {
+    if constexpr (!Sanitizers::threadsInAForkedChild)
+        GTEST_SKIP()
+            << "its forked child starts threads, which ThreadSanitizer cannot follow there";
     const QString folder = mac.dataFolder();
     ASSERT_TRUE(QDir().mkpath(folder));
     const CleanupEntry::Moved item = trashed("Library/Caches/app/cache.db");

@@ -600,6 +600,9 @@ TEST_F(DirectoryScannerTest, EveryAppliedBatchLeavesSizesRolledUp)
 
 TEST_F(DirectoryScannerTest, FewDescriptorsStillWalkEverySubtree)
 {
+    if constexpr (!Sanitizers::threadsInAForkedChild)
+        GTEST_SKIP()
+            << "its forked child starts threads, which ThreadSanitizer cannot follow there";
     const QString top = mac.folder(QStringLiteral("/deep"));
     QString path = QStringLiteral("/deep");
     for (int level = 0; level < 40; ++level) {
@@ -624,6 +627,9 @@ TEST_F(DirectoryScannerTest, FewDescriptorsStillWalkEverySubtree)
 
 TEST_F(DirectoryScannerTest, PathsBeyondTheLongestPathAreWalkedWithFewDescriptors)
 {
+    if constexpr (!Sanitizers::threadsInAForkedChild)
+        GTEST_SKIP()
+            << "its forked child starts threads, which ThreadSanitizer cannot follow there";
     // 40 levels of 200-byte names: the bottom lies about 16,000 bytes down, four times the
     // longest path an open takes.
     const QString top = mac.folder(QStringLiteral("/deep-names"));
@@ -671,6 +677,9 @@ void describeTree(const FileNode* folder, int depth, QByteArray& text)
 
 TEST_F(DirectoryScannerTest, ADeepTreeCostsOpensInProportionToItsFoldersWithFewDescriptors)
 {
+    if constexpr (!Sanitizers::threadsInAForkedChild)
+        GTEST_SKIP()
+            << "its forked child starts threads, which ThreadSanitizer cannot follow there";
     // 300 levels, each with a side folder, so every level is still wanted while the chain
     // below it is walked: with no descriptor to spare, each folder is reached again from
     // somewhere, and from the root that would be 300 opens for the deepest one.
@@ -862,6 +871,9 @@ TEST_F(DirectoryScannerTest, AWideFolderHoldsItsNamesOnceWhileItIsRead)
 
 TEST_F(DirectoryScannerTest, CountsRefusalsByKindForAnUnprivilegedUser)
 {
+    if constexpr (!Sanitizers::threadsInAForkedChild)
+        GTEST_SKIP()
+            << "its forked child starts threads, which ThreadSanitizer cannot follow there";
     const QString home = mac.home();
     QStringList documents;
     for (const char* name : { "Taxes", "k1", "k2", "k3", "k4", "k5" })

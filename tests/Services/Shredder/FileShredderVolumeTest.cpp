@@ -3,6 +3,7 @@
 #include "Services/Core/AppLogger.h"
 #include "support/FakeVolumes.h"
 #include "support/ForkedChild.h"
+#include "support/Sanitizers.h"
 
 #include "ShredFixture.h"
 
@@ -48,6 +49,9 @@ QByteArray line(const char* name, qint64 actual, qint64 expected)
 
 TEST_F(FileShredderVolumeTest, AVolumeMountedBelowIsNeitherCountedNorRemoved)
 {
+    if constexpr (!Sanitizers::threadsInAForkedChild)
+        GTEST_SKIP()
+            << "its forked child starts threads, which ThreadSanitizer cannot follow there";
     if (::geteuid() != 0)
         GTEST_SKIP() << "mounting a volume in a mount namespace of its own needs root";
     file("chosen/own.bin", 20000);

@@ -3,6 +3,7 @@
 #include "Services/Core/AppLogger.h"
 #include "support/AsNobody.h"
 #include "support/LoggedLines.h"
+#include "support/Sanitizers.h"
 
 #include "ShredFixture.h"
 
@@ -135,6 +136,9 @@ TEST_F(FileShredderWhatWentTest, AFolderThatStillLooksAsMeasuredCountsWhatItHeld
 
 TEST_F(FileShredderWhatWentTest, APartlyRemovedFolderCountsWhatWentAndStaysAFailure)
 {
+    if constexpr (!Sanitizers::threadsInAForkedChild)
+        GTEST_SKIP()
+            << "its forked child starts threads, which ThreadSanitizer cannot follow there";
     if (::geteuid() != 0)
         GTEST_SKIP() << "a child that gives up root is refused the one file";
     qint64 removable = 0;
