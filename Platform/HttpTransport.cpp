@@ -1,5 +1,7 @@
 #include "Platform/HttpTransport.h"
 
+#include "Platform/HandedOver.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -112,12 +114,10 @@ struct QtDownloadTransfer : HttpTransfer, std::enable_shared_from_this<QtDownloa
     {
         cancelled = true;
         if (QObject* target = context.data())
-            QMetaObject::invokeMethod(
-                target,
-                [self = shared_from_this()] {
-                    if (self->reply)
-                        self->reply->abort();
-                },
+            QMetaObject::invokeMethod(target, HandedOver([self = shared_from_this()] {
+                if (self->reply)
+                    self->reply->abort();
+            }),
                 Qt::QueuedConnection);
     }
 };
@@ -318,9 +318,9 @@ QtHttpTransport::~QtHttpTransport()
 void QtHttpTransport::post(const HttpRequest& request, ReplyHandler handler)
 {
     Worker* worker = worker_.get();
-    QMetaObject::invokeMethod(
-        worker->context,
-        [worker, request, handler = std::move(handler)] { worker->send(request, handler); },
+    QMetaObject::invokeMethod(worker->context,
+        HandedOver(
+            [worker, request, handler = std::move(handler)] { worker->send(request, handler); }),
         Qt::QueuedConnection);
 }
 
@@ -330,20 +330,18 @@ std::shared_ptr<HttpTransfer> QtHttpTransport::download(
     Worker* worker = worker_.get();
     auto transfer = std::make_shared<QtDownloadTransfer>();
     transfer->context = worker->context;
-    QMetaObject::invokeMethod(
-        worker->context,
-        [worker, request, transfer, progress = std::move(progress), handler = std::move(handler)] {
+    QMetaObject::invokeMethod(worker->context,
+        HandedOver([worker, request, transfer, progress = std::move(progress),
+                       handler = std::move(handler)] {
             worker->fetch(request, transfer, progress, handler);
-        },
+        }),
         Qt::QueuedConnection);
     // After the fetch on the same thread, so its reply exists unless it has already ended.
     // Ended here, the transfer reads as timed out: only a cancel() is a cancellation.
-    QMetaObject::invokeMethod(
-        worker->context,
-        [transfer, deadline = request.deadline] {
-            if (QNetworkReply* reply = transfer->reply.data())
-                QTimer::singleShot(deadline, reply, [reply] { reply->abort(); });
-        },
+    QMetaObject::invokeMethod(worker->context, HandedOver([transfer, deadline = request.deadline] {
+        if (QNetworkReply* reply = transfer->reply.data())
+            QTimer::singleShot(deadline, reply, [reply] { reply->abort(); });
+    }),
         Qt::QueuedConnection);
     return transfer;
 }

@@ -1,9 +1,17 @@
 #pragma once
 
 #include "Foundation/WayOut.h"
+#include "Platform/HandedOver.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
+
+// Runs work on context's thread, posted after everything posted to it before, once that
+// thread's event loop gets to it; dropped with context.
+template <typename Work> void postTo(QObject* context, Work work)
+{
+    QMetaObject::invokeMethod(context, HandedOver(std::move(work)), Qt::QueuedConnection);
+}
 
 // Runs work on the main thread after everything posted there before it. Always posted, also
 // when called on the main thread: the caller returns before the work runs. Dropped once the
@@ -12,5 +20,5 @@ template <typename Work> void onMainThread(Work work)
 {
     if (WayOut::applicationGoing())
         return;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+    postTo(QCoreApplication::instance(), std::move(work));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Foundation/MainThread.h"
 #include "Foundation/OV3ProgressThrottle.h"
 
 #include <QCoreApplication>
@@ -41,9 +42,7 @@ public:
         if (shared_->jobPending || !shared_->throttle.shouldEmit())
             return;
         shared_->jobPending = true;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [shared = shared_] { shared->applyLatest(); },
-            Qt::QueuedConnection);
+        postTo(QCoreApplication::instance(), [shared = shared_] { shared->applyLatest(); });
     }
 
     // Main thread, once the work has ended: applies the final value unless it already was.

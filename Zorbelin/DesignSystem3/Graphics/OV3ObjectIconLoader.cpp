@@ -1,5 +1,7 @@
 #include "DesignSystem3/Graphics/OV3ObjectIconLoader.h"
 
+#include "Foundation/MainThread.h"
+#include "Platform/HandedOver.h"
 #include "Platform/Widgets/FileIcons.h"
 
 #include <QCoreApplication>
@@ -15,7 +17,7 @@ OV3ObjectIconLoader::OV3ObjectIconLoader(QObject* parent, Background background,
 {
     if (!background_)
         background_ = [](std::function<void()> work) {
-            QThreadPool::globalInstance()->start(std::move(work));
+            QThreadPool::globalInstance()->start(HandedOver(std::move(work)));
         };
 }
 
@@ -40,13 +42,10 @@ void OV3ObjectIconLoader::load(const std::optional<QString>& path)
     QPointer<OV3ObjectIconLoader> self(this);
     background_([self, icons = icons_, generation, path = *path] {
         const bool exists = icons->exists(path);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, generation, path, exists] {
-                if (self)
-                    self->finish(generation, path, exists);
-            },
-            Qt::QueuedConnection);
+        postTo(QCoreApplication::instance(), [self, generation, path, exists] {
+            if (self)
+                self->finish(generation, path, exists);
+        });
     });
 }
 

@@ -1,6 +1,7 @@
 #include "Services/DiskTree/DirectoryScanner.h"
 
 #include "Foundation/CancellationToken.h"
+#include "Foundation/MainThread.h"
 #include "Models/FileTree.h"
 #include "Platform/Paths.h"
 #include "Platform/WholeDisk.h"
@@ -102,27 +103,21 @@ void DirectoryScanner::scan(
         auto self = walk.lock();
         if (!self)
             return;
-        QMetaObject::invokeMethod(
-            receiver,
-            [self, receiver] {
-                if (!self->aborted) {
-                    auto events = self->takeBatch();
-                    self->apply(events);
-                }
-                // Cancelled or abandoned, the walk writes nothing more into its tree either.
-                self->rootHolder->tree().markSettled();
-                delete receiver->findChild<QTimer*>();
-            },
-            Qt::QueuedConnection);
+        postTo(receiver, [self, receiver] {
+            if (!self->aborted) {
+                auto events = self->takeBatch();
+                self->apply(events);
+            }
+            // Cancelled or abandoned, the walk writes nothing more into its tree either.
+            self->rootHolder->tree().markSettled();
+            delete receiver->findChild<QTimer*>();
+        });
         self->reportFinal();
-        QMetaObject::invokeMethod(
-            receiver,
-            [self, receiver, done] {
-                receiver->deleteLater();
-                if (!self->aborted && done)
-                    done(self->result());
-            },
-            Qt::QueuedConnection);
+        postTo(receiver, [self, receiver, done] {
+            receiver->deleteLater();
+            if (!self->aborted && done)
+                done(self->result());
+        });
     };
     walk->start();
 }

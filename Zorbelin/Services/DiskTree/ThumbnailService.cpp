@@ -4,6 +4,7 @@
 #include "Foundation/MainThread.h"
 #include "Foundation/WayOut.h"
 #include "Models/FileTree.h"
+#include "Platform/HandedOver.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -73,7 +74,7 @@ void ThumbnailService::generate(std::shared_ptr<FileNode> root,
                 slotFree.wait(lock, [&] { return running < limit; });
                 ++running;
             }
-            pool.start([&, candidate] {
+            pool.start(HandedOver([&, candidate] {
                 if (!cancelled()) {
                     const std::optional<QImage> image
                         = thumbnailer->thumbnail(candidate.path, size, 2.0);
@@ -98,7 +99,7 @@ void ThumbnailService::generate(std::shared_ptr<FileNode> root,
                     --running;
                 }
                 slotFree.notify_one();
-            });
+            }));
         }
         pool.waitForDone();
         onMainThread(onFinished);

@@ -2,6 +2,7 @@
 
 #include "Foundation/CancellationToken.h"
 #include "Foundation/Clock.h"
+#include "Foundation/MainThread.h"
 #include "Foundation/WorkerPool.h"
 #include "Models/TreeMapExportState.h"
 #include "Platform/FileDialogs.h"
@@ -84,13 +85,10 @@ private:
     static void onMainThread(std::weak_ptr<ExportTask> weak, std::function<void(ExportTask&)> job)
     {
         auto* context = QCoreApplication::instance();
-        QMetaObject::invokeMethod(
-            context,
-            [weak = std::move(weak), job = std::move(job)] {
-                if (auto task = weak.lock())
-                    job(*task);
-            },
-            Qt::QueuedConnection);
+        postTo(context, [weak = std::move(weak), job = std::move(job)] {
+            if (auto task = weak.lock())
+                job(*task);
+        });
     }
 
     bool owned() const { return state_ && state_->token() == token_; }

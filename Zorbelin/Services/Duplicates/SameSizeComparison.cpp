@@ -1,6 +1,7 @@
 #include "Services/Duplicates/SameSizeComparison.h"
 
 #include "Foundation/CancellationToken.h"
+#include "Platform/HandedOver.h"
 #include "Platform/ReadThrough.h"
 #include "Services/Duplicates/FileDigest.h"
 #include "Services/Duplicates/Sha1.h"
@@ -435,7 +436,7 @@ std::optional<SameSizeComparison> pairInRanges(const std::vector<QByteArray>& pa
     ranges->length = (spread.size / count + chunk - 1) / chunk * chunk;
     ranges->results.resize(std::size_t(count));
     for (int i = 1; i < count; ++i)
-        spread.pool->start([ranges] { ranges->work(); });
+        spread.pool->start(HandedOver([ranges] { ranges->work(); }));
     ranges->work();
     std::unique_lock lock(ranges->mutex);
     ranges->allDone.wait(lock, [&] { return ranges->done == ranges->results.size(); });

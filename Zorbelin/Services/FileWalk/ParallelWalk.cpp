@@ -1,5 +1,7 @@
 #include "Services/FileWalk/ParallelWalk.h"
 
+#include "Platform/HandedOver.h"
+
 #include <QThreadPool>
 
 #include <algorithm>
@@ -244,7 +246,7 @@ bool walkBelowSideBySide(int root, const QByteArray& rootPath, const WalkOptions
     walk->active = 1;
 
     for (int i = 0; i < helpers; ++i)
-        pool.start([walk, worker = i + 1] { walk->work(worker); });
+        pool.start(HandedOver([walk, worker = i + 1] { walk->work(worker); }));
     const bool read = walk->walkPiece({ {}, path, 0, 0, {}, 0, 0 }, 0);
     {
         const std::lock_guard lock(walk->mutex);

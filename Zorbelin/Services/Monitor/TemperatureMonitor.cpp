@@ -135,15 +135,12 @@ TemperatureMonitor::ListsWanted TemperatureMonitor::askForLists(
         return {};
     auto answer = std::make_shared<std::optional<ListsWanted>>();
     // Delivered only while the monitor lives, which makes the pointer safe to use there.
-    QMetaObject::invokeMethod(
-        monitor,
-        [monitor, state, answer] {
-            const ListsWanted next = monitor->nextLists();
-            const std::lock_guard guard(state->askMutex);
-            *answer = next;
-            state->answered.notify_all();
-        },
-        Qt::QueuedConnection);
+    postTo(monitor, [monitor, state, answer] {
+        const ListsWanted next = monitor->nextLists();
+        const std::lock_guard guard(state->askMutex);
+        *answer = next;
+        state->answered.notify_all();
+    });
     state->answered.wait(lock, [&] { return answer->has_value() || !state->monitor; });
     return answer->value_or(ListsWanted {});
 }

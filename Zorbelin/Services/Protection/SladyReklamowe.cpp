@@ -5,6 +5,7 @@
 #include "Foundation/WorkerPool.h"
 #include "Platform/BundleInfo.h"
 #include "Platform/FileSystem.h"
+#include "Platform/HandedOver.h"
 #include "Platform/Paths.h"
 #include "Platform/ProcessRunner.h"
 #include "Platform/RegularFile.h"
@@ -332,15 +333,18 @@ QList<SladSieciowy> sladyUslug()
     QList<SladSieciowy> slady;
     QList<QFuture<void>> praca;
     for (const QString& usluga : uslugiSieciowe())
-        praca.append(QtConcurrent::run(&pula, [&mutex, &slady, usluga] {
+        praca.append(QtConcurrent::run(&pula, HandedOver([&mutex, &slady, usluga] {
             const QList<SladSieciowy> znalezione = sladyJednejUslugi(usluga);
             if (znalezione.isEmpty())
                 return;
             std::lock_guard lock(mutex);
             slady += znalezione;
-        }));
+        })));
     for (QFuture<void>& f : praca)
         f.waitForFinished();
+    // Taken under the lock the services added under. Their futures' end orders it as well,
+    // but under a lock inside Qt, which a thread checker does not see.
+    const std::lock_guard lock(mutex);
     return slady;
 }
 

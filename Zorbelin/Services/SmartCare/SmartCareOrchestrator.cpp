@@ -1,7 +1,9 @@
 #include "Services/SmartCare/SmartCareOrchestrator.h"
 
 #include "Foundation/Clock.h"
+#include "Foundation/MainThread.h"
 #include "Foundation/WorkerPool.h"
+#include "Platform/HandedOver.h"
 #include "Services/SmartCare/ConcurrencyGate.h"
 #include "Services/SmartCare/SmartCareTiles.h"
 
@@ -144,19 +146,16 @@ void SmartCareOrchestrator::startTile(const std::shared_ptr<Run>& run, SmartCare
         const std::shared_ptr<Run> run = weakRun.lock();
         if (!run)
             return;
-        tilePool().start([self, run, category, heavy, engines, scanOverride] {
+        tilePool().start(HandedOver([self, run, category, heavy, engines, scanOverride] {
             const SmartCareTile tile = scanOverride ? scanOverride(category, run->token)
                                                     : scanTile(engines, category, *run->token);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, run, tile, heavy] {
-                    if (heavy)
-                        run->gate.release();
-                    if (self)
-                        self->tileReturned(run, tile);
-                },
-                Qt::QueuedConnection);
-        });
+            postTo(QCoreApplication::instance(), [self, run, tile, heavy] {
+                if (heavy)
+                    run->gate.release();
+                if (self)
+                    self->tileReturned(run, tile);
+            });
+        }));
     };
     if (heavy)
         run->gate.acquire(std::move(launch));
@@ -235,20 +234,17 @@ void SmartCareOrchestrator::refreshNow(SmartCareCategory category)
         token_ = std::make_shared<CancellationToken>();
     QPointer<SmartCareOrchestrator> self(this);
     // A new run or a stop changes the generation: a late answer then replaces nothing.
-    tilePool().start([self, category, generation = generation_, token = token_,
-                         engines = setup_.engines, scanOverride = setup_.scanOverride] {
+    tilePool().start(HandedOver([self, category, generation = generation_, token = token_,
+                                    engines = setup_.engines, scanOverride = setup_.scanOverride] {
         const SmartCareTile tile
             = scanOverride ? scanOverride(category, token) : scanTile(engines, category, *token);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, generation, tile] {
-                if (!self || self->run_ || generation != self->generation_)
-                    return;
-                self->apply(tile);
-                Q_EMIT self->resultChanged();
-            },
-            Qt::QueuedConnection);
-    });
+        postTo(QCoreApplication::instance(), [self, generation, tile] {
+            if (!self || self->run_ || generation != self->generation_)
+                return;
+            self->apply(tile);
+            Q_EMIT self->resultChanged();
+        });
+    }));
 }
 
 void SmartCareOrchestrator::cancel()

@@ -1,5 +1,6 @@
 #include "Views3/Screens/Junk/FullFileListLoader.h"
 
+#include "Foundation/MainThread.h"
 #include "Foundation/WorkerPool.h"
 #include "Platform/ThreadPriority.h"
 #include "Services/Junk/SafeTrashPathStream.h"
@@ -19,13 +20,10 @@ struct FullFileListLoader::Control {
     // Runs `job` on the main thread unless the loading has been stopped by then.
     void post(const std::shared_ptr<Control>& self, std::function<void(Control&)> job)
     {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, job = std::move(job)] {
-                if (!self->stopped.load() && self->receiver)
-                    job(*self);
-            },
-            Qt::QueuedConnection);
+        postTo(QCoreApplication::instance(), [self, job = std::move(job)] {
+            if (!self->stopped.load() && self->receiver)
+                job(*self);
+        });
     }
 };
 

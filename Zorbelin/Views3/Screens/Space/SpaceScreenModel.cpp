@@ -11,6 +11,7 @@
 #include "Models/FileTree.h"
 #include "Models/ScanState.h"
 #include "Platform/FileDialogs.h"
+#include "Platform/HandedOver.h"
 #include "Platform/Paths.h"
 #include "Platform/WholeDisk.h"
 #include "Platform/Workspace.h"
@@ -264,7 +265,7 @@ void SpaceScreenModel::startSearch(const QString& query)
     found_.nodes.clear();
     found_.valid = false;
     QPointer<SpaceScreenModel> self(this);
-    searchPool().start([self, task]() mutable {
+    searchPool().start(HandedOver([self, task]() mutable {
         auto found = std::make_shared<SpaceFolderQueries::Found>(
             SpaceFolderQueries::search(task->folder.get(), task->query, 0, &task->stop));
         // The task's hold on the tree goes back with the answer: a tree is let go of on the
@@ -282,7 +283,7 @@ void SpaceScreenModel::startSearch(const QString& query)
             self->fill(self->found_, task->query, self->foundOutcome_.nodes);
             Q_EMIT self->changed();
         });
-    });
+    }));
 }
 
 void SpaceScreenModel::stopSearch()
