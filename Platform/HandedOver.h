@@ -19,8 +19,9 @@
 // into, so the checker takes what the sender wrote into the work and the receiver then reads
 // for a race. Wrapped in this, the work tells it of that order: each copy or move of the work
 // takes what was given where the work was and gives what its thread has written so far to the
-// place the work now lives, and running the work (or ending it) there takes it. It holds between one sender and the one place it wrote
-// to, so it orders nothing else. In any other build this is the work and nothing more.
+// place the work now lives, and running the work (or ending it) there takes it. It holds between
+// one sender and the one place it wrote to, so it orders nothing else. In any other build this is
+// the work and nothing more.
 template <typename Work> class HandedOver
 {
 public:

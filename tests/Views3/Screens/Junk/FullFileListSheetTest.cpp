@@ -654,9 +654,10 @@ TEST_F(FullFileListSheetTest, WholeSelectionWithNothingOnDiskEndsInTheEmptyState
     EXPECT_EQ(labelText(*shown, "loading"), "Wczytano 0 z ~50\u00A0001");
     EXPECT_FALSE(shown->findChild<QLabel*>("empty-state")->isVisible())
         << "an empty list while loading";
+    // Before any event is handled: the end of the loading reaches the sheet through one.
+    EXPECT_TRUE(shown->findChild<QWidget*>("big-list-banner")->isVisible());
     Screenshots::grab(*shown, "file-list-loading");
 
-    EXPECT_TRUE(shown->findChild<QWidget*>("big-list-banner")->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->model().loading(); }, kListWaitMs));
     // The banner said "wczytuję je po kolei" after the last path had come: it goes then.
     EXPECT_FALSE(shown->findChild<QWidget*>("big-list-banner")->isVisible());
