@@ -138,8 +138,10 @@ MainWindow3::MainWindow3(AppState& app, ErrorReportCenter& reports, QWidget* par
 
 MainWindow3::~MainWindow3()
 {
-    // QWidget's destructor still hides the window, which moves the focus, and by then this is
-    // no longer a MainWindow3 whose slot could take it.
+    // Hidden while all of it stands: hiding moves the focus, and the handlers of that (this
+    // window's, its toasts', its sheets') reach its members. QWidget's destructor would hide
+    // it only after they had gone.
+    hide();
     disconnect(qApp, &QApplication::focusChanged, this, &MainWindow3::focusLost);
     state_->contentRemoved();
     if (screen_)

@@ -28,6 +28,13 @@ SheetHost3::SheetHost3(QWidget* parent)
     qApp->installEventFilter(this);
 }
 
+SheetHost3::~SheetHost3()
+{
+    // QWidget's destructor still moves the focus off a child it deletes, and by then this is
+    // no longer a sheet host whose members the handler reaches.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 void SheetHost3::request(
     const QString& slot, std::function<QWidget*()> build, std::function<void()> dismiss)
 {

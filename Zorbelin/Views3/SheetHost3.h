@@ -17,6 +17,7 @@ class SheetHost3 : public QWidget
     Q_OBJECT
 public:
     explicit SheetHost3(QWidget* parent = nullptr);
+    ~SheetHost3() override;
 
     // Asks for the sheet of `slot`; a slot already on screen gets its content built anew.
     void request(

@@ -108,6 +108,13 @@ OV3ToastView::OV3ToastView(OV3ToastItem item, std::function<void()> onDismiss,
     });
 }
 
+OV3ToastView::~OV3ToastView()
+{
+    // QWidget's destructor still moves the focus off a child it deletes, and by then this is
+    // no longer a toast view whose members the handler reaches.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 void OV3ToastView::setClock(const OV3Transition::Clock& clock)
 {
     check_.setClock(clock);

@@ -20,6 +20,7 @@ public:
 
     OV3ToastView(OV3ToastItem item, std::function<void()> onDismiss,
         std::function<void(bool)> onHover, QWidget* parent = nullptr);
+    ~OV3ToastView() override;
 
     const OV3ToastItem& item() const { return item_; }
     OV3Button* actionButton() const { return action_; }
