@@ -4,6 +4,7 @@
 #include "Foundation/ByteCountText.h"
 #include "Foundation/OV3PluralForm.h"
 #include "Platform/FileSystem.h"
+#include "Platform/HandedOver.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"
 
@@ -47,7 +48,7 @@ void DupRemovalStore::remove(const QList<DuplicateFilePtr>& files, Done done)
     auto outcome = std::make_shared<Outcome>();
     run_.start<DupWork>(
         [pool = services_.pool, snapshot, selected](TrashRun::Recorder recorder) {
-            return QtConcurrent::run(pool, [snapshot, selected, recorder] {
+            return QtConcurrent::run(pool, HandedOver([snapshot, selected, recorder] {
                 DupWork worked;
                 worked.deletion = FileOperations::deleteDuplicates(
                     snapshot, selected, [&recorder](const QByteArray& nativePath, qint64 freed) {
@@ -59,7 +60,7 @@ void DupRemovalStore::remove(const QList<DuplicateFilePtr>& files, Done done)
                             || worked.deletion.noLongerDuplicates.contains(file->nativePath()))
                             worked.gone.insert(file->id());
                 return worked;
-            });
+            }));
         },
         [](const DupWork& worked, const QList<TrashRun::Pair>& pairs) {
             const auto& deletion = worked.deletion;

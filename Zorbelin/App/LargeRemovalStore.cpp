@@ -4,6 +4,7 @@
 #include "Foundation/ByteCountText.h"
 #include "Models/LargeFile.h"
 #include "Platform/FileSystem.h"
+#include "Platform/HandedOver.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"
 #include "Services/Core/FileOperations.h"
@@ -40,7 +41,7 @@ void LargeRemovalStore::remove(const QList<std::shared_ptr<LargeFile>>& files, D
     QPointer<WynikiSkanow> results(&results_);
     run_.start<Outcome>(
         [pool = services_.pool, asked](TrashRun::Recorder recorder) {
-            return QtConcurrent::run(pool, [asked, recorder] {
+            return QtConcurrent::run(pool, HandedOver([asked, recorder] {
                 Outcome worked;
                 for (const LargeAsked& file : asked) {
                     if (!Platform::FileSystem::resolves(file.path)) {
@@ -60,7 +61,7 @@ void LargeRemovalStore::remove(const QList<std::shared_ptr<LargeFile>>& files, D
                         worked.gone.insert(file.id);
                 }
                 return worked;
-            });
+            }));
         },
         [](const Outcome& worked, const QList<TrashRun::Pair>& pairs) {
             return TrashRun::Tally { worked.bytes, pairs.size(),

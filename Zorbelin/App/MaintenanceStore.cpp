@@ -3,6 +3,7 @@
 #include "Foundation/CancellableWait.h"
 #include "Foundation/ThenOnMainThread.h"
 #include "Foundation/WorkerPool.h"
+#include "Platform/HandedOver.h"
 #include "Platform/ProcessRunner.h"
 #include "Platform/Seam.h"
 #include "Services/Core/AppLogger.h"
@@ -174,13 +175,13 @@ bool MaintenanceStore::naprawInternet(const QList<KrokNaprawy>& kroki)
     const std::shared_ptr<CancellableWait> pause = pause_;
     const Czekaj czekaj = [pause](std::chrono::milliseconds duration) { pause->wait(duration); };
     QPointer<MaintenanceStore> self(this);
-    QFuture<Po> naprawiono
-        = QtConcurrent::run(engines_.internetPool, [engines, kroki, usluga, urzadzenie, czekaj] {
-              Po po { engines.napraw(kroki, usluga, urzadzenie, czekaj), std::nullopt };
-              if (!po.wynik.anulowano)
-                  po.nowa = engines.diagnoza();
-              return po;
-          });
+    QFuture<Po> naprawiono = QtConcurrent::run(
+        engines_.internetPool, HandedOver([engines, kroki, usluga, urzadzenie, czekaj] {
+            Po po { engines.napraw(kroki, usluga, urzadzenie, czekaj), std::nullopt };
+            if (!po.wynik.anulowano)
+                po.nowa = engines.diagnoza();
+            return po;
+        }));
     thenOnMainThread(std::move(naprawiono), [self](Po po) {
         if (!self)
             return;

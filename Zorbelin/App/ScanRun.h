@@ -3,6 +3,7 @@
 #include "Foundation/MainThread.h"
 #include "Foundation/OV3ProgressThrottle.h"
 #include "Foundation/ThenOnMainThread.h"
+#include "Platform/HandedOver.h"
 
 #include <QPointer>
 #include <QString>
@@ -76,7 +77,7 @@ public:
     // after everything the work posted there itself.
     template <typename Work, typename Done> void run(Work work, Done done)
     {
-        thenOnMainThread(QtConcurrent::run(pool(), std::move(work)), std::move(done));
+        thenOnMainThread(QtConcurrent::run(pool(), HandedOver(std::move(work))), std::move(done));
     }
 
 private:

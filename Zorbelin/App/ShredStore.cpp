@@ -7,6 +7,7 @@
 #include "Foundation/WayOut.h"
 #include "Foundation/WorkerPool.h"
 #include "Platform/FileSystem.h"
+#include "Platform/HandedOver.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/FileWalk/RawPath.h"
 
@@ -72,34 +73,38 @@ bool ShredStore::shred(const QList<ShredItemPtr>& items)
     for (const ShredTarget& target : targets)
         paths->append(target.nativePath);
     shreds.begin();
-    (void)QtConcurrent::run(services_.pool, [targets = std::move(targets), relay, options] {
-        return FileShredder::shred(
-            targets, [relay](const ShredProgress& p) { relay->report(p); }, options);
-    }).then([self, relay, log, paths](FileShredder::Result result) {
-        // Always posted: bound to a context, a continuation of a run that has already
-        // ended would run inside shred(), before its caller sees the run under way.
-        onMainThread([self, relay, log, paths, result] {
-            relay->finish();
-            if (log)
-                log->write(QStringLiteral("INFO"), QStringLiteral("shredder"),
-                    QStringLiteral("Niszczarka 3.0: zniszczono ") + QString::number(result.shredded)
-                        + QStringLiteral(", rozmiar usuniętych danych: ")
-                        + OV3::Format::fileSize(result.bytesFreed));
-            // Cut short by the quit: what stays is named, for whoever looks after the restart.
-            if (log && WayOut::begun())
-                for (const QByteArray& left : *paths)
-                    if (Platform::FileSystem::exists(left))
-                        log->write(QStringLiteral("INFO"), QStringLiteral("shredder"),
-                            QStringLiteral("Niszczarka 3.0: przerwano przy zamykaniu, zostaje '")
-                                + FileWalk::RawPath::display(left) + u'\'');
-            if (self) {
-                self->shredding_ = false;
-                self->lastResult_ = result;
-                Q_EMIT self->changed();
-                Q_EMIT self->finished(result);
-            }
-            shreds.end();
+    (void)QtConcurrent::run(
+        services_.pool, HandedOver([targets = std::move(targets), relay, options] {
+            return FileShredder::shred(
+                targets, [relay](const ShredProgress& p) { relay->report(p); }, options);
+        }))
+        .then([self, relay, log, paths](FileShredder::Result result) {
+            // Always posted: bound to a context, a continuation of a run that has already
+            // ended would run inside shred(), before its caller sees the run under way.
+            onMainThread([self, relay, log, paths, result] {
+                relay->finish();
+                if (log)
+                    log->write(QStringLiteral("INFO"), QStringLiteral("shredder"),
+                        QStringLiteral("Niszczarka 3.0: zniszczono ")
+                            + QString::number(result.shredded)
+                            + QStringLiteral(", rozmiar usuniętych danych: ")
+                            + OV3::Format::fileSize(result.bytesFreed));
+                // Cut short by the quit: what stays is named, for whoever looks after the restart.
+                if (log && WayOut::begun())
+                    for (const QByteArray& left : *paths)
+                        if (Platform::FileSystem::exists(left))
+                            log->write(QStringLiteral("INFO"), QStringLiteral("shredder"),
+                                QStringLiteral(
+                                    "Niszczarka 3.0: przerwano przy zamykaniu, zostaje '")
+                                    + FileWalk::RawPath::display(left) + u'\'');
+                if (self) {
+                    self->shredding_ = false;
+                    self->lastResult_ = result;
+                    Q_EMIT self->changed();
+                    Q_EMIT self->finished(result);
+                }
+                shreds.end();
+            });
         });
-    });
     return true;
 }

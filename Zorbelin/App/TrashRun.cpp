@@ -2,6 +2,7 @@
 
 #include "Foundation/Clock.h"
 #include "Foundation/WorkerPool.h"
+#include "Platform/HandedOver.h"
 #include "Platform/SystemErrorText.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/Core/CleanupJournal.h"
@@ -50,10 +51,12 @@ std::optional<QByteArray> TrashRun::Recorder::move(
 QFuture<bool> TrashRun::Recorder::moveOffMainThread(
     const QByteArray& nativePath, TrashMove trash) const
 {
-    return QtConcurrent::run(pool_, [recorder = *this, nativePath, trash = std::move(trash)] {
-        const std::optional<Platform::TrashResult> moved = recorder.moveThrough(nativePath, trash);
-        return moved && moved->location.has_value();
-    });
+    return QtConcurrent::run(
+        pool_, HandedOver([recorder = *this, nativePath, trash = std::move(trash)] {
+            const std::optional<Platform::TrashResult> moved
+                = recorder.moveThrough(nativePath, trash);
+            return moved && moved->location.has_value();
+        }));
 }
 
 bool TrashRun::Recorder::stopped() const

@@ -5,6 +5,7 @@
 #include "Foundation/WorkerPool.h"
 #include "Platform/BundleInfo.h"
 #include "Platform/FileSystem.h"
+#include "Platform/HandedOver.h"
 #include "Platform/HttpTransport.h"
 #include "Platform/ScratchFolder.h"
 #include "Platform/Workspace.h"
@@ -234,13 +235,13 @@ void UpdateInstaller::otworz(const std::shared_ptr<Download>& download)
     const QString image = folder->filePath(download->nazwa);
     const quint64 run = run_;
     const QPointer<UpdateInstaller> self(this);
-    (void)QtConcurrent::run(&attachPool(), [self, run, image] {
+    (void)QtConcurrent::run(&attachPool(), HandedOver([self, run, image] {
         const ZnalezionyInstalator found = UpdateImage::przygotujInstalator(image);
         onMainThread([self, run, found] {
             if (self)
                 self->handOff(run, found);
         });
-    });
+    }));
 }
 
 void UpdateInstaller::handOff(quint64 run, const ZnalezionyInstalator& found)

@@ -4,6 +4,7 @@
 #include "Foundation/DocumentWindowKind.h"
 #include "Foundation/OVResourceBundle.h"
 #include "Foundation/ThenOnMainThread.h"
+#include "Platform/HandedOver.h"
 #include "Platform/Notifications.h"
 #include "Platform/Settings.h"
 #include "Platform/SystemLog.h"
@@ -45,8 +46,8 @@ void applyWindowIcon()
 {
     for (const QString& name : { QStringLiteral("icon"), QStringLiteral("logo") }) {
         if (const auto path = OVResourceBundle::url(name, QStringLiteral("png"))) {
-            thenOnMainThread(
-                QtConcurrent::run([path = *path] { return AppDelegate::windowIconImages(path); }),
+            thenOnMainThread(QtConcurrent::run(HandedOver(
+                                 [path = *path] { return AppDelegate::windowIconImages(path); })),
                 [](const QList<QImage>& images) {
                     if (images.isEmpty())
                         return;

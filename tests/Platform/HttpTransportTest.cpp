@@ -19,11 +19,20 @@ std::optional<Platform::HttpReply> post(
     Platform::HttpTransport& transport, const Platform::HttpRequest& request)
 {
     auto reply = std::make_shared<std::optional<Platform::HttpReply>>();
-    transport.post(request, [reply](const Platform::HttpReply& answer) { *reply = answer; });
+    auto mutex = std::make_shared<std::mutex>();
+    transport.post(request, [reply, mutex](const Platform::HttpReply& answer) {
+        std::lock_guard lock(*mutex);
+        *reply = answer;
+    });
     // The handler runs on the transport's thread; the server needs this one's event loop.
-    if (!QTest::qWaitFor([&] { return reply->has_value(); }, 20000))
-        return std::nullopt;
-    return **reply;
+    const bool answered = QTest::qWaitFor(
+        [&] {
+            std::lock_guard lock(*mutex);
+            return reply->has_value();
+        },
+        20000);
+    std::lock_guard lock(*mutex);
+    return answered ? *reply : std::nullopt;
 }
 
 Platform::HttpRequest requestTo(const QUrl& url)

@@ -6,6 +6,7 @@
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Theme/OV3Palette.h"
 #include "Foundation/BrandLogoLocations.h"
+#include "Platform/HandedOver.h"
 
 #include <QFuture>
 #include <QImageReader>
@@ -21,8 +22,8 @@ namespace
 // is still being built, so that its first frame does not wait for the decoding.
 const QFuture<std::optional<QImage>>& logoLoading()
 {
-    static const QFuture<std::optional<QImage>> loading
-        = QtConcurrent::run([] { return OV3BrandLogo::loadLogo(brandLogoLocations()); });
+    static const QFuture<std::optional<QImage>> loading = QtConcurrent::run(
+        HandedOver([] { return OV3BrandLogo::loadLogo(brandLogoLocations()); }));
     return loading;
 }
 

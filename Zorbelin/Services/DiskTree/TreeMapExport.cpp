@@ -6,6 +6,7 @@
 #include "Foundation/WorkerPool.h"
 #include "Models/TreeMapExportState.h"
 #include "Platform/FileDialogs.h"
+#include "Platform/HandedOver.h"
 #include "Platform/OwnFile.h"
 #include "Platform/Paths.h"
 #include "Platform/SystemErrorText.h"
@@ -136,11 +137,11 @@ private:
         HTMLExporter::Context context { tree_, root_, environment_.logoCandidates };
         // The pool lets go of the tree before the page comes back, so the tree always dies
         // on this thread.
-        QtConcurrent::run(&pagePool(), [context]() mutable {
+        QtConcurrent::run(&pagePool(), HandedOver([context]() mutable {
             const QString page = HTMLExporter::exportReport(context);
             context.root.reset();
             return page;
-        }).then(state_.data(), [self = shared_from_this()](const QString& page) {
+        })).then(state_.data(), [self = shared_from_this()](const QString& page) {
             self->save(page);
         });
     }

@@ -2,6 +2,7 @@
 
 #include "Foundation/CancellationToken.h"
 #include "Foundation/WorkerPool.h"
+#include "Platform/HandedOver.h"
 #include "Services/Core/FileStamp.h"
 #include "Services/Core/TCCPromptGuard.h"
 #include "Services/Duplicates/FileDigest.h"
@@ -213,11 +214,12 @@ struct DuplicateFinder::Hashing {
         finishEnded();
         QSemaphore& places = freePlaces;
         pending.push_back({ bucketIndex,
-            QtConcurrent::run(finder.options_.hashPool, [work = std::move(work), &places] {
-                std::vector<Hashed> hashed = work();
-                places.release();
-                return hashed;
-            }) });
+            QtConcurrent::run(
+                finder.options_.hashPool, HandedOver([work = std::move(work), &places] {
+                    std::vector<Hashed> hashed = work();
+                    places.release();
+                    return hashed;
+                })) });
     }
 
     void store(std::size_t bucketIndex, std::vector<Hashed> hashed)

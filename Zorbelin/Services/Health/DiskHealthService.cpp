@@ -1,6 +1,7 @@
 #include "Services/Health/DiskHealthService.h"
 
 #include "Foundation/WorkerPool.h"
+#include "Platform/HandedOver.h"
 #include "Services/Health/DiskHealthValues.h"
 #include "Services/Health/ProfilerDiskDetails.h"
 
@@ -110,7 +111,8 @@ std::optional<DiskHealthInfo> diskOf(
 QFuture<QList<DiskHealthInfo>> scan(std::shared_ptr<const Platform::DiskTools> tools)
 {
     QThreadPool& pool = WorkerPool::named(QStringLiteral("DiskHealthScan"), { .maxThreads = 2 });
-    return QtConcurrent::run(&pool, [tools = std::move(tools)] { return scanSync(*tools); });
+    return QtConcurrent::run(
+        &pool, HandedOver([tools = std::move(tools)] { return scanSync(*tools); }));
 }
 
 QList<DiskHealthInfo> scanSync(const Platform::DiskTools& tools)

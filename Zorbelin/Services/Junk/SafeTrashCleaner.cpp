@@ -1,6 +1,7 @@
 #include "Services/Junk/SafeTrashCleaner.h"
 
 #include "Foundation/WorkerPool.h"
+#include "Platform/HandedOver.h"
 #include "Services/FileWalk/RawPath.h"
 #include "Services/Junk/JunkFileSystem.h"
 #include "Services/Junk/SafeTrashCleanerShared.h"
@@ -106,9 +107,9 @@ const std::vector<SafeTrashCleaner::Target>& SafeTrashCleaner::targets() const
 
 QFuture<SafeTrashEstimate> SafeTrashCleaner::estimate(ProgressCallback onProgress) const
 {
-    return QtConcurrent::run([cleaner = *this, onProgress = std::move(onProgress)] {
+    return QtConcurrent::run(HandedOver([cleaner = *this, onProgress = std::move(onProgress)] {
         return cleaner.estimateBlocking(onProgress);
-    });
+    }));
 }
 
 SafeTrashEstimate SafeTrashCleaner::estimateBlocking(const ProgressCallback& onProgress) const

@@ -1,5 +1,6 @@
 #include "Services/Junk/SafeTrashCleaner.h"
 
+#include "Platform/HandedOver.h"
 #include "Platform/Trash.h"
 #include "Services/FileWalk/EntryFacts.h"
 #include "Services/FileWalk/RawPath.h"
@@ -69,10 +70,11 @@ void noteRefusedTrash(SafeTrashCleanResult& result, const QString& url)
 QFuture<SafeTrashCleanResult> SafeTrashCleaner::clean(std::optional<QSet<QString>> targetPaths,
     MoveCallback move, CleanProgressCallback onProgress) const
 {
-    return QtConcurrent::run([cleaner = *this, targetPaths = std::move(targetPaths),
-                                 move = std::move(move), onProgress = std::move(onProgress)] {
-        return cleaner.cleanBlocking(targetPaths, move, onProgress);
-    });
+    return QtConcurrent::run(
+        HandedOver([cleaner = *this, targetPaths = std::move(targetPaths), move = std::move(move),
+                       onProgress = std::move(onProgress)] {
+            return cleaner.cleanBlocking(targetPaths, move, onProgress);
+        }));
 }
 
 SafeTrashCleanResult SafeTrashCleaner::cleanBlocking(

@@ -2,6 +2,7 @@
 
 #include "Foundation/HomeTilde.h"
 #include "Foundation/WorkerPool.h"
+#include "Platform/HandedOver.h"
 #include "Platform/Paths.h"
 #include "Platform/Trash.h"
 #include "Services/Core/FileOperations.h"
@@ -148,8 +149,8 @@ CleanResult cleanBlocking(const QList<QByteArray>& paths, const Move& move)
 
 QFuture<CleanResult> clean(const QList<QByteArray>& paths, Move move)
 {
-    return QtConcurrent::run(
-        &privacyPool(), [paths, move = std::move(move)] { return cleanBlocking(paths, move); });
+    return QtConcurrent::run(&privacyPool(),
+        HandedOver([paths, move = std::move(move)] { return cleanBlocking(paths, move); }));
 }
 
 } // namespace PrivacyCleaner

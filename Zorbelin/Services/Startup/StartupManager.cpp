@@ -1,6 +1,7 @@
 #include "Services/Startup/StartupManager.h"
 
 #include "Foundation/WorkerPool.h"
+#include "Platform/HandedOver.h"
 #include "Platform/Paths.h"
 #include "Platform/PropertyList.h"
 #include "Services/Core/LogFiles.h"
@@ -242,8 +243,8 @@ std::optional<bool> enabledState(const QString& filePath, StartupCategory catego
 QFuture<StartupToggleResult> toggle(const StartupItem& item, bool enable)
 {
     const StartupSwitching::Target target { item.filePath(), item.name(), item.type() };
-    return QtConcurrent::run(
-        &switchingPool(), [target, enable] { return StartupSwitching::toggle(target, enable); });
+    return QtConcurrent::run(&switchingPool(),
+        HandedOver([target, enable] { return StartupSwitching::toggle(target, enable); }));
 }
 
 } // namespace StartupManager

@@ -3,6 +3,7 @@
 #include "Foundation/ByteCountText.h"
 #include "Foundation/Clock.h"
 #include "Foundation/WorkerPool.h"
+#include "Platform/HandedOver.h"
 #include "Platform/Paths.h"
 #include "Platform/Settings.h"
 #include "Services/Core/AppLogger.h"
@@ -210,11 +211,11 @@ QFuture<void> sprawdz(CleanupJournal* journal, const Clock& clock)
     log(QStringLiteral("sprawdzam stan Maca"));
     QThreadPool& pool = WorkerPool::named(QStringLiteral("PowiadomieniaStanu"),
         { .maxThreads = 1, .keepThreads = false, .priority = QThread::LowPriority });
-    return QtConcurrent::run(&pool, [lastCleanup, &clock] {
+    return QtConcurrent::run(&pool, HandedOver([lastCleanup, &clock] {
         sprawdzMiejsce(clock);
         sprawdzKosz(clock);
         sprawdzPorzadki(lastCleanup, clock);
-    });
+    }));
 }
 
 } // namespace PowiadomieniaStanu

@@ -1,6 +1,7 @@
 #include "Views3/Screens/Junk/FullFileListModel.h"
 
 #include "Foundation/ThenOnMainThread.h"
+#include "Platform/HandedOver.h"
 
 #include <QPointer>
 #include <QStringView>
@@ -152,10 +153,10 @@ void FullFileListModel::setFilterText(const QString& text)
     // The worker reads its own share of the list, which batches arriving meanwhile leave as
     // it was; those are looked at here when the answer comes.
     QFuture<std::vector<int>> search = QtConcurrent::run(
-        [paths = paths_, lower, candidates = among ? *among : std::vector<int> {}, narrowing,
-            size] {
+        HandedOver([paths = paths_, lower, candidates = among ? *among : std::vector<int> {},
+                       narrowing, size] {
             return matchingPaths(paths, lower, narrowing ? &candidates : nullptr, 0, size);
-        });
+        }));
     thenOnMainThread(std::move(search),
         [model = QPointer(this), generation, lower, size](std::vector<int> found) {
             if (!model || model->generation_ != generation)

@@ -8,6 +8,7 @@
 #include "Foundation/WorkerPool.h"
 #include "Platform/FileDialogs.h"
 #include "Platform/FileSystem.h"
+#include "Platform/HandedOver.h"
 #include "Services/Core/AppLogger.h"
 #include "Services/FileWalk/RawPath.h"
 #include "Services/Shredder/ShredPath.h"
@@ -143,9 +144,9 @@ void ShredderScreenState::addPath(const QByteArray& path)
     endRejection(BannerEnd::accepted);
     ++measuring_;
     QPointer<ShredderScreenState> self(this);
-    (void)QtConcurrent::run(services_.measurePool, [standard] {
+    (void)QtConcurrent::run(services_.measurePool, HandedOver([standard] {
         return FileShredder::makeItem(standard);
-    }).then([self, standard](ShredItemPtr item) {
+    })).then([self, standard](ShredItemPtr item) {
         // Posted, never run inside addPath(): the caller sees the queue as it left it.
         onMainThread([self, standard, item = std::move(item)]() mutable {
             if (self)
