@@ -1,6 +1,7 @@
 // The real program as a child: how it ends on SIGTERM, and what a second start does while
 // the first one runs.
 #include "support/BuildFolders.h"
+#include "support/Sanitizers.h"
 #include "support/TemporaryFolder.h"
 
 #include <QDeadlineTimer>
@@ -66,6 +67,8 @@ protected:
 
 TEST_F(ProgramLifetimeTest, EveryFirstSigtermEndsTheProgramCleanly)
 {
+    if constexpr (Sanitizers::slowed)
+        GTEST_SKIP() << "a sanitizer's build runs the start's longest stretch past the grace";
     // At different moments of its start: at once, and after its first events have run.
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);

@@ -33,6 +33,15 @@ inline constexpr bool shadowMemory = true;
 inline constexpr bool shadowMemory = threadChecker;
 #endif
 
+// Whether this program is built with a sanitizer at all: its code then runs several times
+// slower, so a stretch of the main thread that the program bounds (the grace a hung main
+// thread gets at SIGTERM) can outlast the bound there, and a test of that bound is skipped.
+#ifdef ZORBELIN_TEST_ADDRESS_CHECKER
+inline constexpr bool slowed = true;
+#else
+inline constexpr bool slowed = threadChecker;
+#endif
+
 // ThreadSanitizer keeps the threads of the parent on its books in a forked child, so a thread
 // the child starts can take the place of one of them and is lost ("dup thread"): a test whose
 // forked child starts threads cannot hold there, and is skipped there only.
