@@ -1,5 +1,6 @@
 #include "Platform/ProcessRunner.h"
 #include "support/ForkedChild.h"
+#include "support/Sanitizers.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -219,6 +220,9 @@ TEST(ProcessRunner, AStopEndsAChildThatNeverEnds)
 // The end of everything is for good, so it is tried in a child of this test.
 TEST(ProcessRunner, EndAllEndsEveryLiveChildAndStartsNoneAfter)
 {
+    if constexpr (!Sanitizers::threadsInAForkedChild)
+        GTEST_SKIP()
+            << "its forked child starts threads, which ThreadSanitizer cannot follow there";
     const std::optional<QByteArray> seen = ForkedChild::run([] { return true; },
         [] {
             std::promise<void> running;
