@@ -135,18 +135,6 @@ void SidebarButton3::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void SidebarButton3::focusInEvent(QFocusEvent* event)
-{
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void SidebarButton3::focusOutEvent(QFocusEvent* event)
-{
-    QWidget::focusOutEvent(event);
-    update();
-}
-
 void SidebarButton3::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "App/SpaceScanStore.h"
 #include "DesignSystem3/Focus/OV3FocusRing.h"
+#include "DesignSystem3/Focus/OV3PressKey.h"
 #include "DesignSystem3/Overlays/OVInstantTooltipBinding.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Painting/OV3Text.h"
@@ -170,26 +171,12 @@ void SidebarDiskWidget3::mouseReleaseEvent(QMouseEvent* event)
 
 void SidebarDiskWidget3::keyPressEvent(QKeyEvent* event)
 {
-    const int key = event->key();
-    if (!(event->modifiers() & ~Qt::KeypadModifier)
-        && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+    if (OV3::isPressKey(*event)) {
         event->accept();
         app_.go(OV3Screen::space);
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void SidebarDiskWidget3::focusInEvent(QFocusEvent* event)
-{
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void SidebarDiskWidget3::focusOutEvent(QFocusEvent* event)
-{
-    QWidget::focusOutEvent(event);
-    update();
 }
 
 void SidebarDiskWidget3::paintEvent(QPaintEvent* event)

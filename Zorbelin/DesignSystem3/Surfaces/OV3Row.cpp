@@ -1,6 +1,7 @@
 #include "DesignSystem3/Surfaces/OV3Row.h"
 
 #include "DesignSystem3/Focus/OV3FocusRing.h"
+#include "DesignSystem3/Focus/OV3PressKey.h"
 #include "DesignSystem3/Motion/OV3Motion.h"
 #include "DesignSystem3/Surfaces/OV3TextBlock.h"
 #include "DesignSystem3/Theme/OV3.h"
@@ -100,9 +101,7 @@ void OV3Row::setOnActivate(std::function<void()> action)
 
 void OV3Row::keyPressEvent(QKeyEvent* event)
 {
-    const int key = event->key();
-    if (onActivate_ && !(event->modifiers() & ~Qt::KeypadModifier)
-        && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+    if (onActivate_ && OV3::isPressKey(*event)) {
         event->accept();
         // The action may replace this row.
         const auto action = onActivate_;
@@ -110,18 +109,6 @@ void OV3Row::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void OV3Row::focusInEvent(QFocusEvent* event)
-{
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void OV3Row::focusOutEvent(QFocusEvent* event)
-{
-    QWidget::focusOutEvent(event);
-    update();
 }
 
 void OV3Row::setHovered(bool hovered)

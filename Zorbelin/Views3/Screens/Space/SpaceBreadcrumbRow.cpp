@@ -1,6 +1,7 @@
 #include "Views3/Screens/Space/SpaceBreadcrumbRow.h"
 
 #include "DesignSystem3/Focus/OV3FocusRing.h"
+#include "DesignSystem3/Focus/OV3PressKey.h"
 #include "DesignSystem3/Painting/OV3DisplayName.h"
 #include "DesignSystem3/Painting/OV3Shapes.h"
 #include "DesignSystem3/Painting/OV3Text.h"
@@ -94,7 +95,7 @@ void SpaceBreadcrumbRow::keyPressEvent(QKeyEvent* event)
             event->accept();
             return;
         }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        if (OV3::isPressKey(*event)) {
             event->accept();
             if (const Item* item = keyboardItem(items))
                 model_.navigate(item->entry.node.get());
@@ -102,18 +103,6 @@ void SpaceBreadcrumbRow::keyPressEvent(QKeyEvent* event)
         }
     }
     QWidget::keyPressEvent(event);
-}
-
-void SpaceBreadcrumbRow::focusInEvent(QFocusEvent* event)
-{
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void SpaceBreadcrumbRow::focusOutEvent(QFocusEvent* event)
-{
-    QWidget::focusOutEvent(event);
-    update();
 }
 
 QSize SpaceBreadcrumbRow::sizeHint() const
